@@ -1,0 +1,16 @@
+# Test helpers: every test binary links GoogleTest and our own main, which
+# gives each test process a fresh HOME and TMPDIR and TZ=UTC.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# orvane_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# Every test case runs in its own process (gtest_discover_tests), so
+# process-wide singletons start fresh in each.
+function(orvane_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvane_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()

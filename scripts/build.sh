@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder: build.sh <folder> [cmake options...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+shift
+generator=()
+if command -v ninja >/dev/null 2>&1; then
+  generator=(-G Ninja)
+fi
+cmake -S "$root" -B "$root/$dir" "${generator[@]}" "$@"
+cmake --build "$root/$dir" -j "$(nproc)"

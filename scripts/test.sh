@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build,
+# then the non-GUI libraries under AddressSanitizer+UndefinedBehaviorSanitizer,
+# then the concurrency tests under ThreadSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+bash scripts/install-deps.sh
+
+bash scripts/build.sh build
+(cd build && ctest -j "$jobs" --output-on-failure)
+
+bash scripts/build.sh build-asan -DORVANE_SANITIZE="address;undefined" \
+  -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$jobs" --output-on-failure)
+
+bash scripts/build.sh build-tsan -DORVANE_SANITIZE=thread \
+  -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCH=OFF
+# TSan cannot map its shadow memory under the kernel's widest address
+# randomisation; running without randomisation is the documented remedy.
+(cd build-tsan && setarch "$(uname -m)" -R ctest -j "$jobs" --output-on-failure -L tsan)

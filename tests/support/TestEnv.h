@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the test programs. main() (test_main.cpp) gives every
+// test process its own HOME and TMPDIR folder and TZ=UTC before any test runs.
+
+#include <string>
+
+namespace orvane::test {
+
+// The fresh folder that HOME and TMPDIR point at for this process.
+const std::string& tempDir();
+
+// Writes (replacing) a file with the given bytes; fails the test on error.
+void writeFile(const std::string& path, const std::string& bytes);
+
+// The whole content of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;  // standard output only
+};
+
+// Runs a shell command and collects its standard output.
+CommandResult runCommand(const std::string& command);
+
+// True when a program of that name is on the PATH.
+bool haveProgram(const std::string& name);
+
+namespace detail {
+// Set once by main() before any test runs.
+std::string& tempDirStorage();
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,35 @@
+// Entry of every test program: isolates the process in a fresh folder so no
+// test writes outside it, and pins the time zone and the Qt platform.
+
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvane-test-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    orvane::test::detail::tempDirStorage() = pattern;
+    ::setenv("HOME", pattern.c_str(), 1);
+    ::setenv("TMPDIR", pattern.c_str(), 1);
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return rc;
+}
