@@ -8,6 +8,11 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+if(ORVANE_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()
+
 if(ORVANE_SANITIZE)
   list(JOIN ORVANE_SANITIZE "," _orvane_sanitizers)
   add_compile_options(-fsanitize=${_orvane_sanitizers} -fno-omit-frame-pointer)

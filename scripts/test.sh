@@ -21,3 +21,5 @@ bash scripts/build.sh build-tsan -DORVANE_SANITIZE=thread \
 # TSan cannot map its shadow memory under the kernel's widest address
 # randomisation; running without randomisation is the documented remedy.
 (cd build-tsan && setarch "$(uname -m)" -R ctest -j "$jobs" --output-on-failure -L tsan)
+
+bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-60}"
