@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -30,9 +31,13 @@ private:
     std::string baseName_;
     int line_;
     std::string tag_;
+    // Streams are reused per thread: building one costs more than the rest
+    // of a message.
+    std::unique_ptr<std::stringstream> buffer_;
 
 public:
-    std::stringstream stream;
+    // Empty and in its default format (classic locale) when the message starts.
+    std::stringstream& stream;
 
 private:
     int severity_;

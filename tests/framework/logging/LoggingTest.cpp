@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <iomanip>
 #include <locale>
 #include <unistd.h>
 
@@ -98,6 +99,20 @@ TEST(Logging, LineFormat)
         EXPECT_EQ(sent.length, cases[i].text.size());
         EXPECT_EQ(events[2 * i + 1].what, "wait sink");
     }
+}
+
+TEST(Logging, EachMessageStartsEmptyInTheDefaultFormat)
+{
+    StandardErrorCapture capture;
+    {
+        logging::LogMessage outer("Orvane", 3, "native", 0);
+        outer.stream << std::hex << std::uppercase << std::setprecision(2) << std::setfill('*') << std::setw(6)
+                     << 255 << ' ' << 3.14159;
+        // A message made while another one is open has its own stream.
+        logging::LogMessage("Orvane", 3, "native", 0).stream << "inner " << 255;
+    }
+    logging::LogMessage("Orvane", 3, "native", 0).stream << 255 << ' ' << 3.14159 << ' ' << std::setw(4) << 7;
+    EXPECT_EQ(capture.text(), "Orvane:3 inner 255\nOrvane:3 ****FF 3.1\nOrvane:3 255 3.14159    7\n");
 }
 
 TEST(Logging, SinksGetTheLocalTimeOfTheMessage)
