@@ -12,5 +12,11 @@ function(orvane_add_gtest name)
   target_link_libraries(${name} PRIVATE orvane_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
+  # Labels are set after discovery: the discovery script flattens PROPERTIES
+  # into one list, which would turn a second label into a property name.
+  set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${_labels_file}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
 endfunction()
