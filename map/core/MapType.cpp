@@ -1,0 +1,7 @@
+#include "map/core/MapType.h"
+
+namespace core {
+
+MapType::~MapType() = default;
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "map/internals/PointLatLng.h"
+
+namespace internals {
+
+const PointLatLng PointLatLng::Empty;
+
+}  // namespace internals

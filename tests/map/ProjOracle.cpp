@@ -1,0 +1,41 @@
+#include "tests/map/ProjOracle.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <locale>
+#include <sstream>
+
+namespace orvane::test {
+
+std::vector<Coord> cs2cs(const std::string& from, const std::string& to, const std::vector<Coord>& points)
+{
+    std::ostringstream input;
+    input.imbue(std::locale::classic());
+    input.precision(17);
+    for (const Coord& p : points)
+        input << p.a << ' ' << p.b << ' ' << p.c << '\n';
+    const std::string path = tempDir() + "/cs2cs-input.txt";
+    writeFile(path, input.str());
+
+    const CommandResult run = runCommand("cs2cs -f %.10f " + from + " " + to + " < '" + path + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+
+    std::istringstream output(run.output);
+    output.imbue(std::locale::classic());
+    std::vector<Coord> result;
+    Coord c;
+    while (output >> c.a >> c.b >> c.c)
+        result.push_back(c);
+    EXPECT_EQ(result.size(), points.size()) << "cs2cs " << from << " " << to << " said:\n" << run.output;
+    if (result.size() != points.size())
+        result.clear();
+    return result;
+}
+
+void Cs2csTest::SetUp()
+{
+    if (!haveProgram("cs2cs"))
+        GTEST_SKIP() << "cs2cs (Debian package proj-bin) is not installed";
+}
+
+}  // namespace orvane::test
