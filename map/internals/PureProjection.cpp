@@ -201,9 +201,4 @@ double PureProjection::WrapLongitude(double x)
     return x;
 }
 
-double PureProjection::Clip(double n, double minValue, double maxValue)
-{
-    return std::min(std::max(minValue, n), maxValue);
-}
-
 }  // namespace internals

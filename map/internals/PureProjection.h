@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace internals {
 
 // Maps WGS-84 points to pixels of the square-tiled world image of a zoom
@@ -65,8 +67,12 @@ public:
     // a value too large for that comes back as far as it got.
     static double WrapLongitude(double x);
 
-    // min(max(minValue, n), maxValue); NaN comes out as minValue.
-    static double Clip(double n, double minValue, double maxValue);
+    // min(max(minValue, n), maxValue); NaN comes out as minValue. Inline:
+    // it sits on every pixel conversion.
+    static double Clip(double n, double minValue, double maxValue)
+    {
+        return std::min(std::max(minValue, n), maxValue);
+    }
 };
 
 }  // namespace internals

@@ -1,6 +1,7 @@
 #include "map/projections/MercatorProjection.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace projections {
 
@@ -32,9 +33,8 @@ core::Point MercatorProjection::LatLngToPixel(double lat, double lng, const int&
 
     const double s = std::sin(lat * kPi / 180);
     const double y = std::log((1 + s) / (1 - s)) / 12.566370614359172;
-    const core::IntSize world = WorldSizePixels(zoom);
-    const double w = world.Width;
-    const double h = world.Height;
+    const double w = WorldSide(zoom);
+    const double h = w;
 
     // Half a pixel before truncating: a pixel's own corner maps back to it.
     const double px = Clip((lng + 180) / 360 * w + 0.5, 0, w - 1);
@@ -44,9 +44,8 @@ core::Point MercatorProjection::LatLngToPixel(double lat, double lng, const int&
 
 internals::PointLatLng MercatorProjection::PixelToLatLng(int x, int y, const int& zoom) const
 {
-    const core::IntSize world = WorldSizePixels(zoom);
-    const double w = world.Width;
-    const double h = world.Height;
+    const double w = WorldSide(zoom);
+    const double h = w;
 
     const double u = Clip(x, 0, w - 1) / w - 0.5;
     const double v = 0.5 - Clip(y, 0, h - 1) / h;
@@ -61,6 +60,15 @@ QString MercatorProjection::ProjectionName() const
 core::IntSize MercatorProjection::MinTileIndex(const int&) const
 {
     return {0, 0};
+}
+
+double MercatorProjection::WorldSide(int zoom) const
+{
+    // A shift is far cheaper than ldexp and exact for every zoom level a
+    // map can have; ldexp covers the rest without overflow.
+    if (zoom >= 0 && zoom < 32)
+        return static_cast<double>(std::int64_t{TileSize.Width} << zoom);
+    return std::ldexp(static_cast<double>(TileSize.Width), zoom);
 }
 
 core::IntSize MercatorProjection::MaxTileIndex(const int& zoom) const

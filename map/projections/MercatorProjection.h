@@ -24,6 +24,11 @@ public:
     core::IntSize MaxTileIndex(const int& zoom) const override;
 
 protected:
+    // The world image's side in pixels, the same as WorldSizePixels but
+    // without the chain of virtual calls on the hot path, and in doubles
+    // so that no zoom level overflows it.
+    double WorldSide(int zoom) const;
+
     const double MinLatitude = -85.05112878;
     const double MaxLatitude = 85.05112878;
     const double MinLongitude = -177.0;
