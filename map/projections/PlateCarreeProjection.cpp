@@ -4,81 +4,67 @@
 
 namespace projections {
 
-namespace {
-
-// Both tile sizes share one world and one set of formulas; only the tile
-// size, and so the world's size in pixels, differs.
-
-constexpr double kAxis = 6378137.0;
-constexpr double kFlattening = 0.0033528106647474805;
-
-struct Bounds {
-    double minLat;
-    double maxLat;
-    double minLng;
-    double maxLng;
-};
-
-double degreesPerPixel(const internals::PureProjection& projection, int zoom)
+template <>
+QString PlateCarree<512>::ProjectionName() const
 {
-    return 360.0 / projection.WorldSizePixels(zoom).Width;
+    return QStringLiteral("PlateCarreeProjection");
 }
 
-core::Point latLngToPixel(const internals::PureProjection& projection, const Bounds& bounds, double lat,
-                          double lng, int zoom)
+template <>
+QString PlateCarree<256>::ProjectionName() const
 {
-    lat = internals::PureProjection::Clip(lat, bounds.minLat, bounds.maxLat);
-    lng = internals::PureProjection::Clip(lng, bounds.minLng, bounds.maxLng);
-    const double r = degreesPerPixel(projection, zoom);
-    return {static_cast<int>((lng + 180) / r), static_cast<int>((90 - lat) / r)};
+    return QStringLiteral("PlateCarreeProjectionPergo");
 }
 
-internals::PointLatLng pixelToLatLng(const internals::PureProjection& projection, int x, int y, int zoom)
+template <int TilePixels>
+core::IntSize PlateCarree<TilePixels>::TilePixelSize() const
 {
-    const double r = degreesPerPixel(projection, zoom);
-    return {90 - y * r, x * r - 180};
+    return TileSize;
 }
 
-core::IntSize maxTileIndex(int zoom)
+template <int TilePixels>
+double PlateCarree<TilePixels>::SemiMajorAxis() const
+{
+    return 6378137.0;
+}
+
+template <int TilePixels>
+double PlateCarree<TilePixels>::EllipsoidFlattening() const
+{
+    return 0.0033528106647474805;
+}
+
+template <int TilePixels>
+core::IntSize PlateCarree<TilePixels>::MinTileIndex(const int&) const
+{
+    return {0, 0};
+}
+
+template <int TilePixels>
+core::IntSize PlateCarree<TilePixels>::MaxTileIndex(const int& zoom) const
 {
     const int rows = static_cast<int>(std::pow(2.0, zoom));
     return {2 * rows - 1, rows - 1};
 }
 
-}  // namespace
-
-core::IntSize PlateCarreeProjection::TilePixelSize() const { return TileSize; }
-double PlateCarreeProjection::SemiMajorAxis() const { return kAxis; }
-double PlateCarreeProjection::EllipsoidFlattening() const { return kFlattening; }
-QString PlateCarreeProjection::ProjectionName() const { return QStringLiteral("PlateCarreeProjection"); }
-core::IntSize PlateCarreeProjection::MinTileIndex(const int&) const { return {0, 0}; }
-core::IntSize PlateCarreeProjection::MaxTileIndex(const int& zoom) const { return maxTileIndex(zoom); }
-
-core::Point PlateCarreeProjection::LatLngToPixel(double lat, double lng, const int& zoom) const
+// One degree size serves both axes: the world is twice as wide as high.
+template <int TilePixels>
+core::Point PlateCarree<TilePixels>::LatLngToPixel(double lat, double lng, const int& zoom) const
 {
-    return latLngToPixel(*this, {MinLatitude, MaxLatitude, MinLongitude, MaxLongitude}, lat, lng, zoom);
+    lat = Clip(lat, MinLatitude, MaxLatitude);
+    lng = Clip(lng, MinLongitude, MaxLongitude);
+    const double r = 360.0 / WorldSizePixels(zoom).Width;
+    return {static_cast<int>((lng + 180) / r), static_cast<int>((90 - lat) / r)};
 }
 
-internals::PointLatLng PlateCarreeProjection::PixelToLatLng(int x, int y, const int& zoom) const
+template <int TilePixels>
+internals::PointLatLng PlateCarree<TilePixels>::PixelToLatLng(int x, int y, const int& zoom) const
 {
-    return pixelToLatLng(*this, x, y, zoom);
+    const double r = 360.0 / WorldSizePixels(zoom).Width;
+    return {90 - y * r, x * r - 180};
 }
 
-core::IntSize PlateCarreeProjectionPergo::TilePixelSize() const { return TileSize; }
-double PlateCarreeProjectionPergo::SemiMajorAxis() const { return kAxis; }
-double PlateCarreeProjectionPergo::EllipsoidFlattening() const { return kFlattening; }
-QString PlateCarreeProjectionPergo::ProjectionName() const { return QStringLiteral("PlateCarreeProjectionPergo"); }
-core::IntSize PlateCarreeProjectionPergo::MinTileIndex(const int&) const { return {0, 0}; }
-core::IntSize PlateCarreeProjectionPergo::MaxTileIndex(const int& zoom) const { return maxTileIndex(zoom); }
-
-core::Point PlateCarreeProjectionPergo::LatLngToPixel(double lat, double lng, const int& zoom) const
-{
-    return latLngToPixel(*this, {MinLatitude, MaxLatitude, MinLongitude, MaxLongitude}, lat, lng, zoom);
-}
-
-internals::PointLatLng PlateCarreeProjectionPergo::PixelToLatLng(int x, int y, const int& zoom) const
-{
-    return pixelToLatLng(*this, x, y, zoom);
-}
+template class PlateCarree<512>;
+template class PlateCarree<256>;
 
 }  // namespace projections

@@ -4,10 +4,11 @@
 
 namespace projections {
 
-// Equirectangular world two tiles wide and one high at zoom 0, with
-// 512-pixel tiles. Pixels are not clipped to the world image: longitude 180
-// lands one past the last pixel.
-class PlateCarreeProjection : public internals::PureProjection {
+// Equirectangular world two tiles wide and one high at zoom 0. Pixels are
+// not clipped to the world image: longitude 180 lands one past the last
+// pixel. The two tile services that use it differ only in tile size.
+template <int TilePixels>
+class PlateCarree : public internals::PureProjection {
 public:
     using internals::PureProjection::LatLngToPixel;
     using internals::PureProjection::PixelToLatLng;
@@ -26,30 +27,19 @@ private:
     const double MaxLatitude = 85.05112878;
     const double MinLongitude = -180.0;
     const double MaxLongitude = 180.0;
-    const core::IntSize TileSize{512, 512};
+    const core::IntSize TileSize{TilePixels, TilePixels};
 };
 
-// The same world cut into 256-pixel tiles, for the Turkish tile service.
-class PlateCarreeProjectionPergo : public internals::PureProjection {
-public:
-    using internals::PureProjection::LatLngToPixel;
-    using internals::PureProjection::PixelToLatLng;
+template <>
+QString PlateCarree<512>::ProjectionName() const;
+template <>
+QString PlateCarree<256>::ProjectionName() const;
 
-    core::IntSize TilePixelSize() const override;
-    double SemiMajorAxis() const override;
-    double EllipsoidFlattening() const override;
-    core::Point LatLngToPixel(double lat, double lng, const int& zoom) const override;
-    internals::PointLatLng PixelToLatLng(int x, int y, const int& zoom) const override;
-    QString ProjectionName() const override;
-    core::IntSize MinTileIndex(const int& zoom) const override;
-    core::IntSize MaxTileIndex(const int& zoom) const override;
+extern template class PlateCarree<512>;
+extern template class PlateCarree<256>;
 
-private:
-    const double MinLatitude = -85.05112878;
-    const double MaxLatitude = 85.05112878;
-    const double MinLongitude = -180.0;
-    const double MaxLongitude = 180.0;
-    const core::IntSize TileSize{256, 256};
-};
+using PlateCarreeProjection = PlateCarree<512>;
+// The Turkish tile service's cut of the same world.
+using PlateCarreeProjectionPergo = PlateCarree<256>;
 
 }  // namespace projections

@@ -298,10 +298,7 @@ TEST_F(LKS94Oracle, PixelsAgreeWithProjToACentimetre)
             const double fx = (grid[i].b + kOriginX) / r;
             const double fy = (kOriginY - grid[i].a) / r;
             const Point got = lks.LatLngToPixel(p.a, p.b, zoom);
-            EXPECT_LE(got.X, fx + tolerance) << p.a << "," << p.b << " @" << zoom;
-            EXPECT_GT(got.X, fx - 1 - tolerance) << p.a << "," << p.b << " @" << zoom;
-            EXPECT_LE(got.Y, fy + tolerance) << p.a << "," << p.b << " @" << zoom;
-            EXPECT_GT(got.Y, fy - 1 - tolerance) << p.a << "," << p.b << " @" << zoom;
+            orvane::test::expectHoldingPixel(got, fx, fy, tolerance, p, zoom);
         }
     }
 }

@@ -116,10 +116,7 @@ TEST_F(MercatorOracle, ForwardAgreesWithProjToACentimetre)
             const double fx = std::min((metres[i].a / (2 * kHalfWorldMetres) + 0.5) * world + 0.5, world - 0.5);
             const double fy = std::min((0.5 - metres[i].b / (2 * kHalfWorldMetres)) * world + 0.5, world - 0.5);
             const Point got = mercator.LatLngToPixel(points[i].a, points[i].b, zoom);
-            EXPECT_LE(got.X, fx + tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
-            EXPECT_GT(got.X, fx - 1 - tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
-            EXPECT_LE(got.Y, fy + tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
-            EXPECT_GT(got.Y, fy - 1 - tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
+            orvane::test::expectHoldingPixel(got, fx, fy, tolerance, points[i], zoom);
         }
     }
 }

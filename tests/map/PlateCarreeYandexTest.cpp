@@ -176,10 +176,7 @@ TEST_F(YandexOracle, ForwardAndInverseAgreeWithProjToACentimetre)
             const double fx = (metres[i].a + kHalfEquator) * kUnitsPerMetre / unitsPerPixel;
             const double fy = (kHalfEquator - metres[i].b) * kUnitsPerMetre / unitsPerPixel;
             const Point got = yandex.LatLngToPixel(points[i].a, points[i].b, zoom);
-            EXPECT_LE(got.X, fx + tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
-            EXPECT_GT(got.X, fx - 1 - tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
-            EXPECT_LE(got.Y, fy + tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
-            EXPECT_GT(got.Y, fy - 1 - tolerance) << points[i].a << "," << points[i].b << " @" << zoom;
+            orvane::test::expectHoldingPixel(got, fx, fy, tolerance, points[i], zoom);
         }
     }
 

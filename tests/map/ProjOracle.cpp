@@ -32,6 +32,15 @@ std::vector<Coord> cs2cs(const std::string& from, const std::string& to, const s
     return result;
 }
 
+void expectHoldingPixel(const core::Point& got, double fx, double fy, double tolerance, const Coord& where,
+                        int zoom)
+{
+    EXPECT_LE(got.X, fx + tolerance) << where.a << "," << where.b << " @" << zoom;
+    EXPECT_GT(got.X, fx - 1 - tolerance) << where.a << "," << where.b << " @" << zoom;
+    EXPECT_LE(got.Y, fy + tolerance) << where.a << "," << where.b << " @" << zoom;
+    EXPECT_GT(got.Y, fy - 1 - tolerance) << where.a << "," << where.b << " @" << zoom;
+}
+
 void Cs2csTest::SetUp()
 {
     if (!haveProgram("cs2cs"))
