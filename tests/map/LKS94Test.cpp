@@ -1,4 +1,5 @@
 #include "map/projections/LKS94Projection.h"
+#include "tests/map/KnownPixels.h"
 #include "tests/map/Printers.h"
 #include "tests/map/ProjOracle.h"
 
@@ -72,12 +73,7 @@ TEST(LKS94, KnownPixels)
 {
     const LKS94Projection lks;
     // Grid pixels from cs2cs's LKS94 coordinates of each point.
-    struct Case {
-        double lat;
-        double lng;
-        int zoom;
-        Point pixel;
-    } cases[] = {
+    orvane::test::expectKnownPixels(lks, {
         {55, 24, 0, {3541, 2459}},  // on the central meridian
         {55, 24, 11, {10624230, 7377791}},
         {54.6872, 25.2797, 0, {3593, 2480}},
@@ -87,12 +83,7 @@ TEST(LKS94, KnownPixels)
         {54.8985, 23.9036, 11, {10612545, 7399132}},
         {53.95, 27.0, 5, {109963, 75907}},
         {56.3, 22.5, 11, {10448784, 7102418}},
-    };
-    for (const Case& c : cases) {
-        const Point got = lks.LatLngToPixel(c.lat, c.lng, c.zoom);
-        EXPECT_EQ(got, c.pixel) << c.lat << "," << c.lng << " @" << c.zoom;
-        EXPECT_FALSE(got.empty);
-    }
+    });
     // Outside the accepted area the point is clipped first.
     EXPECT_EQ(lks.LatLngToPixel(90, 0, 11), lks.LatLngToPixel(56.55, 20.22, 11));
     EXPECT_EQ(lks.LatLngToPixel(-10, 170, 4), lks.LatLngToPixel(53.33, 27.11, 4));

@@ -2,6 +2,7 @@
 #include "map/projections/ChinaOffset.h"
 #include "map/projections/GCJ02Projection.h"
 #include "map/projections/MercatorProjection.h"
+#include "tests/map/KnownPixels.h"
 #include "tests/map/Printers.h"
 #include "tests/map/ProjOracle.h"
 
@@ -50,12 +51,7 @@ TEST(MercatorFamily, FixedValues)
 TEST(MercatorFamily, KnownPixels)
 {
     const MercatorProjection mercator;
-    struct Forward {
-        double lat;
-        double lng;
-        int zoom;
-        Point pixel;
-    } forward[] = {
+    orvane::test::expectKnownPixels(mercator, {
         {0, 0, 0, {128, 128}},
         {90, 180, 1, {508, 0}},     // clipped to 85.05112878 and 177
         {-90, -180, 1, {4, 511}},
@@ -64,12 +60,7 @@ TEST(MercatorFamily, KnownPixels)
         // Reference values from a separate double-precision implementation.
         {54.6872, 25.2797, 16, {9566727, 5331914}},
         {-33.8688, 151.2093, 12, {964717, 629242}},
-    };
-    for (const Forward& f : forward) {
-        const Point got = mercator.LatLngToPixel(f.lat, f.lng, f.zoom);
-        EXPECT_EQ(got, f.pixel) << f.lat << "," << f.lng << " @" << f.zoom;
-        EXPECT_FALSE(got.empty);
-    }
+    });
 
     struct Inverse {
         int x;

@@ -1,5 +1,6 @@
 #include "map/projections/MercatorProjectionYandex.h"
 #include "map/projections/PlateCarreeProjection.h"
+#include "tests/map/KnownPixels.h"
 #include "tests/map/Printers.h"
 #include "tests/map/ProjOracle.h"
 
@@ -53,25 +54,16 @@ TEST(PlateCarree, KnownPixels)
 {
     const PlateCarreeProjection large;
     const PlateCarreeProjectionPergo small;
-    struct Case {
-        const internals::PureProjection& projection;
-        double lat;
-        double lng;
-        int zoom;
-        Point pixel;
-    } cases[] = {
-        {large, 0, 0, 0, {512, 256}},
-        {large, 90, 180, 0, {1024, 14}},  // one past the last pixel; latitude clipped
-        {large, -90, -180, 0, {0, 497}},
-        {large, 54.6872, 25.2797, 3, {4671, 803}},
-        {small, 0, 0, 0, {256, 128}},
-        {small, -33.5, -70.25, 5, {4994, 5620}},
-    };
-    for (const Case& c : cases) {
-        const Point got = c.projection.LatLngToPixel(c.lat, c.lng, c.zoom);
-        EXPECT_EQ(got, c.pixel) << c.lat << "," << c.lng << " @" << c.zoom;
-        EXPECT_FALSE(got.empty);
-    }
+    orvane::test::expectKnownPixels(large, {
+        {0, 0, 0, {512, 256}},
+        {90, 180, 0, {1024, 14}},  // one past the last pixel; latitude clipped
+        {-90, -180, 0, {0, 497}},
+        {54.6872, 25.2797, 3, {4671, 803}},
+    });
+    orvane::test::expectKnownPixels(small, {
+        {0, 0, 0, {256, 128}},
+        {-33.5, -70.25, 5, {4994, 5620}},
+    });
     EXPECT_EQ(large.PixelToLatLng(0, 0, 0), PointLatLng(90, -180));
     EXPECT_EQ(large.PixelToLatLng(1024, 512, 0), PointLatLng(-90, 180));
     // No clipping on the way back: pixels outside the world give degrees
@@ -111,12 +103,7 @@ TEST(Yandex, FixedValuesAndKnownPixels)
     // The scale follows the polar radius it reports.
     EXPECT_DOUBLE_EQ(yandex.MetresPerPixel(0, 0), 2 * kPi * 6356752.3142 / 256);
 
-    struct Case {
-        double lat;
-        double lng;
-        int zoom;
-        Point pixel;
-    } cases[] = {
+    orvane::test::expectKnownPixels(yandex, {
         {0, 0, 0, {127, 127}},  // the centre falls just short of pixel 128
         {85.05112878, 0, 0, {127, 0}},
         {-85.05112878, 0, 0, {127, 255}},
@@ -124,12 +111,7 @@ TEST(Yandex, FixedValuesAndKnownPixels)
         {55.75, 37.62, 10, {158466, 82185}},
         {59.94, 30.31, 13, {1225144, 611647}},
         {-33.87, 151.21, 7, {30147, 19644}},
-    };
-    for (const Case& c : cases) {
-        const Point got = yandex.LatLngToPixel(c.lat, c.lng, c.zoom);
-        EXPECT_EQ(got, c.pixel) << c.lat << "," << c.lng << " @" << c.zoom;
-        EXPECT_FALSE(got.empty);
-    }
+    });
 
     const PointLatLng moscow = yandex.PixelToLatLng(yandex.LatLngToPixel(55.75, 37.62, 10), 10);
     EXPECT_NEAR(moscow.Lat, 55.75, 0.001);
