@@ -27,6 +27,18 @@ constexpr std::size_t kMaxPendingPackets = 4096;
 // decoder misbehaves, and the loop stops.
 constexpr int kMaxFramesPerPacket = 64;
 
+// Where the access unit in a parsed packet begins: its first start code
+// (with the leading zero of the 4-byte form). Bytes before it are left-overs
+// of a broken or cut stream, not part of the picture.
+std::size_t unitStartIn(const std::uint8_t* data, int size)
+{
+    for (int i = 0; i + 2 < size; ++i) {
+        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1)
+            return std::size_t(i > 0 && data[i - 1] == 0 ? i - 1 : i);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void CDecoder::ContextDeleter::operator()(AVCodecContext* context) const
@@ -170,7 +182,7 @@ std::size_t CDecoder::parseAndDecode(std::size_t size)
                                               AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         used += std::size_t(std::max(consumed, 0));
         if (outSize > 0) {
-            sendPacket(out, outSize, m_origins.packetAt(m_parsedOffset));
+            sendPacket(out, outSize, m_origins.packetAt(m_parsedOffset + unitStartIn(out, outSize)));
             m_parsedOffset += std::uint64_t(outSize);
             m_origins.forgetBefore(m_parsedOffset);
         } else if (consumed <= 0) {

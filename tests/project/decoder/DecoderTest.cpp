@@ -9,7 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_TEST_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_TEST_ASAN
+#endif
+#endif
+
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -44,12 +54,12 @@ std::vector<Output> decodeCut(CDecoder& decoder, const std::string& bytes,
 }
 
 bool makeStream(const std::string& name, const std::string& source, int frames,
-                EncodedStream& stream)
+                EncodedStream& stream, const std::string& pixelFormat = "yuv420p")
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         return false;
     std::string error;
-    const bool made = orvane::test::makeEncodedStream(name, source, frames, stream, error);
+    const bool made = orvane::test::makeEncodedStream(name, source, frames, stream, error, pixelFormat);
     EXPECT_TRUE(made) << error;
     return made;
 }
@@ -61,6 +71,18 @@ double psnrOf(const Tarnel::GImage& picture, const std::string& reference)
         return 0;
     return orvane::test::psnr(picture.data, reinterpret_cast<const unsigned char*>(reference.data()),
                               pixels);
+}
+
+long residentMiB()
+{
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
 // Qt's debug lines of the decoder, caught while an instance lives.
@@ -242,4 +264,93 @@ TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
     ASSERT_FALSE(outputs.empty());
     EXPECT_GT(psnrOf(outputs.back().picture, *stream.pictureOfUnit(int(outputs.back().number))),
               50.0);
+}
+
+// Each part has the byte size of the others (1280x720, turned 720x1280, then
+// 1280x720 in 4:4:4): the conversion must follow the geometry and the pixel
+// format, not only the size of the pixel buffer.
+TEST(Decoder, FollowsChangesOfPictureGeometryAndFormatWithinTheStream)
+{
+    struct Part {
+        const char* name;
+        const char* source;
+        const char* format;
+    };
+    const Part parts[] = {
+        {"wide", "testsrc2=size=1280x720:rate=25,negate", "yuv420p"},
+        {"tall", "testsrc2=size=720x1280:rate=25,negate", "yuv420p"},
+        {"full", "testsrc2=size=1280x720:rate=25,negate", "yuv444p"},
+    };
+    std::vector<EncodedStream> streams(std::size(parts));
+    std::string bytes;
+    std::vector<std::size_t> cuts;
+    std::vector<std::pair<std::size_t, int>> partAndUnit;
+    for (std::size_t p = 0; p < std::size(parts); ++p) {
+        if (!makeStream(parts[p].name, parts[p].source, 10, streams[p], parts[p].format))
+            GTEST_SKIP() << "needs ffmpeg with libx264";
+        for (std::size_t unit = 0; unit < streams[p].unitStarts.size(); ++unit) {
+            cuts.push_back(bytes.size() + streams[p].unitStarts[unit]);
+            partAndUnit.emplace_back(p, int(unit));
+        }
+        bytes += streams[p].bytes;
+    }
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<Output> outputs = decodeCut(decoder, bytes, cuts);
+    std::vector<bool> partSeen(std::size(parts), false);
+    for (const Output& out : outputs) {
+        const auto [part, unit] = partAndUnit.at(std::size_t(out.number));
+        SCOPED_TRACE(std::string(parts[part].name) + " unit " + std::to_string(unit));
+        const EncodedStream& stream = streams[part];
+        EXPECT_EQ(out.picture.cols, stream.width);
+        EXPECT_EQ(out.picture.rows, stream.height);
+        const std::string* reference = stream.pictureOfUnit(unit);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_GT(psnrOf(out.picture, *reference), 50.0);
+        partSeen[part] = true;
+    }
+    EXPECT_EQ(partSeen, std::vector<bool>(std::size(parts), true));
+}
+
+// Bytes with no start code would have the parser gather them for ever:
+// past 64 MiB they are dropped. Junk before a stream does not count as the
+// start of its first picture.
+TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
+{
+    EncodedStream stream;
+    if (!makeStream("recover", "testsrc2=size=160x120:rate=25", 12, stream))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    const std::size_t junkPackets = 320;
+    const std::string junk(std::size_t(1) << 20, '\xff');
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    Tarnel::GImage picture;
+    std::int64_t number = -1;
+    const long before = residentMiB();
+    for (std::size_t k = 0; k < junkPackets; ++k) {
+        ASSERT_FALSE(decoder.decode(std::int64_t(k), QByteArray::fromRawData(junk.data(), int(junk.size())),
+                                    picture, number));
+    }
+#ifndef ORVANE_TEST_ASAN
+    // The sanitizer's quarantine keeps freed blocks, so only a plain build
+    // shows what the decoder holds.
+    EXPECT_LT(residentMiB() - before, 160) << "MiB held after 320 MiB of junk";
+#endif
+
+    std::vector<Output> outputs;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+        Output out;
+        const std::string bytes = stream.unit(unit);
+        if (decoder.decode(std::int64_t(junkPackets + unit), QByteArray(bytes.data(), int(bytes.size())),
+                           out.picture, out.number))
+            outputs.push_back(std::move(out));
+    }
+    ASSERT_FALSE(outputs.empty());
+    for (const Output& out : outputs) {
+        const std::string* reference = stream.pictureOfUnit(int(out.number) - int(junkPackets));
+        ASSERT_NE(reference, nullptr) << "picture numbered " << out.number;
+        EXPECT_GT(psnrOf(out.picture, *reference), 50.0);
+    }
 }

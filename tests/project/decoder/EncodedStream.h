@@ -24,10 +24,11 @@ struct EncodedStream {
 };
 
 // Encodes `frames` pictures of the lavfi graph `source` with libx264 (B
-// frames on, delimiters on). False when ffmpeg fails; the reason is in
-// `error`.
+// frames on, delimiters on) in `pixelFormat`. False when ffmpeg fails; the
+// reason is in `error`.
 bool makeEncodedStream(const std::string& name, const std::string& source, int frames,
-                       EncodedStream& stream, std::string& error);
+                       EncodedStream& stream, std::string& error,
+                       const std::string& pixelFormat = "yuv420p");
 
 // Peak signal-to-noise ratio of two BGRA pictures of the same size, over
 // the colour bytes; a large number for identical pictures.
