@@ -60,30 +60,30 @@ int main(int argc, char** argv)
         "pictures along a straight track: generated ones (raw RGB or JPEG) or the access\n"
         "units of an H.264 file made by ffmpeg with -x264-params aud=1.");
     parser.addHelpOption();
-    const QCommandLineOption portOption("port", "TCP port; 0 picks a free one.", "port", "1212");
-    const QCommandLineOption kindOption("kind", "Payload kind: raw, jpeg or h264.", "kind", "jpeg");
-    const QCommandLineOption orderOption("byte-order", "Header byte order: little or big.",
+    const QCommandLineOption portOption("port", "TCP port; 0 picks a free one (default 1212).", "port", "1212");
+    const QCommandLineOption kindOption("kind", "Payload kind: raw, jpeg or h264 (default jpeg).", "kind", "jpeg");
+    const QCommandLineOption orderOption("byte-order", "Header byte order: little or big (default little).",
                                          "order", "little");
     const QCommandLineOption h264Option("h264", "H.264 Annex-B file for --kind h264.", "file");
-    const QCommandLineOption sizeOption("size", "Size of generated pictures.", "WxH", "1280x720");
+    const QCommandLineOption sizeOption("size", "Size of generated pictures (default 1280x720).", "WxH", "1280x720");
     const QCommandLineOption countOption(
         "count", "Pictures per connection; 0 sends until the receiver leaves.", "n", "0");
     const QCommandLineOption connectionsOption(
         "connections", "Receivers to serve, one after the other; 0 serves until stopped.", "n",
         "0");
-    const QCommandLineOption cameraOption("camera", "Camera name in the headers.", "name",
+    const QCommandLineOption cameraOption("camera", "Camera name in the headers (default SENDER).", "name",
                                           "SENDER");
-    const QCommandLineOption qualityOption("quality", "JPEG quality, 1 to 100.", "q", "90");
+    const QCommandLineOption qualityOption("quality", "JPEG quality, 1 to 100 (default 90).", "q", "90");
     double fps = 10, latitude = 47.3769, longitude = 8.5417, altitude = 520, height = 100,
            heading = 90, speed = 10;
     const Option numbers[] = {
-        {{"fps", "Pictures per second; 0 sends as fast as the receiver reads.", "fps", "10"}, &fps},
-        {{"latitude", "Start latitude, degrees.", "deg", "47.3769"}, &latitude},
-        {{"longitude", "Start longitude, degrees.", "deg", "8.5417"}, &longitude},
-        {{"altitude", "Altitude above sea level, metres.", "m", "520"}, &altitude},
-        {{"height", "Height above the take-off point, metres.", "m", "100"}, &height},
-        {{"heading", "Track direction, degrees clockwise from north.", "deg", "90"}, &heading},
-        {{"speed", "Ground speed, metres per second.", "m/s", "10"}, &speed},
+        {{"fps", "Pictures per second; 0 sends as fast as the receiver reads (default 10).", "fps", "10"}, &fps},
+        {{"latitude", "Start latitude, degrees (default 47.3769).", "deg", "47.3769"}, &latitude},
+        {{"longitude", "Start longitude, degrees (default 8.5417).", "deg", "8.5417"}, &longitude},
+        {{"altitude", "Altitude above sea level, metres (default 520).", "m", "520"}, &altitude},
+        {{"height", "Height above the take-off point, metres (default 100).", "m", "100"}, &height},
+        {{"heading", "Track direction, degrees clockwise from north (default 90).", "deg", "90"}, &heading},
+        {{"speed", "Ground speed, metres per second (default 10).", "m/s", "10"}, &speed},
     };
     parser.addOptions({portOption, kindOption, orderOption, h264Option, sizeOption, countOption,
                        connectionsOption, cameraOption, qualityOption});
