@@ -128,7 +128,7 @@ bool CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload,
         qDebug("m_pCodecCtx == NULL");
         prepare();
     }
-    if (!m_pCodecPaser || !m_pCodecCtx || !m_packet) {
+    if (!m_pCodecPaser || !m_pCodecCtx || !m_packet || !m_decoded || !m_newest) {
         // Nothing can consume the bytes; keeping them would grow the buffer
         // with every payload.
         m_streamStart += m_streamSize;
