@@ -328,7 +328,9 @@ TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
     ASSERT_TRUE(decoder.prepare());
     Tarnel::GImage picture;
     std::int64_t number = -1;
+#ifndef ORVANE_TEST_ASAN
     const long before = residentMiB();
+#endif
     for (std::size_t k = 0; k < junkPackets; ++k) {
         ASSERT_FALSE(decoder.decode(std::int64_t(k), QByteArray::fromRawData(junk.data(), int(junk.size())),
                                     picture, number));
