@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_TEST_ASAN
+#define ORVANE_TEST_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ORVANE_TEST_ASAN
+#define ORVANE_TEST_ASAN 1
 #endif
+#endif
+#ifndef ORVANE_TEST_ASAN
+#define ORVANE_TEST_ASAN 0
 #endif
 
 #include <algorithm>
@@ -72,6 +75,8 @@ double psnrOf(const Tarnel::GImage& picture, const std::string& reference)
     return orvane::test::psnr(picture.data, reinterpret_cast<const unsigned char*>(reference.data()),
                               pixels);
 }
+
+constexpr bool kSanitizerKeepsFreedMemory = ORVANE_TEST_ASAN;
 
 long residentMiB()
 {
@@ -328,18 +333,16 @@ TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
     ASSERT_TRUE(decoder.prepare());
     Tarnel::GImage picture;
     std::int64_t number = -1;
-#ifndef ORVANE_TEST_ASAN
     const long before = residentMiB();
-#endif
     for (std::size_t k = 0; k < junkPackets; ++k) {
         ASSERT_FALSE(decoder.decode(std::int64_t(k), QByteArray::fromRawData(junk.data(), int(junk.size())),
                                     picture, number));
     }
-#ifndef ORVANE_TEST_ASAN
     // The sanitizer's quarantine keeps freed blocks, so only a plain build
     // shows what the decoder holds.
-    EXPECT_LT(residentMiB() - before, 160) << "MiB held after 320 MiB of junk";
-#endif
+    if (!kSanitizerKeepsFreedMemory) {
+        EXPECT_LT(residentMiB() - before, 160) << "MiB held after 320 MiB of junk";
+    }
 
     std::vector<Output> outputs;
     for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
