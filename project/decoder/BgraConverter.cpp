@@ -1,0 +1,93 @@
+#include "project/decoder/BgraConverter.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+
+namespace orvane::decoder {
+
+namespace {
+
+constexpr int kBgraType = 24;
+constexpr int kBytesPerPixel = 4;
+
+// A 4:3 picture inside a 1280x720 stream: pillarbox bars of 160 columns. The
+// last bar column is probed; its blue bytes over all rows add up to less than
+// 1000 only when the bar is black.
+constexpr int kBarredWidth = 1280;
+constexpr int kBarredHeight = 720;
+constexpr int kBarWidth = 160;
+constexpr int kBrightBarSum = 999;
+
+bool hasBlackBars(const unsigned char* pixels)
+{
+    const std::size_t stride = std::size_t(kBarredWidth) * kBytesPerPixel;
+    long sum = 0;
+    for (int row = 0; row < kBarredHeight; ++row)
+        sum += pixels[row * stride + (kBarWidth - 1) * kBytesPerPixel];
+    return sum <= kBrightBarSum;
+}
+
+}  // namespace
+
+void BgraConverter::ScalerDeleter::operator()(SwsContext* context) const
+{
+    sws_freeContext(context);
+}
+
+BgraConverter::BgraConverter() = default;
+BgraConverter::~BgraConverter() = default;
+
+bool BgraConverter::scale(const AVFrame& frame)
+{
+    const int width = frame.width;
+    const int height = frame.height;
+    if (width <= 0 || height <= 0)
+        return false;
+    // Width, height and format are all compared: a change of any of them
+    // (a rotated stream has the same byte size) needs a new scaler.
+    if (!m_scaler || width != m_width || height != m_height || frame.format != m_format) {
+        m_scaler.reset(sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format),
+                                      width, height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr,
+                                      nullptr, nullptr));
+        if (!m_scaler) {
+            m_width = m_height = 0;
+            return false;
+        }
+        m_width = width;
+        m_height = height;
+        m_format = frame.format;
+        m_pixels.assign(std::size_t(width) * std::size_t(height) * kBytesPerPixel, 0);
+    }
+    uint8_t* planes[4] = {m_pixels.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {width * kBytesPerPixel, 0, 0, 0};
+    return sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, height, planes, strides) ==
+           height;
+}
+
+bool BgraConverter::convert(const AVFrame& frame, Tarnel::GImage& picture)
+{
+    if (!scale(frame))
+        return false;
+    if (m_width == kBarredWidth && m_height == kBarredHeight && hasBlackBars(m_pixels.data())) {
+        const int width = kBarredWidth - 2 * kBarWidth;
+        const std::size_t sourceStride = std::size_t(kBarredWidth) * kBytesPerPixel;
+        const std::size_t rowBytes = std::size_t(width) * kBytesPerPixel;
+        picture.create(width, kBarredHeight, kBgraType, nullptr);
+        if (picture.empty())
+            return false;
+        for (int row = 0; row < kBarredHeight; ++row)
+            std::copy_n(m_pixels.data() + row * sourceStride + kBarWidth * kBytesPerPixel, rowBytes,
+                        picture.data + row * rowBytes);
+    } else {
+        picture.create(m_width, m_height, kBgraType, m_pixels.data());
+    }
+    return !picture.empty();
+}
+
+}  // namespace orvane::decoder

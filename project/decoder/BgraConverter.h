@@ -1,0 +1,42 @@
+#pragma once
+// Turns decoded pictures into 32-bit BGRA images. The scaler and the pixel
+// buffer are kept from picture to picture and rebuilt only when the picture
+// geometry or pixel format changes.
+
+#include "framework/image/GImage.h"
+
+#include <memory>
+#include <vector>
+
+struct AVFrame;
+struct SwsContext;
+
+namespace orvane::decoder {
+
+class BgraConverter {
+public:
+    BgraConverter();
+    ~BgraConverter();
+    BgraConverter(const BgraConverter&) = delete;
+    BgraConverter& operator=(const BgraConverter&) = delete;
+
+    // Converts `frame` and fills `picture` with a new image of type 24 that
+    // owns its pixels. A 1280x720 picture with black side bars gives its
+    // 960x720 middle. False when the picture cannot be converted.
+    bool convert(const AVFrame& frame, Tarnel::GImage& picture);
+
+private:
+    struct ScalerDeleter {
+        void operator()(SwsContext* context) const;
+    };
+
+    bool scale(const AVFrame& frame);
+
+    std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
+    int m_width = 0;
+    int m_height = 0;
+    int m_format = -1;
+    std::vector<unsigned char> m_pixels;
+};
+
+}  // namespace orvane::decoder

@@ -1,0 +1,361 @@
+#include "project/decoder/CDecoder.h"
+
+#include "tests/project/decoder/EncodedStream.h"
+#include "tests/support/TestEnv.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_TEST_ASAN 1
+#endif
+#endif
+#ifndef ORVANE_TEST_ASAN
+#define ORVANE_TEST_ASAN 0
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+using orvane::test::EncodedStream;
+
+namespace {
+
+const std::string kDelimiter("\0\0\0\1\x09\x10", 6);
+
+struct Output {
+    std::int64_t number = -1;
+    Tarnel::GImage picture;
+    std::size_t bytesFed = 0;  // stream bytes given to the decoder so far
+};
+
+// Gives the decoder the stream cut at `cuts` (payload k starts at cuts[k]
+// and is numbered k) and collects what comes out.
+std::vector<Output> decodeCut(CDecoder& decoder, const std::string& bytes,
+                              const std::vector<std::size_t>& cuts)
+{
+    std::vector<Output> outputs;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const std::size_t end = k + 1 < cuts.size() ? cuts[k + 1] : bytes.size();
+        const QByteArray payload = QByteArray::fromRawData(bytes.data() + cuts[k], int(end - cuts[k]));
+        Output out;
+        if (decoder.decode(std::int64_t(k), payload, out.picture, out.number)) {
+            out.bytesFed = end;
+            outputs.push_back(std::move(out));
+        }
+    }
+    return outputs;
+}
+
+bool makeStream(const std::string& name, const std::string& source, int frames,
+                EncodedStream& stream, const std::string& pixelFormat = "yuv420p")
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        return false;
+    std::string error;
+    const bool made = orvane::test::makeEncodedStream(name, source, frames, stream, error, pixelFormat);
+    EXPECT_TRUE(made) << error;
+    return made;
+}
+
+double psnrOf(const Tarnel::GImage& picture, const std::string& reference)
+{
+    const std::size_t pixels = std::size_t(picture.cols) * std::size_t(picture.rows);
+    if (reference.size() != pixels * 4)
+        return 0;
+    return orvane::test::psnr(picture.data, reinterpret_cast<const unsigned char*>(reference.data()),
+                              pixels);
+}
+
+constexpr bool kSanitizerKeepsFreedMemory = ORVANE_TEST_ASAN;
+
+long residentMiB()
+{
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+// Qt's debug lines of the decoder, caught while an instance lives.
+class DebugLines {
+public:
+    DebugLines()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) {
+                lines().push_back(text.toStdString());
+            });
+    }
+    ~DebugLines() { qInstallMessageHandler(m_previous); }
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> caught;
+        return caught;
+    }
+
+private:
+    QtMessageHandler m_previous;
+};
+
+}  // namespace
+
+struct SizeCase {
+    const char* name;
+    const char* source;
+    int width;  // of the picture the decoder answers
+    int height;
+    int referenceLeft;  // first column of ffmpeg's picture that it matches
+    friend std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
+};
+
+class DecoderSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(DecoderSizes, AnswersBgraPicturesMatchingFfmpeg)
+{
+    const SizeCase c = GetParam();
+    EncodedStream stream;
+    if (!makeStream(c.name, c.source, 12, stream))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
+
+    // Frame threads and reordering hold a few pictures back; a live stream
+    // never ends, so those are not flushed.
+    EXPECT_GE(outputs.size(), 6u);
+    for (const Output& out : outputs) {
+        SCOPED_TRACE("picture of packet " + std::to_string(out.number));
+        EXPECT_EQ(out.picture.cols, c.width);
+        EXPECT_EQ(out.picture.rows, c.height);
+        EXPECT_EQ(out.picture.type, 24);
+        const std::string* reference = stream.pictureOfUnit(int(out.number));
+        ASSERT_NE(reference, nullptr);
+        const std::string expected =
+            c.width == stream.width
+                ? *reference
+                : orvane::test::cropColumns(*reference, stream.width, c.referenceLeft, c.width);
+        EXPECT_GT(psnrOf(out.picture, expected), 50.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DecoderSizes,
+    ::testing::Values(
+        // testsrc2 is black at column 159; negated it is bright there.
+        SizeCase{"hd", "testsrc2=size=1280x720:rate=25,negate", 1280, 720, 0},
+        SizeCase{"pillarboxed", "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black", 960, 720,
+                 160},
+        SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 0}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+enum class Cut { UnitPerPayload, ThreeUnitsPerPayload, DelimiterAtTheEnd, FixedPieces };
+
+std::string cutName(const ::testing::TestParamInfo<Cut>& info)
+{
+    static const char* const names[] = {"UnitPerPayload", "ThreeUnitsPerPayload",
+                                        "DelimiterAtTheEnd", "FixedPieces"};
+    return names[int(info.param)];
+}
+
+std::ostream& operator<<(std::ostream& out, Cut cut)
+{
+    return out << cutName(::testing::TestParamInfo<Cut>(cut, 0));
+}
+
+class DecoderPictureNumbers : public ::testing::TestWithParam<Cut> {};
+
+// Every picture must carry the number of the packet in which its access unit
+// began, whatever the cut, through 4 frame threads and B-frame reordering;
+// and the picture answered is always the newest, so it never lags far behind
+// what was sent.
+TEST_P(DecoderPictureNumbers, PairPicturesWithThePacketTheyBeganIn)
+{
+    EncodedStream stream;
+    if (!makeStream("numbers", "testsrc2=size=320x240:rate=25", 48, stream))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    // A peer of this kind writes every delimiter as 09 10; ffmpeg writes the
+    // picture type there, which decoders ignore.
+    for (std::size_t start : stream.unitStarts)
+        stream.bytes[start + 5] = '\x10';
+
+    std::vector<std::size_t> cuts;
+    switch (GetParam()) {
+    case Cut::UnitPerPayload:
+        cuts = stream.unitStarts;
+        break;
+    case Cut::ThreeUnitsPerPayload:
+        for (std::size_t i = 0; i < stream.unitStarts.size(); i += 3)
+            cuts.push_back(stream.unitStarts[i]);
+        break;
+    case Cut::DelimiterAtTheEnd:
+        // Each payload ends with the delimiter of the next unit.
+        cuts.push_back(0);
+        for (std::size_t i = 1; i < stream.unitStarts.size(); ++i)
+            cuts.push_back(stream.unitStarts[i] + kDelimiter.size());
+        break;
+    case Cut::FixedPieces:
+        for (std::size_t at = 0; at < stream.bytes.size(); at += 1000)
+            cuts.push_back(at);
+        break;
+    }
+
+    // The packet in which a unit begins: the one holding its first byte, or
+    // the next one when its delimiter ends that packet and so waited for it.
+    auto packetOfUnit = [&](std::size_t unit) {
+        const std::size_t start = stream.unitStarts[unit];
+        const std::size_t k = std::size_t(std::upper_bound(cuts.begin(), cuts.end(), start) - cuts.begin()) - 1;
+        const std::size_t end = k + 1 < cuts.size() ? cuts[k + 1] : stream.bytes.size();
+        const bool delimiterWaits = end - start == kDelimiter.size() && k + 1 < cuts.size();
+        return std::int64_t(delimiterWaits ? k + 1 : k);
+    };
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, cuts);
+    ASSERT_GE(outputs.size(), std::min<std::size_t>(cuts.size(), 48) / 3);
+
+    std::vector<int> unitsSeen;
+    for (const Output& out : outputs) {
+        SCOPED_TRACE("picture numbered " + std::to_string(out.number));
+        int matched = -1;
+        for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+            const std::string* reference = stream.pictureOfUnit(int(unit));
+            if (packetOfUnit(unit) == out.number && reference &&
+                psnrOf(out.picture, *reference) > 50.0)
+                matched = int(unit);
+        }
+        ASSERT_GE(matched, 0) << "no unit begun in that packet holds this picture";
+        unitsSeen.push_back(matched);
+        const int unitsFed = int(std::upper_bound(stream.unitStarts.begin(),
+                                                  stream.unitStarts.end(), out.bytesFed - 1) -
+                                 stream.unitStarts.begin());
+        EXPECT_LE(unitsFed - 1 - matched, 10) << "the answered picture lags behind";
+    }
+    std::sort(unitsSeen.begin(), unitsSeen.end());
+    EXPECT_EQ(std::adjacent_find(unitsSeen.begin(), unitsSeen.end()), unitsSeen.end())
+        << "a picture was answered twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, DecoderPictureNumbers,
+                         ::testing::Values(Cut::UnitPerPayload, Cut::ThreeUnitsPerPayload,
+                                           Cut::DelimiterAtTheEnd, Cut::FixedPieces),
+                         cutName);
+
+TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
+{
+    EncodedStream stream;
+    if (!makeStream("lazy", "testsrc2=size=160x120:rate=25", 12, stream))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    DebugLines debug;
+    CDecoder decoder;
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
+    EXPECT_EQ(DebugLines::lines(),
+              (std::vector<std::string>{"m_pCodecPaser == NULL", "CDecoder::prepare()2"}));
+    ASSERT_FALSE(outputs.empty());
+    EXPECT_GT(psnrOf(outputs.back().picture, *stream.pictureOfUnit(int(outputs.back().number))),
+              50.0);
+}
+
+// Each part has the byte size of the others (1280x720, turned 720x1280, then
+// 1280x720 in 4:4:4): the conversion must follow the geometry and the pixel
+// format, not only the size of the pixel buffer.
+TEST(Decoder, FollowsChangesOfPictureGeometryAndFormatWithinTheStream)
+{
+    struct Part {
+        const char* name;
+        const char* source;
+        const char* format;
+    };
+    const Part parts[] = {
+        {"wide", "testsrc2=size=1280x720:rate=25,negate", "yuv420p"},
+        {"tall", "testsrc2=size=720x1280:rate=25,negate", "yuv420p"},
+        {"full", "testsrc2=size=1280x720:rate=25,negate", "yuv444p"},
+    };
+    std::vector<EncodedStream> streams(std::size(parts));
+    std::string bytes;
+    std::vector<std::size_t> cuts;
+    std::vector<std::pair<std::size_t, int>> partAndUnit;
+    for (std::size_t p = 0; p < std::size(parts); ++p) {
+        if (!makeStream(parts[p].name, parts[p].source, 10, streams[p], parts[p].format))
+            GTEST_SKIP() << "needs ffmpeg with libx264";
+        for (std::size_t unit = 0; unit < streams[p].unitStarts.size(); ++unit) {
+            cuts.push_back(bytes.size() + streams[p].unitStarts[unit]);
+            partAndUnit.emplace_back(p, int(unit));
+        }
+        bytes += streams[p].bytes;
+    }
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<Output> outputs = decodeCut(decoder, bytes, cuts);
+    std::vector<bool> partSeen(std::size(parts), false);
+    for (const Output& out : outputs) {
+        const auto [part, unit] = partAndUnit.at(std::size_t(out.number));
+        SCOPED_TRACE(std::string(parts[part].name) + " unit " + std::to_string(unit));
+        const EncodedStream& stream = streams[part];
+        EXPECT_EQ(out.picture.cols, stream.width);
+        EXPECT_EQ(out.picture.rows, stream.height);
+        const std::string* reference = stream.pictureOfUnit(unit);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_GT(psnrOf(out.picture, *reference), 50.0);
+        partSeen[part] = true;
+    }
+    EXPECT_EQ(partSeen, std::vector<bool>(std::size(parts), true));
+}
+
+// Bytes with no start code would have the parser gather them for ever:
+// past 64 MiB they are dropped. Junk before a stream does not count as the
+// start of its first picture.
+TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
+{
+    EncodedStream stream;
+    if (!makeStream("recover", "testsrc2=size=160x120:rate=25", 12, stream))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    const std::size_t junkPackets = 320;
+    const std::string junk(std::size_t(1) << 20, '\xff');
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    Tarnel::GImage picture;
+    std::int64_t number = -1;
+    const long before = residentMiB();
+    for (std::size_t k = 0; k < junkPackets; ++k) {
+        ASSERT_FALSE(decoder.decode(std::int64_t(k), QByteArray::fromRawData(junk.data(), int(junk.size())),
+                                    picture, number));
+    }
+    // The sanitizer's quarantine keeps freed blocks, so only a plain build
+    // shows what the decoder holds.
+    if (!kSanitizerKeepsFreedMemory) {
+        EXPECT_LT(residentMiB() - before, 160) << "MiB held after 320 MiB of junk";
+    }
+
+    std::vector<Output> outputs;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+        Output out;
+        const std::string bytes = stream.unit(unit);
+        if (decoder.decode(std::int64_t(junkPackets + unit), QByteArray(bytes.data(), int(bytes.size())),
+                           out.picture, out.number))
+            outputs.push_back(std::move(out));
+    }
+    ASSERT_FALSE(outputs.empty());
+    for (const Output& out : outputs) {
+        const std::string* reference = stream.pictureOfUnit(int(out.number) - int(junkPackets));
+        ASSERT_NE(reference, nullptr) << "picture numbered " << out.number;
+        EXPECT_GT(psnrOf(out.picture, *reference), 50.0);
+    }
+}

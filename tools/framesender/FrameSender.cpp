@@ -1,0 +1,161 @@
+#include "tools/framesender/FrameSender.h"
+
+#include "tools/framesender/TestPicture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+namespace orvane::framestream {
+
+namespace {
+
+const std::string kGreeting = "DatasetNetwork\n";
+// A receiver that neither greets nor reads for this long is given up.
+constexpr int kPeerTimeoutMs = 10000;
+
+bool waitFor(int fd, short events)
+{
+    pollfd entry{fd, events, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, kPeerTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+bool sendAll(int fd, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (!waitFor(fd, POLLOUT))
+            return false;
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += std::size_t(n);
+    }
+    return true;
+}
+
+// Reads the greeting byte by byte, so nothing after the line is swallowed.
+bool readGreeting(int fd)
+{
+    std::string line;
+    while (line.size() < kGreeting.size()) {
+        if (!waitFor(fd, POLLIN))
+            return false;
+        char c;
+        const ssize_t n = ::recv(fd, &c, 1, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        line += c;
+        if (c == '\n')
+            break;
+    }
+    return line == kGreeting;
+}
+
+}  // namespace
+
+FrameSender::FrameSender(SenderSettings settings) : m_settings(std::move(settings)) {}
+
+FrameSender::~FrameSender()
+{
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+bool FrameSender::listen(std::uint16_t port, std::string& error)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const int yes = 1;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 1) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    m_port = ntohs(address.sin_port);
+    return true;
+}
+
+bool FrameSender::serveOne()
+{
+    int peer;
+    do {
+        peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    } while (peer < 0 && errno == EINTR);
+    if (peer < 0)
+        return false;
+    const bool greeted = readGreeting(peer);
+    if (greeted)
+        stream(peer);
+    else
+        std::cerr << "framesender: the receiver did not send the greeting; closed\n";
+    ::close(peer);
+    return greeted;
+}
+
+std::string FrameSender::payload(int index) const
+{
+    switch (m_settings.kind) {
+    case PayloadKind::H264:
+        return m_settings.accessUnits[std::size_t(index) % m_settings.accessUnits.size()];
+    case PayloadKind::Raw:
+        return rawRgbPayload(makeTestPicture(index, m_settings.width, m_settings.height));
+    case PayloadKind::Jpeg:
+        break;
+    }
+    return jpegPayload(makeTestPicture(index, m_settings.width, m_settings.height),
+                       m_settings.jpegQuality);
+}
+
+bool FrameSender::stream(int peer) const
+{
+    using Clock = std::chrono::steady_clock;
+    const double interval = m_settings.fps > 0 ? 1.0 / m_settings.fps : 0.0;
+    // Capture times step by the frame interval even when sending unpaced.
+    const double timeStep = interval > 0 ? interval : 0.1;
+    const Clock::time_point start = Clock::now();
+    for (int index = 0; m_settings.count == 0 || index < m_settings.count; ++index) {
+        FrameFields fields = m_settings.track.at(index * timeStep);
+        fields.kind = m_settings.kind;
+        fields.cameraName = m_settings.cameraName;
+        if (m_settings.kind != PayloadKind::H264) {
+            fields.width = std::uint16_t(m_settings.width);
+            fields.heightPixels = std::uint16_t(m_settings.height);
+        }
+        if (!sendAll(peer, framePacket(fields, payload(index), m_settings.order)))
+            return false;
+        if (interval > 0)
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(interval * (index + 1))));
+    }
+    return true;
+}
+
+}  // namespace orvane::framestream

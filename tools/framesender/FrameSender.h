@@ -1,0 +1,53 @@
+#pragma once
+// The peer side of a live stream: listens on the loopback address, waits for
+// a receiver's greeting and streams packets to it.
+
+#include "tools/framesender/FlightTrack.h"
+#include "tools/framesender/FramePacketWriter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane::framestream {
+
+struct SenderSettings {
+    PayloadKind kind = PayloadKind::Jpeg;
+    ByteOrder order = ByteOrder::Little;
+    int count = 0;     // packets per connection; 0: until the receiver leaves
+    double fps = 10;   // 0: as fast as the receiver takes them
+    int width = 1280;  // of generated pictures
+    int height = 720;
+    int jpegQuality = 90;
+    std::string cameraName = "SENDER";
+    FlightTrack track;
+    std::vector<std::string> accessUnits;  // the H.264 stream, one picture each
+};
+
+class FrameSender {
+public:
+    explicit FrameSender(SenderSettings settings);
+    ~FrameSender();
+    FrameSender(const FrameSender&) = delete;
+    FrameSender& operator=(const FrameSender&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0 picks a free port). On failure the
+    // reason is in `error`.
+    bool listen(std::uint16_t port, std::string& error);
+    std::uint16_t port() const { return m_port; }
+
+    // Accepts one receiver, checks its greeting and streams to it until the
+    // packet count is reached or the receiver leaves. False when the
+    // receiver did not greet properly.
+    bool serveOne();
+
+private:
+    std::string payload(int index) const;
+    bool stream(int peer) const;
+
+    SenderSettings m_settings;
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+};
+
+}  // namespace orvane::framestream

@@ -1,0 +1,20 @@
+#pragma once
+// Generated pictures for a stream without a camera: each one is different
+// (a bright block moves along a gradient), so a receiver can tell them apart.
+
+#include <QImage>
+
+#include <string>
+
+namespace orvane::framestream {
+
+// Picture number `index` of the given size, RGB888.
+QImage makeTestPicture(int index, int width, int height);
+
+// Red, green, blue per pixel, rows without padding.
+std::string rawRgbPayload(const QImage& picture);
+
+// A JPEG file of the picture; empty when it cannot be encoded.
+std::string jpegPayload(const QImage& picture, int quality);
+
+}  // namespace orvane::framestream
