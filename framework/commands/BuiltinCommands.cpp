@@ -37,7 +37,7 @@ void Commands::SystemCommand(void*, std::string, std::string parameters)
         return;
     }
     const int status = std::system(parameters.c_str());
-    Config::Instance().intTable.Get("System.Result") = status;
+    Config::Instance().intTable.Set("System.Result", status);
 }
 
 }  // namespace Tarnel

@@ -21,7 +21,9 @@ struct ThreadCalls {
 
 thread_local ThreadCalls calls;
 
-int& openBlocks() { return Config::Instance().GetInt("Config.Collecting", 0); }
+int openBlocks() { return Config::Instance().GetInt("Config.Collecting", 0); }
+
+void setOpenBlocks(int count) { Config::Instance().intTable.Set("Config.Collecting", count); }
 
 ConfigLanguage& self(void* object) { return *static_cast<ConfigLanguage*>(object); }
 
@@ -73,7 +75,7 @@ ConfigLanguage::~ConfigLanguage() = default;
 
 void ConfigLanguage::beginBlock()
 {
-    ++openBlocks();
+    setOpenBlocks(openBlocks() + 1);
     clearBlock();
 }
 
@@ -91,10 +93,9 @@ void ConfigLanguage::clearBlock()
 bool ConfigLanguage::DropOpenBlock()
 {
     std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
-    int& open = openBlocks();
-    if (open == 0)
+    if (openBlocks() == 0)
         return false;
-    open = 0;
+    setOpenBlocks(0);
     clearBlock();
     return true;
 }
@@ -131,12 +132,12 @@ void ConfigLanguage::Else(void* object, std::string command, std::string)
 void ConfigLanguage::EndIf(void* object, std::string command, std::string)
 {
     std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
-    int& open = openBlocks();
+    const int open = openBlocks();
     if (open <= 0) {
         WriteError("Error: " + command + ": no open block.\n");
         return;
     }
-    --open;
+    setOpenBlocks(open - 1);
     ConfigLanguage& language = self(object);
     if (language.thenBranch_.empty())
         language.thenBranch_ = std::move(language.lines_);
@@ -165,10 +166,10 @@ void ConfigLanguage::EndFunction(void* object, std::string command, std::string 
 {
     std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
     ConfigLanguage& language = self(object);
-    int& open = openBlocks();
+    const int open = openBlocks();
     const bool inBlock = open > 0;
     if (inBlock)
-        --open;
+        setOpenBlocks(open - 1);
     if (!inBlock || language.currentFunction_.empty()) {
         WriteError("Error: " + command + ": no current function.\n");
         if (inBlock)

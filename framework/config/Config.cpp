@@ -106,17 +106,17 @@ bool Config::Insert(const std::string& name, const std::string& text, bool overw
     if (!overwrite)
         return false;
     entry->second = text;
-    auto copyOf = [&name](auto& table) -> decltype(&table.values.begin()->second) {
+    // Each copy is written under its table's lock, so a concurrent snapshot
+    // (Update, Report) never reads a half-written value.
+    auto retype = [&name](auto& table, auto&& assign) {
         std::lock_guard<std::mutex> tableLock(table.mutex);
         auto found = table.values.find(name);
-        return found != table.values.end() ? &found->second : nullptr;
+        if (found != table.values.end())
+            assign(found->second);
     };
-    if (int* value = copyOf(intTable))
-        retypeIntText(text, *value);
-    if (double* value = copyOf(doubleTable))
-        retypeRealText(text, *value);
-    if (std::string* value = copyOf(stringTable))
-        *value = text;
+    retype(intTable, [&text](int& value) { retypeIntText(text, value); });
+    retype(doubleTable, [&text](double& value) { retypeRealText(text, value); });
+    retype(stringTable, [&text](std::string& value) { value = text; });
     return false;
 }
 

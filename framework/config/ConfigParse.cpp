@@ -28,7 +28,7 @@ std::string withoutExtension(const std::string& name)
 // Shows the outer file's own names again after an included file ended.
 void restoreParsingNames(Config& store, const std::string& file)
 {
-    Config::Instance().GetString("Config.ParsingFile", "") = file;
+    Config::Instance().stringTable.Set("Config.ParsingFile", file);
     store.Insert("Config.ParsingPath", getFolderPath(file));
     store.Insert("Config.ParsingName", withoutExtension(getFileName(file)));
     store.Insert("Config.ParsingFile", file);
@@ -150,7 +150,7 @@ bool Config::ParseFile(const std::string& fileName)
         return false;
     }
     files.push_back(fileName);
-    Instance().GetString("Config.ParsingFile", "") = fileName;
+    Instance().stringTable.Set("Config.ParsingFile", fileName);
     ParseStream(in);
     in.close();
     files.pop_back();
@@ -173,7 +173,7 @@ bool Config::ParseStream(std::istream& in)
     Insert("Config.ParsingPath", getFolderPath(file));
     Insert("Config.ParsingName", withoutExtension(getFileName(file)));
     Insert("Config.ParsingFile", file);
-    int& noReturn = global.GetInt("Config.NoReturn", 1);
+    const int& noReturn = global.GetInt("Config.NoReturn", 1);
 
     std::string line;
     while (std::getline(in, line) && noReturn != 0 && !ParseScope::abandoned()) {
@@ -184,7 +184,7 @@ bool Config::ParseStream(std::istream& in)
         }
         ParseLine(line);
     }
-    noReturn = 1;
+    global.intTable.Set("Config.NoReturn", 1);
     if (scope.outermostStream() && Commands::Instance().language->DropOpenBlock())
         WriteError("Warning: block still open at the end of \"" + file + "\"; dropped.\n");
     return true;

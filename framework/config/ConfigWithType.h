@@ -39,6 +39,14 @@ public:
         return &values.try_emplace(name, def).first->second;
     }
 
+    // Assigns under the lock, for values that other threads may snapshot
+    // meanwhile (the report, refreshing texts from typed copies).
+    void Set(const std::string& name, const T& value)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        values[name] = value;
+    }
+
     bool Exist(const std::string& name)
     {
         std::lock_guard<std::mutex> lock(mutex);
