@@ -40,4 +40,12 @@ void enterFolder(const std::string& folder)
     ASSERT_EQ(::chdir(folder.c_str()), 0) << folder;
 }
 
+std::string enterBareSearch()
+{
+    const std::string here = makeFolder("work");
+    pinSearchLists("", "", "");
+    enterFolder(here);
+    return here;
+}
+
 }  // namespace orvane::test

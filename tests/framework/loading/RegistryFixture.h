@@ -22,4 +22,8 @@ void pinSearchLists(const std::string& ld, const std::string& tarnelLd, const st
 // Makes `folder` the working folder (the registry's ".").
 void enterFolder(const std::string& folder);
 
+// Empties the three lists and enters a new folder "work", whose path it
+// returns: then only "." and the system folders are searched.
+std::string enterBareSearch();
+
 }  // namespace orvane::test

@@ -99,9 +99,7 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 
 TEST(Registry, NameGainsSoUnlessItEndsInIt)
 {
-    const std::string here = makeFolder("work");
-    pinSearchLists("", "", "");
-    enterFolder(here);
+    const std::string here = enterBareSearch();
     copyLoadable(here, "libY.so.1.so");
     copyLoadable(here, "libZ.so");
 
@@ -114,9 +112,7 @@ TEST(Registry, NameGainsSoUnlessItEndsInIt)
 
 TEST(Registry, FailedSearchIsRememberedForTheProcess)
 {
-    const std::string here = makeFolder("work");
-    pinSearchLists("", "", "");
-    enterFolder(here);
+    const std::string here = enterBareSearch();
 
     EXPECT_FALSE(Registry::Get(""));
     testing::internal::CaptureStderr();
@@ -130,10 +126,8 @@ TEST(Registry, FailedSearchIsRememberedForTheProcess)
 
 TEST(Registry, NameWithFolderAddsThatFolderForLaterSearches)
 {
-    const std::string here = makeFolder("work");
+    enterBareSearch();
     const std::string extra = makeFolder("extra");
-    pinSearchLists("", "", "");
-    enterFolder(here);
     copyLoadable(extra, "libP.so");
     copyLoadable(extra, "libQ.so");
 

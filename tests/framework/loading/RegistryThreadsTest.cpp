@@ -17,10 +17,8 @@ using namespace orvane::test;
 // file, and once the race is over all callers get the one that was cached.
 TEST(RegistryThreads, ConcurrentFirstRequests)
 {
-    const std::string here = makeFolder("work");
+    const std::string here = enterBareSearch();
     const std::string extra = makeFolder("extra");
-    pinSearchLists("", "", "");
-    enterFolder(here);
     copyLoadable(here, "libShared.so");
     copyLoadable(extra, "libExtra.so");
 
