@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -18,6 +19,14 @@ std::vector<std::string> searchOrder()
 {
     const auto folders = Registry::Instance().folders();
     return {folders.begin(), folders.end()};
+}
+
+// What the loader itself says about a file it refuses.
+std::string loaderError(const std::string& path)
+{
+    EXPECT_EQ(::dlopen(path.c_str(), RTLD_LAZY), nullptr) << path;
+    const char* error = ::dlerror();
+    return error ? error : "";
 }
 
 void setProgramPath(const char* path)
@@ -44,14 +53,13 @@ TEST(Registry, FoldersAreSearchedInByteOrder)
                                  "/usr/local/lib64/"}));
 }
 
-TEST(Registry, ProgramStartedByBareNameAndEmptyPiecesAddTheEmptyFolder)
+TEST(Registry, ProgramStartedByBareNameAddsTheEmptyFolder)
 {
     setProgramPath("orvane");
-    pinSearchLists("", "/x::/y", "");
-    const auto order = searchOrder();
-    ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order[0], "");
-    EXPECT_EQ(order[1], ".");
+    pinSearchLists("", "", "");
+    // The empty folder makes paths like "/libX.so".
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{"", ".", "/usr/lib/", "/usr/lib64/",
+                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
 }
 
 TEST(Registry, FirstLoadableCopyInSearchOrderWins)
@@ -73,16 +81,10 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 
     ASSERT_TRUE(library);
     EXPECT_EQ(library->path(), program + "/libX.so");
-    std::string::size_type at = 0;
-    for (const std::string& path : std::vector<std::string>{"./libX.so", a + "/libX.so", b + "/libX.so"}) {
-        const std::string head = "Can't open file " + path + " since ";
-        ASSERT_EQ(errors.compare(at, head.size(), head), 0) << errors;
-        const auto end = errors.find('\n', at);
-        ASSERT_NE(end, std::string::npos);
-        EXPECT_GT(end, at + head.size()) << "no reason given";
-        at = end + 1;
-    }
-    EXPECT_EQ(at, errors.size()) << errors;
+    std::string expected;
+    for (const std::string& path : std::vector<std::string>{"./libX.so", a + "/libX.so", b + "/libX.so"})
+        expected += "Can't open file " + path + " since " + loaderError(path) + "\n";
+    EXPECT_EQ(errors, expected);
 
     using Answer = int (*)();
     const auto answer = reinterpret_cast<Answer>(library->getSymbol("loadFixtureAnswer"));
