@@ -1,6 +1,7 @@
 #include "framework/commands/Commands.h"
 
 #include "framework/config/Config.h"
+#include "framework/config/Diagnostics.h"
 #include "framework/config/ParseScope.h"
 
 #include <cstdio>
@@ -31,10 +32,8 @@ void Commands::BuiltinCommand(void* object, std::string command, std::string par
 void Commands::SystemCommand(void*, std::string, std::string parameters)
 {
     if (!ParseScope::systemAllowed()) {
-        const std::string message = "Refused \"system " + parameters +
-                                    "\": shell commands run only from the program's own configuration.\n";
-        std::fwrite(message.data(), 1, message.size(), stderr);
-        std::fflush(stderr);
+        WriteError("Refused \"system " + parameters +
+                   "\": shell commands run only from the program's own configuration.\n");
         return;
     }
     const int status = std::system(parameters.c_str());

@@ -1,6 +1,7 @@
 #include "framework/commands/ConfigLanguage.h"
 
 #include "framework/config/Config.h"
+#include "framework/config/Diagnostics.h"
 #include "framework/config/ParseScope.h"
 #include "framework/config/ScriptText.h"
 
@@ -19,12 +20,6 @@ struct ThreadCalls {
 };
 
 thread_local ThreadCalls calls;
-
-void writeError(const std::string& message)
-{
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fflush(stderr);
-}
 
 int& openBlocks() { return Config::Instance().GetInt("Config.Collecting", 0); }
 
@@ -122,7 +117,7 @@ void ConfigLanguage::Else(void* object, std::string command, std::string)
 {
     std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
     if (openBlocks() <= 0) {
-        writeError("Error: " + command + ": no open block.\n");
+        WriteError("Error: " + command + ": no open block.\n");
         return;
     }
     ConfigLanguage& language = self(object);
@@ -138,7 +133,7 @@ void ConfigLanguage::EndIf(void* object, std::string command, std::string)
     std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
     int& open = openBlocks();
     if (open <= 0) {
-        writeError("Error: " + command + ": no open block.\n");
+        WriteError("Error: " + command + ": no open block.\n");
         return;
     }
     --open;
@@ -163,7 +158,7 @@ void ConfigLanguage::BeginFunction(void* object, std::string command, std::strin
     if (words.size() == 1)
         language.currentFunction_ = words.front();
     else
-        writeError("Error: " + command + " takes 1 argument: " + command + " name\n");
+        WriteError("Error: " + command + " takes 1 argument: " + command + " name\n");
 }
 
 void ConfigLanguage::EndFunction(void* object, std::string command, std::string parameters)
@@ -175,13 +170,13 @@ void ConfigLanguage::EndFunction(void* object, std::string command, std::string 
     if (inBlock)
         --open;
     if (!inBlock || language.currentFunction_.empty()) {
-        writeError("Error: " + command + ": no current function.\n");
+        WriteError("Error: " + command + ": no current function.\n");
         if (inBlock)
             language.clearBlock();
         return;
     }
     if (!SplitArguments(parameters).empty())
-        writeError("Warning: " + command + " takes 0 arguments.\n");
+        WriteError("Warning: " + command + " takes 0 arguments.\n");
     const std::string name = language.currentFunction_;
     bool isNew = false;
     {
@@ -207,7 +202,7 @@ void ConfigLanguage::runFunction(const std::string& name)
     if (calls.unwinding)
         return;
     if (calls.depth >= kMaxCallDepth) {
-        writeError("Error: " + name + ": function calls nested deeper than " + std::to_string(kMaxCallDepth) +
+        WriteError("Error: " + name + ": function calls nested deeper than " + std::to_string(kMaxCallDepth) +
                    "; the calls are abandoned.\n");
         calls.unwinding = true;
         return;

@@ -1,6 +1,7 @@
 #include "framework/commands/Commands.h"
 #include "framework/commands/ConfigLanguage.h"
 #include "framework/config/Config.h"
+#include "framework/config/Diagnostics.h"
 #include "framework/config/ParseScope.h"
 #include "framework/config/ScriptText.h"
 #include "framework/util/Paths.h"
@@ -17,12 +18,6 @@ constexpr size_t kMaxFileNesting = 64;
 constexpr int kMaxReplacements = 1000;
 // Bounds the recursion over references nested inside reference names.
 constexpr int kMaxNameNesting = 64;
-
-void writeError(const std::string& message)
-{
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fflush(stderr);
-}
 
 std::string withoutExtension(const std::string& name)
 {
@@ -116,7 +111,7 @@ private:
     void stop()
     {
         stopped_ = true;
-        writeError("!Config::Expand: stopped after " + std::to_string(kMaxReplacements) +
+        WriteError("!Config::Expand: stopped after " + std::to_string(kMaxReplacements) +
                    " replacements or " + std::to_string(kMaxNameNesting) +
                    " nested names; the rest of the line is left unexpanded.\n");
     }
@@ -140,7 +135,7 @@ bool Config::ParseFile(const std::string& fileName)
     ParseScope scope(*this, false);
     std::vector<std::string>& files = ParseScope::files();
     if (files.size() >= kMaxFileNesting) {
-        writeError("!Config::ParseFile: Files nested deeper than " + std::to_string(kMaxFileNesting) +
+        WriteError("!Config::ParseFile: Files nested deeper than " + std::to_string(kMaxFileNesting) +
                    " at \"" + fileName + "\"; parsing stopped.\n");
         ParseScope::abandon();
         return false;
@@ -151,7 +146,7 @@ bool Config::ParseFile(const std::string& fileName)
     struct stat info;
     const bool device = ::stat(fileName.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
     if (!in || device) {
-        writeError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
+        WriteError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
         return false;
     }
     files.push_back(fileName);
@@ -191,7 +186,7 @@ bool Config::ParseStream(std::istream& in)
     }
     noReturn = 1;
     if (scope.outermostStream() && Commands::Instance().language->DropOpenBlock())
-        writeError("Warning: block still open at the end of \"" + file + "\"; dropped.\n");
+        WriteError("Warning: block still open at the end of \"" + file + "\"; dropped.\n");
     return true;
 }
 
@@ -234,7 +229,7 @@ bool Config::ParseLine(const std::string& line)
         return true;
     if (SetVar(text))
         return true;
-    writeError("? GUI_impl::ParseLine: Unknown command \"" + command + "\" or invalid assignment.\n");
+    WriteError("? GUI_impl::ParseLine: Unknown command \"" + command + "\" or invalid assignment.\n");
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 
+#include "tests/framework/config/ScriptRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,19 +11,9 @@ namespace {
 
 using Tarnel::Config;
 
-struct Output {
-    std::string out;
-    std::string err;
-};
+using Output = orvane::test::ScriptOutput;
 
-Output parse(Config& store, const std::string& script)
-{
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    std::istringstream in(script);
-    store.ParseStream(in);
-    return {testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-}
+Output parse(Config& store, const std::string& script) { return orvane::test::runScript(store, script); }
 
 TEST(BlockCommands, ConditionsChooseTheBranch)
 {

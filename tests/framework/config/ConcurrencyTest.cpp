@@ -25,7 +25,7 @@ TEST(ConfigConcurrency, MixedUseFromEightThreads)
     std::atomic<bool> go{false};
     Config privateStore;
     Config* globals[kThreads] = {};
-    Commands* registries[kThreads] = {};
+    Tarnel::CommandTable* tables[kThreads] = {};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -34,8 +34,8 @@ TEST(ConfigConcurrency, MixedUseFromEightThreads)
                 std::this_thread::yield();
             // The first Instance() calls of the process race here.
             globals[t] = &Config::Instance();
-            registries[t] = &Commands::Instance();
-            registries[t]->RegisterCommand("count" + std::to_string(t), &count, nullptr);
+            tables[t] = Commands::Instance().table;
+            Commands::Instance().RegisterCommand("count" + std::to_string(t), &count, nullptr);
             const std::string own = "thread" + std::to_string(t);
             for (int i = 0; i < kRounds; ++i) {
                 Config& store = (i % 2) ? privateStore : Config::Instance();
@@ -65,7 +65,7 @@ TEST(ConfigConcurrency, MixedUseFromEightThreads)
 
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_EQ(globals[t], &Config::Instance());
-        EXPECT_EQ(registries[t]->table, Commands::Instance().table);
+        EXPECT_EQ(tables[t], Commands::Instance().table);
         EXPECT_EQ(Tarnel::readRealText(Config::Instance().textTable["thread" + std::to_string(t) + ".block"], -1),
                   kRounds - 2);
     }

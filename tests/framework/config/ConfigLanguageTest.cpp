@@ -1,6 +1,8 @@
 #include "framework/config/Config.h"
 #include "tests/support/TestEnv.h"
 
+#include "tests/framework/config/ScriptRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,20 +18,9 @@ using Tarnel::Config;
 using orvane::test::tempDir;
 using orvane::test::writeFile;
 
-struct Output {
-    std::string out;
-    std::string err;
-};
+using Output = orvane::test::ScriptOutput;
 
-// Runs a script into `store` and collects what it printed.
-Output parse(Config& store, const std::string& script)
-{
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    std::istringstream in(script);
-    store.ParseStream(in);
-    return {testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-}
+Output parse(Config& store, const std::string& script) { return orvane::test::runScript(store, script); }
 
 std::string hint(const std::string& name)
 {

@@ -7,6 +7,10 @@
 #include <locale>
 #include <sstream>
 
+// glibc keeps the search path of a locale built from LOCPATH for the life
+// of the process; leak checking would report it as ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 using Tarnel::Config;
