@@ -1,0 +1,7 @@
+#include "framework/core/GObjectHandle.h"
+
+namespace Tarnel {
+
+GObjectHandle::~GObjectHandle() = default;
+
+}  // namespace Tarnel

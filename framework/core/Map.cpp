@@ -1,0 +1,7 @@
+#include "framework/core/Map.h"
+
+namespace Tarnel {
+
+Map::~Map() = default;
+
+}  // namespace Tarnel

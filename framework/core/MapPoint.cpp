@@ -1,0 +1,7 @@
+#include "framework/core/MapPoint.h"
+
+namespace Tarnel {
+
+MapPoint::~MapPoint() = default;
+
+}  // namespace Tarnel

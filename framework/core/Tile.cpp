@@ -1,0 +1,7 @@
+#include "framework/core/Tile.h"
+
+namespace Tarnel {
+
+Tile::~Tile() = default;
+
+}  // namespace Tarnel

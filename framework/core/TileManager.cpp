@@ -1,0 +1,7 @@
+#include "framework/core/TileManager.h"
+
+namespace Tarnel {
+
+TileManager::~TileManager() = default;
+
+}  // namespace Tarnel
