@@ -61,6 +61,23 @@ public:
     // Removes text and pointer; typed copies stay.
     bool Erase(const std::string& name);
 
+    // Fills the process-wide store at start-up: the command line's
+    // assignments, the program's configuration file (program path + ".cfg",
+    // else "./Default.cfg", or the file named by "conf"), then the command
+    // line's assignments again. Also stores "argc", "argv", "argv0",
+    // "ProgramPath" and "ProgramName". The result is that of ParseFile.
+    bool ParseMain(int argc, char** argv);
+
+    // Runs a script of the configuration language into this store; false
+    // only when the file cannot be opened (or nests too deep).
+    bool ParseFile(const std::string& fileName);
+    bool ParseStream(std::istream& in);
+    // True when the line ran as a command or was stored as an assignment.
+    bool ParseLine(const std::string& line);
+    // Replaces "$" open name close references (open '{' or '(') by the texts
+    // of the names in this store.
+    std::string Expand(const std::string& text, char open);
+
     // Writes the text of every entry of the text table as "name = text"
     // lines, in name order. An empty name is replaced (for the caller too) by
     // the string "Config_File", default "Default.cfg". The file is replaced

@@ -1,0 +1,44 @@
+#include "framework/commands/Commands.h"
+
+#include "framework/config/Config.h"
+#include "framework/config/ParseScope.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Tarnel {
+
+void Commands::BuiltinCommand(void* object, std::string command, std::string parameters)
+{
+    Config& store = *static_cast<Config*>(object);
+    if (command == "include" || command == "parse") {
+        store.ParseFile(parameters);
+    } else if (command == "echo") {
+        parameters += '\n';
+        std::fwrite(parameters.data(), 1, parameters.size(), stdout);
+        std::fflush(stdout);
+    } else if (command == "GetString") {
+        // Makes a typed value or an environment variable visible to references,
+        // which read text only.
+        store.Insert(parameters, std::string(store.GetString(parameters, std::string())));
+    } else if (command == "GetInt") {
+        store.Insert(parameters, IntToText(store.GetInt(parameters, 0)));
+    } else if (command == "GetDouble") {
+        store.Insert(parameters, RealToText(store.GetDouble(parameters, 0.0), 12));
+    }
+}
+
+void Commands::SystemCommand(void*, std::string, std::string parameters)
+{
+    if (!ParseScope::systemAllowed()) {
+        const std::string message = "Refused \"system " + parameters +
+                                    "\": shell commands run only from the program's own configuration.\n";
+        std::fwrite(message.data(), 1, message.size(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    const int status = std::system(parameters.c_str());
+    Config::Instance().intTable.Get("System.Result") = status;
+}
+
+}  // namespace Tarnel

@@ -1,0 +1,234 @@
+#include "framework/commands/ConfigLanguage.h"
+
+#include "framework/config/Config.h"
+#include "framework/config/ParseScope.h"
+#include "framework/config/ScriptText.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace Tarnel {
+
+namespace {
+
+constexpr int kMaxCallDepth = 64;
+
+struct ThreadCalls {
+    int depth = 0;
+    bool unwinding = false;  // set when the depth bound is hit
+};
+
+thread_local ThreadCalls calls;
+
+void writeError(const std::string& message)
+{
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+}
+
+int& openBlocks() { return Config::Instance().GetInt("Config.Collecting", 0); }
+
+ConfigLanguage& self(void* object) { return *static_cast<ConfigLanguage*>(object); }
+
+std::string trimmed(const std::string& text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && isConfigSpace(text[begin]))
+        ++begin;
+    while (end > begin && isConfigSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool conditionHolds(const std::string& condition)
+{
+    const size_t equals = condition.find('=');
+    if (equals == std::string::npos)
+        return !condition.empty();
+    std::string left = condition.substr(0, equals);
+    const bool negated = !left.empty() && left.back() == '!';
+    if (negated)
+        left.pop_back();
+    return (trimmed(left) == trimmed(condition.substr(equals + 1))) != negated;
+}
+
+void runLines(const std::vector<std::string>& lines)
+{
+    Config& global = Config::Instance();
+    for (const std::string& line : lines) {
+        if (calls.unwinding)
+            return;
+        global.ParseLine(line);
+    }
+}
+
+}  // namespace
+
+ConfigLanguage::ConfigLanguage(CommandTable& table) : table_(&table)
+{
+    AppendCallback(table, ".", &ConfigLanguage::CollectLine, this);
+    AppendCallback(table, "function", &ConfigLanguage::BeginFunction, this);
+    AppendCallback(table, "endfunction", &ConfigLanguage::EndFunction, this);
+    AppendCallback(table, "if", &ConfigLanguage::BeginIf, this);
+    AppendCallback(table, "else", &ConfigLanguage::Else, this);
+    AppendCallback(table, "endif", &ConfigLanguage::EndIf, this);
+}
+
+ConfigLanguage::~ConfigLanguage() = default;
+
+void ConfigLanguage::beginBlock()
+{
+    ++openBlocks();
+    clearBlock();
+}
+
+// Every block starts from nothing: leftovers of a block closed by the other
+// kind's end word must not leak into the next one.
+void ConfigLanguage::clearBlock()
+{
+    currentFunction_.clear();
+    condition_.clear();
+    lines_.clear();
+    thenBranch_.clear();
+    elseBranch_.clear();
+}
+
+bool ConfigLanguage::DropOpenBlock()
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    int& open = openBlocks();
+    if (open == 0)
+        return false;
+    open = 0;
+    clearBlock();
+    return true;
+}
+
+void ConfigLanguage::CollectLine(void* object, std::string, std::string parameters)
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    self(object).lines_.push_back(std::move(parameters));
+}
+
+void ConfigLanguage::BeginIf(void* object, std::string, std::string parameters)
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    ConfigLanguage& language = self(object);
+    language.beginBlock();
+    language.condition_ = conditionHolds(parameters) ? "" : "n";
+}
+
+void ConfigLanguage::Else(void* object, std::string command, std::string)
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    if (openBlocks() <= 0) {
+        writeError("Error: " + command + ": no open block.\n");
+        return;
+    }
+    ConfigLanguage& language = self(object);
+    language.thenBranch_ = language.lines_;
+    // One empty line marks that an "else" was given; it does nothing when run.
+    if (language.thenBranch_.empty())
+        language.thenBranch_.emplace_back();
+    language.lines_.clear();
+}
+
+void ConfigLanguage::EndIf(void* object, std::string command, std::string)
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    int& open = openBlocks();
+    if (open <= 0) {
+        writeError("Error: " + command + ": no open block.\n");
+        return;
+    }
+    --open;
+    ConfigLanguage& language = self(object);
+    if (language.thenBranch_.empty())
+        language.thenBranch_ = std::move(language.lines_);
+    else
+        language.elseBranch_ = std::move(language.lines_);
+    const std::vector<std::string> thenBranch = std::move(language.thenBranch_);
+    const std::vector<std::string> elseBranch = std::move(language.elseBranch_);
+    const bool held = language.condition_.empty();
+    language.clearBlock();
+    runLines(held ? thenBranch : elseBranch);
+}
+
+void ConfigLanguage::BeginFunction(void* object, std::string command, std::string parameters)
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    ConfigLanguage& language = self(object);
+    language.beginBlock();
+    const std::vector<std::string> words = SplitArguments(parameters);
+    if (words.size() == 1)
+        language.currentFunction_ = words.front();
+    else
+        writeError("Error: " + command + " takes 1 argument: " + command + " name\n");
+}
+
+void ConfigLanguage::EndFunction(void* object, std::string command, std::string parameters)
+{
+    std::lock_guard<std::recursive_mutex> lock(ParseScope::mutex());
+    ConfigLanguage& language = self(object);
+    int& open = openBlocks();
+    const bool inBlock = open > 0;
+    if (inBlock)
+        --open;
+    if (!inBlock || language.currentFunction_.empty()) {
+        writeError("Error: " + command + ": no current function.\n");
+        if (inBlock)
+            language.clearBlock();
+        return;
+    }
+    if (!SplitArguments(parameters).empty())
+        writeError("Warning: " + command + " takes 0 arguments.\n");
+    const std::string name = language.currentFunction_;
+    bool isNew = false;
+    {
+        std::lock_guard<std::mutex> functionsLock(language.functionsMutex_);
+        auto [entry, added] = language.functions_.try_emplace(name);
+        entry->second = Function{language.lines_, ParseScope::systemAllowed()};
+        isNew = added;
+    }
+    // A redefinition only replaces the body: registering again would run it
+    // once more per call.
+    if (isNew)
+        AppendCallback(*language.table_, name, &ConfigLanguage::CallFunction, &language);
+    language.clearBlock();
+}
+
+void ConfigLanguage::CallFunction(void* object, std::string command, std::string)
+{
+    self(object).runFunction(command);
+}
+
+void ConfigLanguage::runFunction(const std::string& name)
+{
+    if (calls.unwinding)
+        return;
+    if (calls.depth >= kMaxCallDepth) {
+        writeError("Error: " + name + ": function calls nested deeper than " + std::to_string(kMaxCallDepth) +
+                   "; the calls are abandoned.\n");
+        calls.unwinding = true;
+        return;
+    }
+    Function body;
+    {
+        std::lock_guard<std::mutex> lock(functionsMutex_);
+        const auto found = functions_.find(name);
+        if (found == functions_.end())
+            return;
+        body = found->second;
+    }
+    ++calls.depth;
+    {
+        std::optional<ParseScope::Untrusted> untrusted;
+        if (!body.trusted)
+            untrusted.emplace();
+        runLines(body.lines);
+    }
+    if (--calls.depth == 0)
+        calls.unwinding = false;
+}
+
+}  // namespace Tarnel

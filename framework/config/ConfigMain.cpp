@@ -1,0 +1,46 @@
+#include "framework/config/Config.h"
+#include "framework/util/Paths.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace Tarnel {
+
+namespace {
+
+void assignArguments(Config& store, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        store.SetVar(argv[i]);
+}
+
+}  // namespace
+
+bool Config::ParseMain(int argc, char** argv)
+{
+    intTable.Get("argc") = argc;
+    GetPointer("argv", nullptr) = argv;
+    // Before the file, so that its references and "?=" assignments see the
+    // command line; after it again, so that the command line wins.
+    assignArguments(*this, argc, argv);
+
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "";
+    Insert("argv0", program);
+    Insert("ProgramPath", getFolderPath(program));
+    Insert("ProgramName", getFileName(program));
+
+    std::string candidate = program + ".cfg";
+    if (!std::ifstream(candidate))
+        candidate = "./Default.cfg";
+    const std::string file = GetString("conf", candidate);
+
+    const std::string announcement = "Parsing file: " + file + " ....\n";
+    std::fwrite(announcement.data(), 1, announcement.size(), stdout);
+    std::fflush(stdout);
+
+    const bool parsed = ParseFile(file);
+    assignArguments(*this, argc, argv);
+    return parsed;
+}
+
+}  // namespace Tarnel

@@ -1,0 +1,234 @@
+#include "framework/commands/Commands.h"
+#include "framework/commands/ConfigLanguage.h"
+#include "framework/config/Config.h"
+#include "framework/config/ParseScope.h"
+#include "framework/config/ScriptText.h"
+#include "framework/util/Paths.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace Tarnel {
+
+namespace {
+
+constexpr size_t kMaxFileNesting = 64;
+constexpr int kMaxReplacements = 1000;
+// Bounds the recursion over references nested inside reference names.
+constexpr int kMaxNameNesting = 64;
+
+void writeError(const std::string& message)
+{
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string withoutExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Shows the outer file's own names again after an included file ended.
+void restoreParsingNames(Config& store, const std::string& file)
+{
+    Config::Instance().GetString("Config.ParsingFile", "") = file;
+    store.Insert("Config.ParsingPath", getFolderPath(file));
+    store.Insert("Config.ParsingName", withoutExtension(getFileName(file)));
+    store.Insert("Config.ParsingFile", file);
+}
+
+class Expander {
+public:
+    Expander(Config& store, char open)
+        : store_(store), open_(open), close_(open == '{' ? '}' : ')')
+    {
+    }
+
+    std::string run(std::string text, int nesting)
+    {
+        if (nesting > kMaxNameNesting) {
+            stop();
+            return text;
+        }
+        size_t from = 0;
+        while (!stopped_) {
+            const size_t dollar = findReference(text, from);
+            if (dollar == std::string::npos)
+                return text;
+            const size_t close = matchingClose(text, dollar + 1);
+            if (close == std::string::npos)
+                return text;
+            if (replacements_ == kMaxReplacements) {
+                stop();
+                return text;
+            }
+            const std::string name = run(text.substr(dollar + 2, close - dollar - 2), nesting + 1);
+            if (stopped_)
+                return text;
+            ++replacements_;
+            text.replace(dollar, close + 1 - dollar, valueOf(name));
+            // Text before the reference holds no reference; only a '$' just
+            // before it can start one with the value.
+            from = dollar == 0 ? 0 : dollar - 1;
+        }
+        return text;
+    }
+
+private:
+    size_t findReference(const std::string& text, size_t from) const
+    {
+        for (size_t i = text.find('$', from); i != std::string::npos; i = text.find('$', i + 1))
+            if (i + 1 < text.size() && text[i + 1] == open_)
+                return i;
+        return std::string::npos;
+    }
+
+    size_t matchingClose(const std::string& text, size_t openAt) const
+    {
+        int depth = 0;
+        for (size_t i = openAt; i < text.size(); ++i) {
+            if (text[i] == open_)
+                ++depth;
+            else if (text[i] == close_ && --depth == 0)
+                return i;
+        }
+        return std::string::npos;
+    }
+
+    std::string valueOf(const std::string& name)
+    {
+        {
+            std::lock_guard<std::mutex> lock(store_.dataMutex);
+            const auto text = store_.textTable.find(name);
+            if (text != store_.textTable.end())
+                return text->second;
+            if (store_.pointerTable.count(name))
+                return std::string();
+        }
+        std::printf("Unabled to expand: [%s].\nMake sure it is defined and terminated with a semi-colon.\n",
+                    name.c_str());
+        std::fflush(stdout);
+        return "#";
+    }
+
+    void stop()
+    {
+        stopped_ = true;
+        writeError("!Config::Expand: stopped after " + std::to_string(kMaxReplacements) +
+                   " replacements or " + std::to_string(kMaxNameNesting) +
+                   " nested names; the rest of the line is left unexpanded.\n");
+    }
+
+    Config& store_;
+    const char open_;
+    const char close_;
+    int replacements_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+std::string Config::Expand(const std::string& text, char open)
+{
+    return Expander(*this, open).run(text, 0);
+}
+
+bool Config::ParseFile(const std::string& fileName)
+{
+    ParseScope scope(*this, false);
+    std::vector<std::string>& files = ParseScope::files();
+    if (files.size() >= kMaxFileNesting) {
+        writeError("!Config::ParseFile: Files nested deeper than " + std::to_string(kMaxFileNesting) +
+                   " at \"" + fileName + "\"; parsing stopped.\n");
+        ParseScope::abandon();
+        return false;
+    }
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        writeError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
+        return false;
+    }
+    files.push_back(fileName);
+    Instance().GetString("Config.ParsingFile", "") = fileName;
+    ParseStream(in);
+    in.close();
+    files.pop_back();
+    if (files.empty()) {
+        Config& global = Instance();
+        global.Erase("Config.ParsingName");
+        global.Erase("Config.ParsingPath");
+        global.Erase("Config.ParsingFile");
+    } else {
+        restoreParsingNames(*this, files.back());
+    }
+    return true;
+}
+
+bool Config::ParseStream(std::istream& in)
+{
+    ParseScope scope(*this, true);
+    Config& global = Instance();
+    const std::string file = global.GetString("Config.ParsingFile", "");
+    Insert("Config.ParsingPath", getFolderPath(file));
+    Insert("Config.ParsingName", withoutExtension(getFileName(file)));
+    Insert("Config.ParsingFile", file);
+    int& noReturn = global.GetInt("Config.NoReturn", 1);
+
+    std::string line;
+    while (std::getline(in, line) && noReturn != 0 && !ParseScope::abandoned()) {
+        std::string next;
+        while (!line.empty() && line.back() == '\\' && std::getline(in, next)) {
+            line.pop_back();
+            line += next;
+        }
+        ParseLine(line);
+    }
+    noReturn = 1;
+    if (scope.outermostStream() && Commands::Instance().language->DropOpenBlock())
+        writeError("Warning: block still open at the end of \"" + file + "\"; dropped.\n");
+    return true;
+}
+
+bool Config::ParseLine(const std::string& line)
+{
+    if (line.empty())
+        return false;
+    ParseScope scope(*this, false);
+    Commands& commands = Commands::Instance();
+    auto firstWord = [](const std::string& text, size_t& end) {
+        size_t begin = 0;
+        while (begin < text.size() && isConfigSpace(text[begin]))
+            ++begin;
+        end = begin;
+        while (end < text.size() && !isConfigSpace(text[end]))
+            ++end;
+        return text.substr(begin, end - begin);
+    };
+    size_t end = 0;
+    if (Instance().GetInt("Config.Collecting", 0) != 0) {
+        const std::string word = firstWord(line, end);
+        if (word == "endif" || word == "fi")
+            commands.Call("endif", "");
+        else if (word == "else" || word == "endfunction")
+            commands.Call(word, "");
+        else
+            commands.Call(".", line);
+        return false;
+    }
+    std::string text = StripComment(Expand(line, '{'));
+    text = StripComment(Expand(text, '('));
+    const std::string command = firstWord(text, end);
+    if (command.empty())
+        return false;
+    while (end < text.size() && isConfigSpace(text[end]))
+        ++end;
+    if (commands.Call(command, text.substr(end)))
+        return true;
+    if (SetVar(text))
+        return true;
+    writeError("? GUI_impl::ParseLine: Unknown command \"" + command + "\" or invalid assignment.\n");
+    return false;
+}
+
+}  // namespace Tarnel

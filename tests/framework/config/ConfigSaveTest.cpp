@@ -1,0 +1,170 @@
+#include "framework/config/Config.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Tarnel::Config;
+using orvane::test::readFile;
+using orvane::test::tempDir;
+using orvane::test::writeFile;
+
+const std::string kHeader =
+    "================================== Config report ===============================\n"
+    "NAME                                     VALUE                                \n";
+const std::string kSeparator = std::string(78, '-') + "\n";
+const std::string kFooter =
+    "=============================== End of Config report ===========================\n\n";
+
+std::string line(const std::string& name, const std::string& value)
+{
+    auto padded = [](std::string text) {
+        text.resize(std::max<size_t>(text.size(), 39), ' ');
+        return text;
+    };
+    return padded(name) + "  " + padded(value) + "\n";
+}
+
+TEST(ConfigReport, ListsTypedTablesOnlyWhenFilled)
+{
+    Config store;
+    EXPECT_EQ(store.Report(), "");
+    store.SetVar("x = 1");
+    EXPECT_EQ(store.Report(), kHeader + kSeparator + line("x", "1") + kFooter);
+
+    const std::string longName(45, 'n');
+    store.GetInt("i", -4);
+    store.GetDouble("r", 3.14159265);
+    store.GetDouble(longName, 1e-5);
+    store.GetString("s", "text");
+    EXPECT_EQ(store.Report(), kHeader + kSeparator + line("i", "-4") + kSeparator + longName + "  " +
+                                  line("1e-05", "").substr(0, 39) + "\n" + line("r", "3.14159") + kSeparator +
+                                  line("s", "text") + kSeparator + line("x", "1") + kFooter);
+}
+
+TEST(ConfigReport, DestructionPrintsItWhenAsked)
+{
+    Config::Instance().SetVar("Config.DumpAllVars = 0");
+    testing::internal::CaptureStdout();
+    { Config quiet; quiet.SetVar("x = 1"); }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    Config::Instance().SetVar("Config.DumpAllVars = 1");
+    testing::internal::CaptureStdout();
+    { Config empty; }
+    { Config one; one.SetVar("x = 1"); }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n\n" + kHeader + kSeparator + line("x", "1") + kFooter);
+}
+
+TEST(ConfigSave, WritesTextsInNameOrder)
+{
+    Config store;
+    store.SetVar("b = 2");
+    store.SetVar("a = 1");
+    store.GetInt("typedOnly", 5);
+    int target = 0;
+    store.GetPointer("pointerOnly", &target);
+    std::string file = tempDir() + "/saved.cfg";
+    ASSERT_TRUE(store.Save(file));
+    EXPECT_EQ(readFile(file), "a = 1\nb = 2\n");
+
+    Config back;
+    ASSERT_TRUE(back.ParseFile(file));
+    EXPECT_EQ(back.textTable["a"], "1");
+
+    Config empty;
+    ASSERT_TRUE(empty.Save(file));
+    EXPECT_EQ(readFile(file), "");
+}
+
+TEST(ConfigSave, EmptyNameFallsBackAndIsHandedBack)
+{
+    ASSERT_EQ(::chdir(tempDir().c_str()), 0);
+    Config store;
+    store.SetVar("k = v");
+    std::string name;
+    ASSERT_TRUE(store.Save(name));
+    EXPECT_EQ(name, "Default.cfg");
+    EXPECT_EQ(readFile(tempDir() + "/Default.cfg"), "k = v\n");
+
+    Config named;
+    named.SetVar("Config_File = other.cfg");
+    name.clear();
+    ASSERT_TRUE(named.Save(name));
+    EXPECT_EQ(name, "other.cfg");
+}
+
+TEST(ConfigSave, FailureLeavesTheOldFile)
+{
+    Config store;
+    store.SetVar("new = 1");
+    std::string missingFolder = tempDir() + "/no/such/folder.cfg";
+    EXPECT_FALSE(store.Save(missingFolder));
+
+    const std::string dir = tempDir() + "/locked";
+    std::filesystem::create_directories(dir);
+    std::string file = dir + "/settings.cfg";
+    writeFile(file, "old = 1\n");
+    ::chmod(file.c_str(), 0640);
+    ASSERT_TRUE(store.Save(file));
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
+
+    // A write that fails half-way (here: the file size limit) must not
+    // cut the old file.
+    writeFile(file, "old = 1\n");
+    for (int i = 0; i < 200; ++i)
+        store.SetVar("filler" + std::to_string(i) + " = " + std::string(50, 'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small = {4096, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_FALSE(store.Save(file));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(readFile(file), "old = 1\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST(ConfigUpdate, WritesTypedCopiesBackAsText)
+{
+    Config store;
+    store.SetVar("N = 5");
+    store.GetInt("N", 0) = 8;
+    store.SetVar("R = 1");
+    store.GetDouble("R", 0) = 0.92;
+    store.SetVar("M = 7.5");
+    store.GetInt("M", 0);
+    store.GetDouble("M", 0);
+    store.SetVar("S = a");
+    store.GetString("S", "") = "b";
+    store.GetInt("typedOnly", 3);
+    int target = 0;
+    store.GetPointer("P", &target);
+    store.GetInt("P", 4);
+
+    store.Update();
+    EXPECT_EQ(store.textTable["N"], "8");
+    EXPECT_EQ(store.textTable["R"], "0.920000000000");
+    EXPECT_EQ(store.textTable["M"], "7.500000000000") << "the real value survives";
+    EXPECT_EQ(store.GetInt("M", 0), 7);
+    EXPECT_EQ(store.GetDouble("M", 0), 7.5);
+    EXPECT_EQ(store.textTable["S"], "b");
+    EXPECT_EQ(store.textTable["P"], "4");
+    EXPECT_FALSE(store.Exist("typedOnly"));
+    std::string file = tempDir() + "/updated.cfg";
+    ASSERT_TRUE(store.Save(file));
+    EXPECT_EQ(readFile(file).find("typedOnly"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using orvane::test::runCommand;
+using orvane::test::tempDir;
+using orvane::test::writeFile;
+
+// Runs the probe from the test's folder, under the given program path.
+std::string runProbe(const std::string& program, const std::string& arguments,
+                     const std::string& environment = "")
+{
+    std::filesystem::create_directories(std::filesystem::path(tempDir() + "/" + program).parent_path());
+    std::filesystem::create_symlink(CONFIG_PROBE, tempDir() + "/" + program);
+    const auto result = runCommand("cd '" + tempDir() + "' && " + environment + " ./" + program + " " +
+                                   arguments + " 2>&1");
+    EXPECT_EQ(result.exitCode, 0);
+    return result.output;
+}
+
+const char* kFile = "seenA = $(a)\nseenB = $(b)\na = 5\nb = 3\nfromFile = $(Config.ParsingName)\n";
+
+TEST(ParseMain, CommandLineWrapsTheDefaultFile)
+{
+    writeFile(tempDir() + "/Default.cfg", kFile);
+    EXPECT_EQ(runProbe("tool/bin/app", "a=1 b?=2 file.orv"),
+              "Parsing file: ./Default.cfg ....\n"
+              "result=1\n"
+              "argc=4 argvSame=1\n"
+              "argv0=./tool/bin/app\n"
+              "ProgramPath=./tool/bin\n"
+              "ProgramName=app\n"
+              "a=1\n"
+              "b=3\n"
+              "seenA=1\n"
+              "seenB=2\n"
+              "fromFile=Default\n"
+              "conf=./Default.cfg\n");
+}
+
+TEST(ParseMain, ProgramFileThenConfArgumentThenConfEnvironment)
+{
+    writeFile(tempDir() + "/app.cfg", "fromFile = app\n");
+    writeFile(tempDir() + "/x.cfg", "fromFile = x\n");
+    const std::string own = runProbe("app", "");
+    EXPECT_NE(own.find("Parsing file: ./app.cfg ....\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("ProgramPath=.\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("fromFile=app\n"), std::string::npos) << own;
+
+    const std::string byArgument = runProbe("app2", "conf=" + tempDir() + "/x.cfg");
+    EXPECT_NE(byArgument.find("fromFile=x\n"), std::string::npos) << byArgument;
+
+    writeFile(tempDir() + "/app3.cfg", "fromFile = app3\n");
+    const std::string byEnvironment = runProbe("app3", "", "conf=x.cfg");
+    EXPECT_NE(byEnvironment.find("Parsing file: x.cfg ....\n"), std::string::npos) << byEnvironment;
+    EXPECT_NE(byEnvironment.find("fromFile=x\n"), std::string::npos) << byEnvironment;
+}
+
+TEST(ParseMain, MissingFileKeepsTheCommandLine)
+{
+    const std::string output = runProbe("app", "a=7 plain");
+    EXPECT_NE(output.find("!Config::ParseFile: Failed to load script file \"./Default.cfg\".\n"),
+              std::string::npos) << output;
+    EXPECT_NE(output.find("result=0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("a=7\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("argc=3 "), std::string::npos) << output;
+}
+
+}  // namespace
