@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -57,6 +61,24 @@ CommandResult runCommand(const std::string& command)
 bool haveProgram(const std::string& name)
 {
     return runCommand("command -v '" + name + "' >/dev/null 2>&1").exitCode == 0;
+}
+
+bool useDecimalCommaLocale()
+{
+    const std::string dir = tempDir() + "/locales";
+    const auto built = runCommand("mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir
+                                  + "/de_DE.UTF-8' >/dev/null 2>&1");
+    if (built.exitCode != 0)
+        return false;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        return false;
+    try {
+        std::locale::global(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return std::string(std::localeconv()->decimal_point) == ",";
 }
 
 }  // namespace orvane::test

@@ -137,15 +137,9 @@ TEST(XmpNumber, CLocale)
 
 TEST(XmpNumber, DecimalCommaLocale)
 {
-    // Made before the first attempt to use it: glibc does not look at the
-    // locale archive again after a failed attempt.
-    if (runCommand("locale -a | grep -qix de_DE.utf8").exitCode != 0)
-        runCommand("localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1");
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no de_DE.UTF-8 locale and localedef cannot make one";
-    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    if (!useDecimalCommaLocale())
+        GTEST_SKIP() << "no decimal-comma locale could be made with localedef";
     expectNumberTexts();
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace
