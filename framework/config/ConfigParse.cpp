@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace Tarnel {
 
@@ -145,7 +146,11 @@ bool Config::ParseFile(const std::string& fileName)
         return false;
     }
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    // A device never ends ("include /dev/zero" in a file someone sent would
+    // read forever), so only files, pipes and the like are scripts.
+    struct stat info;
+    const bool device = ::stat(fileName.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+    if (!in || device) {
         writeError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
         return false;
     }
@@ -206,7 +211,9 @@ bool Config::ParseLine(const std::string& line)
         return text.substr(begin, end - begin);
     };
     size_t end = 0;
-    if (Instance().GetInt("Config.Collecting", 0) != 0) {
+    // The counter's entry lives as long as the process-wide store.
+    static const int& openBlocks = Instance().GetInt("Config.Collecting", 0);
+    if (openBlocks != 0) {
         const std::string word = firstWord(line, end);
         if (word == "endif" || word == "fi")
             commands.Call("endif", "");

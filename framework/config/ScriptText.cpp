@@ -4,8 +4,14 @@ namespace Tarnel {
 
 std::string StripComment(const std::string& line)
 {
+    const size_t first = line.find("//");
+    if (first == std::string::npos)
+        return line;
     bool quoted = false;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
+    for (size_t i = 0; i < first; ++i)
+        if (line[i] == '"')
+            quoted = !quoted;
+    for (size_t i = first; i + 1 < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
         else if (!quoted && line[i] == '/' && line[i + 1] == '/')
