@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale>
-#include <stdexcept>
 #include <fstream>
+#include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 
 namespace orvane::test {
@@ -71,6 +75,11 @@ bool useDecimalCommaLocale()
     if (built.exitCode != 0)
         return false;
     ::setenv("LOCPATH", dir.c_str(), 1);
+    // glibc keeps a copy of LOCPATH from loading a locale by name for good;
+    // that is no leak of ours, so LeakSanitizer is told to look away.
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler loadingLocale;
+#endif
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         return false;
     try {
