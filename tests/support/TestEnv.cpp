@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 
 namespace orvane::test {
@@ -57,6 +65,29 @@ CommandResult runCommand(const std::string& command)
 bool haveProgram(const std::string& name)
 {
     return runCommand("command -v '" + name + "' >/dev/null 2>&1").exitCode == 0;
+}
+
+bool useDecimalCommaLocale()
+{
+    const std::string dir = tempDir() + "/locales";
+    const auto built = runCommand("mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir
+                                  + "/de_DE.UTF-8' >/dev/null 2>&1");
+    if (built.exitCode != 0)
+        return false;
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    // glibc keeps a copy of LOCPATH from loading a locale by name for good;
+    // that is no leak of ours, so LeakSanitizer is told to look away.
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler loadingLocale;
+#endif
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        return false;
+    try {
+        std::locale::global(std::locale("de_DE.UTF-8"));
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return std::string(std::localeconv()->decimal_point) == ",";
 }
 
 }  // namespace orvane::test

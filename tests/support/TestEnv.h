@@ -26,6 +26,11 @@ CommandResult runCommand(const std::string& command);
 // True when a program of that name is on the PATH.
 bool haveProgram(const std::string& name);
 
+// Builds a German locale (decimal comma) into the test folder with localedef
+// and makes it the process locale, for C and C++ alike. False when it cannot
+// be made; the caller then skips with a message.
+bool useDecimalCommaLocale();
+
 namespace detail {
 // Set once by main() before any test runs.
 std::string& tempDirStorage();

@@ -15,29 +15,9 @@ namespace {
 
 using Tarnel::Config;
 
-// Builds a German locale (decimal comma) into the test folder and makes it
-// the process locale, for C and C++ alike. False when it cannot be made.
-bool useDecimalCommaLocale()
-{
-    const std::string dir = orvane::test::tempDir() + "/locales";
-    const auto built = orvane::test::runCommand("mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" +
-                                                dir + "/de_DE.UTF-8' >/dev/null 2>&1");
-    if (built.exitCode != 0)
-        return false;
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        return false;
-    try {
-        std::locale::global(std::locale("de_DE.UTF-8"));
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-    return std::string(std::localeconv()->decimal_point) == ",";
-}
-
 TEST(ConfigLocale, NumbersIgnoreADecimalCommaLocale)
 {
-    if (!useDecimalCommaLocale())
+    if (!orvane::test::useDecimalCommaLocale())
         GTEST_SKIP() << "no decimal-comma locale could be made with localedef";
 
     EXPECT_EQ(Tarnel::RealToText(0.92, 12), "0.920000000000");
