@@ -3,7 +3,7 @@
 // `djpeg -scale 1/8` decoding the same files, in the same run. The target is
 // a ratio of at most 1.5.
 
-#include "bench/config/BenchTimer.h"
+#include "bench/support/BenchTimer.h"
 #include "project/dataset/DatasetImages.h"
 
 #include <QColor>

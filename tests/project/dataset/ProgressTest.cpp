@@ -12,6 +12,14 @@
 
 using namespace orvane::test;
 
+// Qt gives a thread it did not start a record of its own the first time
+// that thread makes a QObject (a QFile here), and leaves it behind when the
+// thread ends: the loading thread's only leak, and not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt5Core.so\n";
+}
+
 TEST(DatasetImagesProgress, PolledWhileOpenRunsThenFollowsGrabFrame)
 {
     // Files that do not exist: every path still gives a frame, and nothing
