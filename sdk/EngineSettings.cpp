@@ -10,9 +10,9 @@ EngineSettings EngineSettings::read(Tarnel::Config& store)
 {
     EngineSettings settings;
     settings.coordinate = store.GetString("Tessara.Coordinate", settings.coordinate);
-    // Zoom levels past 22 are finer than any base map and would cut one
-    // picture into millions of tiles.
-    settings.maxZoom = std::clamp(store.GetInt("Tessara.MaxZoom", settings.maxZoom), 0, 22);
+    // No base map goes past 21, and finer levels would cut one picture into
+    // millions of tiles.
+    settings.maxZoom = std::clamp(store.GetInt("Tessara.MaxZoom", settings.maxZoom), 0, kFinestZoom);
     settings.minZoom = std::clamp(store.GetInt("Tessara.MinZoom", settings.minZoom), 0, settings.maxZoom);
     settings.recordFile = store.GetString(kRecordFileKey, "");
     settings.stopAfter = std::max(0, store.GetInt(kStopAfterKey, 0));

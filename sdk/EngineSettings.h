@@ -9,6 +9,9 @@ class Config;
 
 namespace orvanesdk {
 
+// The finest zoom level the mosaic paints or places images at.
+constexpr int kFinestZoom = 21;
+
 struct EngineSettings {
     // "GPS": plain Web Mercator tiles; "GCJ": the China-offset ones.
     std::string coordinate = "GCJ";

@@ -2,6 +2,7 @@
 
 #include "map/projections/GCJ02Projection.h"
 #include "map/projections/MercatorProjection.h"
+#include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
 #include "sdk/PixelSampler.h"
 
@@ -100,7 +101,7 @@ bool WorldPlacement::fromWorldFileText(const std::string& text, WorldPlacement& 
     if (!(v[0] > 0) || v[1] != 0 || v[2] != 0 || std::abs(v[3] + v[0]) > 1e-9 * v[0])
         return false;
     const double zoom = std::log2(2 * kHalfWorldMetres / (kTile * v[0]));
-    if (!(zoom > -0.01 && zoom < 22.01) || std::abs(zoom - std::round(zoom)) > 0.01)
+    if (!(zoom > -0.01 && zoom < kFinestZoom + 0.01) || std::abs(zoom - std::round(zoom)) > 0.01)
         return false;
     out.zoom = int(std::lround(zoom));
     const double m = metresPerPixel(out.zoom);
@@ -187,6 +188,7 @@ bool Mosaic::drape(const FramePlacement& frame, const LocalFrame& local)
                 for (int i = 0; i < kNodes; ++i) {
                     const int px = int(tx) * kTile + i * kStep;
                     const int py = int(ty) * kTile + j * kStep;
+                    // The odd pixel of the next finer level is this pixel's centre.
                     const internals::PointLatLng ll = projection_->PixelToLatLng(2 * px + 1, 2 * py + 1, zoom + 1);
                     nodes[j * kNodes + i] = toCamera(frame.pose, local.toEnu({ll.Lat, ll.Lng, groundHeight}));
                 }

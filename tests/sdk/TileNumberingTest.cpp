@@ -103,5 +103,24 @@ INSTANTIATE_TEST_SUITE_P(Coordinates, TileNumbering,
                          ::testing::Values(NumberingCase{"GPS", false}, NumberingCase{"GCJ", true}),
                          [](const auto& info) { return std::string(info.param.coordinate); });
 
+// Finer levels than any base map would overflow the world's pixel numbers
+// and cut one picture into millions of tiles.
+TEST(TileLevels, ZoomPastTheFinestLevelIsHeldAtIt)
+{
+    auto engine = loadEngine();
+    ASSERT_NE(engine, nullptr);
+    Tarnel::Config store;
+    configureEngine(store, "GPS", 30, 20);
+    Collector collector;
+    engine->call("SetConfig", &store);
+    engine->setObjectHandle(&collector);
+    engine->processFrame(nadirFrame(1, 39.9, 116.4, 50));
+    ASSERT_TRUE(collector.waitForCount(kResultsPerFrame));
+    auto mosaic = collector.all<Tarnel::TileManager>().at(0);
+    EXPECT_EQ(mosaic->maxZoomLevel(), 21);
+    const auto [x, y] = webMercatorTile(39.9, 116.4, 21);
+    EXPECT_NE(mosaic->tile(x, y, 21), nullptr);
+}
+
 }  // namespace
 }  // namespace orvane::test
