@@ -13,6 +13,8 @@ std::optional<FramePacketHeader> PictureHeaders::take(std::int64_t packetNumber)
     if (found == m_headers.end())
         return std::nullopt;
     const FramePacketHeader header = found->second;
-    m_headers.erase(m_headers.begin(), std::next(found));
+    // Older packets may still hold pictures to come: B frames leave the
+    // decoder after the pictures that follow them in the stream.
+    m_headers.erase(found);
     return header;
 }

@@ -12,12 +12,13 @@
 
 class PictureHeaders {
 public:
-    // An access unit spread over more packets than this is not waited for.
+    // Headers of pictures the decoder skipped are never taken; the oldest
+    // go beyond this many.
     static constexpr std::size_t kMaxKept = 4096;
 
     void remember(std::int64_t packetNumber, const FramePacketHeader& header);
-    // The header of packet `packetNumber`, forgetting it and all older ones;
-    // none when it is unknown or was forgotten.
+    // The header of packet `packetNumber`, forgetting it; none when it is
+    // unknown or was forgotten.
     std::optional<FramePacketHeader> take(std::int64_t packetNumber);
     std::size_t size() const { return m_headers.size(); }
 
