@@ -1,6 +1,7 @@
 #include "project/network/DatasetNetwork.h"
 
 #include "framework/dataset/DatasetFactory.h"
+#include "project/files/ConfigXml.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/FramePacketParser.h"
 #include "project/network/NetworkCamera.h"
@@ -52,7 +53,7 @@ SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
 bool DatasetNetwork::open(const std::string& path)
 {
     stop();
-    if (!m_variables.ParseFile(path))
+    if (!loadConfigXml(m_variables, path) && !m_variables.ParseFile(path))
         return false;
     m_peerAddress = m_variables.GetString("Dataset.IP", "127.0.0.1");
     m_peerPort = static_cast<std::uint16_t>(m_variables.GetInt("Dataset.Port", 1212));

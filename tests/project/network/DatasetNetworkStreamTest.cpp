@@ -1,6 +1,7 @@
 // The receive thread against a peer on the loopback address, with raw
 // payloads only (no toolkit threads), so it also runs under ThreadSanitizer.
 
+#include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
@@ -66,6 +67,17 @@ TEST_F(StreamTest, GreetsWithItsNameLine)
     ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
     ASSERT_TRUE(peer.accept());
     EXPECT_EQ(peer.receive(64, std::chrono::milliseconds(500)), "DatasetNetwork\n");
+}
+
+TEST_F(StreamTest, ReadsThePeerAddressFromAnXmlProject)
+{
+    const std::string path = orvane::test::tempDir() + "/live.orv";
+    orvane::test::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project>\n"
+                                  "    <Dataset>\n        <IP value=\"127.0.0.1\"/>\n"
+                                  "        <Port value=\"" + std::to_string(peer.port()) + "\"/>\n"
+                                  "    </Dataset>\n</project>\n");
+    ASSERT_TRUE(dataset.open(path));
+    EXPECT_TRUE(peer.acceptGreeted());
 }
 
 TEST_F(StreamTest, ReconnectsAfterThePeerCloses)
@@ -180,4 +192,26 @@ TEST(DatasetNetworkStop, AFailedOpenStartsNoThread)
     const Clock::time_point start = Clock::now();
     dataset.stop();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST_F(StreamTest, OpeningAgainMovesToTheNewAddress)
+{
+    open();
+    LoopbackPeer other;
+    ASSERT_TRUE(dataset.open(writeNetworkProject(other.port())));
+    EXPECT_TRUE(peer.receiverClosed());
+    ASSERT_TRUE(other.acceptGreeted());
+    ASSERT_TRUE(other.send(rawPacket(8, 80)));
+    ASSERT_EQ(frames.waitFor(1).size(), 1u);
+}
+
+TEST(DatasetNetworkFactory, MakesTheLiveDatasetForNet)
+{
+    const SPtr<Tarnel::Dataset> made = Tarnel::DatasetFactory::Instance().Create("stream.net");
+    const auto live = std::dynamic_pointer_cast<DatasetNetwork>(made);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->type(), "DatasetNetwork");
+    EXPECT_TRUE(live->isOpened());
+    EXPECT_TRUE(live->isOnline());
+    EXPECT_FALSE(live->grabFrame());
 }
