@@ -2,6 +2,9 @@
 
 #include "tools/framesender/TestPicture.h"
 
+#include <QFile>
+#include <QImage>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -121,6 +125,13 @@ bool FrameSender::serveOne()
 
 std::string FrameSender::payload(int index) const
 {
+    if (!m_settings.photos.empty()) {
+        const std::string& path = m_settings.photos[std::size_t(index)].path;
+        if (m_settings.kind == PayloadKind::Raw)
+            return rawRgbPayload(QImage(QString::fromLocal8Bit(path.c_str())));
+        QFile file(QString::fromLocal8Bit(path.c_str()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
     switch (m_settings.kind) {
     case PayloadKind::H264:
         return m_settings.accessUnits[std::size_t(index) % m_settings.accessUnits.size()];
@@ -133,6 +144,36 @@ std::string FrameSender::payload(int index) const
                        m_settings.jpegQuality);
 }
 
+FrameFields FrameSender::fields(int index, double seconds) const
+{
+    if (m_settings.photos.empty()) {
+        FrameFields fields = m_settings.track.at(seconds);
+        fields.cameraName = m_settings.cameraName;
+        if (m_settings.kind != PayloadKind::H264) {
+            fields.width = std::uint16_t(m_settings.width);
+            fields.heightPixels = std::uint16_t(m_settings.height);
+        }
+        fields.kind = m_settings.kind;
+        return fields;
+    }
+    const GeotaggedPhoto& photo = m_settings.photos[std::size_t(index)];
+    FrameFields fields = photo.fields;
+    if (!photo.hasTime)
+        fields.time = m_settings.track.startTime + seconds;
+    if (!m_settings.cameraName.empty())
+        fields.cameraName = m_settings.cameraName;
+    fields.kind = m_settings.kind;
+    return fields;
+}
+
+int FrameSender::packetCount() const
+{
+    const int photos = int(m_settings.photos.size());
+    if (photos == 0)
+        return m_settings.count;
+    return m_settings.count == 0 ? photos : std::min(m_settings.count, photos);
+}
+
 bool FrameSender::stream(int peer) const
 {
     using Clock = std::chrono::steady_clock;
@@ -140,15 +181,9 @@ bool FrameSender::stream(int peer) const
     // Capture times step by the frame interval even when sending unpaced.
     const double timeStep = interval > 0 ? interval : 0.1;
     const Clock::time_point start = Clock::now();
-    for (int index = 0; m_settings.count == 0 || index < m_settings.count; ++index) {
-        FrameFields fields = m_settings.track.at(index * timeStep);
-        fields.kind = m_settings.kind;
-        fields.cameraName = m_settings.cameraName;
-        if (m_settings.kind != PayloadKind::H264) {
-            fields.width = std::uint16_t(m_settings.width);
-            fields.heightPixels = std::uint16_t(m_settings.height);
-        }
-        if (!sendAll(peer, framePacket(fields, payload(index), m_settings.order)))
+    const int count = packetCount();
+    for (int index = 0; count == 0 || index < count; ++index) {
+        if (!sendAll(peer, framePacket(fields(index, index * timeStep), payload(index), m_settings.order)))
             return false;
         if (interval > 0)
             std::this_thread::sleep_until(

@@ -4,6 +4,7 @@
 
 #include "tools/framesender/FlightTrack.h"
 #include "tools/framesender/FramePacketWriter.h"
+#include "tools/framesender/GeotaggedPhotos.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,11 @@ struct SenderSettings {
     std::string cameraName = "SENDER";
     FlightTrack track;
     std::vector<std::string> accessUnits;  // the H.264 stream, one picture each
+    // When not empty, these are sent once per connection (raw or JPEG) in
+    // place of generated pictures, each with its own header; `count` then
+    // sends only the first ones. Photos without a time of their own step
+    // along the track's clock.
+    std::vector<GeotaggedPhoto> photos;
 };
 
 class FrameSender {
@@ -43,6 +49,8 @@ public:
 
 private:
     std::string payload(int index) const;
+    FrameFields fields(int index, double seconds) const;
+    int packetCount() const;
     bool stream(int peer) const;
 
     SenderSettings m_settings;

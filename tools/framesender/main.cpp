@@ -58,21 +58,29 @@ int main(int argc, char** argv)
         "Streams pictures with position and attitude headers to a live Orvane project.\n"
         "Listens on 127.0.0.1, waits for the greeting line \"DatasetNetwork\" and sends\n"
         "pictures along a straight track: generated ones (raw RGB or JPEG) or the access\n"
-        "units of an H.264 file made by ffmpeg with -x264-params aud=1.");
+        "units of an H.264 file made by ffmpeg with -x264-params aud=1.\n"
+        "With --folder it sends the JPEG photos of a folder instead, once per receiver,\n"
+        "in name order, each with its EXIF position and time and its XMP attitude and\n"
+        "relative altitude in the header. A photo without GPS position is sent with NaN\n"
+        "coordinates (the receiver takes them as no fix); one without attitude as\n"
+        "looking straight down.");
     parser.addHelpOption();
     const QCommandLineOption portOption("port", "TCP port; 0 picks a free one (default 1212).", "port", "1212");
     const QCommandLineOption kindOption("kind", "Payload kind: raw, jpeg or h264 (default jpeg).", "kind", "jpeg");
     const QCommandLineOption orderOption("byte-order", "Header byte order: little or big (default little).",
                                          "order", "little");
     const QCommandLineOption h264Option("h264", "H.264 Annex-B file for --kind h264.", "file");
+    const QCommandLineOption folderOption(
+        "folder", "Send the geotagged JPEG photos of this folder (--kind jpeg or raw).", "dir");
     const QCommandLineOption sizeOption("size", "Size of generated pictures (default 1280x720).", "WxH", "1280x720");
     const QCommandLineOption countOption(
         "count", "Pictures per connection; 0 sends until the receiver leaves.", "n", "0");
     const QCommandLineOption connectionsOption(
         "connections", "Receivers to serve, one after the other; 0 serves until stopped.", "n",
         "0");
-    const QCommandLineOption cameraOption("camera", "Camera name in the headers (default SENDER).", "name",
-                                          "SENDER");
+    const QCommandLineOption cameraOption(
+        "camera", "Camera name in the headers (default SENDER; with --folder, the photos' own).",
+        "name", "SENDER");
     const QCommandLineOption qualityOption("quality", "JPEG quality, 1 to 100 (default 90).", "q", "90");
     double fps = 10, latitude = 47.3769, longitude = 8.5417, altitude = 520, height = 100,
            heading = 90, speed = 10;
@@ -85,7 +93,7 @@ int main(int argc, char** argv)
         {{"heading", "Track direction, degrees clockwise from north (default 90).", "deg", "90"}, &heading},
         {{"speed", "Ground speed, metres per second (default 10).", "m/s", "10"}, &speed},
     };
-    parser.addOptions({portOption, kindOption, orderOption, h264Option, sizeOption, countOption,
+    parser.addOptions({portOption, kindOption, orderOption, h264Option, folderOption, sizeOption, countOption,
                        connectionsOption, cameraOption, qualityOption});
     for (const Option& number : numbers)
         parser.addOption(number.option);
@@ -116,6 +124,19 @@ int main(int argc, char** argv)
     } else {
         std::cerr << "framesender: unknown --kind " << kind.toStdString() << "\n";
         return 2;
+    }
+
+    if (parser.isSet(folderOption)) {
+        if (settings.kind == PayloadKind::H264) {
+            std::cerr << "framesender: --folder sends jpeg or raw pictures\n";
+            return 2;
+        }
+        const QString folder = parser.value(folderOption);
+        settings.photos = readGeotaggedPhotos(folder.toLocal8Bit().toStdString());
+        if (settings.photos.empty()) {
+            std::cerr << "framesender: no JPEG photos in " << folder.toLocal8Bit().constData() << "\n";
+            return 2;
+        }
     }
 
     const QString order = parser.value(orderOption);
@@ -151,7 +172,10 @@ int main(int argc, char** argv)
         return 2;
     }
     settings.fps = fps;
-    settings.cameraName = parser.value(cameraOption).toStdString();
+    if (settings.photos.empty() || parser.isSet(cameraOption))
+        settings.cameraName = parser.value(cameraOption).toStdString();
+    else
+        settings.cameraName.clear();
     settings.track.latitude = latitude;
     settings.track.longitude = longitude;
     settings.track.altitude = float(altitude);

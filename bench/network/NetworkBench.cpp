@@ -1,0 +1,264 @@
+// The network dataset over loopback against its physical and tool peers:
+//  - 300 frames of 1080p H.264, sent one access unit per packet, against
+//    ffmpeg decoding the same stream to BGRA with 4 threads (target: within
+//    1.5x);
+//  - raw 1280x720 frames sent as fast as the socket takes them (target: at
+//    least 500 MB/s, and the delay of a frame does not grow over the run).
+
+#include "framework/core/GObjectHandle.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/network/DatasetNetwork.h"
+#include "tools/framesender/AccessUnits.h"
+#include "tools/framesender/FramePacketWriter.h"
+
+#include <QtGlobal>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = orvane::framestream;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double nowSeconds()
+{
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Counts frames and notes how long each took from its sender to here (the
+// header's time is the sender's steady clock).
+class Receiver : public Tarnel::GObjectHandle {
+public:
+    void handle(const SPtr<Tarnel::GObject>& object) override
+    {
+        const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object);
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (frame->_timestamp < 0) {
+            m_done = true;
+            m_changed.notify_all();
+            return;
+        }
+        m_delays.push_back(nowSeconds() - frame->_timestamp);
+    }
+
+    bool waitDone(std::chrono::seconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, timeout, [&] { return m_done; });
+    }
+
+    std::vector<double> delays()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_delays;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<double> m_delays;
+    bool m_done = false;
+};
+
+// One-connection peer on 127.0.0.1 that sends packets made by `next`
+// until it answers an empty string, then a 1x1 raw picture timed -1 that
+// marks the end.
+class Peer {
+public:
+    template <typename Next>
+    explicit Peer(Next next)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        m_thread = std::thread([this, next]() mutable { serve(next); });
+    }
+
+    ~Peer()
+    {
+        m_thread.join();
+        ::close(m_listener);
+    }
+
+    std::uint16_t port = 0;
+    Clock::time_point greeted;
+
+private:
+    template <typename Next>
+    void serve(Next& next)
+    {
+        pollfd entry{m_listener, POLLIN, 0};
+        if (::poll(&entry, 1, 10000) <= 0)
+            return;
+        const int peer = ::accept(m_listener, nullptr, nullptr);
+        char greeting[15];
+        if (::recv(peer, greeting, sizeof greeting, MSG_WAITALL) != sizeof greeting) {
+            ::close(peer);
+            return;
+        }
+        greeted = Clock::now();
+        for (std::string packet = next(); !packet.empty() && sendAll(peer, packet); packet = next()) {
+        }
+        fs::FrameFields end;
+        end.time = -1;
+        end.kind = fs::PayloadKind::Raw;
+        end.width = end.heightPixels = 1;
+        sendAll(peer, fs::framePacket(end, "end", fs::ByteOrder::Little));
+        // Until the receiver closes, so nothing is cut off.
+        char sink[64];
+        entry = {peer, POLLIN, 0};
+        ::poll(&entry, 1, 30000);
+        [[maybe_unused]] const ssize_t ignored = ::recv(peer, sink, sizeof sink, 0);
+        ::close(peer);
+    }
+
+    static bool sendAll(int fd, const std::string& bytes)
+    {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += std::size_t(n);
+        }
+        return true;
+    }
+
+    int m_listener = -1;
+    std::thread m_thread;
+};
+
+std::string projectFile(std::uint16_t port)
+{
+    const std::string path = "/tmp/orvane_bench_network.net";
+    std::ofstream(path) << "Dataset.IP = 127.0.0.1\nDataset.Port = " << port << "\n";
+    return path;
+}
+
+// Streams through a dataset; the seconds from the greeting to the end mark.
+template <typename Next>
+double receive(Next next, Receiver& receiver)
+{
+    Peer peer(next);
+    DatasetNetwork dataset;
+    dataset.setObjectHandle(&receiver);
+    if (!dataset.open(projectFile(peer.port)) || !receiver.waitDone(std::chrono::seconds(300))) {
+        std::fprintf(stderr, "the stream did not arrive\n");
+        std::exit(1);
+    }
+    const double seconds = secondsSince(peer.greeted);
+    dataset.stop();
+    return seconds;
+}
+
+int run(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+void benchH264()
+{
+    const std::string path = "/tmp/orvane_bench_stream.h264";
+    if (run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30 -frames:v 300 -pix_fmt yuv420p "
+            "-c:v libx264 -preset veryfast -x264-params aud=1 -f h264 " + path) != 0) {
+        std::fprintf(stderr, "ffmpeg could not make the stream\n");
+        std::exit(1);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::vector<std::string> units = fs::splitAccessUnits(bytes.str());
+
+    double best = 1e300, bestPeer = 1e300;
+    std::size_t frames = 0;
+    for (int round = 0; round < 3; ++round) {
+        std::size_t index = 0;
+        Receiver receiver;
+        best = std::min(best, receive(
+                                  [&]() -> std::string {
+                                      if (index >= units.size())
+                                          return {};
+                                      fs::FrameFields fields;
+                                      fields.time = nowSeconds();
+                                      fields.kind = fs::PayloadKind::H264;
+                                      fields.cameraName = "BENCH";
+                                      return fs::framePacket(fields, units[index++], fs::ByteOrder::Little);
+                                  },
+                                  receiver));
+        frames = receiver.delays().size();
+        const Clock::time_point start = Clock::now();
+        run("ffmpeg -v error -threads 4 -i " + path + " -pix_fmt bgra -sws_flags bicubic -f null -");
+        bestPeer = std::min(bestPeer, secondsSince(start));
+    }
+    std::printf("H.264 1080p, %zu access units (%zu frames out): dataset %.3f s, ffmpeg %.3f s, ratio %.2f "
+                "(target <= 1.5)\n",
+                units.size(), frames, best, bestPeer, best / bestPeer);
+}
+
+void benchRaw()
+{
+    constexpr int kFrames = 1500;
+    const std::string picture(std::size_t(1280) * 720 * 3, '\x5a');
+    int sent = 0;
+    Receiver receiver;
+    const double seconds = receive(
+        [&]() -> std::string {
+            if (sent++ >= kFrames)
+                return {};
+            fs::FrameFields fields;
+            fields.time = nowSeconds();
+            fields.kind = fs::PayloadKind::Raw;
+            fields.width = 1280;
+            fields.heightPixels = 720;
+            fields.cameraName = "BENCH";
+            return fs::framePacket(fields, picture, fs::ByteOrder::Little);
+        },
+        receiver);
+    const std::vector<double> delays = receiver.delays();
+    const double megabytes = double(kFrames) * double(picture.size() + 128) / 1e6;
+    const auto quarterMax = [&](std::size_t quarter) {
+        const std::size_t from = delays.size() * quarter / 4, to = delays.size() * (quarter + 1) / 4;
+        return *std::max_element(delays.begin() + std::ptrdiff_t(from), delays.begin() + std::ptrdiff_t(to));
+    };
+    std::printf("raw 1280x720, %zu frames: %.0f MB/s (target >= 500, ratio %.2f); "
+                "longest delay in the first quarter %.1f ms, in the last %.1f ms\n",
+                delays.size(), megabytes / seconds, megabytes / seconds / 500, quarterMax(0) * 1e3,
+                quarterMax(3) * 1e3);
+}
+
+}  // namespace
+
+int main()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    benchH264();
+    benchRaw();
+    return 0;
+}

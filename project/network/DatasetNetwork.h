@@ -1,0 +1,94 @@
+#pragma once
+// The live dataset: a TCP client of a peer that streams the drone's pictures
+// with their position and attitude. A receive thread, running from open()
+// until the dataset stops, connects (and reconnects), reads packets, turns
+// each picture into an OrvaneFrame, hands it to the receiver at once and
+// keeps it as the newest frame for grabFrame().
+
+#include "framework/camera/Camera.h"
+#include "framework/config/Config.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/decoder/CDecoder.h"
+#include "project/network/FramePacketHeader.h"
+#include "project/network/PictureHeaders.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class OrvaneFrame;
+class PeerConnection;
+
+class DatasetNetwork : public OrvaneDataset {
+public:
+    DatasetNetwork();
+    // Stops the receive thread first.
+    ~DatasetNetwork() override;
+
+    std::string type() override { return "DatasetNetwork"; }
+    bool isOpened() override { return true; }
+    // The newest frame not yet taken; empty when none arrived since the
+    // last call.
+    SPtr<Tarnel::MapFrame> grabFrame() override;
+    // Reads "Dataset.IP" and "Dataset.Port" from a project file (XML or
+    // script form) and starts receiving; false when the file cannot be read.
+    // Opening again restarts the receive thread with the new address.
+    bool open(const std::string& path) override;
+    bool isOnline() override { return true; }
+    // Frames go to `handle` on the receive thread as they arrive.
+    bool setObjectHandle(Tarnel::GObjectHandle* handle) override;
+
+    // Ends the receive thread at once, whatever it is waiting for.
+    void stop();
+
+    // Turns one packet into a frame; true when a frame was produced. Called
+    // by the receive thread only.
+    bool handlePacket(const FramePacketHeader& header, const QByteArray& payload);
+
+private:
+    void run();
+    // The packet's picture, and in `pictureHeader` the header the frame
+    // takes: its own packet's, or for H.264 that of the packet in which the
+    // picture began.
+    Tarnel::GImage decodePicture(const FramePacketHeader& header, const QByteArray& payload,
+                                 FramePacketHeader& pictureHeader);
+    void updateCamera(const QString& key);
+
+    std::atomic<Tarnel::GObjectHandle*> m_receiver{nullptr};
+    std::thread m_thread;
+    std::unique_ptr<PeerConnection> m_peer;
+    std::string m_peerAddress;
+    std::uint16_t m_peerPort = 1212;
+    Tarnel::Config m_variables;
+
+    // The receive thread's own.
+    Tarnel::Camera m_camera;
+    QString m_cameraKey;
+    CDecoder m_decoder;
+    PictureHeaders m_h264Headers;
+    std::int64_t m_packetNumber = 0;
+    std::uint64_t m_frameCounter = 0;
+
+    std::atomic<bool> m_stop{false};
+    std::mutex m_newestLock;
+    SPtr<OrvaneFrame> m_newest;
+};
+
+#ifdef __clang__
+#pragma clang diagnostic push
+// The entry returns a C++ type: it is looked up by name, and only C++ code
+// that knows the type calls it.
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+// The creator the dataset table holds under "net"; also the entry a dataset
+// plug-in for "net" would export.
+extern "C" SPtr<Tarnel::Dataset> createDatasetnet();
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif

@@ -1,0 +1,27 @@
+#pragma once
+// The headers of recent H.264 packets by packet number. The decoder answers
+// a picture some packets after the one its access unit began in; the frame
+// takes that packet's header.
+
+#include "project/network/FramePacketHeader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+class PictureHeaders {
+public:
+    // Headers of pictures the decoder skipped are never taken; the oldest
+    // go beyond this many.
+    static constexpr std::size_t kMaxKept = 4096;
+
+    void remember(std::int64_t packetNumber, const FramePacketHeader& header);
+    // The header of packet `packetNumber`, forgetting it; none when it is
+    // unknown or was forgotten.
+    std::optional<FramePacketHeader> take(std::int64_t packetNumber);
+    std::size_t size() const { return m_headers.size(); }
+
+private:
+    std::map<std::int64_t, FramePacketHeader> m_headers;
+};

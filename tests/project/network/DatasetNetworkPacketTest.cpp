@@ -1,0 +1,332 @@
+// What one packet becomes: the picture of each payload kind, the frame's
+// record, its camera and its id.
+
+#include "framework/config/Config.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/network/DatasetNetwork.h"
+#include "tests/project/decoder/EncodedStream.h"
+#include "tests/project/network/LoopbackPeer.h"
+#include "tests/support/TestEnv.h"
+#include "tools/framesender/FramePacketWriter.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace fs = orvane::framestream;
+using orvane::test::tempDir;
+using orvane::test::writeFile;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+fs::FrameFields fieldsOf(fs::PayloadKind kind, double time = 1, const std::string& camera = "CAM")
+{
+    fs::FrameFields fields;
+    fields.time = time;
+    fields.latitude = 34.2;
+    fields.longitude = 108.9;
+    fields.altitude = 500;
+    fields.height = 120;
+    fields.pitch = -45;
+    fields.yaw = 30;
+    fields.roll = 1;
+    fields.kind = kind;
+    fields.cameraName = camera;
+    return fields;
+}
+
+// The header as the receiver holds it after reading it off the wire.
+FramePacketHeader headerOf(const fs::FrameFields& fields, std::size_t payloadSize,
+                           fs::ByteOrder order = fs::ByteOrder::Big)
+{
+    FramePacketHeader header;
+    header.bytes = fs::writeFrameHeader(fields, std::uint32_t(payloadSize), order);
+    swapFramePacketHeader(header);
+    return header;
+}
+
+QByteArray rawPayload(int width, int height)
+{
+    QByteArray bytes(width * height * 3, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    return bytes;
+}
+
+QByteArray jpegPayload(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB888);
+    picture.fill(QColor(200, 40, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+// Feeds a raw packet of the given fields; the frame it produced, or null.
+SPtr<OrvaneFrame> feedRaw(DatasetNetwork& dataset, fs::FrameFields fields, int width = 4, int height = 2)
+{
+    fields.kind = fs::PayloadKind::Raw;
+    fields.width = std::uint16_t(width);
+    fields.heightPixels = std::uint16_t(height);
+    const QByteArray payload = rawPayload(width, height);
+    if (!dataset.handlePacket(headerOf(fields, std::size_t(payload.size())), payload))
+        return nullptr;
+    return std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
+}
+
+// The debug lines written while the object lives.
+class DebugLines {
+public:
+    DebugLines() { m_previous = qInstallMessageHandler(&DebugLines::keep); }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(m_previous);
+        lines().clear();
+    }
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+    int count(const std::string& line) const
+    {
+        int n = 0;
+        for (const std::string& kept : lines())
+            n += kept == line;
+        return n;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        lines().push_back(text.toStdString());
+    }
+    QtMessageHandler m_previous;
+};
+
+}  // namespace
+
+TEST(NetworkPacket, RecordTakesPitchAndLongitudeRules)
+{
+    const struct {
+        double longitude;
+        float pitch;
+        double sigma;  // of the position
+        double framePitch;
+        int gpsNum;
+    } cases[] = {
+        {108.9, -10, 5, -90, 1},
+        {108.9, -45, 5, -45, 1},
+        {108.9, -30, 5, -30, 1},
+        {108.9, 0, 5, -90, 1},
+        {108.9, float(kNaN), 5, kNaN, 1},
+        {180, -45, 5, -45, 1},
+        {-180, -45, 5, -45, 1},
+        {200, -45, 1000000, -45, 0},
+        {-180.5, -45, 1000000, -45, 0},
+        {kNaN, -45, 1000000, -45, 0},
+    };
+    DatasetNetwork dataset;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "longitude " << c.longitude << ", pitch " << c.pitch);
+        fs::FrameFields fields = fieldsOf(fs::PayloadKind::Raw);
+        fields.longitude = c.longitude;
+        fields.pitch = c.pitch;
+        const SPtr<OrvaneFrame> frame = feedRaw(dataset, fields);
+        ASSERT_TRUE(frame);
+        const GpsAttitudeVector& r = frame->_gpsAttitude;
+        ASSERT_EQ(r.size(), 14u);
+        EXPECT_EQ(r[3], c.sigma);
+        EXPECT_EQ(r[4], c.sigma);
+        EXPECT_EQ(r[5], c.sigma == 5 ? 10 : c.sigma);
+        if (std::isnan(c.framePitch))
+            EXPECT_TRUE(std::isnan(r[8]));
+        else
+            EXPECT_EQ(r[8], c.framePitch);
+        EXPECT_EQ(frame->GPSNum(), c.gpsNum);
+        EXPECT_EQ((GpsAttitudeVector{r[1], r[2], r[6], r[7], r[9], r[10], r[11], r[12], r[13]}),
+                  (GpsAttitudeVector{34.2, 500, 120, 10, 30, 1, 10, 10, 10}));
+    }
+}
+
+TEST(NetworkPacket, EachPayloadKindGivesItsPicture)
+{
+    DatasetNetwork dataset;
+    {
+        fs::FrameFields fields = fieldsOf(fs::PayloadKind::Raw);
+        const SPtr<OrvaneFrame> frame = feedRaw(dataset, fields, 5, 3);
+        ASSERT_TRUE(frame);
+        const Tarnel::GImage picture = frame->image(0, 0);
+        EXPECT_EQ(picture.type, 16);
+        ASSERT_EQ(picture.byteSize(), 45u);
+        EXPECT_EQ(std::memcmp(picture.data, rawPayload(5, 3).constData(), 45), 0);
+        EXPECT_EQ(frame->_cameraName, "CAM_5_3");
+    }
+    {
+        const QByteArray payload = jpegPayload(1280, 720);
+        ASSERT_TRUE(dataset.handlePacket(headerOf(fieldsOf(fs::PayloadKind::Jpeg), payload.size()), payload));
+        const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
+        ASSERT_TRUE(frame);
+        const Tarnel::GImage picture = frame->image(0, 0);
+        EXPECT_EQ(picture.cols, 1280);
+        EXPECT_EQ(picture.rows, 720);
+        EXPECT_EQ(picture.type, 24);
+        EXPECT_NEAR(picture.data[0], 90, 4);  // blue first
+        EXPECT_NEAR(picture.data[2], 200, 4);
+        EXPECT_EQ(frame->_cameraName, "CAM_1280_720");
+        EXPECT_FALSE(frame->camera(0).isValid());
+    }
+}
+
+TEST(NetworkPacket, PayloadsThatGiveNoPictureGiveNoFrame)
+{
+    DatasetNetwork dataset;
+    fs::FrameFields raw = fieldsOf(fs::PayloadKind::Raw);
+    raw.width = 4;
+    raw.heightPixels = 2;
+    fs::FrameFields zeroWidth = raw;
+    zeroWidth.width = 0;
+    fs::FrameFields huge = raw;  // 65535 x 65535 x 3 wraps in 32 bits
+    huge.width = huge.heightPixels = 65535;
+    fs::FrameFields unknownKind = raw;
+    unknownKind.kind = fs::PayloadKind(7);
+    const struct {
+        const char* name;
+        fs::FrameFields fields;
+        QByteArray payload;
+    } cases[] = {
+        {"short raw", raw, rawPayload(4, 2).left(23)},
+        {"raw of width 0", zeroWidth, rawPayload(4, 2)},
+        {"raw larger than 32 bits", huge, rawPayload(4, 2)},
+        {"not a JPEG", fieldsOf(fs::PayloadKind::Jpeg), QByteArray("\xff\xd8not a jpeg")},
+        {"not H.264", fieldsOf(fs::PayloadKind::H264), QByteArray(64, 'x')},
+        {"unknown kind", unknownKind, rawPayload(4, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(dataset.handlePacket(headerOf(c.fields, std::size_t(c.payload.size())), c.payload));
+        EXPECT_FALSE(dataset.grabFrame());
+    }
+    // Ids count frames, not packets, and a frame after a failed packet
+    // carries its own header.
+    const SPtr<OrvaneFrame> first = feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 21));
+    const SPtr<OrvaneFrame> second = feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 22));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->_id, 0u);
+    EXPECT_EQ(first->_timestamp, 21);
+    EXPECT_EQ(second->_id, 1u);
+}
+
+TEST(NetworkPacket, NewCameraIsAnnouncedOncePerKey)
+{
+    DebugLines debug;
+    DatasetNetwork dataset;
+    feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 1, "CAM 1"), 4, 2);
+    feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 2, "CAM 1"), 4, 2);
+    const SPtr<OrvaneFrame> third = feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 3, "CAM 1"), 2, 4);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->_cameraName, "CAM_1_2_4");
+    EXPECT_EQ(debug.count("New camera: \"CAM_1_4_2\""), 1);
+    EXPECT_EQ(debug.count("New camera: \"CAM_1_2_4\""), 1);
+}
+
+TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
+{
+    const std::string calib = tempDir() + "/calib";
+    ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
+    writeFile(calib + "/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
+    writeFile(calib + "/CAM_8_2.cam", "CAM_8_2.Paraments = [8 2 3 3 4 1]\n");
+    Tarnel::Config::Instance().Insert("MainWindow.DataFolder", tempDir());
+
+    DatasetNetwork dataset;
+    // A port nobody listens on: only the project's variables matter here.
+    ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(
+        orvane::test::LoopbackPeer().port(), "CAM_8_2.Paraments = [8 2 5 5 4 1 0.1]\n")));
+    const struct {
+        int width;
+        std::vector<double> parameters;
+    } cases[] = {
+        {4, {4, 2, 3, 3, 2, 1}},       // from the calibration file
+        {8, {8, 2, 5, 5, 4, 1, 0.1}},  // the project's variable wins
+        {6, {}},                       // neither: invalid
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const SPtr<OrvaneFrame> frame = feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw), c.width, 2);
+        ASSERT_TRUE(frame);
+        const Tarnel::Camera camera = frame->camera(0);
+        EXPECT_EQ(camera.isValid(), !c.parameters.empty());
+        if (!c.parameters.empty()) {
+            EXPECT_EQ(camera.parameters(), c.parameters);
+        }
+    }
+}
+
+TEST(NetworkPacket, ACalibrationWrittenLaterIsFound)
+{
+    const std::string calib = tempDir() + "/later";
+    ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
+    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", calib);
+    {
+        DatasetNetwork before;
+        const SPtr<OrvaneFrame> frame = feedRaw(before, fieldsOf(fs::PayloadKind::Raw));
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(frame->camera(0).isValid());
+    }
+    writeFile(calib + "/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
+    DatasetNetwork after;
+    const SPtr<OrvaneFrame> frame = feedRaw(after, fieldsOf(fs::PayloadKind::Raw));
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->camera(0).isValid());
+}
+
+TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    std::string error;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("aligned", "testsrc2=size=320x240:rate=25", 40, stream,
+                                                error))
+        << error;
+    DatasetNetwork dataset;
+    int frames = 0;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+        // Time and position name the unit, so the frame tells its packet.
+        fs::FrameFields fields = fieldsOf(fs::PayloadKind::H264, double(unit));
+        fields.latitude = double(unit) / 100;
+        const std::string bytes = stream.unit(unit);
+        const QByteArray payload(bytes.data(), int(bytes.size()));
+        if (!dataset.handlePacket(headerOf(fields, bytes.size()), payload))
+            continue;
+        const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
+        ASSERT_TRUE(frame);
+        ++frames;
+        const int began = int(frame->_timestamp);
+        EXPECT_EQ(frame->_gpsAttitude[1], double(began) / 100);
+        const std::string* reference = stream.pictureOfUnit(began);
+        ASSERT_NE(reference, nullptr) << "unit " << began;
+        const Tarnel::GImage picture = frame->image(0, 0);
+        ASSERT_EQ(picture.byteSize(), reference->size());
+        EXPECT_GT(orvane::test::psnr(picture.data, reinterpret_cast<const unsigned char*>(reference->data()),
+                                     std::size_t(picture.cols) * std::size_t(picture.rows)),
+                  50.0)
+            << "unit " << began;
+        EXPECT_EQ(frame->_cameraName, "CAM_320_240");
+    }
+    // Four decoding threads hold back a few pictures at the end.
+    EXPECT_GE(frames, 30);
+}

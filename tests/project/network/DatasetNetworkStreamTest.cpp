@@ -1,0 +1,217 @@
+// The receive thread against a peer on the loopback address, with raw
+// payloads only (no toolkit threads), so it also runs under ThreadSanitizer.
+
+#include "framework/dataset/DatasetFactory.h"
+#include "project/network/DatasetNetwork.h"
+#include "tests/project/network/FrameCollector.h"
+#include "tests/project/network/LoopbackPeer.h"
+#include "tests/support/TestEnv.h"
+#include "tools/framesender/FramePacketWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace fs = orvane::framestream;
+using orvane::test::FrameCollector;
+using orvane::test::LoopbackPeer;
+using orvane::test::writeNetworkProject;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A 4 x 2 raw picture whose bytes all carry `shade`, with the header
+// fields a frame takes.
+std::string rawPacket(double time, unsigned char shade, fs::ByteOrder order = fs::ByteOrder::Little)
+{
+    fs::FrameFields fields;
+    fields.time = time;
+    fields.latitude = 47.5;
+    fields.longitude = 8.25;
+    fields.altitude = 510;
+    fields.height = 90;
+    fields.roll = 2;
+    fields.pitch = -80;
+    fields.yaw = 45;
+    fields.kind = fs::PayloadKind::Raw;
+    fields.width = 4;
+    fields.heightPixels = 2;
+    fields.cameraName = "CAM";
+    return fs::framePacket(fields, std::string(4 * 2 * 3, char(shade)), order);
+}
+
+class StreamTest : public ::testing::Test {
+protected:
+    void open()
+    {
+        ASSERT_NE(peer.port(), 0);
+        dataset.setObjectHandle(&frames);
+        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+        ASSERT_TRUE(peer.acceptGreeted());
+    }
+
+    // Declared before the dataset, so the receive thread stops first.
+    FrameCollector frames;
+    LoopbackPeer peer;
+    DatasetNetwork dataset;
+};
+
+}  // namespace
+
+TEST_F(StreamTest, GreetsWithItsNameLine)
+{
+    ASSERT_NE(peer.port(), 0);
+    ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+    ASSERT_TRUE(peer.accept());
+    EXPECT_EQ(peer.receive(64, std::chrono::milliseconds(500)), "DatasetNetwork\n");
+}
+
+TEST_F(StreamTest, ReadsThePeerAddressFromAnXmlProject)
+{
+    const std::string path = orvane::test::tempDir() + "/live.orv";
+    orvane::test::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project>\n"
+                                  "    <Dataset>\n        <IP value=\"127.0.0.1\"/>\n"
+                                  "        <Port value=\"" + std::to_string(peer.port()) + "\"/>\n"
+                                  "    </Dataset>\n</project>\n");
+    ASSERT_TRUE(dataset.open(path));
+    EXPECT_TRUE(peer.acceptGreeted());
+}
+
+TEST_F(StreamTest, ReconnectsAfterThePeerCloses)
+{
+    open();
+    ASSERT_TRUE(peer.send(rawPacket(1, 10)));
+    ASSERT_EQ(frames.waitFor(1).size(), 1u);
+    peer.hangUp();
+    ASSERT_TRUE(peer.acceptGreeted());
+    ASSERT_TRUE(peer.send(rawPacket(2, 20)));
+    const auto received = frames.waitFor(2);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1]->_timestamp, 2.0);
+}
+
+TEST_F(StreamTest, BothByteOrdersGiveTheSameFrame)
+{
+    open();
+    ASSERT_TRUE(peer.send(rawPacket(7, 99, fs::ByteOrder::Little) + rawPacket(7, 99, fs::ByteOrder::Big)));
+    const auto received = frames.waitFor(2);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0]->_timestamp, received[1]->_timestamp);
+    EXPECT_EQ(received[0]->_gpsAttitude, received[1]->_gpsAttitude);
+    EXPECT_EQ(received[0]->_cameraName, "CAM_4_2");
+    EXPECT_EQ(received[1]->_cameraName, "CAM_4_2");
+    const Tarnel::GImage a = received[0]->image(0, 0), b = received[1]->image(0, 0);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.data), a.byteSize()),
+              std::string(reinterpret_cast<const char*>(b.data), b.byteSize()));
+    EXPECT_EQ(received[0]->_gpsAttitude,
+              (GpsAttitudeVector{8.25, 47.5, 510, 5, 5, 10, 90, 10, -80, 45, 2, 10, 10, 10}));
+}
+
+TEST_F(StreamTest, SkipsBadMagicAndZeroSizeHeaders)
+{
+    open();
+    std::string badMagic = rawPacket(1, 1);
+    badMagic[1] = 'X';
+    const std::string zeroSize = fs::framePacket(fs::FrameFields{}, std::string(), fs::ByteOrder::Big);
+    ASSERT_TRUE(peer.send(badMagic + zeroSize + rawPacket(3, 30)));
+    const auto received = frames.waitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->_id, 0u);
+    EXPECT_EQ(received[0]->_timestamp, 3.0);
+}
+
+TEST_F(StreamTest, AnOversizedPayloadDropsTheConnection)
+{
+    open();
+    fs::FrameFields fields;
+    fields.kind = fs::PayloadKind::Raw;
+    const fs::Header attack = fs::writeFrameHeader(fields, 0x7FFFFFFF, fs::ByteOrder::Little);
+    ASSERT_TRUE(peer.send(std::string(reinterpret_cast<const char*>(attack.data()), attack.size())));
+    EXPECT_TRUE(peer.receiverClosed());
+    ASSERT_TRUE(peer.acceptGreeted());
+    ASSERT_TRUE(peer.send(rawPacket(4, 40)));
+    const auto received = frames.waitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->_timestamp, 4.0);
+}
+
+TEST_F(StreamTest, APacketCutByADropIsDiscarded)
+{
+    open();
+    const std::string cut = rawPacket(5, 50);
+    ASSERT_TRUE(peer.send(cut.substr(0, cut.size() - 5)));
+    peer.hangUp();
+    ASSERT_TRUE(peer.acceptGreeted());
+    ASSERT_TRUE(peer.send(rawPacket(6, 60)));
+    const auto received = frames.waitFor(2, std::chrono::milliseconds(1500));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->_timestamp, 6.0);
+    EXPECT_EQ(received[0]->image(0, 0).data[0], 60);
+}
+
+TEST_F(StreamTest, GrabFrameTakesTheNewestOnce)
+{
+    open();
+    ASSERT_TRUE(peer.send(rawPacket(1, 1) + rawPacket(2, 2) + rawPacket(3, 3)));
+    ASSERT_EQ(frames.waitFor(3).size(), 3u);
+    const SPtr<Tarnel::MapFrame> newest = dataset.grabFrame();
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->_id, 2u);
+    EXPECT_FALSE(dataset.grabFrame());
+}
+
+TEST(DatasetNetworkStop, IsPromptWhateverTheThreadWaitsFor)
+{
+    const auto stopTime = [](std::uint16_t port, LoopbackPeer* peer) {
+        auto live = std::make_unique<DatasetNetwork>();
+        EXPECT_TRUE(live->open(writeNetworkProject(port)));
+        if (peer) {
+            EXPECT_TRUE(peer->acceptGreeted());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const Clock::time_point start = Clock::now();
+        live.reset();
+        return Clock::now() - start;
+    };
+    LoopbackPeer silent;
+    EXPECT_LT(stopTime(silent.port(), &silent), std::chrono::milliseconds(3200)) << "reading";
+    const std::uint16_t refused = LoopbackPeer().port();
+    EXPECT_LT(stopTime(refused, nullptr), std::chrono::milliseconds(3200)) << "reconnecting";
+    EXPECT_LT(stopTime(0, nullptr), std::chrono::milliseconds(3200)) << "no port";
+}
+
+TEST(DatasetNetworkStop, AFailedOpenStartsNoThread)
+{
+    DatasetNetwork dataset;
+    EXPECT_FALSE(dataset.open(orvane::test::tempDir() + "/missing.orv"));
+    const Clock::time_point start = Clock::now();
+    dataset.stop();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST_F(StreamTest, OpeningAgainMovesToTheNewAddress)
+{
+    open();
+    LoopbackPeer other;
+    ASSERT_TRUE(dataset.open(writeNetworkProject(other.port())));
+    EXPECT_TRUE(peer.receiverClosed());
+    ASSERT_TRUE(other.acceptGreeted());
+    ASSERT_TRUE(other.send(rawPacket(8, 80)));
+    ASSERT_EQ(frames.waitFor(1).size(), 1u);
+}
+
+TEST(DatasetNetworkFactory, MakesTheLiveDatasetForNet)
+{
+    const SPtr<Tarnel::Dataset> made = Tarnel::DatasetFactory::Instance().Create("stream.net");
+    const auto live = std::dynamic_pointer_cast<DatasetNetwork>(made);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->type(), "DatasetNetwork");
+    EXPECT_TRUE(live->isOpened());
+    EXPECT_TRUE(live->isOnline());
+    EXPECT_FALSE(live->grabFrame());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A frame receiver for tests: keeps what the receive thread hands over and
+// lets the test wait, with a time-out, until enough has arrived.
+
+#include "framework/core/GObjectHandle.h"
+#include "project/frame/OrvaneFrame.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orvane::test {
+
+class FrameCollector : public Tarnel::GObjectHandle {
+public:
+    void handle(const SPtr<Tarnel::GObject>& object) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_frames.push_back(std::dynamic_pointer_cast<OrvaneFrame>(object));
+        m_arrived.notify_all();
+    }
+
+    // The frames so far, once there are at least `count` or after `timeout`.
+    std::vector<SPtr<OrvaneFrame>> waitFor(std::size_t count,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_arrived.wait_for(lock, timeout, [&] { return m_frames.size() >= count; });
+        return m_frames;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_arrived;
+    std::vector<SPtr<OrvaneFrame>> m_frames;
+};
+
+}  // namespace orvane::test

@@ -1,0 +1,118 @@
+#include "tests/project/network/LoopbackPeer.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvane::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool waitFor(int fd, short events, Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0)
+        return false;
+    pollfd entry{fd, events, 0};
+    return ::poll(&entry, 1, int(left.count())) > 0;
+}
+
+}  // namespace
+
+LoopbackPeer::LoopbackPeer()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 4) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return;
+    m_port = ntohs(address.sin_port);
+}
+
+LoopbackPeer::~LoopbackPeer()
+{
+    hangUp();
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+bool LoopbackPeer::accept(std::chrono::milliseconds timeout)
+{
+    hangUp();
+    if (!waitFor(m_listener, POLLIN, Clock::now() + timeout))
+        return false;
+    m_connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    return m_connection >= 0;
+}
+
+std::string LoopbackPeer::receive(std::size_t size, std::chrono::milliseconds timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::string bytes;
+    while (m_connection >= 0 && bytes.size() < size && waitFor(m_connection, POLLIN, deadline)) {
+        char buffer[4096];
+        const ssize_t n = ::recv(m_connection, buffer, std::min(sizeof buffer, size - bytes.size()), 0);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    return bytes;
+}
+
+bool LoopbackPeer::acceptGreeted()
+{
+    return accept() && receive(15) == "DatasetNetwork\n";
+}
+
+bool LoopbackPeer::send(const std::string& bytes)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    std::size_t sent = 0;
+    while (m_connection >= 0 && sent < bytes.size() && waitFor(m_connection, POLLOUT, deadline)) {
+        const ssize_t n = ::send(m_connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += std::size_t(n);
+    }
+    return sent == bytes.size();
+}
+
+bool LoopbackPeer::receiverClosed(std::chrono::milliseconds timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (m_connection >= 0 && waitFor(m_connection, POLLIN, deadline)) {
+        char buffer[256];
+        const ssize_t n = ::recv(m_connection, buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return true;
+    }
+    return false;
+}
+
+void LoopbackPeer::hangUp()
+{
+    if (m_connection >= 0)
+        ::close(m_connection);
+    m_connection = -1;
+}
+
+std::string writeNetworkProject(std::uint16_t port, const std::string& extraLines)
+{
+    const std::string path = tempDir() + "/live.net";
+    writeFile(path, "Dataset.IP = 127.0.0.1\nDataset.Port = " + std::to_string(port) + "\n" + extraLines);
+    return path;
+}
+
+}  // namespace orvane::test

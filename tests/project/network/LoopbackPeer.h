@@ -1,0 +1,43 @@
+#pragma once
+// The peer side of a live stream for tests: listens on 127.0.0.1 (a free
+// port), accepts the receiver's connections one at a time and sends what the
+// test says. Every wait has a time-out, so a receiver that misbehaves fails
+// the test instead of hanging it.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace orvane::test {
+
+class LoopbackPeer {
+public:
+    LoopbackPeer();
+    ~LoopbackPeer();
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+
+    std::uint16_t port() const { return m_port; }
+
+    // Waits for the next connection; false when none came in time.
+    bool accept(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Reads exactly `size` bytes from the current connection; what arrived
+    // when the time ran out or the receiver closed.
+    std::string receive(std::size_t size, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Accepts and checks the greeting line.
+    bool acceptGreeted();
+    bool send(const std::string& bytes);
+    // True when the receiver closed the current connection within `timeout`.
+    bool receiverClosed(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    void hangUp();
+
+private:
+    int m_listener = -1;
+    int m_connection = -1;
+    std::uint16_t m_port = 0;
+};
+
+// A script-form project file naming the peer's address.
+std::string writeNetworkProject(std::uint16_t port, const std::string& extraLines = std::string());
+
+}  // namespace orvane::test

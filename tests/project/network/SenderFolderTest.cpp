@@ -1,0 +1,118 @@
+// The frame sender streaming a folder of geotagged photos to the network
+// dataset: positions and times from EXIF, attitude from DJI's XMP tags, all
+// the way into the frames' records. The photos are tagged by exiftool.
+
+#include "project/network/DatasetNetwork.h"
+#include "tests/project/network/FrameCollector.h"
+#include "tests/project/network/LoopbackPeer.h"
+#include "tests/support/TestEnv.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+using orvane::test::runCommand;
+using orvane::test::tempDir;
+using orvane::test::writeFile;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void makePhoto(const std::string& path, const std::string& exiftoolArgs, const std::string& xmp = "")
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(30, 160, 220));
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "JPEG"));
+    std::string args = exiftoolArgs;
+    if (!xmp.empty()) {
+        const std::string packet = tempDir() + "/packet.xmp";
+        writeFile(packet, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                          "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                          "<rdf:Description rdf:about=\"\" " + xmp + "/></rdf:RDF></x:xmpmeta>\n");
+        args += " '-xmp<=" + packet + "'";
+    }
+    if (!args.empty()) {
+        const auto tagged = runCommand("exiftool -q -n -overwrite_original " + args + " '" + path + "' 2>&1");
+        ASSERT_EQ(tagged.exitCode, 0) << tagged.output;
+    }
+}
+
+// Starts the sender in the background (it ends by itself after one
+// receiver, or after 30 s) and answers its port; 0 when it did not start.
+int startSender(const std::string& arguments)
+{
+    const std::string log = tempDir() + "/sender.log";
+    runCommand("(timeout 30 '" FRAMESENDER_PROGRAM "' --port 0 --connections 1 --fps 0 " + arguments +
+               " > '" + log + "' 2>&1 &)");
+    const std::string prefix = "Listening on 127.0.0.1:";
+    for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
+        const std::string output = orvane::test::readFile(log);
+        const std::size_t at = output.find(prefix);
+        if (at != std::string::npos && output.find('\n', at) != std::string::npos)
+            return std::stoi(output.substr(at + prefix.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the sender did not start: " << orvane::test::readFile(log);
+    return 0;
+}
+
+}  // namespace
+
+TEST(SenderFolder, StreamsEachPhotoWithItsTags)
+{
+    if (!orvane::test::haveProgram("exiftool"))
+        GTEST_SKIP() << "exiftool is needed to tag the photos (scripts/install-deps.sh)";
+    const std::string folder = tempDir() + "/photos";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    makePhoto(folder + "/a.jpg",
+              "-Make=DJI -Model=FC6310 -FocalLength=8.8 -ExifImageWidth=64 -ExifImageHeight=48"
+              " -GPSLatitude=22.5 -GPSLatitudeRef=N -GPSLongitude=113.9 -GPSLongitudeRef=E -GPSAltitude=80"
+              " -GPSAltitudeRef=0 -ModifyDate='2017:06:01 12:00:00'",
+              "xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" drone-dji:GimbalPitchDegree=\"-60.5\""
+              " drone-dji:GimbalYawDegree=\"+45.25\" drone-dji:GimbalRollDegree=\"1.5\""
+              " drone-dji:RelativeAltitude=\"+100.5\"");
+    makePhoto(folder + "/B.JPG", "");  // no tags at all
+    writeFile(folder + "/notes.txt", "not a photo");
+
+    for (const char* kind : {"jpeg", "raw"}) {
+        SCOPED_TRACE(kind);
+        const int port = startSender(std::string("--byte-order big --kind ") + kind + " --folder '" + folder + "'");
+        ASSERT_NE(port, 0);
+        orvane::test::FrameCollector collector;
+        DatasetNetwork dataset;
+        dataset.setObjectHandle(&collector);
+        ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(std::uint16_t(port))));
+        const auto frames = collector.waitFor(2);
+        ASSERT_EQ(frames.size(), 2u);
+
+        const GpsAttitudeVector& tagged = frames[0]->_gpsAttitude;
+        ASSERT_EQ(tagged.size(), 14u);
+        EXPECT_NEAR(tagged[0], 113.9, 1e-9);
+        EXPECT_EQ(tagged[1], 22.5);
+        EXPECT_EQ((GpsAttitudeVector(tagged.begin() + 2, tagged.end())),
+                  (GpsAttitudeVector{80, 5, 5, 10, 100.5, 10, -60.5, 45.25, 1.5, 10, 10, 10}));
+        EXPECT_EQ(frames[0]->_timestamp, 1496318400.0);  // 2017-06-01 12:00:00 with TZ=UTC
+        EXPECT_EQ(frames[0]->_cameraName, "FC6310_8.8_64x48_64_48");
+        const Tarnel::GImage picture = frames[0]->image(0, 0);
+        EXPECT_EQ(picture.cols, 64);
+        EXPECT_EQ(picture.rows, 48);
+        EXPECT_EQ(picture.type, std::string(kind) == "raw" ? 16 : 24);
+
+        const SPtr<OrvaneFrame>& untagged = frames[1];
+        EXPECT_EQ(untagged->GPSNum(), 0);
+        EXPECT_EQ(untagged->_gpsAttitude[3], 1000000);
+        Point3d attitude;
+        ASSERT_TRUE(untagged->pitchYawRoll(attitude, 0));
+        EXPECT_EQ(attitude.x, -90);
+        EXPECT_EQ(attitude.y, 0);
+        EXPECT_EQ(attitude.z, 0);
+    }
+}
