@@ -1,0 +1,70 @@
+#include "project/frame/FrameImage.h"
+
+#include "project/frame/OrvaneLog.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <cstring>
+
+namespace {
+
+constexpr int thumbnailWidth = 128;
+
+Tarnel::GImage copyRows(const QImage& picture, int type)
+{
+    Tarnel::GImage image(picture.width(), picture.height(), type);
+    if (image.empty())
+        return image;
+    const size_t rowBytes = static_cast<size_t>(picture.width()) * image.elemSize();
+    for (int row = 0; row < picture.height(); ++row)
+        std::memcpy(image.data + row * rowBytes, picture.constScanLine(row), rowBytes);
+    return image;
+}
+
+// The largest power-of-two reduction (up to 1/8, what JPEG decoders do
+// almost for free) that still leaves at least the thumbnail's width, so the
+// final nearest-pixel scaling never enlarges.
+QSize reducedDecodeSize(const QSize& full)
+{
+    for (int factor : {8, 4, 2}) {
+        const int width = (full.width() + factor - 1) / factor;
+        if (width >= thumbnailWidth)
+            return QSize(width, (full.height() + factor - 1) / factor);
+    }
+    return full;
+}
+
+}  // namespace
+
+Tarnel::GImage gimageFromQImage(const QImage& picture)
+{
+    if (picture.isNull())
+        return Tarnel::GImage();
+    switch (picture.format()) {
+    case QImage::Format_Grayscale8:
+        return copyRows(picture, 0);
+    case QImage::Format_RGB888:
+        return copyRows(picture, 16);
+    case QImage::Format_RGB32:
+        return copyRows(picture, 24);
+    default:
+        return copyRows(picture.convertToFormat(QImage::Format_RGB32), 24);
+    }
+}
+
+Tarnel::GImage makeThumbnail(const std::string& path)
+{
+    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(reducedDecodeSize(full));
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        orvaneLog().stream << "Failed to read image: " << path;
+        return Tarnel::GImage();
+    }
+    const QImage scaled = picture.scaledToWidth(thumbnailWidth, Qt::FastTransformation);
+    return copyRows(scaled.convertToFormat(QImage::Format_RGB32), 24);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Conversions from the toolkit's decoded pictures to the images frames carry.
+
+#include "framework/image/GImage.h"
+
+#include <string>
+
+class QImage;
+
+// Grey pictures become type 0, 24-bit RGB type 16 (red, green, blue), and
+// everything else type 24 through 32-bit RGB (blue, green, red, 255 in
+// memory). Row padding of the source is left out. A null picture gives an
+// empty image.
+Tarnel::GImage gimageFromQImage(const QImage& picture);
+
+// The 128-pixel-wide thumbnail of an image file (path in the local 8-bit
+// encoding), always type 24; empty, with "Failed to read image: " in the log,
+// when the file cannot be read.
+Tarnel::GImage makeThumbnail(const std::string& path);

@@ -1,0 +1,132 @@
+// Conversion of decoded pictures into frame images, and thumbnails.
+
+#include "project/frame/FrameImage.h"
+#include "tests/support/TestEnv.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace orvane::test;
+
+namespace {
+
+// A 3-pixel-wide picture so that 8-bit and 24-bit rows carry padding.
+QImage sample(QImage::Format format)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    const QColor colours[] = {QColor(200, 10, 20), QColor(0, 128, 255), QColor(7, 7, 7),
+                              QColor(255, 255, 0), QColor(90, 60, 30), QColor(1, 2, 3)};
+    for (int i = 0; i < 6; ++i)
+        picture.setPixelColor(i % 3, i / 3, colours[i]);
+    return picture.convertToFormat(format);
+}
+
+std::vector<unsigned char> pixels(const Tarnel::GImage& image)
+{
+    return std::vector<unsigned char>(image.data, image.data + image.byteSize());
+}
+
+std::vector<unsigned char> bgra(const QImage& picture)
+{
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            bytes.insert(bytes.end(), {static_cast<unsigned char>(c.blue()), static_cast<unsigned char>(c.green()),
+                                       static_cast<unsigned char>(c.red()), 255});
+        }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(GImageFromQImage, EachFormatGivesItsTypeAndUnpaddedRows)
+{
+    const QImage rgb = sample(QImage::Format_RGB888);
+    const std::vector<unsigned char> rgbBytes = {200, 10, 20, 0, 128, 255, 7, 7, 7,
+                                                 255, 255, 0, 90, 60, 30, 1, 2, 3};
+    const QImage grey = sample(QImage::Format_Grayscale8);
+    std::vector<unsigned char> greyBytes;
+    for (int y = 0; y < 2; ++y)
+        greyBytes.insert(greyBytes.end(), grey.constScanLine(y), grey.constScanLine(y) + 3);
+
+    struct Case {
+        QImage::Format format;
+        int type;
+        std::vector<unsigned char> expected;
+    };
+    const std::vector<Case> cases = {
+        {QImage::Format_RGB32, 24, bgra(sample(QImage::Format_RGB32))},
+        {QImage::Format_RGB888, 16, rgbBytes},
+        {QImage::Format_Grayscale8, 0, greyBytes},
+        // Not kept as they are: through 32-bit RGB.
+        {QImage::Format_ARGB32, 24, bgra(sample(QImage::Format_RGB32))},
+        {QImage::Format_Indexed8, 24, bgra(sample(QImage::Format_Indexed8))},
+        {QImage::Format_RGB16, 24, bgra(sample(QImage::Format_RGB16))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const Tarnel::GImage image = gimageFromQImage(sample(c.format));
+        EXPECT_EQ(image.cols, 3);
+        EXPECT_EQ(image.rows, 2);
+        EXPECT_EQ(image.type, c.type);
+        EXPECT_EQ(pixels(image), c.expected);
+    }
+    EXPECT_TRUE(gimageFromQImage(QImage()).empty());
+}
+
+TEST(MakeThumbnail, ScalesTo128WideFromAReducedDecode)
+{
+    struct Case {
+        int width, height;
+        const char* file;
+        int thumbHeight;
+    };
+    const std::vector<Case> cases = {
+        {4000, 3000, "big.jpg", 96},
+        {1000, 3000, "tall.jpg", 384},
+        {130, 50, "small.png", 49},
+        {64, 32, "tiny.jpg", 64},  // enlarged: the width is always 128
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QImage picture(c.width, c.height, QImage::Format_RGB32);
+        // Left half red, right half blue: survives any scaling at the centre
+        // of each half.
+        picture.fill(Qt::red);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = c.width / 2; x < c.width; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 255));
+        const std::string path = tempDir() + "/" + c.file;
+        ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+
+        const Tarnel::GImage thumb = makeThumbnail(path);
+        ASSERT_FALSE(thumb.empty());
+        EXPECT_EQ(thumb.cols, 128);
+        EXPECT_EQ(thumb.rows, c.thumbHeight);
+        EXPECT_EQ(thumb.type, 24);
+        const unsigned char* left = thumb.data + (thumb.rows / 2 * 128 + 32) * 4;
+        const unsigned char* right = thumb.data + (thumb.rows / 2 * 128 + 96) * 4;
+        EXPECT_NEAR(left[2], 255, 8);
+        EXPECT_NEAR(left[0], 0, 8);
+        EXPECT_NEAR(right[0], 255, 8);
+        EXPECT_NEAR(right[2], 0, 8);
+        EXPECT_EQ(left[3], 255);
+    }
+}
+
+TEST(MakeThumbnail, UnreadableFileGivesAnEmptyImageAndALogLine)
+{
+    const std::string notImage = tempDir() + "/notes.jpg";
+    writeFile(notImage, "not a picture");
+    for (const std::string& path : {notImage, tempDir() + "/missing.jpg"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(makeThumbnail(path).empty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Orvane:3 Failed to read image: " + path + "\n");
+    }
+}
