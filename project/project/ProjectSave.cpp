@@ -58,10 +58,15 @@ std::string OrvaneProject::fileToSave(const std::string& file)
         return file;
     // A project opened from a file is saved back to it, wherever its name
     // and folder variables point now.
-    std::lock_guard<std::mutex> lock(_config.dataMutex);
-    const auto opened = _config.textTable.find("ProjectFile");
-    if (opened != _config.textTable.end() && !opened->second.empty())
-        return opened->second;
+    std::string opened;
+    {
+        std::lock_guard<std::mutex> lock(_config.dataMutex);
+        const auto found = _config.textTable.find("ProjectFile");
+        if (found != _config.textTable.end())
+            opened = found->second;
+    }
+    if (!opened.empty())
+        return opened;
     return projectFolder() + "/" + projectName() + ".orv";
 }
 
