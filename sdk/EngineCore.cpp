@@ -1,0 +1,124 @@
+#include "sdk/EngineCore.h"
+
+#include "framework/core/GEvent.h"
+#include "sdk/OrthoReader.h"
+
+#include <algorithm>
+
+namespace orvanesdk {
+
+void releasePicture(Tarnel::MapFrame& frame)
+{
+    std::string path;
+    frame.call("GetImagePath", &path);
+    if (!path.empty())
+        frame.call("ReleaseImage", nullptr);
+}
+
+void EngineCore::postFrame(const SPtr<Tarnel::MapFrame>& frame)
+{
+    SPtr<Tarnel::MapFrame> dropped;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (jobs_.size() >= kQueueLimit) {
+            const auto oldest = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame; });
+            if (oldest != jobs_.end()) {
+                dropped = oldest->frame;
+                jobs_.erase(oldest);
+            }
+        }
+        jobs_.push_back({frame, {}});
+    }
+    wake_.notify_one();
+    if (dropped) {
+        log.write("Frame " + std::to_string(dropped->_id) + " dropped: the engine is behind.");
+        releasePicture(*dropped);
+    }
+}
+
+void EngineCore::postOpen(const std::string& path)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        jobs_.push_back({nullptr, path});
+    }
+    wake_.notify_one();
+}
+
+void EngineCore::setSettings(const EngineSettings& settings)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    settings_ = settings;
+}
+
+void EngineCore::requestStop()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_one();
+}
+
+void EngineCore::run()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
+                return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        runJob(job);
+    }
+}
+
+void EngineCore::runJob(const Job& job)
+{
+    EngineSettings settings;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        settings = settings_;
+    }
+    if (job.frame) {
+        if (!tracker_)
+            tracker_ = std::make_unique<Tracker>(settings);
+        processFrame(*job.frame);
+        if (settings.stopAfter > 0 && ++processed_ == settings.stopAfter) {
+            recorder.record("send Stop");
+            deliver(std::make_shared<Tarnel::CommandEvent>("Stop"));
+        }
+        return;
+    }
+    std::string error;
+    if (SPtr<Mosaic> mosaic = readOrtho(job.orthoPath, settings, error))
+        deliver(mosaic);
+    else
+        log.write(error);
+}
+
+void EngineCore::processFrame(Tarnel::MapFrame& frame)
+{
+    std::string note;
+    const std::vector<SPtr<Tarnel::GObject>> results = tracker_->process(frame, note);
+    releasePicture(frame);
+    if (!note.empty())
+        log.write(note);
+    for (const auto& result : results)
+        deliver(result);
+}
+
+void EngineCore::deliver(const SPtr<Tarnel::GObject>& object)
+{
+    // Once the instance is going away its handle may be going too.
+    if (stopping_)
+        return;
+    if (Tarnel::GObjectHandle* receiver = handle.load())
+        receiver->handle(object);
+}
+
+}  // namespace orvanesdk

@@ -1,0 +1,62 @@
+#pragma once
+// The state an engine instance shares with its worker thread: the job queue,
+// the settings, the handle results go to, the log and the recorder.
+
+#include "framework/core/GObjectHandle.h"
+#include "framework/core/MapFrame.h"
+#include "sdk/CallRecorder.h"
+#include "sdk/EngineLog.h"
+#include "sdk/EngineSettings.h"
+#include "sdk/Tracker.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace orvanesdk {
+
+class EngineCore {
+public:
+    // Frames waiting beyond this many push the oldest waiting one out.
+    static constexpr std::size_t kQueueLimit = 16;
+
+    void postFrame(const SPtr<Tarnel::MapFrame>& frame);
+    void postOpen(const std::string& path);
+    void setSettings(const EngineSettings& settings);
+    // The worker's loop; returns once a stop was requested.
+    void run();
+    void requestStop();
+
+    EngineLog log;
+    CallRecorder recorder;
+    std::atomic<Tarnel::GObjectHandle*> handle{nullptr};
+
+private:
+    struct Job {
+        SPtr<Tarnel::MapFrame> frame;  // or, when empty:
+        std::string orthoPath;
+    };
+
+    void runJob(const Job& job);
+    void processFrame(Tarnel::MapFrame& frame);
+    void deliver(const SPtr<Tarnel::GObject>& object);
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    EngineSettings settings_;
+    std::atomic<bool> stopping_{false};
+
+    // Worker thread only.
+    std::unique_ptr<Tracker> tracker_;
+    int processed_ = 0;
+};
+
+// Drops the frame's full picture when the frame can load it again from its
+// file; pictures that came over the network have no file and are kept.
+void releasePicture(Tarnel::MapFrame& frame);
+
+}  // namespace orvanesdk

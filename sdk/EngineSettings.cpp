@@ -1,0 +1,22 @@
+#include "sdk/EngineSettings.h"
+
+#include "framework/config/Config.h"
+
+#include <algorithm>
+
+namespace orvanesdk {
+
+EngineSettings EngineSettings::read(Tarnel::Config& store)
+{
+    EngineSettings settings;
+    settings.coordinate = store.GetString("Tessara.Coordinate", settings.coordinate);
+    // No base map goes past 21, and finer levels would cut one picture into
+    // millions of tiles.
+    settings.maxZoom = std::clamp(store.GetInt("Tessara.MaxZoom", settings.maxZoom), 0, kFinestZoom);
+    settings.minZoom = std::clamp(store.GetInt("Tessara.MinZoom", settings.minZoom), 0, settings.maxZoom);
+    settings.recordFile = store.GetString(kRecordFileKey, "");
+    settings.stopAfter = std::max(0, store.GetInt(kStopAfterKey, 0));
+    return settings;
+}
+
+}  // namespace orvanesdk

@@ -1,0 +1,33 @@
+#pragma once
+// What one engine instance reads from the store given with "SetConfig".
+
+#include <string>
+
+namespace Tarnel {
+class Config;
+}
+
+namespace orvanesdk {
+
+// The finest zoom level the mosaic paints or places images at.
+constexpr int kFinestZoom = 21;
+
+struct EngineSettings {
+    // "GPS": plain Web Mercator tiles; "GCJ": the China-offset ones.
+    std::string coordinate = "GCJ";
+    int minZoom = 15;
+    int maxZoom = 19;
+    // Recording mode: every call into the engine is written to this file.
+    std::string recordFile;
+    // In recording mode, the run is asked to stop after this many frames
+    // (0: never).
+    int stopAfter = 0;
+
+    static EngineSettings read(Tarnel::Config& store);
+};
+
+// The names of the recording mode's keys.
+inline const char* const kRecordFileKey = "OrvaneSDK.RecordFile";
+inline const char* const kStopAfterKey = "OrvaneSDK.StopAfter";
+
+}  // namespace orvanesdk

@@ -1,0 +1,45 @@
+#pragma once
+// One run's picture of the world, built frame by frame on the engine's worker
+// thread: frames placed from their GPS fixes in east-north-up metres from the
+// first fix, looking straight down on flat ground, a coarse cloud of coloured
+// ground points and the mosaic.
+
+#include "framework/core/MapFrame.h"
+#include "sdk/EngineMap.h"
+#include "sdk/EngineSettings.h"
+#include "sdk/FramePlacement.h"
+#include "sdk/Mosaic.h"
+
+#include <optional>
+#include <vector>
+
+namespace orvanesdk {
+
+class Tracker {
+public:
+    explicit Tracker(const EngineSettings& settings);
+
+    // The results of one frame, in the order they are handed out: the
+    // current frame, the frame as kept in the map, the current-frame event,
+    // the map and the mosaic. note receives what went wrong, if anything.
+    std::vector<SPtr<Tarnel::GObject>> process(Tarnel::MapFrame& frame, std::string& note);
+
+private:
+    FramePlacement place(Tarnel::MapFrame& frame);
+    std::vector<SPtr<EnginePoint>> groundPoints(const FramePlacement& frame) const;
+
+    std::optional<LocalFrame> local_;
+    // Ellipsoid height of the take-off ground, from the first frame that
+    // tells its height above it.
+    std::optional<double> groundHeight_;
+    std::optional<std::uint64_t> previousId_;
+    SPtr<EngineMap> map_;
+    SPtr<Mosaic> mosaic_;
+};
+
+// A pinhole camera for a picture of width x height pixels: the frame's own
+// calibration, scaled to the picture, when it has a valid one; else one with
+// a 70-degree horizontal field of view.
+Tarnel::Camera pinholeFor(const Tarnel::Camera& calibration, int width, int height);
+
+}  // namespace orvanesdk

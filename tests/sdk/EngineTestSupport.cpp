@@ -1,0 +1,130 @@
+#include "tests/sdk/EngineTestSupport.h"
+
+#include "project/engine/EngineLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace orvane::test {
+
+SPtr<OrvaneSystem> loadEngine()
+{
+    ::setenv("TARNEL_LIBRARY_PATH", ORVANE_SDK_DIR, 1);
+    SPtr<OrvaneSystem> engine = createOrvaneSystem();
+    EXPECT_NE(engine, nullptr) << "libOrvaneSDK.so not loadable from " << ORVANE_SDK_DIR;
+    return engine;
+}
+
+void configureEngine(Tarnel::Config& store, const std::string& coordinate, int maxZoom, int minZoom)
+{
+    store.Insert("Tessara.Coordinate", coordinate);
+    store.Insert("Tessara.MaxZoom", std::to_string(maxZoom));
+    store.Insert("Tessara.MinZoom", std::to_string(minZoom));
+}
+
+Tarnel::GImage quarteredPicture(int width, int height)
+{
+    Tarnel::GImage image(width, height, 24);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            const Rgba c = bottom ? (right ? kYellow : kGreen) : (right ? kBlue : kRed);
+            unsigned char* p = image.data + (std::size_t(y) * width + x) * 4;
+            p[0] = static_cast<unsigned char>(c.b);
+            p[1] = static_cast<unsigned char>(c.g);
+            p[2] = static_cast<unsigned char>(c.r);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+Rgba pixelAt(const Tarnel::GImage& image, int x, int y)
+{
+    const unsigned char* p = image.data + (std::size_t(y) * image.cols + x) * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+TileIndex webMercatorTile(double lat, double lng, int zoom)
+{
+    const double n = std::ldexp(1.0, zoom);
+    return {int((lng + 180) / 360 * n), int((1 - std::asinh(std::tan(lat * M_PI / 180)) / M_PI) / 2 * n)};
+}
+
+TestFrame::TestFrame(std::uint64_t id, Tarnel::GImage picture) : MapFrame(id, double(id)), picture_(picture) {}
+
+void TestFrame::call(const std::string& command, void* argument)
+{
+    if (command == "GetImagePath" && argument)
+        *static_cast<std::string*>(argument) = path;
+    else if (command == "ReleaseImage")
+        ++releases;
+}
+
+Tarnel::GImage TestFrame::image(int, int)
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return picture_;
+}
+
+bool TestFrame::lonLatAlt(Point3d& out, int)
+{
+    if (fix)
+        out = *fix;
+    return bool(fix);
+}
+
+bool TestFrame::height(Point2d& out, int)
+{
+    if (heightAboveGround)
+        out = {*heightAboveGround, 1};
+    return bool(heightAboveGround);
+}
+
+bool TestFrame::pitchYawRoll(Point3d& out, int)
+{
+    if (yaw)
+        out = {-90, *yaw, 0};
+    return bool(yaw);
+}
+
+SPtr<TestFrame> nadirFrame(std::uint64_t id, double lat, double lng, double height)
+{
+    auto frame = std::make_shared<TestFrame>(id, quarteredPicture(64, 48));
+    frame->fix = Point3d(lng, lat, 400 + height);
+    frame->heightAboveGround = height;
+    frame->camera_ = Tarnel::Camera({64, 48, 40, 40, 32, 24});
+    return frame;
+}
+
+void Collector::handle(const SPtr<Tarnel::GObject>& object)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        items_.push_back({object, std::this_thread::get_id()});
+    }
+    changed_.notify_all();
+}
+
+bool Collector::waitUntil(const std::function<bool(const std::vector<Item>&)>& done)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return changed_.wait_for(guard, std::chrono::seconds(20), [&] { return done(items_); });
+}
+
+bool Collector::waitForCount(std::size_t count)
+{
+    return waitUntil([count](const std::vector<Item>& items) { return items.size() >= count; });
+}
+
+std::vector<Collector::Item> Collector::items()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return items_;
+}
+
+}  // namespace orvane::test

@@ -1,0 +1,110 @@
+#pragma once
+// What the stand-in engine's tests share: the engine loaded as the program
+// loads it, a frame with a fix, a camera and a picture, and a handle that
+// collects what the engine hands out.
+
+#include "framework/core/GObjectHandle.h"
+#include "framework/core/MapFrame.h"
+#include "framework/core/Map.h"
+#include "framework/core/TileManager.h"
+#include "framework/config/Config.h"
+#include "project/engine/OrvaneSystem.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane::test {
+
+// libOrvaneSDK from the program folder; fails the test when it is missing.
+SPtr<OrvaneSystem> loadEngine();
+
+// A store for "SetConfig" with plain Web-Mercator tiles at the given levels.
+void configureEngine(Tarnel::Config& store, const std::string& coordinate = "GPS", int maxZoom = 19,
+                     int minZoom = 17);
+
+// Four coloured quarters, in the layout frames give (type 24,
+// blue-green-red-alpha): top-left red, top-right blue, bottom-left green,
+// bottom-right yellow.
+Tarnel::GImage quarteredPicture(int width, int height);
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+inline const Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255};
+// A pixel of a type-24 picture.
+Rgba pixelAt(const Tarnel::GImage& image, int x, int y);
+
+// The web-map tile holding a point, from the tiling's own definition.
+struct TileIndex {
+    int x, y;
+};
+TileIndex webMercatorTile(double lat, double lng, int zoom);
+
+class TestFrame : public Tarnel::MapFrame {
+public:
+    TestFrame(std::uint64_t id, Tarnel::GImage picture);
+
+    std::string type() override { return "TestFrame"; }
+    void call(const std::string& command, void* argument) override;
+    Tarnel::Camera camera(int) override { return camera_; }
+    Tarnel::GImage image(int, int) override;
+    bool lonLatAlt(Point3d& out, int) override;
+    bool height(Point2d& out, int) override;
+    bool pitchYawRoll(Point3d& out, int) override;
+
+    // Set before the frame goes to the engine.
+    std::optional<Point3d> fix;  // longitude, latitude, altitude
+    std::optional<double> heightAboveGround;
+    std::optional<double> yaw;
+    std::string path;
+    Tarnel::Camera camera_;
+    std::atomic<int> releases{0};
+
+private:
+    Tarnel::GImage picture_;
+};
+
+// A 64 x 48 quartered picture seen by a pinhole camera with focal length 40,
+// flown height metres above the ground at the given place.
+SPtr<TestFrame> nadirFrame(std::uint64_t id, double lat, double lng, double height);
+
+class Collector : public Tarnel::GObjectHandle {
+public:
+    struct Item {
+        SPtr<Tarnel::GObject> object;
+        std::thread::id thread;
+    };
+
+    void handle(const SPtr<Tarnel::GObject>& object) override;
+    // Waits up to 20 s until the items satisfy the test; false on time-out.
+    bool waitUntil(const std::function<bool(const std::vector<Item>&)>& done);
+    bool waitForCount(std::size_t count);
+    std::vector<Item> items();
+
+    template <typename T>
+    std::vector<SPtr<T>> all()
+    {
+        std::vector<SPtr<T>> found;
+        for (const Item& item : items())
+            if (auto object = std::dynamic_pointer_cast<T>(item.object))
+                found.push_back(object);
+        return found;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<Item> items_;
+};
+
+// Everything the engine hands out for one frame comes as five objects.
+constexpr std::size_t kResultsPerFrame = 5;
+
+}  // namespace orvane::test

@@ -1,0 +1,205 @@
+#include "tests/sdk/EngineTestSupport.h"
+
+#include "framework/core/GEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orvane::test {
+namespace {
+
+constexpr double kLat = 34.2;
+constexpr double kLng = 108.9;
+
+// Degrees of latitude for metres northwards, from the WGS-84 meridian radius.
+double degreesNorth(double metres, double lat)
+{
+    const double a = 6378137.0, e2 = 0.00669437999014;
+    const double s = std::sin(lat * M_PI / 180);
+    const double meridianRadius = a * (1 - e2) / std::pow(1 - e2 * s * s, 1.5);
+    return metres / meridianRadius * 180 / M_PI;
+}
+
+void expectNear(const Point3d& actual, const Point3d& expected, double tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class EngineThreads : public ::testing::Test {
+protected:
+    void start(const std::string& coordinate, int maxZoom, int minZoom)
+    {
+        engine = loadEngine();
+        ASSERT_NE(engine, nullptr);
+        configureEngine(store, coordinate, maxZoom, minZoom);
+        engine->call("SetConfig", &store);
+        engine->setObjectHandle(&collector);
+    }
+
+    // A 640 x 480 picture over 100 m: some twenty tiles at zoom 20.
+    static SPtr<TestFrame> heavyFrame(std::uint64_t id)
+    {
+        auto frame = std::make_shared<TestFrame>(id, quarteredPicture(640, 480));
+        frame->fix = Point3d(kLng, kLat + degreesNorth(double(id), kLat), 500);
+        frame->heightAboveGround = 100;
+        frame->camera_ = Tarnel::Camera({640, 480, 500, 500, 320, 240});
+        frame->path = "/pictures/" + std::to_string(id) + ".jpg";
+        return frame;
+    }
+
+    Tarnel::Config store;
+    Collector collector;
+    SPtr<OrvaneSystem> engine;
+};
+
+TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
+{
+    start("GPS", 18, 17);
+    auto first = nadirFrame(1, kLat, kLng, 50);
+    first->path = "/pictures/1.jpg";
+    auto second = nadirFrame(2, kLat + degreesNorth(100, kLat), kLng, 50);
+    second->yaw = 90;
+    EXPECT_TRUE(engine->processFrame(first));
+    EXPECT_TRUE(engine->processFrame(second));
+    ASSERT_TRUE(collector.waitForCount(2 * kResultsPerFrame));
+
+    const auto items = collector.items();
+    ASSERT_EQ(items.size(), 2 * kResultsPerFrame);
+    for (const auto& item : items)
+        EXPECT_NE(item.thread, std::this_thread::get_id());
+    for (std::uint64_t id = 1; id <= 2; ++id) {
+        const auto* results = &items[(id - 1) * kResultsPerFrame];
+        auto current = std::dynamic_pointer_cast<Tarnel::MapFrame>(results[0].object);
+        auto kept = std::dynamic_pointer_cast<Tarnel::MapFrame>(results[1].object);
+        auto event = std::dynamic_pointer_cast<Tarnel::CurrentFrameEvent>(results[2].object);
+        ASSERT_TRUE(current && kept && event);
+        EXPECT_EQ(current->type(), "CurrentFrame");
+        EXPECT_NE(kept->type(), "CurrentFrame");
+        EXPECT_EQ(current->_id, id);
+        EXPECT_EQ(kept->_id, id);
+        EXPECT_EQ(event->frame, current);
+        EXPECT_NE(std::dynamic_pointer_cast<Tarnel::Map>(results[3].object), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<Tarnel::TileManager>(results[4].object), nullptr);
+    }
+
+    auto map = std::dynamic_pointer_cast<Tarnel::Map>(items[8].object);
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    ASSERT_TRUE(map->frames(frames));
+    ASSERT_EQ(frames.size(), 2u);
+    const auto& placedFirst = frames[0];
+    const auto& placedSecond = frames[1];
+
+    // East-north-up metres from the first fix; the camera looks down, the top
+    // of the picture towards the heading (north without one, east at 90).
+    expectNear(placedFirst->pose().translation, {0, 0, 0}, 1e-6);
+    expectNear(placedSecond->pose().translation, {0, 100, 0}, 0.01);
+    expectNear(placedFirst->pose().rotation * Point3d(0, 0, 1), {0, 0, -1}, 1e-12);
+    expectNear(placedFirst->pose().rotation * Point3d(0, -1, 0), {0, 1, 0}, 1e-12);
+    expectNear(placedSecond->pose().rotation * Point3d(0, -1, 0), {1, 0, 0}, 1e-12);
+
+    std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>> links;
+    EXPECT_TRUE(placedFirst->connections(links));
+    EXPECT_TRUE(links.empty());
+    ASSERT_TRUE(placedSecond->connections(links));
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links.begin()->first, 1u);
+    EXPECT_EQ(map->frame(1), placedFirst);
+
+    const Tarnel::Camera camera = placedSecond->camera(0);
+    EXPECT_EQ(camera.type(), "PinHole");
+    EXPECT_EQ(camera.parameters(), (std::vector<double>{64, 48, 40, 40, 32, 24}));
+
+    // Earth-centred position of the fix on the WGS-84 ellipsoid.
+    Point3d ecef;
+    ASSERT_TRUE(placedSecond->ecef(ecef, 0));
+    const double phi = second->fix->y * M_PI / 180, lambda = second->fix->x * M_PI / 180, h = second->fix->z;
+    const double a2 = 40680631590769.0, b2 = 40408299984659.16;
+    const double m = std::sqrt(a2 * std::cos(phi) * std::cos(phi) + b2 * std::sin(phi) * std::sin(phi));
+    expectNear(ecef,
+               {std::cos(lambda) * std::cos(phi) * (a2 / m + h), std::sin(lambda) * std::cos(phi) * (a2 / m + h),
+                std::sin(phi) * (b2 / m + h)},
+               1e-3);
+
+    // Ground points 50 m below the cameras (the first at the origin), coloured
+    // from the pictures.
+    std::vector<SPtr<Tarnel::MapPoint>> points;
+    ASSERT_TRUE(map->points(points));
+    EXPECT_EQ(points.size(), 2u * 16 * 12);
+    for (const auto& point : points) {
+        EXPECT_NEAR(point->position().z, -50, 0.01);
+        const auto c = point->color();
+        const Rgba colour{c.x, c.y, c.z, 255};
+        EXPECT_TRUE(colour == kRed || colour == kBlue || colour == kGreen || colour == kYellow);
+    }
+
+    // Only a frame that can load its picture again from a file lets it go.
+    EXPECT_EQ(first->releases, 1);
+    EXPECT_EQ(second->releases, 0);
+}
+
+TEST_F(EngineThreads, QueueKeepsTheNewestFramesWhenTheWorkerFallsBehind)
+{
+    start("GPS", 20, 18);
+    constexpr std::uint64_t kFrames = 60;
+    std::vector<SPtr<TestFrame>> frames;
+    for (std::uint64_t id = 1; id <= kFrames; ++id)
+        frames.push_back(heavyFrame(id));
+    for (const auto& frame : frames)
+        engine->processFrame(frame);
+
+    ASSERT_TRUE(collector.waitUntil([](const std::vector<Collector::Item>& items) {
+        return !items.empty() && std::dynamic_pointer_cast<Tarnel::TileManager>(items.back().object) &&
+               items.size() >= kResultsPerFrame &&
+               std::dynamic_pointer_cast<Tarnel::MapFrame>(items[items.size() - 5].object)->_id == kFrames;
+    }));
+    const auto current = collector.all<Tarnel::MapFrame>();
+    EXPECT_LT(current.size() / 2, kFrames);
+    // Dropped or done, every frame's picture is let go.
+    for (const auto& frame : frames)
+        EXPECT_EQ(frame->releases, 1) << "frame " << frame->_id;
+}
+
+TEST_F(EngineThreads, DestroyingWithFramesQueuedStopsPromptly)
+{
+    start("GPS", 20, 15);
+    for (std::uint64_t id = 1; id <= 40; ++id)
+        engine->processFrame(heavyFrame(id));
+    const auto begin = std::chrono::steady_clock::now();
+    engine.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+    const std::size_t delivered = collector.items().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(collector.items().size(), delivered);
+}
+
+// A receiver may drop the engine while it handles a result, on the engine's
+// own thread; the engine must neither join itself nor deliver any more.
+TEST_F(EngineThreads, HandleMayReleaseTheEngineOnItsWorker)
+{
+    struct Releasing : Tarnel::GObjectHandle {
+        SPtr<OrvaneSystem> engine;
+        std::atomic<int> calls{0};
+        void handle(const SPtr<Tarnel::GObject>&) override
+        {
+            ++calls;
+            engine.reset();
+        }
+    } releasing;
+    const auto frame = nadirFrame(1, kLat, kLng, 50);
+    releasing.engine = loadEngine();
+    ASSERT_NE(releasing.engine, nullptr);
+    // From here on the worker owns the last pointer.
+    OrvaneSystem* engineInUse = releasing.engine.get();
+    engineInUse->setObjectHandle(&releasing);
+    engineInUse->processFrame(frame);
+    for (int i = 0; i < 200 && releasing.calls == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(releasing.calls, 1);
+}
+
+}  // namespace
+}  // namespace orvane::test

@@ -1,0 +1,130 @@
+#include "tests/sdk/EngineTestSupport.h"
+
+#include "framework/core/Tile.h"
+#include "tests/support/TestEnv.h"
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace orvane::test {
+namespace {
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = loadEngine();
+        ASSERT_NE(engine, nullptr);
+        configureEngine(store, "GPS", 19, 18);
+        engine->call("SetConfig", &store);
+        engine->setObjectHandle(&collector);
+        engine->processFrame(nadirFrame(1, 30.0, 120.0, 50));
+        engine->processFrame(nadirFrame(2, 30.0003, 120.0, 50));
+        ASSERT_TRUE(collector.waitForCount(2 * kResultsPerFrame));
+        map = collector.all<Tarnel::Map>().back();
+        mosaic = collector.all<Tarnel::TileManager>().back();
+    }
+
+    Tarnel::Config store;
+    Collector collector;
+    SPtr<OrvaneSystem> engine;
+    SPtr<Tarnel::Map> map;
+    SPtr<Tarnel::TileManager> mosaic;
+};
+
+TEST_F(Export, PointCloudIsAsciiPlyWithEveryPoint)
+{
+    const std::string file = tempDir() + "/cloud.ply";
+    ASSERT_TRUE(map->save(file));
+    std::vector<SPtr<Tarnel::MapPoint>> points;
+    map->points(points);
+
+    std::istringstream in(readFile(file));
+    std::string line;
+    std::vector<std::string> header;
+    while (std::getline(in, line) && line != "end_header")
+        header.push_back(line);
+    const std::vector<std::string> expected = {"ply",
+                                               "format ascii 1.0",
+                                               "element vertex " + std::to_string(points.size()),
+                                               "property float x",
+                                               "property float y",
+                                               "property float z",
+                                               "property uchar red",
+                                               "property uchar green",
+                                               "property uchar blue"};
+    EXPECT_EQ(header, expected);
+    std::size_t vertices = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        double x, y, z;
+        int r, g, b;
+        ASSERT_TRUE(fields >> x >> y >> z >> r >> g >> b) << line;
+        ++vertices;
+    }
+    EXPECT_EQ(vertices, points.size());
+    EXPECT_GT(vertices, 0u);
+}
+
+TEST_F(Export, OrthoImageReadsBackInBothFormats)
+{
+    for (const char* name : {"ortho.png", "ortho.tif"}) {
+        const std::string file = tempDir() + "/" + name;
+        ASSERT_TRUE(mosaic->save(file)) << name;
+        const QImage ortho(QString::fromStdString(file));
+        ASSERT_FALSE(ortho.isNull()) << name;
+        EXPECT_EQ(ortho.width() % 256, 0);
+        EXPECT_EQ(ortho.height() % 256, 0);
+        std::set<QRgb> colours;
+        for (int y = 0; y < ortho.height(); ++y)
+            for (int x = 0; x < ortho.width(); ++x)
+                if (qAlpha(ortho.pixel(x, y)) != 0)
+                    colours.insert(ortho.pixel(x, y));
+        EXPECT_EQ(colours, (std::set<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 255, 0)}))
+            << name;
+    }
+}
+
+TEST_F(Export, OpeningAnExportedTifGivesTheSameTiles)
+{
+    const std::string file = tempDir() + "/ortho.tif";
+    ASSERT_TRUE(mosaic->save(file));
+
+    auto viewer = loadEngine();
+    Collector opened;
+    viewer->setObjectHandle(&opened);
+    std::string path = file;
+    viewer->call("Open", &path);
+    ASSERT_TRUE(opened.waitForCount(1));
+    auto reopened = std::dynamic_pointer_cast<Tarnel::TileManager>(opened.items().at(0).object);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->maxZoomLevel(), 19);
+
+    const Point3d fix = *nadirFrame(1, 30.0, 120.0, 50)->fix;
+    const auto [x, y] = webMercatorTile(fix.y, fix.x, 19);
+    for (int zoom : {19, 18}) {
+        const int shift = 19 - zoom;
+        auto original = mosaic->tile(x >> shift, y >> shift, zoom);
+        auto copy = reopened->tile(x >> shift, y >> shift, zoom);
+        ASSERT_TRUE(original && copy) << zoom;
+        const Tarnel::GImage a = original->image(), b = copy->image();
+        ASSERT_EQ(a.byteSize(), b.byteSize());
+        EXPECT_EQ(std::memcmp(a.data, b.data, a.byteSize()), 0) << zoom;
+    }
+}
+
+TEST_F(Export, RefusedTargetsFail)
+{
+    EXPECT_FALSE(mosaic->save(tempDir() + "/ortho.jpg"));
+    EXPECT_FALSE(mosaic->save(tempDir() + "/ortho"));
+    EXPECT_FALSE(mosaic->save(tempDir() + "/missing/ortho.png"));
+    EXPECT_FALSE(map->save(tempDir() + "/missing/cloud.ply"));
+}
+
+}  // namespace
+}  // namespace orvane::test
