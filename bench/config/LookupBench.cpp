@@ -1,6 +1,6 @@
 // GetInt of existing names against a bare std::map::find of the same names.
 
-#include "bench/config/BenchTimer.h"
+#include "bench/support/BenchTimer.h"
 #include "framework/config/Config.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Parsing a 10,000-line script with two references per line, against reading
 // the same file with std::getline into a std::map (no expansion).
 
-#include "bench/config/BenchTimer.h"
+#include "bench/support/BenchTimer.h"
 #include "framework/config/Config.h"
 
 #include <cstdio>

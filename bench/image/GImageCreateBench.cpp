@@ -3,6 +3,8 @@
 // must also allocate). memcpy into a fresh malloc block is printed beside it,
 // to show what the page faults of fresh memory cost.
 
+#include "bench/support/BenchTimer.h"
+
 #include "framework/image/GImage.h"
 
 #include <algorithm>
@@ -20,19 +22,6 @@ constexpr int kType = 16;
 constexpr size_t kBytes = size_t(kCols) * kRows * 3;
 constexpr int kRounds = 40;
 
-template <typename F>
-double bestSeconds(F&& body)
-{
-    double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main()
@@ -43,18 +32,18 @@ int main()
     std::vector<unsigned char> warm(kBytes, 1);
     volatile unsigned sink = 0;
 
-    const double create = bestSeconds([&] {
+    const double create = bestSeconds(kRounds, [&] {
         Tarnel::GImage image;
         image.create(kCols, kRows, kType, source.data());
         sink = sink + image.data[kBytes - 1];
     });
-    const double freshCopy = bestSeconds([&] {
+    const double freshCopy = bestSeconds(kRounds, [&] {
         auto* target = static_cast<unsigned char*>(std::malloc(kBytes));
         std::memcpy(target, source.data(), kBytes);
         sink = sink + target[kBytes - 1];
         std::free(target);
     });
-    const double warmCopy = bestSeconds([&] {
+    const double warmCopy = bestSeconds(kRounds, [&] {
         std::memcpy(warm.data(), source.data(), kBytes);
         sink = sink + warm[kBytes - 1];
     });

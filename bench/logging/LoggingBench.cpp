@@ -2,6 +2,8 @@
 // same lines with one write(2) each. Standard error goes to /dev/null, so
 // both measure the path to the kernel and not a terminal.
 
+#include "bench/support/BenchTimer.h"
+
 #include "framework/logging/LogMessage.h"
 #include "framework/logging/LogSink.h"
 
@@ -23,19 +25,6 @@ public:
     void send(int, const char*, const char*, int, const struct ::tm*, const char*, size_t) override {}
 };
 
-template <typename F>
-double bestSeconds(F&& body)
-{
-    double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main()
@@ -50,11 +39,11 @@ int main()
     NoOpSink sink;
     logging::addLogSink(&sink);
 
-    const double logged = bestSeconds([] {
+    const double logged = bestSeconds(kRounds, [] {
         for (int i = 0; i < kMessages; ++i)
             logging::LogMessage("Orvane", 3, "native", 0).stream << "frame " << i << " processed";
     });
-    const double written = bestSeconds([] {
+    const double written = bestSeconds(kRounds, [] {
         char line[64];
         for (int i = 0; i < kMessages; ++i) {
             char* end = line;

@@ -1,0 +1,315 @@
+#include "project/dataset/DatasetImages.h"
+
+#include "framework/config/Config.h"
+#include "framework/util/Paths.h"
+#include "project/dataset/ImageMetadata.h"
+#include "project/files/ConfigXml.h"
+#include "project/files/PathEncoding.h"
+#include "project/files/ScanReal.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/frame/OrvaneLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <tinyxml2.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct AttributeGroup {
+    const char* element;
+    std::vector<const char*> attributes;
+};
+
+// The record as project files store it, group by group.
+const std::vector<AttributeGroup> recordGroups = {
+    {"gps", {"longtitude", "latitude", "altitude"}},
+    {"gpsSigma", {"longtitude", "latitude", "altitude"}},
+    {"height", {"value", "sigma"}},
+    {"attitude", {"pitch", "yaw", "roll"}},
+    {"attitudeSigma", {"pitch", "yaw", "roll"}},
+};
+
+bool fileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// A folder opens as a stream on Linux but reads as an error; it is no list.
+bool openList(std::ifstream& list, const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    list.open(path, std::ios::binary);
+    return list.is_open();
+}
+
+std::string fileSuffix(const std::string& path)
+{
+    const std::string name = Tarnel::getFileName(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+// The text of a name in this store only, with no typed copy involved.
+std::string textOf(Tarnel::Config& store, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(store.dataMutex);
+    const auto found = store.textTable.find(name);
+    return found == store.textTable.end() ? std::string() : found->second;
+}
+
+GpsAttitudeVector recordOf(const tinyxml2::XMLElement& frame)
+{
+    GpsAttitudeVector record;
+    for (const AttributeGroup& group : recordGroups) {
+        const tinyxml2::XMLElement* child = frame.FirstChildElement(group.element);
+        if (!child)
+            continue;
+        for (const char* attribute : group.attributes)
+            record.push_back(scanReal(child->Attribute(attribute)));
+    }
+    return record;
+}
+
+}  // namespace
+
+DatasetImages::DatasetImages()
+{
+    _name = "Untitled";
+}
+
+DatasetImages::~DatasetImages() = default;
+
+bool DatasetImages::isOpened()
+{
+    return !_frames.empty();
+}
+
+SPtr<Tarnel::MapFrame> DatasetImages::grabFrame()
+{
+    const int index = _nextIndex.load();
+    if (index < 0 || static_cast<size_t>(index) >= _frames.size())
+        return nullptr;
+    _nextIndex.store(index + 1);
+    SPtr<Tarnel::MapFrame> frame = _frames[index];
+    // The engine gets the pixels in memory, not a file still to read.
+    frame->image(0, 0);
+    return frame;
+}
+
+bool DatasetImages::open(const std::string& path)
+{
+    _frameCount.store(0);
+    _pathCount.store(0);
+    _frames.clear();
+    _imagePaths.clear();
+    _nextIndex.store(0);
+
+    if (!fileExists(path))
+        return false;
+    const std::string fileName = Tarnel::getFileName(path);
+    _name = fileName.substr(0, fileName.find('.'));
+
+    const std::string suffix = fileSuffix(path);
+    if (suffix == "imgs")
+        return loadImageList(path);
+    if (suffix == "orv")
+        return loadProject(path);
+    return false;
+}
+
+bool DatasetImages::frames(std::vector<SPtr<Tarnel::MapFrame>>& out)
+{
+    out = _frames;
+    return true;
+}
+
+float DatasetImages::progress()
+{
+    const size_t paths = _pathCount.load();
+    const size_t built = _frameCount.load();
+    if (built < paths)
+        return static_cast<float>(built) / static_cast<float>(paths) - 1.0f;
+    if (built == 0)
+        return 0.0f;
+    return static_cast<float>(_nextIndex.load()) / static_cast<float>(built);
+}
+
+bool DatasetImages::loadImageList(const std::string& path)
+{
+    std::ifstream list;
+    if (!openList(list, path))
+        return false;
+    std::vector<std::string> paths;
+    std::string line;
+    while (std::getline(list, line))
+        paths.push_back(line);
+    if (list.bad())
+        return false;
+    _imagePaths = std::move(paths);
+    _pathCount.store(_imagePaths.size());
+    return loadImages();
+}
+
+bool DatasetImages::loadImages()
+{
+    for (const std::string& pathText : _imagePaths) {
+        const std::string path = localPathFromUtf8(pathText);
+        const ImageMetadata metadata = readImageMetadata(path);
+
+        Tarnel::Camera camera;
+        {
+            std::lock_guard<std::mutex> lock(_cameras.mutex);
+            Tarnel::Camera& entry = _cameras.values[metadata.cameraName];
+            // The first image of a camera that brings a calibration sets it
+            // for every later image of that camera.
+            if (!metadata.cameraParameters.empty() && !entry.isValid()) {
+                VecParament<double> parameters;
+                parameters.FromString(metadata.cameraParameters);
+                if (!parameters.empty())
+                    entry = Tarnel::Camera(parameters);
+            }
+            camera = entry;
+        }
+
+        SPtr<OrvaneFrame> frame = newFrame(metadata.timestamp);
+        frame->_cameraName = metadata.cameraName;
+        frame->_camera = camera;
+        frame->_gpsAttitude = metadata.record;
+        frame->_imagePath = path;
+        frame->setImage(makeThumbnail(path), 1);
+        addFrame(std::move(frame));
+    }
+    return true;
+}
+
+bool DatasetImages::loadProject(const std::string& path)
+{
+    Tarnel::Config store;
+    if (loadXmlProject(path, store))
+        return true;
+    if (!store.ParseFile(path))
+        return false;
+
+    std::string cameraName;
+    if (store.Exist("VideoReader.Camera"))
+        cameraName = store.GetString("VideoReader.Camera");
+    else if (store.Exist("Dataset.Camera"))
+        cameraName = store.GetString("Dataset.Camera");
+    Tarnel::Camera camera;
+    if (cameraName.empty() || !useProjectCamera(store, cameraName, camera))
+        return false;
+
+    const ProjectFolder folder = projectFolder(path);
+    const std::string listPath = folder.absolute + "/imageLists.txt";
+    if (!fileExists(listPath))
+        return false;
+    std::ifstream list;
+    if (!openList(list, listPath)) {
+        orvaneLog().stream << "Can not open image list: " << listPath;
+        return false;
+    }
+    std::string line;
+    while (std::getline(list, line)) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        VecParament<double> numbers;
+        numbers.FromString(line.substr(comma + 1));
+        if (numbers.empty())
+            continue;
+        addProjectFrame(numbers[0], GpsAttitudeVector(numbers.begin() + 1, numbers.end()), line.substr(0, comma),
+                        folder, cameraName, camera);
+    }
+    return !_frames.empty();
+}
+
+bool DatasetImages::loadXmlProject(const std::string& path, Tarnel::Config& store)
+{
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* project = readProjectXml(doc, store, path);
+    if (!project)
+        return false;
+    const tinyxml2::XMLElement* images = project->NextSiblingElement("images");
+    return images && readImagesXml(store, *images, path);
+}
+
+bool DatasetImages::readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElement& images,
+                                  const std::string& path)
+{
+    const std::string cameraName = store.GetString("Dataset.Camera", "");
+    Tarnel::Camera camera;
+    if (cameraName.empty() || !useProjectCamera(store, cameraName, camera))
+        return false;
+
+    const ProjectFolder folder = projectFolder(path);
+    for (const tinyxml2::XMLElement* element = images.FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        // Without a picture the frame could never be shown or mapped.
+        const char* image = element->Attribute("image");
+        if (!image)
+            continue;
+        addProjectFrame(scanReal(element->Attribute("timestamp")), recordOf(*element), image, folder, cameraName,
+                        camera);
+    }
+    return !_frames.empty();
+}
+
+bool DatasetImages::useProjectCamera(Tarnel::Config& store, const std::string& name, Tarnel::Camera& camera)
+{
+    // Read from this file's own text: a number list looked up by name is
+    // shared by every store of the process, and would keep the calibration
+    // of the first project opened with this camera name.
+    camera = Tarnel::Camera(VecParament<double>(textOf(store, name + ".Paraments")));
+    if (!camera.isValid())
+        return false;
+    _cameras.Set(name, camera);
+    return true;
+}
+
+DatasetImages::ProjectFolder DatasetImages::projectFolder(const std::string& projectFile)
+{
+    const QString absolute = QFileInfo(QString::fromLocal8Bit(projectFile.c_str())).absolutePath();
+    return {absolute.toLocal8Bit().toStdString(), (absolute + "/thumbnail").toLocal8Bit().toStdString()};
+}
+
+void DatasetImages::addProjectFrame(double timestamp, GpsAttitudeVector record, const std::string& pathText,
+                                    const ProjectFolder& folder, const std::string& cameraName,
+                                    const Tarnel::Camera& camera)
+{
+    std::string path = localPathFromUtf8(pathText);
+    if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isAbsolute() || !fileExists(path)) {
+        // Cleaned, so that "./" paths do not grow by one "./" per save.
+        const QString joined = QString::fromLocal8Bit(folder.absolute.c_str()) + "/" +
+                               QString::fromLocal8Bit(path.c_str());
+        path = QDir::cleanPath(joined).toLocal8Bit().toStdString();
+    }
+
+    SPtr<OrvaneFrame> frame = newFrame(timestamp);
+    frame->_cameraName = cameraName;
+    frame->_camera = camera;
+    frame->_gpsAttitude = std::move(record);
+    frame->_imagePath = path;
+    const std::string thumbnail = folder.thumbnails + "/" + Tarnel::getFileName(path);
+    if (fileExists(thumbnail))
+        frame->setImage(makeThumbnail(thumbnail), 1);
+    addFrame(std::move(frame));
+}
+
+SPtr<OrvaneFrame> DatasetImages::newFrame(double timestamp)
+{
+    return std::make_shared<OrvaneFrame>(_frames.size(), timestamp);
+}
+
+void DatasetImages::addFrame(SPtr<OrvaneFrame> frame)
+{
+    _frames.push_back(std::move(frame));
+    _frameCount.store(_frames.size());
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The dataset of still images: one frame per image, read either from an
+// image list (".imgs", one path per line, tags read from each file) or from
+// the frames recorded in a project file (".orv", XML form, or script form
+// with "imageLists.txt" beside it). Every frame exists once open returns.
+//
+// open may run on a loading thread while another thread polls progress;
+// everything else is read only after open has returned.
+
+#include "framework/camera/Camera.h"
+#include "framework/config/ConfigWithType.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/frame/GpsAttitudeVector.h"
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Tarnel {
+class Config;
+}
+namespace tinyxml2 {
+class XMLElement;
+}
+class OrvaneFrame;
+
+class DatasetImages : public OrvaneDataset {
+public:
+    DatasetImages();
+    ~DatasetImages() override;
+
+    std::string type() override { return "DatasetImages"; }
+    bool isOpened() override;
+    // The frames in order, each with its full picture loaded; empty after
+    // the last.
+    SPtr<Tarnel::MapFrame> grabFrame() override;
+    // path: local 8-bit encoding. Replaces every frame, even when it fails.
+    bool open(const std::string& path) override;
+    bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override;
+    // While a list is read: frames built / paths - 1, in [-1, 0). Then the
+    // share of frames handed out, in [0, 1]; 0 without frames.
+    float progress() override;
+
+private:
+    // Where a project file's frames find their relative paths and thumbnails.
+    struct ProjectFolder {
+        std::string absolute;
+        std::string thumbnails;
+    };
+
+    bool loadImageList(const std::string& path);
+    bool loadImages();
+    bool loadProject(const std::string& path);
+    bool loadXmlProject(const std::string& path, Tarnel::Config& store);
+    bool readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElement& images, const std::string& path);
+
+    // The calibration the project file stores for the camera name, made the
+    // table's entry; false when it gives no valid camera.
+    bool useProjectCamera(Tarnel::Config& store, const std::string& name, Tarnel::Camera& camera);
+    static ProjectFolder projectFolder(const std::string& projectFile);
+    void addProjectFrame(double timestamp, GpsAttitudeVector record, const std::string& pathText,
+                         const ProjectFolder& folder, const std::string& cameraName,
+                         const Tarnel::Camera& camera);
+    SPtr<OrvaneFrame> newFrame(double timestamp);
+    void addFrame(SPtr<OrvaneFrame> frame);
+
+    Tarnel::ConfigWithType<Tarnel::Camera> _cameras;
+    std::vector<SPtr<Tarnel::MapFrame>> _frames;
+    std::vector<std::string> _imagePaths;
+    std::atomic<int> _nextIndex{0};
+    // Published for progress while open fills the two lists.
+    std::atomic<size_t> _pathCount{0};
+    std::atomic<size_t> _frameCount{0};
+};
