@@ -2,8 +2,13 @@
 
 #include "framework/commands/Commands.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 SPtr<Tarnel::MapFrame> ListDataset::grabFrame()
 {
+    ++grabCalls;
     const int next = grabbed;
     if (next >= static_cast<int>(_frames.size()))
         return nullptr;
@@ -69,4 +74,19 @@ SPtr<OrvaneFrame> makeFrame(std::uint64_t id, double timestamp, const std::strin
     frame->_camera = Tarnel::Camera({4000, 3000, 3000, 3000, 2000, 1500});
     frame->_gpsAttitude = std::move(record);
     return frame;
+}
+
+bool eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+void findStandInEngine()
+{
+    ::setenv("TARNEL_LIBRARY_PATH", ORVANE_SDK_DIR, 1);
 }

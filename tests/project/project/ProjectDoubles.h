@@ -10,6 +10,7 @@
 #include "project/frame/OrvaneFrame.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     bool isOnline() override { return _online; }
 
     std::atomic<int> grabbed{0};
+    std::atomic<int> grabCalls{0};
 
 private:
     std::vector<SPtr<Tarnel::MapFrame>> _frames;
@@ -76,6 +78,13 @@ public:
     }
     std::string saved;
 };
+
+// Lets the library search find the stand-in engine; call before the
+// first library is looked for.
+void findStandInEngine();
+
+// Polls until the condition holds or about five seconds have passed.
+bool eventually(const std::function<bool()>& condition);
 
 // A frame as the image dataset builds it.
 SPtr<OrvaneFrame> makeFrame(std::uint64_t id, double timestamp, const std::string& imagePath,
