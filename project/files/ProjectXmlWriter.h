@@ -1,0 +1,46 @@
+#pragma once
+// Builds the XML form of a project file: the variables under "project" as
+// a tree of elements cut at the dots of their names, and for image projects
+// the frames under "images".
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OrvaneFrame;
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}  // namespace tinyxml2
+
+// The pieces a variable name is stored under. A dot ends a piece unless a
+// backslash comes before it (the backslash is dropped) or a digit after it.
+std::vector<std::string> splitVariableName(const std::string& name);
+
+class ProjectXmlWriter {
+public:
+    ProjectXmlWriter();
+    ~ProjectXmlWriter();
+
+    // Appends every variable, in the map's (byte) order, below "project".
+    void addVariables(const std::map<std::string, std::string>& texts);
+    // Adds the (empty) "images" element after "project".
+    void addImages();
+    // Appends the frame to "images"; its image path is stored relative to
+    // the project folder when it lies below it.
+    void addFrame(OrvaneFrame& frame, const QString& projectFolder);
+
+    // Replaces the file with the document. When the file cannot be written
+    // the report goes to standard output, as the XML library prints its
+    // errors, and the old file stays.
+    bool save(const QString& file);
+
+private:
+    std::unique_ptr<tinyxml2::XMLDocument> _doc;
+    tinyxml2::XMLElement* _project;
+    tinyxml2::XMLElement* _images = nullptr;
+};

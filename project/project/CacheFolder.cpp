@@ -1,0 +1,51 @@
+#include "project/project/CacheFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool removeFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    // System lists dangling links too, so they are removed like the others.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            removeFolder(entry.absoluteFilePath());
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return dir.rmdir(dir.absolutePath());
+}
+
+namespace {
+
+// Compared after resolving links, so a link inside the project that points
+// elsewhere does not count as inside.
+bool liesBelow(const QString& folder, const QString& parent)
+{
+    const QString resolvedParent = QFileInfo(parent).canonicalFilePath();
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolvedParent.isEmpty() || resolved.isEmpty())
+        return false;
+    const QString prefix = resolvedParent.endsWith('/') ? resolvedParent : resolvedParent + '/';
+    return resolved.startsWith(prefix) && resolved.size() > prefix.size();
+}
+
+}  // namespace
+
+void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder)
+{
+    if (cacheFolder.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QDir(projectFolder).absoluteFilePath(cacheFolder));
+    const QFileInfo info(folder);
+    if (info.isDir() && !info.isSymLink() && liesBelow(folder, projectFolder))
+        removeFolder(folder);
+    QDir().mkpath(folder);
+}

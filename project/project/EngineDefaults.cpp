@@ -1,0 +1,35 @@
+#include "project/project/EngineDefaults.h"
+
+#include "framework/config/Config.h"
+
+std::vector<EngineDefault> engineDefaults(bool online, const std::string& projectFolder)
+{
+    const std::string coordinate = Tarnel::Config::Instance().GetString("MainWindow.Coordinate", "GCJ");
+    return {
+        {"SLAM.Feature", "Sift"},
+        {"SLAM.Vocabulary", "sift_10_4_tf_l1.gbow"},
+        {"SLAM.isOnline", online ? "2" : "0"},
+        {"SLAM.nFeature", "1000"},
+        {"SLAM.LostRestart", "10"},
+        {"SLAM.MaxOverlap", "0.92"},
+        {"Tessara.CacheFolder", projectFolder + "/tessara/tilecache"},
+        {"Tessara.Coordinate", coordinate},
+        {"Tessara.WarpMode", "DLT"},
+        {"Tessara.Blender", "Multiband"},
+        {"Tessara.MaxZoom", "19"},
+        {"Tessara.MinZoom", "15"},
+        {"Tessara.RenderZooms", "4"},
+        {"Tessara.PlaneFittingThreshold", "20"},
+        {"Tessara.PyrLayers", "5"},
+        {"Tessara.CacheMB", "1000"},
+        {"Tessara.SeamScale", "0.1"},
+        {"Tessara.DiatePixel", "18"},
+        {"Tessara.Thread", online ? "1" : "0"},
+    };
+}
+
+void insertEngineDefaults(Tarnel::Config& store, bool online, const std::string& projectFolder)
+{
+    for (const auto& [name, value] : engineDefaults(online, projectFolder))
+        store.Insert(name, value, false);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The engine settings a run starts with when the project file has none.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tarnel {
+class Config;
+}
+
+using EngineDefault = std::pair<std::string, std::string>;
+
+// In insertion order. "Tessara.Coordinate" follows the process-wide
+// "MainWindow.Coordinate", so the mosaic uses the same offset as the map view.
+std::vector<EngineDefault> engineDefaults(bool online, const std::string& projectFolder);
+
+// Inserts each default where the store has no text of that name yet.
+void insertEngineDefaults(Tarnel::Config& store, bool online, const std::string& projectFolder);

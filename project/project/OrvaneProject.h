@@ -1,0 +1,128 @@
+#pragma once
+// One project: its file and folder, its own configuration store, the dataset
+// that delivers its frames, and the run thread that feeds them to an engine
+// instance. Engine results come back through handle() (from the engine's
+// threads) and go on to one attached receiver, the main window.
+//
+// open, save, exportFile, setObjectHandle, frames, start, pause and stop run
+// on the GUI thread; handle runs on any thread.
+
+#include "framework/config/Config.h"
+#include "framework/core/GObjectHandle.h"
+#include "framework/core/Map.h"
+#include "framework/core/TileManager.h"
+#include "project/project/RunLedger.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class OrvaneDataset;
+class OrvaneFrame;
+class OrvaneSystem;
+class RunChannel;
+
+class OrvaneProject : public Tarnel::GObjectHandle {
+public:
+    // A non-empty file is opened at once (its result is dropped).
+    explicit OrvaneProject(const std::string& file = std::string());
+    // Stops and joins a run first, so destroying a running project waits
+    // for its thread.
+    ~OrvaneProject() override;
+
+    OrvaneProject(const OrvaneProject&) = delete;
+    OrvaneProject& operator=(const OrvaneProject&) = delete;
+
+    // Keeps the newest map and mosaic, turns the engine's "Stop" event into
+    // "MainWindow System Stop" and passes everything else to the receiver.
+    void handle(const SPtr<Tarnel::GObject>& object) override;
+
+    // Reads the project file (XML form, else script form) into the store,
+    // opens the dataset its type names, inserts the engine defaults and
+    // empties the mosaic cache. False when the file cannot be read or the
+    // dataset does not open.
+    virtual bool open(const std::string& file);
+    // The XML form, else the script form; an empty name means the file the
+    // project was opened from, or for a new project "<folder>/<name>.orv".
+    virtual bool save(const std::string& file);
+    // ".ply" from the kept map, ".png"/".tif" from the kept mosaic.
+    virtual bool exportFile(const std::string& file);
+
+    bool saveXml(const std::string& file);
+
+    // Replaces the receiver and hands it the kept map and mosaic (each also
+    // when empty). Always true.
+    bool setObjectHandle(Tarnel::GObjectHandle* handle);
+    // The dataset's frames; false, with out untouched, without a dataset.
+    bool frames(std::vector<SPtr<OrvaneFrame>>& out);
+
+    // The store's strings of "ProjectName", "ProjectFoler" and "ProjectType":
+    // assigning through them sets the typed value, not the text.
+    std::string& projectName();
+    std::string& projectFolder();
+    std::string& projectType();
+    bool hasProjectFile();
+
+    Tarnel::Config& config() { return _config; }
+
+    // Resumes a paused run; otherwise ends any earlier run and starts a new
+    // run thread. Always true.
+    bool start();
+    // Makes the run thread idle until start or stop. Always true.
+    bool pause();
+    // Ends the run and joins its thread, logging the time it took. The window
+    // calls it for every "MainWindow System Stop" the project sends; the
+    // call that answers a command of a run that a newer run has replaced
+    // leaves the newer run going. Must not run on the run thread. Always true.
+    bool stop();
+    // The run thread's body.
+    void run();
+
+private:
+    friend class RunChannel;
+
+    bool isImageProject();
+    // An empty name means the file the project was opened from, else the
+    // new project's "<folder>/<name>.orv".
+    std::string fileToSave(const std::string& file);
+    // The frames of an image project, with its thumbnail folder made; false,
+    // logged, without a dataset or its frame list.
+    bool imageFrames(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out);
+
+    void route(const SPtr<Tarnel::GObject>& object, std::uint64_t run);
+    void sendStop(std::uint64_t run);
+    bool stopRun();
+    void feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset);
+    void keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> channel);
+
+    Tarnel::Config _config;
+    SPtr<OrvaneSystem> _engine;
+    SPtr<Tarnel::Map> _map;
+    SPtr<Tarnel::TileManager> _tileManager;
+
+public:
+    // Made by open, or assigned by the new-project wizard before saving.
+    SPtr<OrvaneDataset> _dataset;
+
+private:
+    Tarnel::GObjectHandle* _handle = nullptr;
+    std::thread _thread;
+    std::atomic<bool> _stop{false};
+    std::atomic<bool> _pause{false};
+    // Steady-clock nanoseconds: the processing time is a duration, which a
+    // change of the system clock must not bend.
+    std::atomic<std::int64_t> _startTime;
+
+    // Guards the engine, map, mosaic, receiver and channel against the
+    // engine's threads.
+    std::mutex _lock;
+    // The handle the run's engine reports to: it tells the project which run
+    // an event belongs to. Outlives the engine instance it was given to.
+    SPtr<RunChannel> _channel;
+    RunLedger _ledger;
+};

@@ -1,0 +1,74 @@
+#include "project/project/OrvaneProject.h"
+
+#include "framework/commands/Commands.h"
+#include "framework/core/GEvent.h"
+#include "project/project/RunChannel.h"
+
+RunChannel::~RunChannel() = default;
+
+void RunChannel::handle(const SPtr<Tarnel::GObject>& object)
+{
+    _project.route(object, _run);
+}
+
+void OrvaneProject::handle(const SPtr<Tarnel::GObject>& object)
+{
+    route(object, _ledger.current());
+}
+
+void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run)
+{
+    if (!object)
+        return;
+    Tarnel::GObjectHandle* receiver = nullptr;
+    SPtr<Tarnel::GObject> forward = object;
+    if (auto tiles = std::dynamic_pointer_cast<Tarnel::TileManager>(object)) {
+        std::lock_guard<std::mutex> lock(_lock);
+        _tileManager = tiles;
+        receiver = _handle;
+    } else if (auto map = std::dynamic_pointer_cast<Tarnel::Map>(object)) {
+        std::lock_guard<std::mutex> lock(_lock);
+        _map = map;
+        receiver = _handle;
+    } else if (auto command = std::dynamic_pointer_cast<Tarnel::CommandEvent>(object)) {
+        if (command->cmd == "Stop") {
+            // An engine of an earlier run has nothing left to stop.
+            if (run == _ledger.current())
+                sendStop(run);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(_lock);
+        forward = _map;
+        receiver = _handle;
+    } else {
+        std::lock_guard<std::mutex> lock(_lock);
+        receiver = _handle;
+    }
+    // Called outside the lock: the receiver may take its time or call back.
+    if (receiver)
+        receiver->handle(forward);
+}
+
+void OrvaneProject::sendStop(std::uint64_t run)
+{
+    // Booked before sending, so a receiver that answers at once finds it.
+    _ledger.sent(run);
+    Tarnel::Commands::Instance().Call("MainWindow System Stop");
+}
+
+bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
+{
+    SPtr<Tarnel::Map> map;
+    SPtr<Tarnel::TileManager> tiles;
+    {
+        std::lock_guard<std::mutex> lock(_lock);
+        _handle = handle;
+        map = _map;
+        tiles = _tileManager;
+    }
+    if (handle) {
+        handle->handle(map);
+        handle->handle(tiles);
+    }
+    return true;
+}

@@ -1,0 +1,153 @@
+#include "project/project/OrvaneProject.h"
+
+#include "project/dataset/OrvaneDataset.h"
+#include "project/files/FrameList.h"
+#include "project/files/ProjectXmlWriter.h"
+#include "project/files/SaveFile.h"
+#include "project/files/Thumbnails.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/frame/OrvaneLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString folderOf(const std::string& file)
+{
+    return QFileInfo(QString::fromLocal8Bit(file.c_str())).absolutePath();
+}
+
+// One level, as the wizard's project folder lies in an existing one.
+void makeFolder(const QString& folder)
+{
+    QDir().mkdir(folder);
+}
+
+// The name the XML form keeps whole as one element.
+std::string escapeDots(const std::string& name)
+{
+    std::string escaped;
+    for (char c : name) {
+        if (c == '.')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+void setCameraVariables(Tarnel::Config& config, const std::string& prefix, const Tarnel::Camera& camera)
+{
+    config.Insert(prefix + ".CameraType", camera.type());
+    config.Insert(prefix + ".Paraments", VecParament<double>(camera.parameters()).ToString());
+}
+
+void setImageDatasetVariables(Tarnel::Config& config, const std::string& cameraName)
+{
+    config.Insert("Dataset.Type", "imgs");
+    config.Insert("Dataset.VideoFile", "$(Config.ParsingPath)/imageLists.txt");
+    config.Insert("Dataset.Camera", cameraName);
+    config.Insert("Act", "SLAMwithFusion");
+}
+
+}  // namespace
+
+std::string OrvaneProject::fileToSave(const std::string& file)
+{
+    if (!file.empty())
+        return file;
+    // A project opened from a file is saved back to it, wherever its name
+    // and folder variables point now.
+    std::string opened;
+    {
+        std::lock_guard<std::mutex> lock(_config.dataMutex);
+        const auto found = _config.textTable.find("ProjectFile");
+        if (found != _config.textTable.end())
+            opened = found->second;
+    }
+    if (!opened.empty())
+        return opened;
+    return projectFolder() + "/" + projectName() + ".orv";
+}
+
+bool OrvaneProject::imageFrames(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out)
+{
+    makeFolder(folder + "/thumbnail");
+    if (!_dataset) {
+        orvaneLog().stream << "No dataset exist";
+        return false;
+    }
+    if (!frames(out)) {
+        orvaneLog().stream << "Can not obtain frames";
+        return false;
+    }
+    return true;
+}
+
+bool OrvaneProject::saveXml(const std::string& name)
+{
+    ProjectXmlWriter writer;
+    const std::string file = fileToSave(name);
+    const QString folder = folderOf(file);
+    makeFolder(folder);
+
+    if (isImageProject()) {
+        std::vector<SPtr<OrvaneFrame>> all;
+        if (!imageFrames(folder, all))
+            return false;
+        writer.addImages();
+        std::string cameraName;
+        for (const auto& frame : all) {
+            writer.addFrame(*frame, folder);
+            setCameraVariables(_config, escapeDots(frame->_cameraName), frame->camera(0));
+            cameraName = frame->_cameraName;
+            writeThumbnail(*frame, folder + "/thumbnail");
+        }
+        setImageDatasetVariables(_config, cameraName);
+    }
+    _config.Insert("ProjectType", projectType());
+    _config.Insert("ProjectName", projectName());
+
+    std::map<std::string, std::string> texts;
+    {
+        std::lock_guard<std::mutex> lock(_config.dataMutex);
+        texts = _config.textTable;
+    }
+    writer.addVariables(texts);
+    return writer.save(QString::fromLocal8Bit(file.c_str()));
+}
+
+bool OrvaneProject::save(const std::string& name)
+{
+    if (saveXml(name))
+        return true;
+    std::string file = fileToSave(name);
+    const QString folder = folderOf(file);
+    makeFolder(folder);
+
+    if (isImageProject()) {
+        std::vector<SPtr<OrvaneFrame>> all;
+        if (!imageFrames(folder, all))
+            return false;
+        QByteArray list;
+        Tarnel::Camera chosen;
+        std::string chosenName;
+        for (const auto& frame : all) {
+            list += frameListLine(*frame, folder);
+            // The first calibrated camera serves the whole list.
+            if (!chosen.isValid()) {
+                chosen = frame->camera(0);
+                chosenName = frame->_cameraName;
+            }
+            writeThumbnail(*frame, folder + "/thumbnail");
+        }
+        if (!replaceFileContents(folder + "/imageLists.txt", list))
+            return false;
+        setCameraVariables(_config, chosenName, chosen);
+        setImageDatasetVariables(_config, chosenName);
+    }
+    _config.Insert("ProjectType", "", false);
+    _config.Insert("ProjectName", "", false);
+    _config.Update();
+    return _config.Save(file);
+}

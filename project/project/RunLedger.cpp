@@ -1,0 +1,29 @@
+#include "project/project/RunLedger.h"
+
+std::uint64_t RunLedger::begin()
+{
+    std::lock_guard<std::mutex> lock(_lock);
+    return ++_current;
+}
+
+std::uint64_t RunLedger::current()
+{
+    std::lock_guard<std::mutex> lock(_lock);
+    return _current;
+}
+
+void RunLedger::sent(std::uint64_t run)
+{
+    std::lock_guard<std::mutex> lock(_lock);
+    _unanswered.push_back(run);
+}
+
+bool RunLedger::answersEarlierRun()
+{
+    std::lock_guard<std::mutex> lock(_lock);
+    if (_unanswered.empty())
+        return false;
+    const std::uint64_t sender = _unanswered.front();
+    _unanswered.pop_front();
+    return sender < _current;
+}

@@ -1,0 +1,33 @@
+// Start, pause and stop as fast as the window could send them, with every
+// closing command answered the way the window answers it.
+
+#include "project/project/OrvaneProject.h"
+
+#include "tests/project/project/ProjectDoubles.h"
+
+#include <gtest/gtest.h>
+
+TEST(CycleTest, ThousandStartPauseStopCycles)
+{
+    findStandInEngine();
+    WindowCommands window;
+    auto dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{}, true);
+    int answered = 0;
+    {
+        OrvaneProject project;
+        project._dataset = dataset;
+        for (int i = 0; i < 1000; ++i) {
+            project.start();
+            project.pause();
+            if (i % 3 == 0)
+                project.start();
+            project.stop();
+            for (const int sent = window.count("MainWindow System Stop"); answered < sent; ++answered)
+                project.stop();
+        }
+    }
+    const int sent = window.count("MainWindow System Stop");
+    EXPECT_GE(sent, 500);
+    EXPECT_LE(sent, 1000);
+    EXPECT_EQ(window.lines().size(), static_cast<size_t>(sent));
+}

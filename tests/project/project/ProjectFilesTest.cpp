@@ -1,0 +1,231 @@
+#include "project/project/OrvaneProject.h"
+
+#include "framework/config/Config.h"
+#include "project/files/ConfigXml.h"
+#include "project/files/FrameList.h"
+#include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/TestEnv.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using orvane::test::haveProgram;
+using orvane::test::readFile;
+using orvane::test::runCommand;
+using orvane::test::tempDir;
+using orvane::test::writeFile;
+
+namespace {
+
+std::string projectDir()
+{
+    const std::string dir = tempDir() + "/p/site";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A network-type project (no frames) with names that exercise the tree:
+// byte order, a variable with text above others, an escaped camera name
+// and a piece that is no element name.
+void fillVariables(OrvaneProject& project)
+{
+    project.projectName() = "site";
+    project.projectFolder() = projectDir();
+    project.projectType() = "Internet";
+    Tarnel::Config& config = project.config();
+    config.Insert("SLAM.nFeature", "1000");
+    config.Insert("SLAM.MaxOverlap", "0.92");
+    config.Insert("A", "1");
+    config.Insert("A.b", "2");
+    config.Insert("Cam\\.v2_8\\.8_4000x3000.Paraments", "[4000 3000]");
+    config.Insert("3DR.CameraType", "PinHole");
+    config.Insert("Note", "a<b & \"c\"");
+}
+
+// The file holds two top-level elements, "project" and "images", which
+// xmllint takes only inside one root: it sees them below "/file".
+std::string xpath(const std::string& file, const std::string& expression)
+{
+    const std::string text = readFile(file);
+    const std::string wrapped = file + ".wrapped";
+    writeFile(wrapped, "<file>" + text.substr(text.find('\n') + 1) + "</file>");
+    std::string value = runCommand("xmllint --xpath '" + expression + "' '" + wrapped + "'").output;
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
+}
+
+}  // namespace
+
+TEST(ProjectFilesTest, XmlFormIsTheGoldenFileAndReadsBack)
+{
+    OrvaneProject project;
+    fillVariables(project);
+    ASSERT_TRUE(project.save(""));
+    const std::string file = projectDir() + "/site.orv";
+    EXPECT_EQ(readFile(file),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<project>\n"
+              "    <_x33_DR>\n"
+              "        <CameraType value=\"PinHole\"/>\n"
+              "    </_x33_DR>\n"
+              "    <A value=\"1\">\n"
+              "        <b value=\"2\"/>\n"
+              "    </A>\n"
+              "    <Cam.v2_8.8_4000x3000>\n"
+              "        <Paraments value=\"[4000 3000]\"/>\n"
+              "    </Cam.v2_8.8_4000x3000>\n"
+              "    <Note value=\"a&lt;b &amp; &quot;c&quot;\"/>\n"
+              "    <ProjectName value=\"site\"/>\n"
+              "    <ProjectType value=\"Internet\"/>\n"
+              "    <SLAM>\n"
+              "        <MaxOverlap value=\"0.92\"/>\n"
+              "        <nFeature value=\"1000\"/>\n"
+              "    </SLAM>\n"
+              "</project>\n");
+    EXPECT_FALSE(fs::exists(projectDir() + "/thumbnail"));
+    ASSERT_TRUE(haveProgram("xmllint"));
+    EXPECT_EQ(runCommand("xmllint --noout '" + file + "'").exitCode, 0);
+
+    Tarnel::Config back;
+    ASSERT_TRUE(loadConfigXml(back, file));
+    EXPECT_EQ(back.textTable, (std::map<std::string, std::string>{
+                                  {"3DR.CameraType", "PinHole"},
+                                  {"A", "1"},
+                                  {"A.b", "2"},
+                                  {"Cam.v2_8.8_4000x3000.Paraments", "[4000 3000]"},
+                                  {"Note", "a<b & \"c\""},
+                                  {"ProjectName", "site"},
+                                  {"ProjectType", "Internet"},
+                                  {"SLAM.MaxOverlap", "0.92"},
+                                  {"SLAM.nFeature", "1000"},
+                              }));
+}
+
+TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
+{
+    const std::string dir = projectDir();
+    fs::create_directories(tempDir() + "/p/sitex");
+    auto below = makeFrame(0, 1496318400.123456, dir + "/img/a.jpg", "DJI.FC300.x",
+                           {108.9, 34.2, 0.1 + 0.2, 5, 5, 10, 120, 10, -90, 30, 0, 1, 10, 1});
+    below->setImage(Tarnel::GImage(128, 96, 24), 1);
+    auto outside = makeFrame(1, 2.5, tempDir() + "/p/sitex/b.png", "Other", {1, 2, 3, 4, 5, 6});
+    OrvaneProject project;
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = "imgs";
+    project._dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{below, outside});
+    if (!orvane::test::useDecimalCommaLocale())
+        GTEST_SKIP() << "no decimal-comma locale could be made";
+    ASSERT_TRUE(project.saveXml(""));
+    setlocale(LC_ALL, "C");
+
+    const std::string file = dir + "/site.orv";
+    ASSERT_TRUE(haveProgram("xmllint"));
+    const std::string first = "/file/images/OrvaneFrame[1]";
+    EXPECT_EQ(xpath(file, "string(" + first + "/@image)"), "./img/a.jpg");
+    EXPECT_EQ(xpath(file, "string(/file/images/OrvaneFrame[2]/@image)"), tempDir() + "/p/sitex/b.png");
+    EXPECT_EQ(xpath(file, "string(" + first + "/@timestamp)"), "1496318400.123456");
+    EXPECT_EQ(xpath(file, "string(" + first + "/gps/@longtitude)"), "108.90000000000001");
+    EXPECT_EQ(xpath(file, "string(" + first + "/gps/@latitude)"), "34.200000000000003");
+    EXPECT_EQ(xpath(file, "string(" + first + "/gps/@altitude)"), "0.30000000000000004");
+    EXPECT_EQ(xpath(file, "string(" + first + "/attitude/@pitch)"), "-90");
+    EXPECT_EQ(xpath(file, "count(" + first + "/*)"), "5");
+    EXPECT_EQ(xpath(file, "name(/file/images/OrvaneFrame[2]/*[1])"), "gps");
+    EXPECT_EQ(xpath(file, "name(/file/images/OrvaneFrame[2]/*[2])"), "gpsSigma");
+    EXPECT_EQ(xpath(file, "count(/file/images/OrvaneFrame[2]/*)"), "2");
+
+    Tarnel::Config back;
+    ASSERT_TRUE(loadConfigXml(back, file));
+    EXPECT_EQ(back.textTable["DJI.FC300.x.CameraType"], "PinHole");
+    EXPECT_EQ(back.textTable["DJI.FC300.x.Paraments"], "[4000 3000 3000 3000 2000 1500]");
+    EXPECT_EQ(back.textTable["Dataset.Camera"], "Other");
+    EXPECT_EQ(back.textTable["Dataset.Type"], "imgs");
+    EXPECT_EQ(back.textTable["Dataset.VideoFile"], "$(Config.ParsingPath)/imageLists.txt");
+    EXPECT_EQ(back.textTable["Act"], "SLAMwithFusion");
+
+    const QImage thumbnail(QString::fromStdString(dir + "/thumbnail/a.jpg"));
+    EXPECT_EQ(thumbnail.size(), QSize(128, 96));
+    EXPECT_FALSE(fs::exists(dir + "/thumbnail/b.png")) << "a frame without thumbnail writes none";
+}
+
+TEST(ProjectFilesTest, ImageProjectWithoutFramesWritesNothing)
+{
+    OrvaneProject project;
+    project.projectName() = "site";
+    project.projectFolder() = projectDir();
+    project.projectType() = "Images";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(project.save(""));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "Orvane:3 No dataset exist\nOrvane:3 No dataset exist\n");
+    EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
+    EXPECT_TRUE(fs::is_directory(projectDir() + "/thumbnail"));
+
+    project._dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{});
+    ASSERT_TRUE(project.save(""));
+    ASSERT_TRUE(haveProgram("xmllint"));
+    EXPECT_EQ(xpath(projectDir() + "/site.orv", "count(/file/images/*)"), "0");
+    Tarnel::Config back;
+    ASSERT_TRUE(loadConfigXml(back, projectDir() + "/site.orv"));
+    EXPECT_EQ(back.textTable.at("Dataset.Camera"), "");
+}
+
+TEST(ProjectFilesTest, EmptyNameAfterOpenWritesBackToTheOpenedFile)
+{
+    const std::string opened = projectDir() + "/custom.orv";
+    writeFile(opened, "<project><ProjectName value=\"site\"/><ProjectType value=\"other\"/></project>");
+    OrvaneProject project;
+    ASSERT_TRUE(project.open(opened));
+    project.config().Insert("SLAM.nFeature", "2000");
+    ASSERT_TRUE(project.save(""));
+    EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
+    Tarnel::Config back;
+    ASSERT_TRUE(loadConfigXml(back, opened));
+    EXPECT_EQ(back.textTable.at("SLAM.nFeature"), "2000");
+}
+
+TEST(ProjectFilesTest, FailedWriteKeepsTheOldFile)
+{
+    OrvaneProject project;
+    fillVariables(project);
+    const std::string file = projectDir() + "/site.orv";
+    writeFile(file, "old");
+    project.config().Insert("Big", std::string(1 << 16, 'x'));
+    // A file size limit makes every write past it fail, also for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(project.save(""));
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_NE(report.find("XML_ERROR_FILE_COULD_NOT_BE_OPENED"), std::string::npos) << report;
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(projectDir()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+}
+
+TEST(ProjectFilesTest, FrameListLines)
+{
+    const QString folder = QString::fromStdString(projectDir());
+    struct Case {
+        SPtr<OrvaneFrame> frame;
+        std::string line;
+    } cases[] = {
+        {makeFrame(0, 1496318400.123456, projectDir() + "/img/a.jpg", "C", {108.9, 34.2, 0.1 + 0.2, 5, 5, 10}),
+         "./img/a.jpg,1496318400,108.9,34.2,0.3,5,5,10\n"},
+        {makeFrame(1, 12.5, "/elsewhere/b.jpg", "C", {}), "/elsewhere/b.jpg,12.5\n"},
+        {makeFrame(2, 1e-7, projectDir() + "x/c.jpg", "C", {123456789012.0}),
+         projectDir() + "x/c.jpg,1e-07,1.23456789e+11\n"},
+    };
+    if (!orvane::test::useDecimalCommaLocale())
+        GTEST_SKIP() << "no decimal-comma locale could be made";
+    for (const Case& c : cases)
+        EXPECT_EQ(frameListLine(*c.frame, folder).toStdString(), c.line);
+}
