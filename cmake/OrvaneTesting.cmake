@@ -19,4 +19,7 @@ function(orvane_add_gtest name)
   file(WRITE ${_labels_file}
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY ORVANE_TSAN_TESTS ${name})
+  endif()
 endfunction()

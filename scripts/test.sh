@@ -16,7 +16,7 @@ bash scripts/build.sh build-asan -DORVANE_SANITIZE="address;undefined" \
   -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -j "$jobs" --output-on-failure)
 
-bash scripts/build.sh build-tsan -DORVANE_SANITIZE=thread \
+BUILD_TARGET=tsan_tests bash scripts/build.sh build-tsan -DORVANE_SANITIZE=thread \
   -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCH=OFF
 # TSan cannot map its shadow memory under the kernel's widest address
 # randomisation; running without randomisation is the documented remedy.
