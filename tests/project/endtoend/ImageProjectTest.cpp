@@ -19,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -169,6 +170,29 @@ TEST_F(ImageProject, SavedByTheWizardOpensWithTheSameFrames)
     ASSERT_TRUE(again.open(projectFile));
     EXPECT_EQ(again.projectName(), "renamed");
     EXPECT_EQ(framesOf(again).size(), photos.size());
+}
+
+TEST_F(ImageProject, MovedFolderOpensInItsNewPlace)
+{
+    createWithWizard();
+    {
+        OrvaneProject opened;  // the defaults it adds are saved with it
+        ASSERT_TRUE(opened.open(projectFile));
+        ASSERT_TRUE(opened.save(""));
+    }
+    const std::string moved = tempDir() + "/moved";
+    ASSERT_EQ(std::rename(folder.c_str(), moved.c_str()), 0);
+
+    OrvaneProject project;
+    ASSERT_TRUE(project.open(moved + "/site.orv"));
+    EXPECT_EQ(project.projectFolder(), moved);
+    const auto frames = framesOf(project);
+    ASSERT_EQ(frames.size(), photos.size());
+    EXPECT_EQ(frames[0]->_imagePath, moved + "/images/" + photos[0].file);
+    EXPECT_EQ(frames[0]->image(1, 0).cols, 128);
+    EXPECT_EQ(project.config().GetString("Tessara.CacheFolder", ""), moved + "/tessara/tilecache");
+    struct stat info;
+    EXPECT_NE(::stat(folder.c_str(), &info), 0) << "nothing is made in the old place";
 }
 
 TEST_F(ImageProject, RunsToTheEndAndExportsItsResults)
