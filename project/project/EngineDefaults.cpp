@@ -2,6 +2,11 @@
 
 #include "framework/config/Config.h"
 
+std::string defaultCacheFolder(const std::string& projectFolder)
+{
+    return projectFolder + "/tessara/tilecache";
+}
+
 std::vector<EngineDefault> engineDefaults(bool online, const std::string& projectFolder)
 {
     const std::string coordinate = Tarnel::Config::Instance().GetString("MainWindow.Coordinate", "GCJ");
@@ -12,7 +17,7 @@ std::vector<EngineDefault> engineDefaults(bool online, const std::string& projec
         {"SLAM.nFeature", "1000"},
         {"SLAM.LostRestart", "10"},
         {"SLAM.MaxOverlap", "0.92"},
-        {"Tessara.CacheFolder", projectFolder + "/tessara/tilecache"},
+        {"Tessara.CacheFolder", defaultCacheFolder(projectFolder)},
         {"Tessara.Coordinate", coordinate},
         {"Tessara.WarpMode", "DLT"},
         {"Tessara.Blender", "Multiband"},

@@ -11,6 +11,10 @@ class Config;
 
 using EngineDefault = std::pair<std::string, std::string>;
 
+// The mosaic cache a project gets when its file names none: it follows the
+// project folder wherever the project is moved or copied.
+std::string defaultCacheFolder(const std::string& projectFolder);
+
 // In insertion order. "Tessara.Coordinate" follows the process-wide
 // "MainWindow.Coordinate", so the mosaic uses the same offset as the map view.
 std::vector<EngineDefault> engineDefaults(bool online, const std::string& projectFolder);

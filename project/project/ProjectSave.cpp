@@ -7,6 +7,7 @@
 #include "project/files/Thumbnails.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/project/EngineDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,6 +114,12 @@ bool OrvaneProject::saveXml(const std::string& name)
         std::lock_guard<std::mutex> lock(_config.dataMutex);
         texts = _config.textTable;
     }
+    // Written out, the default would pin a moved or copied project's mosaic
+    // cache to the old folder, which its next open empties under the other
+    // project.
+    const auto cache = texts.find("Tessara.CacheFolder");
+    if (cache != texts.end() && cache->second == defaultCacheFolder(projectFolder()))
+        texts.erase(cache);
     writer.addVariables(texts);
     return writer.save(QString::fromLocal8Bit(file.c_str()));
 }

@@ -8,7 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <thread>
 
 namespace orvane::test {
 
@@ -113,6 +116,23 @@ std::string writeNetworkProject(std::uint16_t port, const std::string& extraLine
     const std::string path = tempDir() + "/live.net";
     writeFile(path, "Dataset.IP = 127.0.0.1\nDataset.Port = " + std::to_string(port) + "\n" + extraLines);
     return path;
+}
+
+int startFrameSender(const std::string& program, const std::string& arguments)
+{
+    const std::string log = tempDir() + "/sender.log";
+    runCommand("(timeout 30 '" + program + "' --port 0 --connections 1 --fps 0 " + arguments + " > '" + log +
+               "' 2>&1 &)");
+    const std::string prefix = "Listening on 127.0.0.1:";
+    for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
+        const std::string output = readFile(log);
+        const std::size_t at = output.find(prefix);
+        if (at != std::string::npos && output.find('\n', at) != std::string::npos)
+            return std::stoi(output.substr(at + prefix.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the sender did not start: " << readFile(log);
+    return 0;
 }
 
 }  // namespace orvane::test

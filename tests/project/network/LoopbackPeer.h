@@ -40,4 +40,10 @@ private:
 // A script-form project file naming the peer's address.
 std::string writeNetworkProject(std::uint16_t port, const std::string& extraLines = std::string());
 
+// Starts the frame sender program in the background with "--port 0
+// --connections 1 --fps 0" before `arguments` (it ends by itself after one
+// receiver, or after 30 s) and answers the port it listens on; 0, after a
+// test failure, when it did not start within 10 s.
+int startFrameSender(const std::string& program, const std::string& arguments);
+
 }  // namespace orvane::test

@@ -14,17 +14,13 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 using orvane::test::runCommand;
 using orvane::test::tempDir;
 using orvane::test::writeFile;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void makePhoto(const std::string& path, const std::string& exiftoolArgs, const std::string& xmp = "")
 {
@@ -43,25 +39,6 @@ void makePhoto(const std::string& path, const std::string& exiftoolArgs, const s
         const auto tagged = runCommand("exiftool -q -n -overwrite_original " + args + " '" + path + "' 2>&1");
         ASSERT_EQ(tagged.exitCode, 0) << tagged.output;
     }
-}
-
-// Starts the sender in the background (it ends by itself after one
-// receiver, or after 30 s) and answers its port; 0 when it did not start.
-int startSender(const std::string& arguments)
-{
-    const std::string log = tempDir() + "/sender.log";
-    runCommand("(timeout 30 '" FRAMESENDER_PROGRAM "' --port 0 --connections 1 --fps 0 " + arguments +
-               " > '" + log + "' 2>&1 &)");
-    const std::string prefix = "Listening on 127.0.0.1:";
-    for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
-        const std::string output = orvane::test::readFile(log);
-        const std::size_t at = output.find(prefix);
-        if (at != std::string::npos && output.find('\n', at) != std::string::npos)
-            return std::stoi(output.substr(at + prefix.size()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ADD_FAILURE() << "the sender did not start: " << orvane::test::readFile(log);
-    return 0;
 }
 
 }  // namespace
@@ -84,7 +61,7 @@ TEST(SenderFolder, StreamsEachPhotoWithItsTags)
 
     for (const char* kind : {"jpeg", "raw"}) {
         SCOPED_TRACE(kind);
-        const int port = startSender(std::string("--byte-order big --kind ") + kind + " --folder '" + folder + "'");
+        const int port = orvane::test::startFrameSender(FRAMESENDER_PROGRAM, std::string("--byte-order big --kind ") + kind + " --folder '" + folder + "'");
         ASSERT_NE(port, 0);
         orvane::test::FrameCollector collector;
         DatasetNetwork dataset;

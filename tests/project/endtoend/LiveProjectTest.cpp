@@ -1,0 +1,99 @@
+// A live project as a user runs one: the wizard saves a network project,
+// the window opens it (through the dataset factory's "net" entry) while the
+// frame sender program streams, frames show before the run starts, the run
+// takes the newest of them, and stopping ends everything promptly.
+
+#include "project/frame/OrvaneFrame.h"
+#include "project/network/DatasetNetwork.h"
+#include "project/project/OrvaneProject.h"
+#include "tests/project/network/LoopbackPeer.h"
+#include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+
+using orvane::test::readFile;
+using orvane::test::tempDir;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::uint64_t> processedIds(const std::string& record)
+{
+    std::vector<std::uint64_t> ids;
+    std::istringstream in(readFile(record));
+    const std::string prefix = "processFrame ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            ids.push_back(std::stoull(line.substr(prefix.size())));
+    return ids;
+}
+
+std::vector<SPtr<OrvaneFrame>> framesIn(RecordingHandle& receiver)
+{
+    std::vector<SPtr<OrvaneFrame>> frames;
+    for (const auto& object : receiver.received())
+        if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
+            frames.push_back(frame);
+    return frames;
+}
+
+}  // namespace
+
+TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
+{
+    const int port = orvane::test::startFrameSender(FRAMESENDER_PROGRAM, "--kind jpeg --size 320x240 --fps 50");
+    ASSERT_NE(port, 0);
+    const std::string folder = tempDir() + "/live";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    {
+        OrvaneProject wizard;
+        wizard.projectName() = "flight";
+        wizard.projectFolder() = folder;
+        wizard.projectType() = "Internet";
+        wizard.config().Insert("Dataset.IP", "127.0.0.1");
+        wizard.config().Insert("Dataset.Port", std::to_string(port));
+        ASSERT_TRUE(wizard.save(""));
+    }
+
+    findStandInEngine();
+    WindowCommands window;
+    RecordingHandle receiver;
+    auto project = std::make_unique<OrvaneProject>();
+    project->setObjectHandle(&receiver);
+    ASSERT_TRUE(project->open(folder + "/flight.orv"));
+    ASSERT_NE(std::dynamic_pointer_cast<DatasetNetwork>(project->_dataset), nullptr);
+    EXPECT_EQ(project->config().GetString("SLAM.isOnline", ""), "2");
+    EXPECT_EQ(project->config().GetString("Tessara.Thread", ""), "1");
+
+    ASSERT_TRUE(eventually([&] { return framesIn(receiver).size() >= 5; })) << "live frames before the run";
+    for (const auto& frame : framesIn(receiver)) {
+        EXPECT_TRUE(frame->_imagePath.empty());
+        EXPECT_EQ(frame->image(0, 0).cols, 320);
+        Point3d lonLatAlt;
+        EXPECT_TRUE(frame->lonLatAlt(lonLatAlt, 0));
+    }
+
+    const std::string record = tempDir() + "/engine-calls.txt";
+    project->config().Insert("OrvaneSDK.RecordFile", record);
+    const std::uint64_t newestBeforeStart = framesIn(receiver).back()->_id;
+    project->start();
+    ASSERT_TRUE(eventually([&] { return processedIds(record).size() >= 5; }));
+
+    const auto started = std::chrono::steady_clock::now();
+    project->stop();
+    project.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3200ms) << "stopping the run and the receive thread";
+
+    const auto ids = processedIds(record);
+    EXPECT_GE(ids.front(), newestBeforeStart) << "frames that arrived before the run are not replayed";
+    for (size_t i = 1; i < ids.size(); ++i)
+        EXPECT_GT(ids[i], ids[i - 1]) << "each frame goes to the engine once, newest first";
+    EXPECT_EQ(window.lines(), std::vector<std::string>{"MainWindow System Stop"}) << "no progress for live data";
+}
