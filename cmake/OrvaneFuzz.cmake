@@ -12,6 +12,7 @@ function(orvane_add_fuzzer name)
   add_executable(fuzz_${name} ${ARG_SOURCES})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZER_TARGETS fuzz_${name})
   set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZERS
     "fuzz_${name}=${CMAKE_CURRENT_SOURCE_DIR}/corpus")
 endfunction()

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-60}
 
-CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DORVANE_BUILD_FUZZ=ON \
+CC=clang CXX=clang++ BUILD_TARGET=fuzzers bash scripts/build.sh build-fuzz -DORVANE_BUILD_FUZZ=ON \
   -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DORVANE_BUILD_GUI=OFF
 
 run_one() {
