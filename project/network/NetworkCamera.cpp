@@ -43,6 +43,10 @@ Tarnel::Camera lookupNetworkCamera(Tarnel::Config& variables, const QString& key
         // has no text: its list is the shared one.
         return Tarnel::Camera(variables.GetVar(name, VecParament<double>()));
     }
+    // The camera name comes from the peer: a key holding a slash would name
+    // a file outside the calibration folder.
+    if (key.contains('/'))
+        return Tarnel::Camera(VecParament<double>());
     Tarnel::Config& global = Tarnel::Config::Instance();
     const std::string folder =
         global.GetString("MainWindow.CalibFolder", global.GetString("MainWindow.DataFolder", "") + "/calib");

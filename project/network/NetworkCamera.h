@@ -18,5 +18,6 @@ QString networkCameraKey(const std::string& cameraName, int width, int height);
 // The camera for `key`: from the dataset's own variables when they hold
 // "<key>.Paraments", else from "<key>.cam" in the calibration folder
 // ("MainWindow.CalibFolder", default "MainWindow.DataFolder" + "/calib").
-// Without parameters the camera is the invalid base kind.
+// A key with a slash names no file there. Without parameters the camera is
+// the invalid base kind.
 Tarnel::Camera lookupNetworkCamera(Tarnel::Config& variables, const QString& key);

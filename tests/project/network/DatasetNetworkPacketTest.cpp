@@ -249,6 +249,8 @@ TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
     ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
     writeFile(calib + "/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
     writeFile(calib + "/CAM_8_2.cam", "CAM_8_2.Paraments = [8 2 3 3 4 1]\n");
+    // Beside the folder: a camera name from the wire must not reach it.
+    writeFile(tempDir() + "/CAM_4_2.cam", "../CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
     Tarnel::Config::Instance().Insert("MainWindow.DataFolder", tempDir());
 
     DatasetNetwork dataset;
@@ -256,16 +258,19 @@ TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
     ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(
         orvane::test::LoopbackPeer().port(), "CAM_8_2.Paraments = [8 2 5 5 4 1 0.1]\n")));
     const struct {
+        std::string camera;
         int width;
         std::vector<double> parameters;
     } cases[] = {
-        {4, {4, 2, 3, 3, 2, 1}},       // from the calibration file
-        {8, {8, 2, 5, 5, 4, 1, 0.1}},  // the project's variable wins
-        {6, {}},                       // neither: invalid
+        {"CAM", 4, {4, 2, 3, 3, 2, 1}},       // from the calibration file
+        {"CAM", 8, {8, 2, 5, 5, 4, 1, 0.1}},  // the project's variable wins
+        {"CAM", 6, {}},                       // neither: invalid
+        {"../CAM", 4, {}},                    // a path out of the folder: invalid
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        const SPtr<OrvaneFrame> frame = feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw), c.width, 2);
+        SCOPED_TRACE(c.camera + " " + std::to_string(c.width));
+        const SPtr<OrvaneFrame> frame =
+            feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 1, c.camera), c.width, 2);
         ASSERT_TRUE(frame);
         const Tarnel::Camera camera = frame->camera(0);
         EXPECT_EQ(camera.isValid(), !c.parameters.empty());
