@@ -1,5 +1,6 @@
 #include "tools/framesender/FrameSender.h"
 
+#include "project/network/FramePacketParser.h"
 #include "tools/framesender/TestPicture.h"
 
 #include <QFile>
@@ -166,6 +167,13 @@ FrameFields FrameSender::fields(int index, double seconds) const
     return fields;
 }
 
+std::string FrameSender::pictureName(int index) const
+{
+    if (m_settings.photos.empty())
+        return "picture " + std::to_string(index);
+    return m_settings.photos[std::size_t(index)].path;
+}
+
 int FrameSender::packetCount() const
 {
     const int photos = int(m_settings.photos.size());
@@ -183,7 +191,15 @@ bool FrameSender::stream(int peer) const
     const Clock::time_point start = Clock::now();
     const int count = packetCount();
     for (int index = 0; count == 0 || index < count; ++index) {
-        if (!sendAll(peer, framePacket(fields(index, index * timeStep), payload(index), m_settings.order)))
+        const std::string bytes = payload(index);
+        // A receiver takes such a header for a broken one and drops the
+        // connection, so the pictures after it would never arrive either.
+        if (bytes.size() > FramePacketParser::kMaxPayloadSize) {
+            std::cerr << "framesender: " << pictureName(index) << " is " << bytes.size()
+                      << " bytes, more than a receiver takes; skipped\n";
+            continue;
+        }
+        if (!sendAll(peer, framePacket(fields(index, index * timeStep), bytes, m_settings.order)))
             return false;
         if (interval > 0)
             std::this_thread::sleep_until(

@@ -50,6 +50,8 @@ public:
 private:
     std::string payload(int index) const;
     FrameFields fields(int index, double seconds) const;
+    // The photo's path, or the generated picture's number, for messages.
+    std::string pictureName(int index) const;
     int packetCount() const;
     bool stream(int peer) const;
 

@@ -93,3 +93,26 @@ TEST(SenderFolder, StreamsEachPhotoWithItsTags)
         EXPECT_EQ(attitude.z, 0);
     }
 }
+
+TEST(SenderFolder, SkipsAPhotoTooLargeForTheReceiver)
+{
+    const std::string folder = tempDir() + "/large";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    // 5000 x 4500 x 3 bytes of raw RGB is just above 64 MiB.
+    makePhoto(folder + "/a.jpg", "");
+    QImage large(5000, 4500, QImage::Format_RGB32);
+    large.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(large.save(QString::fromStdString(folder + "/b.jpg"), "JPEG"));
+    makePhoto(folder + "/c.jpg", "");
+
+    const int port = orvane::test::startFrameSender(FRAMESENDER_PROGRAM, "--kind raw --folder '" + folder + "'");
+    ASSERT_NE(port, 0);
+    orvane::test::FrameCollector collector;
+    DatasetNetwork dataset;
+    dataset.setObjectHandle(&collector);
+    ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(std::uint16_t(port))));
+    const auto frames = collector.waitFor(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1]->image(0, 0).cols, 64);
+    EXPECT_NE(orvane::test::readFile(tempDir() + "/sender.log").find("b.jpg"), std::string::npos);
+}
