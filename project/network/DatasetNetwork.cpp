@@ -124,7 +124,7 @@ Tarnel::GImage DatasetNetwork::decodePicture(const FramePacketHeader& header, co
         std::int64_t pictureNumber = -1;
         if (!m_decoder.decode(number, payload, picture, pictureNumber))
             return Tarnel::GImage();
-        if (const auto began = m_h264Headers.take(pictureNumber))
+        if (const auto began = m_h264Headers.find(pictureNumber))
             pictureHeader = *began;
         return picture;
     }

@@ -7,14 +7,13 @@ void PictureHeaders::remember(std::int64_t packetNumber, const FramePacketHeader
         m_headers.erase(m_headers.begin());
 }
 
-std::optional<FramePacketHeader> PictureHeaders::take(std::int64_t packetNumber)
+std::optional<FramePacketHeader> PictureHeaders::find(std::int64_t packetNumber) const
 {
+    // Kept after use: a packet may hold several access units whose pictures
+    // leave the decoder in different calls, and B frames leave it after the
+    // pictures that follow them in the stream.
     const auto found = m_headers.find(packetNumber);
     if (found == m_headers.end())
         return std::nullopt;
-    const FramePacketHeader header = found->second;
-    // Older packets may still hold pictures to come: B frames leave the
-    // decoder after the pictures that follow them in the stream.
-    m_headers.erase(found);
-    return header;
+    return found->second;
 }

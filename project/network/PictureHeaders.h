@@ -12,14 +12,13 @@
 
 class PictureHeaders {
 public:
-    // Headers of pictures the decoder skipped are never taken; the oldest
-    // go beyond this many.
+    // The newest this many headers are kept; older ones are forgotten.
     static constexpr std::size_t kMaxKept = 4096;
 
     void remember(std::int64_t packetNumber, const FramePacketHeader& header);
-    // The header of packet `packetNumber`, forgetting it; none when it is
-    // unknown or was forgotten.
-    std::optional<FramePacketHeader> take(std::int64_t packetNumber);
+    // The header of packet `packetNumber`; none when it is unknown or was
+    // forgotten.
+    std::optional<FramePacketHeader> find(std::int64_t packetNumber) const;
     std::size_t size() const { return m_headers.size(); }
 
 private:

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -307,31 +308,43 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
     ASSERT_TRUE(orvane::test::makeEncodedStream("aligned", "testsrc2=size=320x240:rate=25", 40, stream,
                                                 error))
         << error;
-    DatasetNetwork dataset;
-    int frames = 0;
-    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
-        // Time and position name the unit, so the frame tells its packet.
-        fs::FrameFields fields = fieldsOf(fs::PayloadKind::H264, double(unit));
-        fields.latitude = double(unit) / 100;
-        const std::string bytes = stream.unit(unit);
-        const QByteArray payload(bytes.data(), int(bytes.size()));
-        if (!dataset.handlePacket(headerOf(fields, bytes.size()), payload))
-            continue;
-        const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
-        ASSERT_TRUE(frame);
-        ++frames;
-        const int began = int(frame->_timestamp);
-        EXPECT_EQ(frame->_gpsAttitude[1], double(began) / 100);
-        const std::string* reference = stream.pictureOfUnit(began);
-        ASSERT_NE(reference, nullptr) << "unit " << began;
-        const Tarnel::GImage picture = frame->image(0, 0);
-        ASSERT_EQ(picture.byteSize(), reference->size());
-        EXPECT_GT(orvane::test::psnr(picture.data, reinterpret_cast<const unsigned char*>(reference->data()),
-                                     std::size_t(picture.cols) * std::size_t(picture.rows)),
-                  50.0)
-            << "unit " << began;
-        EXPECT_EQ(frame->_cameraName, "CAM_320_240");
+    // A peer may also send several access units in one packet; pictures of
+    // one packet may then leave the decoder in different calls.
+    for (const std::size_t unitsPerPacket : {std::size_t(1), std::size_t(3)}) {
+        SCOPED_TRACE(std::to_string(unitsPerPacket) + " units per packet");
+        DatasetNetwork dataset;
+        int frames = 0;
+        const std::size_t units = stream.unitStarts.size();
+        for (std::size_t packet = 0; packet * unitsPerPacket < units; ++packet) {
+            // Time and position name the packet, so the frame tells it.
+            fs::FrameFields fields = fieldsOf(fs::PayloadKind::H264, double(packet));
+            fields.latitude = double(packet) / 100;
+            std::string bytes;
+            for (std::size_t unit = packet * unitsPerPacket; unit < std::min(units, (packet + 1) * unitsPerPacket);
+                 ++unit)
+                bytes += stream.unit(unit);
+            const QByteArray payload(bytes.data(), int(bytes.size()));
+            if (!dataset.handlePacket(headerOf(fields, bytes.size()), payload))
+                continue;
+            const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
+            ASSERT_TRUE(frame);
+            ++frames;
+            const int began = int(frame->_timestamp);
+            EXPECT_EQ(frame->_gpsAttitude[1], double(began) / 100);
+            const Tarnel::GImage picture = frame->image(0, 0);
+            double best = 0;
+            for (std::size_t unit = std::size_t(began) * unitsPerPacket;
+                 unit < std::min(units, (std::size_t(began) + 1) * unitsPerPacket); ++unit) {
+                const std::string* reference = stream.pictureOfUnit(int(unit));
+                if (reference && picture.byteSize() == reference->size())
+                    best = std::max(best, orvane::test::psnr(picture.data,
+                                                             reinterpret_cast<const unsigned char*>(reference->data()),
+                                                             std::size_t(picture.cols) * std::size_t(picture.rows)));
+            }
+            EXPECT_GT(best, 50.0) << "packet " << began << " holds no such picture";
+            EXPECT_EQ(frame->_cameraName, "CAM_320_240");
+        }
+        // Four decoding threads hold back a few pictures at the end.
+        EXPECT_GE(frames, int(units / unitsPerPacket) * 3 / 4);
     }
-    // Four decoding threads hold back a few pictures at the end.
-    EXPECT_GE(frames, 30);
 }
