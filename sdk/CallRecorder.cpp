@@ -7,17 +7,22 @@ namespace orvanesdk {
 void CallRecorder::record(const std::string& line)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    if (file_.empty())
-        pending_.push_back(line);
-    else
+    if (!file_.empty())
         append({line});
+    else if (!off_)
+        pending_.push_back(line);
 }
 
 void CallRecorder::setFile(const std::string& fileName)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    if (fileName.empty() || !file_.empty())
+    if (!file_.empty())
         return;
+    if (fileName.empty()) {
+        off_ = true;
+        pending_.clear();
+        return;
+    }
     file_ = fileName;
     append(pending_);
     pending_.clear();

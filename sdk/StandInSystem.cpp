@@ -34,14 +34,15 @@ void StandInSystem::call(const std::string& command, void* argument)
             core_->postOpen(path);
         return;
     }
-    core_->recorder.record("call " + command);
-    if (command == "AddLogSink") {
-        core_->log.setSink(static_cast<logging::LogSink*>(argument));
-    } else if (command == "SetConfig" && argument) {
+    // The settings come first: they name the record file this call goes to.
+    if (command == "SetConfig" && argument) {
         const EngineSettings settings = EngineSettings::read(*static_cast<Tarnel::Config*>(argument));
         core_->setSettings(settings);
         core_->recorder.setFile(settings.recordFile);
     }
+    core_->recorder.record("call " + command);
+    if (command == "AddLogSink")
+        core_->log.setSink(static_cast<logging::LogSink*>(argument));
 }
 
 bool StandInSystem::processFrame(const SPtr<Tarnel::MapFrame>& frame)

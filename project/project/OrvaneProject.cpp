@@ -60,8 +60,13 @@ OrvaneProject::~OrvaneProject()
 {
     stopRun();
     _dataset.reset();
-    _tileManager.reset();
-    _map.reset();
+    {
+        // The engine outlives the run thread and may still be handing in
+        // results.
+        std::lock_guard<std::mutex> lock(_lock);
+        _tileManager.reset();
+        _map.reset();
+    }
     // The engine may still report to its channel while it winds down.
     _engine.reset();
     _channel.reset();

@@ -53,7 +53,8 @@ void OrvaneProject::sendStop(std::uint64_t run)
 {
     // Booked before sending, so a receiver that answers at once finds it.
     _ledger.sent(run);
-    Tarnel::Commands::Instance().Call("MainWindow System Stop");
+    if (!Tarnel::Commands::Instance().Call("MainWindow System Stop"))
+        _ledger.withdraw(run);
 }
 
 bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)

@@ -1,5 +1,8 @@
 #include "project/project/RunLedger.h"
 
+#include <algorithm>
+#include <iterator>
+
 std::uint64_t RunLedger::begin()
 {
     std::lock_guard<std::mutex> lock(_lock);
@@ -16,6 +19,14 @@ void RunLedger::sent(std::uint64_t run)
 {
     std::lock_guard<std::mutex> lock(_lock);
     _unanswered.push_back(run);
+}
+
+void RunLedger::withdraw(std::uint64_t run)
+{
+    std::lock_guard<std::mutex> lock(_lock);
+    const auto found = std::find(_unanswered.rbegin(), _unanswered.rend(), run);
+    if (found != _unanswered.rend())
+        _unanswered.erase(std::next(found).base());
 }
 
 bool RunLedger::answersEarlierRun()

@@ -19,6 +19,8 @@ public:
 
     // A stop command was sent on behalf of that run.
     void sent(std::uint64_t run);
+    // That command reached no receiver, so no answer will come for it.
+    void withdraw(std::uint64_t run);
 
     // Books one stop request as the answer to the oldest unanswered command.
     // True when that command came from a run older than the current one:

@@ -67,5 +67,21 @@ TEST(Recording, IsOffWithoutARecordFile)
     EXPECT_TRUE(collector.all<Tarnel::CommandEvent>().empty());
 }
 
+TEST(Recording, KeepsNothingOfTheCallsMadeWhileOff)
+{
+    const std::string record = tempDir() + "/calls.txt";
+    Tarnel::Config off;
+    Tarnel::Config on;
+    on.Insert("OrvaneSDK.RecordFile", record);
+    auto engine = loadEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->call("SetConfig", &off);
+    engine->processFrame(std::make_shared<TestFrame>(1, Tarnel::GImage()));
+    engine->call("SetConfig", &on);
+    engine->processFrame(std::make_shared<TestFrame>(2, Tarnel::GImage()));
+    engine.reset();
+    EXPECT_EQ(readFile(record), "call SetConfig\nprocessFrame 2\n");
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -31,3 +31,22 @@ TEST(CycleTest, ThousandStartPauseStopCycles)
     EXPECT_LE(sent, 1000);
     EXPECT_EQ(window.lines().size(), static_cast<size_t>(sent));
 }
+
+// The engine instance outlives the run thread and may still hand in maps and
+// mosaics while the project is being destroyed.
+TEST(CycleTest, DestroyedWhileTheEngineStillDelivers)
+{
+    findStandInEngine();
+    WindowCommands window;
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    for (std::uint64_t id = 1; id <= 40; ++id)
+        frames.push_back(makeFrame(id, static_cast<double>(id), "", "cam", {}));
+    auto dataset = std::make_shared<ListDataset>(frames);
+    {
+        OrvaneProject project;
+        project._dataset = dataset;
+        project.start();
+        ASSERT_TRUE(eventually([&] { return window.count("MainWindow System Stop") == 1; }));
+    }
+    EXPECT_EQ(dataset->grabbed, 40);
+}

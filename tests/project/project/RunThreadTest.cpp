@@ -170,3 +170,18 @@ TEST(RunThreadTest, EngineStopEventEndsTheRun)
     EXPECT_EQ(fixture.window.count(stopLine), 2) << "the run's own closing command";
     EXPECT_GE(fixture.count("processFrame 1\n"), 1);
 }
+
+TEST(RunThreadTest, WithoutAWindowEveryStopEndsTheRun)
+{
+    findStandInEngine();
+    auto dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{}, true);
+    OrvaneProject project;
+    project._dataset = dataset;
+    project.start();
+    project.start();  // the first run's closing command reaches no one
+    ASSERT_TRUE(eventually([&] { return dataset->grabCalls > 3; }));
+    project.stop();
+    const int after = dataset->grabCalls;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(dataset->grabCalls, after) << "the stop was taken for the answer to a command nobody got";
+}
