@@ -142,10 +142,12 @@ bool Config::ParseFile(const std::string& fileName)
     }
     std::ifstream in(fileName, std::ios::binary);
     // A device never ends ("include /dev/zero" in a file someone sent would
-    // read forever), so only files, pipes and the like are scripts.
+    // read forever), and a folder opens but gives no lines, which would pass
+    // for an empty script; only files, pipes and the like are scripts.
     struct stat info;
-    const bool device = ::stat(fileName.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
-    if (!in || device) {
+    const bool notScript = ::stat(fileName.c_str(), &info) == 0 &&
+                           (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISDIR(info.st_mode));
+    if (!in || notScript) {
         WriteError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
         return false;
     }

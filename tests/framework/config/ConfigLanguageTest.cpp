@@ -166,6 +166,10 @@ TEST(ConfigLanguage, MissingFilesAreReported)
     EXPECT_FALSE(store.ParseFile("/dev/zero")) << "a device would be read forever";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "!Config::ParseFile: Failed to load script file \"/dev/zero\".\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.ParseFile(tempDir())) << "a folder opens but cannot be read";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "!Config::ParseFile: Failed to load script file \"" + tempDir() + "\".\n");
 
     const std::string file = tempDir() + "/crlf.cfg";
     writeFile(file, "include " + tempDir() + "/Default.cfg\r\nafter = 1\n");
