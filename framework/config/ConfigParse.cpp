@@ -18,6 +18,8 @@ constexpr size_t kMaxFileNesting = 64;
 constexpr int kMaxReplacements = 1000;
 // Bounds the recursion over references nested inside reference names.
 constexpr int kMaxNameNesting = 64;
+// Values that refer to earlier values twice would double with every line.
+constexpr size_t kMaxExpandedLength = size_t(1) << 20;
 
 std::string withoutExtension(const std::string& name)
 {
@@ -44,7 +46,7 @@ public:
     std::string run(std::string text, int nesting)
     {
         if (nesting > kMaxNameNesting) {
-            stop();
+            stop(std::to_string(kMaxNameNesting) + " nested names");
             return text;
         }
         size_t from = 0;
@@ -56,14 +58,19 @@ public:
             if (close == std::string::npos)
                 return text;
             if (replacements_ == kMaxReplacements) {
-                stop();
+                stop(std::to_string(kMaxReplacements) + " replacements");
                 return text;
             }
             const std::string name = run(text.substr(dollar + 2, close - dollar - 2), nesting + 1);
             if (stopped_)
                 return text;
+            const std::string value = valueOf(name);
+            if (text.size() - (close + 1 - dollar) + value.size() > kMaxExpandedLength) {
+                stop("a line of " + std::to_string(kMaxExpandedLength) + " bytes");
+                return text;
+            }
             ++replacements_;
-            text.replace(dollar, close + 1 - dollar, valueOf(name));
+            text.replace(dollar, close + 1 - dollar, value);
             // Text before the reference holds no reference; only a '$' just
             // before it can start one with the value.
             from = dollar == 0 ? 0 : dollar - 1;
@@ -108,12 +115,10 @@ private:
         return "#";
     }
 
-    void stop()
+    void stop(const std::string& bound)
     {
         stopped_ = true;
-        WriteError("!Config::Expand: stopped after " + std::to_string(kMaxReplacements) +
-                   " replacements or " + std::to_string(kMaxNameNesting) +
-                   " nested names; the rest of the line is left unexpanded.\n");
+        WriteError("!Config::Expand: stopped at " + bound + "; the rest of the line is left unexpanded.\n");
     }
 
     Config& store_;

@@ -80,6 +80,21 @@ TEST(ConfigLanguage, SelfReferenceStopsAfterAThousandReplacements)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
 
+TEST(ConfigLanguage, DoublingValuesStopGrowingAtOneMebibyte)
+{
+    // Each line doubles the last value: forty such lines in a project file
+    // someone sent would ask for a terabyte.
+    std::string script = "v0 = " + std::string(1000, 'x') + "\n";
+    for (int i = 1; i <= 12; ++i)
+        script += "v" + std::to_string(i) + " = ${v" + std::to_string(i - 1) + "}${v" + std::to_string(i - 1) + "}\n";
+    Config store;
+    const auto output = orvane::test::runScript(store, script);
+    EXPECT_EQ(store.textTable["v10"].size(), 1024000u);
+    EXPECT_LE(store.textTable["v11"].size(), size_t(1) << 20);
+    EXPECT_LE(store.textTable["v12"].size(), size_t(1) << 20);
+    EXPECT_NE(output.err.find("1048576 bytes"), std::string::npos) << output.err;
+}
+
 TEST(ConfigLanguage, LinesAreCommandsAssignmentsOrErrors)
 {
     struct Case {
