@@ -15,6 +15,7 @@ namespace Tarnel {
 namespace {
 
 constexpr size_t kMaxFileNesting = 64;
+constexpr size_t kMaxFilesPerParse = 10000;
 constexpr int kMaxReplacements = 1000;
 // Bounds the recursion over references nested inside reference names.
 constexpr int kMaxNameNesting = 64;
@@ -142,6 +143,12 @@ bool Config::ParseFile(const std::string& fileName)
     if (files.size() >= kMaxFileNesting) {
         WriteError("!Config::ParseFile: Files nested deeper than " + std::to_string(kMaxFileNesting) +
                    " at \"" + fileName + "\"; parsing stopped.\n");
+        ParseScope::abandon();
+        return false;
+    }
+    if (ParseScope::countOpenedFile() > kMaxFilesPerParse) {
+        WriteError("!Config::ParseFile: More than " + std::to_string(kMaxFilesPerParse) +
+                   " files in one parse at \"" + fileName + "\"; parsing stopped.\n");
         ParseScope::abandon();
         return false;
     }

@@ -214,6 +214,28 @@ TEST(ConfigLanguage, SelfInclusionStopsAtDepth64)
     EXPECT_EQ(global.textTable["fine"], "1");
 }
 
+TEST(ConfigLanguage, OneParseOpensAtMostTenThousandFiles)
+{
+    // A project folder can bring files that include each other many times
+    // without nesting deeply: each level multiplies the work.
+    std::string wide, wider;
+    for (int i = 0; i < 150; ++i) {
+        wide += "include $(Config.ParsingPath)/leaf.cfg\n";
+        wider += "include $(Config.ParsingPath)/wide.cfg\n";
+    }
+    writeFile(tempDir() + "/leaf.cfg", "n = 1\n");
+    writeFile(tempDir() + "/wide.cfg", wide);
+    writeFile(tempDir() + "/wider.cfg", wider + "after = 1\n");
+    Config project;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(project.ParseFile(tempDir() + "/wider.cfg"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "!Config::ParseFile: More than 10000 files in one parse at \"" + tempDir() +
+                  "/leaf.cfg\"; parsing stopped.\n");
+    EXPECT_FALSE(project.Exist("after"));
+    EXPECT_TRUE(project.ParseFile(tempDir() + "/wide.cfg")) << "the next parse starts afresh";
+}
+
 TEST(ConfigLanguage, NoReturnStopsTheCurrentFile)
 {
     Config& global = Config::Instance();
