@@ -185,6 +185,10 @@ bool retypeRealText(std::string_view text, double& value)
         result = parseUnsignedReal(text, number, std::chars_format::general);
     if (result.ec != std::errc())
         return false;
+    // A decimal number in the subnormal range cannot be held exactly: it has
+    // underflowed, like one that rounds to zero. Hexadecimal ones are exact.
+    if (!hexPrefix && number != 0.0 && number < std::numeric_limits<double>::min())
+        return false;
     value = negative ? -number : number;
     return true;
 }

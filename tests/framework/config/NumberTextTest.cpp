@@ -80,7 +80,7 @@ TEST(NumberText, RetypingRealsTakesHexInfinityAndNan)
         {"-0x1p4", true, -16.0}, {"0x", true, 0.0},          {"inf", true, HUGE_VAL},
         {"-Infinity", true, -HUGE_VAL},                     {"abc", false, 1.25},
         {"", false, 1.25},      {"1e400", false, 1.25},     {"1e-400", false, 1.25},
-        {"+-5", false, 1.25},
+        {"+-5", false, 1.25},   {"1e-310", false, 1.25},    {"0x1p-1074", true, 0x1p-1074},
     };
     for (const auto& c : cases) {
         double value = 1.25;
