@@ -25,8 +25,8 @@ std::string_view skipSpace(std::string_view text)
 }
 
 // Reads "[sign]digits" as a 64-bit value; `digits` is false when none was
-// found. Long numbers saturate at 10^17, far outside int and any exponent a
-// real can take, so the accumulation can never overflow.
+// found. Long numbers stop growing past 10^17, far outside int and any
+// exponent a real can take, so the accumulation can never overflow.
 long long readSignedDigits(std::string_view text, bool& digits)
 {
     size_t i = 0;
