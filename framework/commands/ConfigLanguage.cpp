@@ -13,10 +13,14 @@ namespace Tarnel {
 namespace {
 
 constexpr int kMaxCallDepth = 64;
+// Calls that each call others many times multiply the work without nesting
+// deeply; a script's functions never need this many lines for one call.
+constexpr size_t kMaxCallLines = 100000;
 
 struct ThreadCalls {
     int depth = 0;
-    bool unwinding = false;  // set when the depth bound is hit
+    size_t lines = 0;        // body lines started by the outermost call
+    bool unwinding = false;  // set when a bound is hit
 };
 
 thread_local ThreadCalls calls;
@@ -215,6 +219,13 @@ void ConfigLanguage::runFunction(const std::string& name)
         if (found == functions_.end())
             return;
         body = found->second;
+    }
+    calls.lines = (calls.depth == 0 ? 0 : calls.lines) + body.lines.size();
+    if (calls.lines > kMaxCallLines) {
+        WriteError("Error: " + name + ": function calls ran more than " + std::to_string(kMaxCallLines) +
+                   " lines; the calls are abandoned.\n");
+        calls.unwinding = calls.depth > 0;
+        return;
     }
     ++calls.depth;
     {

@@ -15,9 +15,12 @@ namespace Tarnel {
 namespace {
 
 constexpr size_t kMaxFileNesting = 64;
+constexpr size_t kMaxFilesPerParse = 10000;
 constexpr int kMaxReplacements = 1000;
 // Bounds the recursion over references nested inside reference names.
 constexpr int kMaxNameNesting = 64;
+// Values that refer to earlier values twice would double with every line.
+constexpr size_t kMaxExpandedLength = size_t(1) << 20;
 
 std::string withoutExtension(const std::string& name)
 {
@@ -44,7 +47,7 @@ public:
     std::string run(std::string text, int nesting)
     {
         if (nesting > kMaxNameNesting) {
-            stop();
+            stop(std::to_string(kMaxNameNesting) + " nested names");
             return text;
         }
         size_t from = 0;
@@ -56,14 +59,19 @@ public:
             if (close == std::string::npos)
                 return text;
             if (replacements_ == kMaxReplacements) {
-                stop();
+                stop(std::to_string(kMaxReplacements) + " replacements");
                 return text;
             }
             const std::string name = run(text.substr(dollar + 2, close - dollar - 2), nesting + 1);
             if (stopped_)
                 return text;
+            const std::string value = valueOf(name);
+            if (text.size() - (close + 1 - dollar) + value.size() > kMaxExpandedLength) {
+                stop("a line of " + std::to_string(kMaxExpandedLength) + " bytes");
+                return text;
+            }
             ++replacements_;
-            text.replace(dollar, close + 1 - dollar, valueOf(name));
+            text.replace(dollar, close + 1 - dollar, value);
             // Text before the reference holds no reference; only a '$' just
             // before it can start one with the value.
             from = dollar == 0 ? 0 : dollar - 1;
@@ -108,12 +116,10 @@ private:
         return "#";
     }
 
-    void stop()
+    void stop(const std::string& bound)
     {
         stopped_ = true;
-        WriteError("!Config::Expand: stopped after " + std::to_string(kMaxReplacements) +
-                   " replacements or " + std::to_string(kMaxNameNesting) +
-                   " nested names; the rest of the line is left unexpanded.\n");
+        WriteError("!Config::Expand: stopped at " + bound + "; the rest of the line is left unexpanded.\n");
     }
 
     Config& store_;
@@ -140,12 +146,20 @@ bool Config::ParseFile(const std::string& fileName)
         ParseScope::abandon();
         return false;
     }
+    if (ParseScope::countOpenedFile() > kMaxFilesPerParse) {
+        WriteError("!Config::ParseFile: More than " + std::to_string(kMaxFilesPerParse) +
+                   " files in one parse at \"" + fileName + "\"; parsing stopped.\n");
+        ParseScope::abandon();
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     // A device never ends ("include /dev/zero" in a file someone sent would
-    // read forever), so only files, pipes and the like are scripts.
+    // read forever), and a folder opens but gives no lines, which would pass
+    // for an empty script; only files, pipes and the like are scripts.
     struct stat info;
-    const bool device = ::stat(fileName.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
-    if (!in || device) {
+    const bool notScript = ::stat(fileName.c_str(), &info) == 0 &&
+                           (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISDIR(info.st_mode));
+    if (!in || notScript) {
         WriteError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
         return false;
     }

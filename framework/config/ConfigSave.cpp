@@ -1,10 +1,13 @@
 #include "framework/config/Config.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include <memory>
 
 namespace Tarnel {
 
@@ -24,28 +27,46 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-// A replaced file keeps its permissions; a new one gets what the umask allows.
-mode_t modeFor(const std::string& fileName)
+// A link is kept and the file it points to is replaced; renaming over the
+// link itself would turn it into a plain file and leave its target stale.
+std::string resolvedTarget(const std::string& fileName)
 {
-    struct stat existing;
-    if (::stat(fileName.c_str(), &existing) == 0)
-        return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    struct stat link;
+    if (::lstat(fileName.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return fileName;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(fileName.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : fileName;
+}
+
+// Created with 0666 so the kernel applies the umask to a new file (changing
+// the umask to read it would race with files other threads create); a
+// replaced file keeps its own permissions.
+int createTemporary(const std::string& target, std::string& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // Writes into a temporary file beside the target and renames it over the
 // target, so a failed write never leaves a cut-off settings or project file.
 bool replaceFile(const std::string& fileName, const std::string& bytes)
 {
-    std::string temporary = fileName + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    const std::string target = resolvedTarget(fileName);
+    std::string temporary;
+    const int fd = createTemporary(target, temporary);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, modeFor(fileName)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    struct stat existing;
+    bool ok = (::stat(target.c_str(), &existing) != 0 || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
+              writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), fileName.c_str()) == 0;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;

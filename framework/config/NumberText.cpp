@@ -25,7 +25,8 @@ std::string_view skipSpace(std::string_view text)
 }
 
 // Reads "[sign]digits" as a 64-bit value; `digits` is false when none was
-// found. More than 18 digits are saturated, which is far outside int anyway.
+// found. Long numbers stop growing past 10^17, far outside int and any
+// exponent a real can take, so the accumulation can never overflow.
 long long readSignedDigits(std::string_view text, bool& digits)
 {
     size_t i = 0;
@@ -33,12 +34,11 @@ long long readSignedDigits(std::string_view text, bool& digits)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
     long long value = 0;
-    const long long cap = 1000000000000000000LL;
+    const long long cap = 100000000000000000LL;
     digits = false;
     for (; i < text.size() && isDigit(text[i]); ++i) {
         digits = true;
-        if (value < cap)
-            value = value * 10 + (text[i] - '0');
+        value = value < cap ? value * 10 + (text[i] - '0') : cap;
     }
     return negative ? -value : value;
 }
@@ -184,6 +184,10 @@ bool retypeRealText(std::string_view text, double& value)
     else
         result = parseUnsignedReal(text, number, std::chars_format::general);
     if (result.ec != std::errc())
+        return false;
+    // A decimal number in the subnormal range cannot be held exactly: it has
+    // underflowed, like one that rounds to zero. Hexadecimal ones are exact.
+    if (!hexPrefix && number != 0.0 && number < std::numeric_limits<double>::min())
         return false;
     value = negative ? -number : number;
     return true;

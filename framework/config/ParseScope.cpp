@@ -12,6 +12,7 @@ struct ThreadParses {
     std::vector<bool> trusted;  // one entry per nested parse or untrusted run
     int streams = 0;
     bool abandoned = false;
+    size_t openedFiles = 0;
 };
 
 thread_local ThreadParses parses;
@@ -37,6 +38,8 @@ ParseScope::~ParseScope()
     parses.trusted.pop_back();
     if (stream_ && --parses.streams == 0)
         parses.abandoned = false;
+    if (parses.trusted.empty())
+        parses.openedFiles = 0;
 }
 
 bool ParseScope::systemAllowed()
@@ -54,6 +57,8 @@ std::vector<std::string>& ParseScope::files()
 void ParseScope::abandon() { parses.abandoned = true; }
 
 bool ParseScope::abandoned() { return parses.abandoned; }
+
+size_t ParseScope::countOpenedFile() { return ++parses.openedFiles; }
 
 ParseScope::Untrusted::Untrusted() { parses.trusted.push_back(false); }
 

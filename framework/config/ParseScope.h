@@ -37,6 +37,10 @@ public:
     static void abandon();
     static bool abandoned();
 
+    // Counts a file opened by this thread's current parse and gives the
+    // count so far, which bounds files that include others many times.
+    static size_t countOpenedFile();
+
     // The lock that the block commands take for their state as well.
     static std::recursive_mutex& mutex();
 

@@ -150,4 +150,22 @@ TEST(BlockCommands, SelfCallingFunctionsStopAtDepth64)
     EXPECT_EQ(parse(global, "deep\n").err, output.err) << "the next call starts afresh";
 }
 
+TEST(BlockCommands, FunctionsCallingOthersManyTimesStopAfterAHundredThousandLines)
+{
+    // Each level multiplies the work without nesting deeply: a few more
+    // levels of 400 calls would run for days.
+    std::string script = "function wide2\n";
+    for (int i = 0; i < 400; ++i)
+        script += "n = 1\n";
+    script += "endfunction\nfunction wide1\n";
+    for (int i = 0; i < 400; ++i)
+        script += "wide2\n";
+    script += "endfunction\n";
+    Config& global = Config::Instance();
+    const Output output = parse(global, script + "wide1\necho still parsing\n");
+    EXPECT_EQ(output.err, "Error: wide2: function calls ran more than 100000 lines; the calls are abandoned.\n");
+    EXPECT_EQ(output.out, "still parsing\n");
+    EXPECT_EQ(parse(global, "wide2\n").err, "") << "the next call starts afresh";
+}
+
 }  // namespace

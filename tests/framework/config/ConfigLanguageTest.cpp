@@ -80,6 +80,21 @@ TEST(ConfigLanguage, SelfReferenceStopsAfterAThousandReplacements)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
 
+TEST(ConfigLanguage, DoublingValuesStopGrowingAtOneMebibyte)
+{
+    // Each line doubles the last value: forty such lines in a project file
+    // someone sent would ask for a terabyte.
+    std::string script = "v0 = " + std::string(1000, 'x') + "\n";
+    for (int i = 1; i <= 12; ++i)
+        script += "v" + std::to_string(i) + " = ${v" + std::to_string(i - 1) + "}${v" + std::to_string(i - 1) + "}\n";
+    Config store;
+    const auto output = orvane::test::runScript(store, script);
+    EXPECT_EQ(store.textTable["v10"].size(), 1024000u);
+    EXPECT_LE(store.textTable["v11"].size(), size_t(1) << 20);
+    EXPECT_LE(store.textTable["v12"].size(), size_t(1) << 20);
+    EXPECT_NE(output.err.find("1048576 bytes"), std::string::npos) << output.err;
+}
+
 TEST(ConfigLanguage, LinesAreCommandsAssignmentsOrErrors)
 {
     struct Case {
@@ -166,6 +181,10 @@ TEST(ConfigLanguage, MissingFilesAreReported)
     EXPECT_FALSE(store.ParseFile("/dev/zero")) << "a device would be read forever";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "!Config::ParseFile: Failed to load script file \"/dev/zero\".\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.ParseFile(tempDir())) << "a folder opens but cannot be read";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "!Config::ParseFile: Failed to load script file \"" + tempDir() + "\".\n");
 
     const std::string file = tempDir() + "/crlf.cfg";
     writeFile(file, "include " + tempDir() + "/Default.cfg\r\nafter = 1\n");
@@ -193,6 +212,28 @@ TEST(ConfigLanguage, SelfInclusionStopsAtDepth64)
     writeFile(tempDir() + "/fine.cfg", "fine = 1\n");
     EXPECT_TRUE(global.ParseFile(tempDir() + "/fine.cfg")) << "later files parse normally";
     EXPECT_EQ(global.textTable["fine"], "1");
+}
+
+TEST(ConfigLanguage, OneParseOpensAtMostTenThousandFiles)
+{
+    // A project folder can bring files that include each other many times
+    // without nesting deeply: each level multiplies the work.
+    std::string wide, wider;
+    for (int i = 0; i < 150; ++i) {
+        wide += "include $(Config.ParsingPath)/leaf.cfg\n";
+        wider += "include $(Config.ParsingPath)/wide.cfg\n";
+    }
+    writeFile(tempDir() + "/leaf.cfg", "n = 1\n");
+    writeFile(tempDir() + "/wide.cfg", wide);
+    writeFile(tempDir() + "/wider.cfg", wider + "after = 1\n");
+    Config project;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(project.ParseFile(tempDir() + "/wider.cfg"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "!Config::ParseFile: More than 10000 files in one parse at \"" + tempDir() +
+                  "/leaf.cfg\"; parsing stopped.\n");
+    EXPECT_FALSE(project.Exist("after"));
+    EXPECT_TRUE(project.ParseFile(tempDir() + "/wide.cfg")) << "the next parse starts afresh";
 }
 
 TEST(ConfigLanguage, NoReturnStopsTheCurrentFile)

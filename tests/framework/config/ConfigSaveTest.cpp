@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,6 +137,56 @@ TEST(ConfigSave, FailureLeavesTheOldFile)
     EXPECT_EQ(readFile(file), "old = 1\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
         << "no temporary file is left behind";
+}
+
+TEST(ConfigSave, WritesThroughALinkedFile)
+{
+    // Settings files are often links into a folder of kept configuration.
+    const std::string kept = tempDir() + "/kept.cfg";
+    writeFile(kept, "old = 1\n");
+    std::string link = tempDir() + "/settings.cfg";
+    ASSERT_EQ(::symlink(kept.c_str(), link.c_str()), 0);
+    Config store;
+    store.SetVar("new = 2");
+    ASSERT_TRUE(store.Save(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(kept), "new = 2\n");
+    EXPECT_EQ(link, tempDir() + "/settings.cfg") << "the caller's name is kept";
+}
+
+TEST(ConfigSave, LeavesTheUmaskOfOtherThreadsAlone)
+{
+    // Files that other threads create while settings are saved must get the
+    // process's umask, never a world-writable mode.
+    ::umask(022);
+    Config store;
+    store.SetVar("k = v");
+    const std::string probe = tempDir() + "/probe";
+    std::atomic<bool> saving{true};
+    std::atomic<int> exposed{0};
+    std::thread creator([&] {
+        while (saving) {
+            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            ASSERT_GE(fd, 0);
+            struct stat info;
+            ASSERT_EQ(::fstat(fd, &info), 0);
+            if (info.st_mode & 022)
+                ++exposed;
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    });
+    std::string file = tempDir() + "/new.cfg";
+    for (int i = 0; i < 1000; ++i) {
+        ::unlink(file.c_str());
+        ASSERT_TRUE(store.Save(file));
+    }
+    saving = false;
+    creator.join();
+    EXPECT_EQ(exposed, 0);
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
 TEST(ConfigUpdate, WritesTypedCopiesBackAsText)

@@ -27,6 +27,7 @@ TEST(NumberText, FirstReadingOfIntegers)
         {"abc", 0},         {"-", 0},            {"- 5", 0},   {"99999999999", kIntMax},
         {"-99999999999", kIntMin},               {"2147483647", kIntMax},
         {"-2147483648", kIntMin},                {"123456789012345678901234567890", kIntMax},
+        {"9999999999999999999", kIntMax},        {"-9999999999999999999", kIntMin},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readIntText(c.text, 42), c.expected) << '"' << c.text << '"';
@@ -44,6 +45,7 @@ TEST(NumberText, FirstReadingOfReals)
         {"0x10", 0.0},    {"inf", 0.0},      {"nan", 0.0},     {"abc", 0.0},
         {"1e400", kRealMax},                 {"-1e400", -kRealMax},
         {"1e-400", 0.0},  {"+3", 3.0},
+        {"1e9999999999999999999", kRealMax},  {"1e-9999999999999999999", 0.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readRealText(c.text, 4.5), c.expected) << '"' << c.text << '"';
@@ -78,7 +80,7 @@ TEST(NumberText, RetypingRealsTakesHexInfinityAndNan)
         {"-0x1p4", true, -16.0}, {"0x", true, 0.0},          {"inf", true, HUGE_VAL},
         {"-Infinity", true, -HUGE_VAL},                     {"abc", false, 1.25},
         {"", false, 1.25},      {"1e400", false, 1.25},     {"1e-400", false, 1.25},
-        {"+-5", false, 1.25},
+        {"+-5", false, 1.25},   {"1e-310", false, 1.25},    {"0x1p-1074", true, 0x1p-1074},
     };
     for (const auto& c : cases) {
         double value = 1.25;
