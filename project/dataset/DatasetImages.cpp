@@ -5,6 +5,7 @@
 #include "project/dataset/ImageMetadata.h"
 #include "project/files/ConfigXml.h"
 #include "project/files/PathEncoding.h"
+#include "project/files/RegularFile.h"
 #include "project/files/ScanReal.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
@@ -40,11 +41,11 @@ bool fileExists(const std::string& path)
     return std::filesystem::exists(path, error);
 }
 
-// A folder opens as a stream on Linux but reads as an error; it is no list.
+// A folder opens as a stream on Linux but reads as an error, and a named
+// pipe blocks the open; neither is a list.
 bool openList(std::ifstream& list, const std::string& path)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (!isRegularFile(path))
         return false;
     list.open(path, std::ios::binary);
     return list.is_open();
@@ -112,7 +113,7 @@ bool DatasetImages::open(const std::string& path)
     _imagePaths.clear();
     _nextIndex.store(0);
 
-    if (!fileExists(path))
+    if (!isRegularFile(path))
         return false;
     const std::string fileName = Tarnel::getFileName(path);
     _name = fileName.substr(0, fileName.find('.'));

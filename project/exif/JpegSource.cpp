@@ -10,7 +10,9 @@ JpegSource::~JpegSource() = default;
 
 FileJpegSource::FileJpegSource(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe would block here until a writer comes,
+    // before the check below could turn it away; regular files read the same.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
     struct stat status {};

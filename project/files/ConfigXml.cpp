@@ -1,6 +1,7 @@
 #include "project/files/ConfigXml.h"
 
 #include "framework/config/Config.h"
+#include "project/files/RegularFile.h"
 #include "project/files/XmlNameEscape.h"
 
 #include <tinyxml2.h>
@@ -40,7 +41,7 @@ void readVariables(Tarnel::Config& store, const tinyxml2::XMLElement& project)
 const tinyxml2::XMLElement* readProjectXml(tinyxml2::XMLDocument& doc, Tarnel::Config& store,
                                            const std::string& file)
 {
-    if (doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS)
+    if (!isRegularFile(file) || doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS)
         return nullptr;
     const tinyxml2::XMLElement* project = doc.FirstChildElement("project");
     if (project)

@@ -1,5 +1,6 @@
 #include "project/frame/FrameImage.h"
 
+#include "project/files/RegularFile.h"
 #include "project/frame/OrvaneLog.h"
 
 #include <QImage>
@@ -56,11 +57,14 @@ Tarnel::GImage gimageFromQImage(const QImage& picture)
 
 Tarnel::GImage makeThumbnail(const std::string& path)
 {
-    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(reducedDecodeSize(full));
-    QImage picture = reader.read();
+    QImage picture;
+    if (isRegularFile(path)) {
+        QImageReader reader(QString::fromLocal8Bit(path.c_str()));
+        const QSize full = reader.size();
+        if (full.isValid())
+            reader.setScaledSize(reducedDecodeSize(full));
+        picture = reader.read();
+    }
     if (picture.isNull()) {
         orvaneLog().stream << "Failed to read image: " << path;
         return Tarnel::GImage();

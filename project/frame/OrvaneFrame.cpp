@@ -1,5 +1,6 @@
 #include "project/frame/OrvaneFrame.h"
 
+#include "project/files/RegularFile.h"
 #include "project/frame/OrvaneLog.h"
 
 #include <QImage>
@@ -54,7 +55,8 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
     if (_image.empty()) {
         // Loading under the lock makes concurrent requests wait and then find
         // the picture loaded instead of reading the file twice.
-        const QImage picture(QString::fromLocal8Bit(_imagePath.c_str()));
+        const QImage picture =
+            isRegularFile(_imagePath) ? QImage(QString::fromLocal8Bit(_imagePath.c_str())) : QImage();
         if (picture.isNull()) {
             orvaneLog().stream << "Failed to load image: " << _imagePath;
             return Tarnel::GImage();

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace orvane::test;
 
@@ -93,12 +94,14 @@ TEST_F(ImageList, FramesCarryTheTagsOfTheirImages)
     }
     lines.push_back("");
     lines.push_back(folder + "/missing.jpg");
+    lines.push_back(folder + "/pipe.jpg");
+    ASSERT_EQ(::mkfifo(lines.back().c_str(), 0600), 0);
 
     DatasetImages dataset;
     ASSERT_TRUE(dataset.open(writeList("flight.imgs", lines, false)));
     EXPECT_TRUE(dataset.isOpened());
     const auto frames = framesOf(dataset);
-    ASSERT_EQ(frames.size(), images.size() + 2);
+    ASSERT_EQ(frames.size(), images.size() + 3);
     for (size_t i = 0; i < images.size(); ++i) {
         SCOPED_TRACE(images[i].file);
         const OrvaneFrame& frame = *frames[i];
@@ -173,9 +176,12 @@ TEST_F(ImageList, OpenFailures)
     writeFile(tempDir() + "/caps.IMGS", tempDir() + "/a.jpg\n");
     writeFile(tempDir() + "/list.txt", tempDir() + "/a.jpg\n");
     std::filesystem::create_directory(tempDir() + "/folder.imgs");
+    ASSERT_EQ(::mkfifo((tempDir() + "/pipe.imgs").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((tempDir() + "/pipe.orv").c_str(), 0600), 0);
 
     for (const std::string& path : {tempDir() + "/missing.imgs", tempDir() + "/caps.IMGS",
-                                    tempDir() + "/list.txt", tempDir() + "/folder.imgs"}) {
+                                    tempDir() + "/list.txt", tempDir() + "/folder.imgs",
+                                    tempDir() + "/pipe.imgs", tempDir() + "/pipe.orv"}) {
         SCOPED_TRACE(path);
         DatasetImages dataset;
         ASSERT_TRUE(dataset.open(good));

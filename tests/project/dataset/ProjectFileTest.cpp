@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace orvane::test;
 
@@ -182,6 +183,12 @@ TEST_F(ProjectFile, ScriptCameraNameAndFailures)
     std::filesystem::create_directory(folder_ + "/imageLists.txt");
     testing::internal::CaptureStderr();
     open(write("listfolder.orv", "Dataset.Camera = Cam1\n" + camera), false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Orvane:3 Can not open image list: " + folder_ + "/imageLists.txt\n");
+    std::filesystem::remove(folder_ + "/imageLists.txt");
+    ASSERT_EQ(::mkfifo((folder_ + "/imageLists.txt").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    open(write("listpipe.orv", "Dataset.Camera = Cam1\n" + camera), false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Orvane:3 Can not open image list: " + folder_ + "/imageLists.txt\n");
     std::filesystem::remove(folder_ + "/imageLists.txt");

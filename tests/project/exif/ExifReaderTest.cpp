@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvane::test;
@@ -112,7 +113,12 @@ TEST(ExifReader, MissingFileIsReportedAndLeavesTheStoreAlone)
     testing::internal::CaptureStdout();
     EXPECT_EQ(reader.readExifFile(tempDir() + "/missing.jpg", store), ExifReader::CannotOpen);
     EXPECT_EQ(reader.readExifFile(tempDir(), store), ExifReader::CannotOpen);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open file .\nFailed to open file .\n");
+    // A named pipe listed as an image must not stall the reader until a writer comes.
+    const std::string pipe = tempDir() + "/pipe.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(reader.readExifFile(pipe, store), ExifReader::CannotOpen);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to open file .\nFailed to open file .\nFailed to open file .\n");
     EXPECT_TRUE(store.stringTable.values.empty());
     EXPECT_TRUE(store.textTable.empty());
 }

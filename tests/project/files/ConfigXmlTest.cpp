@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 using namespace orvane::test;
 
@@ -111,6 +112,9 @@ TEST(LoadConfigXml, FailuresLeaveTheStoreAlone)
     Tarnel::Config store;
     EXPECT_FALSE(loadConfigXml(store, tempDir() + "/missing.orv"));
     EXPECT_FALSE(loadConfigXml(store, tempDir()));
+    const std::string pipe = tempDir() + "/pipe.orv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(loadConfigXml(store, pipe)) << "a named pipe is no project file, and must not block";
 }
 
 TEST(LoadConfigXml, ProjectNeedNotBeTheFirstTopLevelElement)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace orvane::test;
@@ -124,7 +125,9 @@ TEST(MakeThumbnail, UnreadableFileGivesAnEmptyImageAndALogLine)
 {
     const std::string notImage = tempDir() + "/notes.jpg";
     writeFile(notImage, "not a picture");
-    for (const std::string& path : {notImage, tempDir() + "/missing.jpg"}) {
+    const std::string pipe = tempDir() + "/pipe.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {notImage, tempDir() + "/missing.jpg", pipe}) {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(makeThumbnail(path).empty());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Orvane:3 Failed to read image: " + path + "\n");

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace orvane::test;
 
@@ -222,13 +223,17 @@ TEST(OrvaneFrame, FullPictureIsLoadedOnRequestAndCanBeDropped)
 
 TEST(OrvaneFrame, MissingFileIsReportedOnEveryRequest)
 {
-    OrvaneFrame frame(0, 0);
-    frame._imagePath = tempDir() + "/missing.jpg";
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(frame.image(0, 0).empty());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Orvane:3 Failed to load image: " + frame._imagePath + "\n");
+    // A named pipe in place of the picture must not block the request.
+    const std::string pipe = tempDir() + "/pipe.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {tempDir() + "/missing.jpg", pipe}) {
+        OrvaneFrame frame(0, 0);
+        frame._imagePath = path;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(frame.image(0, 0).empty());
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "Orvane:3 Failed to load image: " + path + "\n");
+        }
     }
 }
 
