@@ -1,5 +1,7 @@
 #include "sdk/Geodesy.h"
 
+#include "map/projections/MercatorProjection.h"
+
 #include <cmath>
 
 namespace orvanesdk {
@@ -17,11 +19,12 @@ double dot(const Point3d& a, const Point3d& b) { return a.x * b.x + a.y * b.y + 
 
 Point3d ecefFromGeodetic(const Geodetic& g)
 {
-    const double phi = g.lat * kDeg;
-    const double lambda = g.lng * kDeg;
-    const double n = kA / std::sqrt(1 - kE2 * std::sin(phi) * std::sin(phi));
-    return {(n + g.height) * std::cos(phi) * std::cos(lambda), (n + g.height) * std::cos(phi) * std::sin(lambda),
-            (n * (1 - kE2) + g.height) * std::sin(phi)};
+    // The map library's Mercator projection lies on this same WGS-84
+    // ellipsoid; its conversion is the one the rest of the program uses.
+    static const projections::MercatorProjection wgs84;
+    Point3d ecef;
+    wgs84.GeodeticToCartesian(g.lat, g.lng, g.height, ecef.x, ecef.y, ecef.z);
+    return ecef;
 }
 
 Geodetic geodeticFromEcef(const Point3d& p)
