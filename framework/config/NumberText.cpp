@@ -210,12 +210,17 @@ std::string RealToText(double value, int decimals)
     return buffer;
 }
 
+std::string RealToGeneralText(double value, int significantDigits)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::general, significantDigits);
+    return std::string(buffer, result.ptr);
+}
+
 std::string RealToShortText(double value)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
+    return RealToGeneralText(value, 6);
 }
 
 }  // namespace Tarnel

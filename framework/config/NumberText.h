@@ -28,6 +28,10 @@ std::string IntToText(int value);
 // Fixed notation with `decimals` digits after the point, no exponent.
 std::string RealToText(double value, int decimals);
 
+// General notation ("%.<n>g"): fixed or scientific by the size of the
+// exponent, at most `significantDigits` digits, no trailing zeros.
+std::string RealToGeneralText(double value, int significantDigits);
+
 // General notation with 6 significant digits ("%g"): 640, 500.25, 1e-05.
 std::string RealToShortText(double value);
 

@@ -1,7 +1,7 @@
 #include "project/files/ProjectXmlWriter.h"
 
+#include "framework/config/NumberText.h"
 #include "project/files/FramePaths.h"
-#include "project/files/GeneralNumber.h"
 #include "project/files/SaveFile.h"
 #include "project/files/XmlNameEscape.h"
 #include "project/frame/OrvaneFrame.h"
@@ -16,7 +16,7 @@ namespace {
 // "%.17g": every double reads back to the same bits.
 std::string exactNumber(double value)
 {
-    return generalNumber(value, 17);
+    return Tarnel::RealToGeneralText(value, 17);
 }
 
 void setNumbers(tinyxml2::XMLElement* element, std::initializer_list<const char*> names,
