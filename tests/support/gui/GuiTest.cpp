@@ -1,0 +1,44 @@
+#include "tests/support/gui/GuiTest.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <clocale>
+
+namespace orvane::test {
+
+QApplication& guiApp()
+{
+    static int argc = 1;
+    static char name[] = "orvane-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // Qt sets the process locale from the environment; numbers in text
+        // stay in the C form, as the program itself keeps them.
+        std::setlocale(LC_NUMERIC, "C");
+        return made;
+    }();
+    return *app;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int deadlineMs)
+{
+    guiApp();
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > deadlineMs)
+            return condition();
+        // Sleep in the event loop until something happens or a short tick
+        // passes, so queued calls from other threads are served promptly.
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+}  // namespace orvane::test

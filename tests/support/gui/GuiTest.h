@@ -1,0 +1,20 @@
+#pragma once
+// The application object of a widget test process and a wait that keeps the
+// event loop running. Tests run on the offscreen platform unless the caller
+// chose another (the OpenGL tests run under Xvfb with "xcb").
+
+#include <functional>
+
+class QApplication;
+
+namespace orvane::test {
+
+// Made on first use and kept for the life of the process.
+QApplication& guiApp();
+
+// Runs events until the condition holds or the deadline passes; true when it
+// holds. The deadline is generous on purpose: a loaded machine is slow, and
+// a met condition returns at once.
+bool waitUntil(const std::function<bool()>& condition, int deadlineMs = 30000);
+
+}  // namespace orvane::test
