@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build,
 # then the non-GUI libraries under AddressSanitizer+UndefinedBehaviorSanitizer,
-# then the concurrency tests under ThreadSanitizer.
+# then the concurrency tests under ThreadSanitizer, then the fuzz targets.
+# The OpenGL tests run on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,7 +11,12 @@ jobs=$(nproc)
 bash scripts/install-deps.sh
 
 bash scripts/build.sh build
-(cd build && ctest -j "$jobs" --output-on-failure)
+(cd build && ctest -j "$jobs" --output-on-failure -LE gl)
+# The OpenGL tests (label gl) draw through Mesa's software renderer on a
+# virtual X display.
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
+  env QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_glx LIBGL_ALWAYS_SOFTWARE=1 \
+  ctest -j "$jobs" --output-on-failure -L gl)
 
 bash scripts/build.sh build-asan -DORVANE_SANITIZE="address;undefined" \
   -DORVANE_BUILD_GUI=OFF -DORVANE_BUILD_BENCH=OFF
