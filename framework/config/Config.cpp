@@ -43,30 +43,38 @@ Point3_<unsigned char> fromText(const std::string& text, const Point3_<unsigned 
 }  // namespace
 
 template <typename T>
-T& Config::lookupTyped(ConfigWithType<T>& table, const std::string& name, const T& def)
+T& Config::lookupTyped(ConfigWithType<T>& table, LookupIndex<T>& index, const std::string& name, const T& def)
 {
+    // A typed copy, once made, lives as long as the store and never moves:
+    // one found before is found again without any lock.
+    if (T* known = index.find(name))
+        return *known;
     std::lock_guard<std::mutex> lock(dataMutex);
+    T* value = nullptr;
     {
         std::lock_guard<std::mutex> tableLock(table.mutex);
         auto found = table.values.find(name);
         if (found != table.values.end())
-            return found->second;
+            value = &found->second;
     }
-    const auto text = textTable.find(name);
-    const T value = text != textTable.end() ? converted(text->second, def) : fallback(name, def);
-    return *table.GetPtr(name, value);
+    if (!value) {
+        const auto text = textTable.find(name);
+        value = table.GetPtr(name, text != textTable.end() ? converted(text->second, def) : fallback(name, def));
+    }
+    index.add(name, value);
+    return *value;
 }
 
-int& Config::GetInt(const std::string& name, int def) { return lookupTyped(intTable, name, def); }
+int& Config::GetInt(const std::string& name, int def) { return lookupTyped(intTable, intIndex_, name, def); }
 
 double& Config::GetDouble(const std::string& name, double def)
 {
-    return lookupTyped(doubleTable, name, def);
+    return lookupTyped(doubleTable, doubleIndex_, name, def);
 }
 
 std::string& Config::GetString(const std::string& name, const std::string& def)
 {
-    return lookupTyped(stringTable, name, def);
+    return lookupTyped(stringTable, stringIndex_, name, def);
 }
 
 void*& Config::GetPointer(const std::string& name, void* def)
@@ -78,7 +86,6 @@ void*& Config::GetPointer(const std::string& name, void* def)
 template <typename T>
 T Config::GetVar(const std::string& name, const T& def)
 {
-    std::lock_guard<std::mutex> lock(dataMutex);
     ConfigWithType<T>& shared = ConfigWithType<T>::Instance();
     {
         std::lock_guard<std::mutex> tableLock(shared.mutex);
@@ -86,6 +93,7 @@ T Config::GetVar(const std::string& name, const T& def)
         if (found != shared.values.end())
             return found->second;
     }
+    std::lock_guard<std::mutex> lock(dataMutex);
     const auto text = textTable.find(name);
     if (text == textTable.end())
         return *shared.GetPtr(name, def);

@@ -7,6 +7,7 @@
 // passes; only an assignment over existing text re-types it.
 
 #include "framework/config/ConfigWithType.h"
+#include "framework/config/LookupIndex.h"
 #include "framework/config/NumberText.h"
 #include "framework/config/VecParament.h"
 #include "framework/geometry/Point.h"
@@ -37,7 +38,8 @@ public:
     // The process-wide store.
     static Config& Instance();
 
-    // Typed lookups: references stay valid for the life of the store.
+    // Typed lookups: references stay valid for the life of the store. A name
+    // whose typed copy a lookup has found before is found without a lock.
     int& GetInt(const std::string& name, int def = 0);
     double& GetDouble(const std::string& name, double def = 0.0);
     // Without text or a string copy, the environment variable of the same
@@ -92,7 +94,11 @@ public:
 
 private:
     template <typename T>
-    T& lookupTyped(ConfigWithType<T>& table, const std::string& name, const T& def);
+    T& lookupTyped(ConfigWithType<T>& table, LookupIndex<T>& index, const std::string& name, const T& def);
+
+    LookupIndex<int> intIndex_;
+    LookupIndex<double> doubleIndex_;
+    LookupIndex<std::string> stringIndex_;
 };
 
 extern template VecParament<double> Config::GetVar(const std::string&, const VecParament<double>&);

@@ -1,8 +1,8 @@
 #include "framework/image/GImage.h"
 
-#include <cstdlib>
+#include "framework/image/BlockPool.h"
+
 #include <cstring>
-#include <sys/mman.h>
 #include <utility>
 
 namespace Tarnel {
@@ -24,21 +24,6 @@ int64_t pixelBytes(int cols, int rows, int type)
     if (__builtin_mul_overflow(int64_t(cols) * rows, elem, &bytes) || bytes > kMaxBytes)
         return -1;
     return bytes;
-}
-
-// A large picture is copied into fresh memory, where the page faults cost
-// several times the copy itself; 2 MiB pages make them 512 times fewer.
-// Only whole huge pages are advised, so the tail costs no extra memory.
-void* allocateBlock(size_t size)
-{
-    constexpr size_t kHugePage = size_t(2) << 20;
-    if (size < 2 * kHugePage)
-        return std::malloc(size);
-    void* block = nullptr;
-    if (::posix_memalign(&block, kHugePage, size) != 0)
-        return nullptr;
-    ::madvise(block, size & ~(kHugePage - 1), MADV_HUGEPAGE);
-    return block;
 }
 
 int* countSlot(unsigned char* data, int64_t bytes)
@@ -118,7 +103,7 @@ GImage& GImage::operator=(GImage&& other) noexcept
 void GImage::create(int cols_, int rows_, int type_, const void* source)
 {
     const int64_t bytes = pixelBytes(cols_, rows_, type_);
-    void* block = bytes > 0 ? allocateBlock(size_t(bytes) + kSlack) : nullptr;
+    void* block = bytes > 0 ? BlockPool::instance().take(size_t(bytes) + kSlack) : nullptr;
     unsigned char* pixels = nullptr;
     int* counter = nullptr;
     if (block) {
@@ -147,7 +132,7 @@ void GImage::release()
         const int64_t bytes = pixelBytes(cols, rows, type);
         const bool ours = bytes > 0 && count == countSlot(data, bytes);
         if (__atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL) == 0 && ours)
-            std::free(blockOf(data));
+            BlockPool::instance().give(blockOf(data), size_t(bytes) + kSlack);
     }
     cols = 0;
     rows = 0;

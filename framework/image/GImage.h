@@ -17,8 +17,10 @@ namespace Tarnel {
 // A buffer made here is one allocation: data is 16-byte aligned with the
 // allocation's address in the 8 bytes before it, rows follow each other
 // without padding, and the int count sits at the first 4-byte boundary after
-// the last pixel byte. The engine may hand over images whose count lives
-// elsewhere, in a record of its own; those are never freed here.
+// the last pixel byte. Big allocations go back to a small pool when their
+// last reference goes, for the next picture of the same size (BlockPool.h).
+// The engine may hand over images whose count lives elsewhere, in a record
+// of its own; those are never freed here.
 class GImage {
 public:
     GImage() = default;
@@ -34,7 +36,7 @@ public:
     // negative dimension makes no buffer but keeps the given values; a buffer
     // that cannot be had (over 4 GiB, or no memory) leaves the image empty.
     void create(int cols_, int rows_, int type_, const void* source = nullptr);
-    // Drops this image's reference, freeing the buffer with the last one,
+    // Drops this image's reference, giving the buffer up with the last one,
     // and leaves the image empty.
     void release();
 

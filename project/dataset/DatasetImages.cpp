@@ -3,6 +3,7 @@
 #include "framework/config/Config.h"
 #include "framework/util/Paths.h"
 #include "project/dataset/ImageMetadata.h"
+#include "project/dataset/ThumbnailReadAhead.h"
 #include "project/files/ConfigXml.h"
 #include "project/files/PathEncoding.h"
 #include "project/files/RegularFile.h"
@@ -161,8 +162,15 @@ bool DatasetImages::loadImageList(const std::string& path)
 
 bool DatasetImages::loadImages()
 {
-    for (const std::string& pathText : _imagePaths) {
-        const std::string path = localPathFromUtf8(pathText);
+    std::vector<std::string> paths;
+    paths.reserve(_imagePaths.size());
+    for (const std::string& pathText : _imagePaths)
+        paths.push_back(localPathFromUtf8(pathText));
+    // The thumbnails are decoded ahead on every core; everything else, and
+    // so every frame, every report and the camera table, goes in list order
+    // on this thread.
+    ThumbnailReadAhead thumbnails(paths);
+    for (const std::string& path : paths) {
         const ImageMetadata metadata = readImageMetadata(path);
 
         Tarnel::Camera camera;
@@ -185,7 +193,7 @@ bool DatasetImages::loadImages()
         frame->_camera = camera;
         frame->_gpsAttitude = metadata.record;
         frame->_imagePath = path;
-        frame->setImage(makeThumbnail(path), 1);
+        frame->setImage(thumbnailOrReport(path, thumbnails.next()), 1);
         addFrame(std::move(frame));
     }
     return true;

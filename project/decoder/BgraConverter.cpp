@@ -43,7 +43,7 @@ void BgraConverter::ScalerDeleter::operator()(SwsContext* context) const
 BgraConverter::BgraConverter() = default;
 BgraConverter::~BgraConverter() = default;
 
-bool BgraConverter::scale(const AVFrame& frame)
+bool BgraConverter::prepareScaler(const AVFrame& frame)
 {
     const int width = frame.width;
     const int height = frame.height;
@@ -51,43 +51,48 @@ bool BgraConverter::scale(const AVFrame& frame)
         return false;
     // Width, height and format are all compared: a change of any of them
     // (a rotated stream has the same byte size) needs a new scaler.
-    if (!m_scaler || width != m_width || height != m_height || frame.format != m_format) {
-        m_scaler.reset(sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format),
-                                      width, height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr,
-                                      nullptr, nullptr));
-        if (!m_scaler) {
-            m_width = m_height = 0;
-            return false;
-        }
-        m_width = width;
-        m_height = height;
-        m_format = frame.format;
-        m_pixels.assign(std::size_t(width) * std::size_t(height) * kBytesPerPixel, 0);
+    if (m_scaler && width == m_width && height == m_height && frame.format == m_format)
+        return true;
+    m_scaler.reset(sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format), width, height,
+                                  AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!m_scaler) {
+        m_width = m_height = 0;
+        return false;
     }
-    uint8_t* planes[4] = {m_pixels.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * kBytesPerPixel, 0, 0, 0};
-    return sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, height, planes, strides) ==
-           height;
+    m_width = width;
+    m_height = height;
+    m_format = frame.format;
+    return true;
 }
 
 bool BgraConverter::convert(const AVFrame& frame, Tarnel::GImage& picture)
 {
-    if (!scale(frame))
+    if (!prepareScaler(frame))
         return false;
-    if (m_width == kBarredWidth && m_height == kBarredHeight && hasBlackBars(m_pixels.data())) {
+    // The picture's buffer comes from the pool at the stream's steady size,
+    // already mapped, and the scaler writes straight into it.
+    Tarnel::GImage scaled(m_width, m_height, kBgraType);
+    if (scaled.empty())
+        return false;
+    uint8_t* planes[4] = {scaled.data, nullptr, nullptr, nullptr};
+    int strides[4] = {m_width * kBytesPerPixel, 0, 0, 0};
+    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, m_height, planes, strides) != m_height)
+        return false;
+    if (m_width == kBarredWidth && m_height == kBarredHeight && hasBlackBars(scaled.data)) {
         const int width = kBarredWidth - 2 * kBarWidth;
         const std::size_t sourceStride = std::size_t(kBarredWidth) * kBytesPerPixel;
         const std::size_t rowBytes = std::size_t(width) * kBytesPerPixel;
-        picture.create(width, kBarredHeight, kBgraType, nullptr);
-        if (picture.empty())
+        Tarnel::GImage middle(width, kBarredHeight, kBgraType);
+        if (middle.empty())
             return false;
         for (int row = 0; row < kBarredHeight; ++row)
-            std::copy_n(m_pixels.data() + row * sourceStride + kBarWidth * kBytesPerPixel, rowBytes,
-                        picture.data + row * rowBytes);
+            std::copy_n(scaled.data + row * sourceStride + kBarWidth * kBytesPerPixel, rowBytes,
+                        middle.data + row * rowBytes);
+        picture = std::move(middle);
     } else {
-        picture.create(m_width, m_height, kBgraType, m_pixels.data());
+        picture = std::move(scaled);
     }
-    return !picture.empty();
+    return true;
 }
 
 }  // namespace orvane::decoder

@@ -1,12 +1,11 @@
 #pragma once
-// Turns decoded pictures into 32-bit BGRA images. The scaler and the pixel
-// buffer are kept from picture to picture and rebuilt only when the picture
-// geometry or pixel format changes.
+// Turns decoded pictures into 32-bit BGRA images, scaling straight into the
+// image's own buffer. The scaler is kept from picture to picture and rebuilt
+// only when the picture geometry or pixel format changes.
 
 #include "framework/image/GImage.h"
 
 #include <memory>
-#include <vector>
 
 struct AVFrame;
 struct SwsContext;
@@ -20,8 +19,8 @@ public:
     BgraConverter(const BgraConverter&) = delete;
     BgraConverter& operator=(const BgraConverter&) = delete;
 
-    // Converts `frame` and fills `picture` with a new image of type 24 that
-    // owns its pixels. A 1280x720 picture with black side bars gives its
+    // Converts `frame` into a new image of type 24 that owns its pixels and
+    // becomes `picture`. A 1280x720 picture with black side bars gives its
     // 960x720 middle. False when the picture cannot be converted.
     bool convert(const AVFrame& frame, Tarnel::GImage& picture);
 
@@ -30,13 +29,12 @@ private:
         void operator()(SwsContext* context) const;
     };
 
-    bool scale(const AVFrame& frame);
+    bool prepareScaler(const AVFrame& frame);
 
     std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
     int m_width = 0;
     int m_height = 0;
     int m_format = -1;
-    std::vector<unsigned char> m_pixels;
 };
 
 }  // namespace orvane::decoder

@@ -1,6 +1,7 @@
 #include "project/frame/FrameImage.h"
 
 #include "project/files/RegularFile.h"
+#include "project/frame/JpegPicture.h"
 #include "project/frame/OrvaneLog.h"
 
 #include <QImage>
@@ -55,20 +56,39 @@ Tarnel::GImage gimageFromQImage(const QImage& picture)
     }
 }
 
-Tarnel::GImage makeThumbnail(const std::string& path)
+Tarnel::GImage readPicture(const std::string& path)
 {
-    QImage picture;
-    if (isRegularFile(path)) {
-        QImageReader reader(QString::fromLocal8Bit(path.c_str()));
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(reducedDecodeSize(full));
-        picture = reader.read();
-    }
-    if (picture.isNull()) {
-        orvaneLog().stream << "Failed to read image: " << path;
+    JpegPicture jpeg;
+    if (jpeg.openFile(path) && jpeg.decodable())
+        return jpeg.decode();
+    if (!isRegularFile(path))
         return Tarnel::GImage();
-    }
+    return gimageFromQImage(QImage(QString::fromLocal8Bit(path.c_str())));
+}
+
+Tarnel::GImage readThumbnail(const std::string& path)
+{
+    if (!isRegularFile(path))
+        return Tarnel::GImage();
+    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
+    const QSize full = reader.size();
+    if (full.isValid())
+        reader.setScaledSize(reducedDecodeSize(full));
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return Tarnel::GImage();
     const QImage scaled = picture.scaledToWidth(thumbnailWidth, Qt::FastTransformation);
     return copyRows(scaled.convertToFormat(QImage::Format_RGB32), 24);
+}
+
+Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail)
+{
+    if (thumbnail.empty())
+        orvaneLog().stream << "Failed to read image: " << path;
+    return thumbnail;
+}
+
+Tarnel::GImage makeThumbnail(const std::string& path)
+{
+    return thumbnailOrReport(path, readThumbnail(path));
 }

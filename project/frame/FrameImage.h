@@ -13,7 +13,18 @@ class QImage;
 // empty image.
 Tarnel::GImage gimageFromQImage(const QImage& picture);
 
+// The full picture of an image file (path in the local 8-bit encoding),
+// converted as gimageFromQImage would convert the toolkit's reading of it:
+// JPEG files are decoded straight into the image's own buffer, other
+// formats through the toolkit. Empty when the file cannot be read.
+Tarnel::GImage readPicture(const std::string& path);
+
 // The 128-pixel-wide thumbnail of an image file (path in the local 8-bit
 // encoding), always type 24; empty, with "Failed to read image: " in the log,
 // when the file cannot be read.
 Tarnel::GImage makeThumbnail(const std::string& path);
+// The same in two steps, for callers that decode in one order and report in
+// another: readThumbnail logs nothing, thumbnailOrReport passes a thumbnail
+// read from the path on and logs the failure when it is empty.
+Tarnel::GImage readThumbnail(const std::string& path);
+Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail);

@@ -1,10 +1,6 @@
 #include "project/frame/OrvaneFrame.h"
 
-#include "project/files/RegularFile.h"
 #include "project/frame/OrvaneLog.h"
-
-#include <QImage>
-#include <QString>
 
 #include <cmath>
 #include <mutex>
@@ -55,13 +51,11 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
     if (_image.empty()) {
         // Loading under the lock makes concurrent requests wait and then find
         // the picture loaded instead of reading the file twice.
-        const QImage picture =
-            isRegularFile(_imagePath) ? QImage(QString::fromLocal8Bit(_imagePath.c_str())) : QImage();
-        if (picture.isNull()) {
+        _image = readPicture(_imagePath);
+        if (_image.empty()) {
             orvaneLog().stream << "Failed to load image: " << _imagePath;
             return Tarnel::GImage();
         }
-        _image = gimageFromQImage(picture);
     }
     return _image;
 }
