@@ -7,18 +7,29 @@
 
 namespace orvanesdk {
 
-void releasePicture(Tarnel::MapFrame& frame)
+bool isPhoto(Tarnel::MapFrame& frame)
 {
     std::string path;
     frame.call("GetImagePath", &path);
-    if (!path.empty())
+    return !path.empty();
+}
+
+void releasePicture(Tarnel::MapFrame& frame)
+{
+    if (isPhoto(frame))
         frame.call("ReleaseImage", nullptr);
 }
 
 void EngineCore::postFrame(const SPtr<Tarnel::MapFrame>& frame)
 {
     SPtr<Tarnel::MapFrame> dropped;
-    {
+    if (isPhoto(*frame)) {
+        std::unique_lock<std::mutex> guard(lock_);
+        room_.wait(guard, [this] { return stopping_ || jobs_.size() < kPhotoQueueLimit; });
+        if (stopping_)
+            return;
+        jobs_.push_back({frame, {}});
+    } else {
         std::lock_guard<std::mutex> guard(lock_);
         if (jobs_.size() >= kQueueLimit) {
             const auto oldest = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame; });
@@ -30,10 +41,8 @@ void EngineCore::postFrame(const SPtr<Tarnel::MapFrame>& frame)
         jobs_.push_back({frame, {}});
     }
     wake_.notify_one();
-    if (dropped) {
+    if (dropped)
         log.write("Frame " + std::to_string(dropped->_id) + " dropped: the engine is behind.");
-        releasePicture(*dropped);
-    }
 }
 
 void EngineCore::postOpen(const std::string& path)
@@ -59,6 +68,7 @@ void EngineCore::requestStop()
         jobs_.clear();
     }
     wake_.notify_one();
+    room_.notify_all();
 }
 
 void EngineCore::run()
@@ -73,6 +83,7 @@ void EngineCore::run()
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        room_.notify_all();
         runJob(job);
     }
 }
@@ -86,7 +97,7 @@ void EngineCore::runJob(const Job& job)
     }
     if (job.frame) {
         if (!tracker_)
-            tracker_ = std::make_unique<Tracker>(settings);
+            tracker_ = std::make_unique<Tracker>(settings, log);
         processFrame(*job.frame);
         if (settings.stopAfter > 0 && ++processed_ == settings.stopAfter) {
             recorder.record("send Stop");
@@ -95,7 +106,7 @@ void EngineCore::runJob(const Job& job)
         return;
     }
     std::string error;
-    if (SPtr<Mosaic> mosaic = readOrtho(job.orthoPath, settings, error))
+    if (SPtr<Mosaic> mosaic = readOrtho(job.orthoPath, settings, log, error))
         deliver(mosaic);
     else
         log.write(error);
@@ -103,11 +114,8 @@ void EngineCore::runJob(const Job& job)
 
 void EngineCore::processFrame(Tarnel::MapFrame& frame)
 {
-    std::string note;
-    const std::vector<SPtr<Tarnel::GObject>> results = tracker_->process(frame, note);
+    const std::vector<SPtr<Tarnel::GObject>> results = tracker_->process(frame);
     releasePicture(frame);
-    if (!note.empty())
-        log.write(note);
     for (const auto& result : results)
         deliver(result);
 }

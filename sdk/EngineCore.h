@@ -20,9 +20,15 @@ namespace orvanesdk {
 
 class EngineCore {
 public:
-    // Frames waiting beyond this many push the oldest waiting one out.
+    // A photo (a frame that can read its picture again from its file) is
+    // never lost: while this many jobs wait, posting one waits for room.
+    // Photos in the queue hold their full pictures, so it stays short.
+    static constexpr std::size_t kPhotoQueueLimit = 4;
+    // A live frame beyond this many waiting pushes the oldest waiting one
+    // out: a live stream wants the newest pictures, not a growing backlog.
     static constexpr std::size_t kQueueLimit = 16;
 
+    // Returns once the frame is queued, or at once when the engine stops.
     void postFrame(const SPtr<Tarnel::MapFrame>& frame);
     void postOpen(const std::string& path);
     void setSettings(const EngineSettings& settings);
@@ -46,6 +52,7 @@ private:
 
     std::mutex lock_;
     std::condition_variable wake_;
+    std::condition_variable room_;
     std::deque<Job> jobs_;
     EngineSettings settings_;
     std::atomic<bool> stopping_{false};
@@ -55,6 +62,8 @@ private:
     int processed_ = 0;
 };
 
+// A frame with a picture file, which it can load again.
+bool isPhoto(Tarnel::MapFrame& frame);
 // Drops the frame's full picture when the frame can load it again from its
 // file; pictures that came over the network have no file and are kept.
 void releasePicture(Tarnel::MapFrame& frame);

@@ -2,15 +2,7 @@
 
 #include "sdk/FramePlacement.h"
 
-#include <cmath>
-
 namespace orvanesdk {
-
-Tarnel::SO3 nadirRotation(double yawDegrees)
-{
-    const double half = yawDegrees * M_PI / 360.0;
-    return {std::cos(half), -std::sin(half), 0, 0};
-}
 
 EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placement,
                          std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link)

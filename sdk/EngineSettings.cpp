@@ -14,6 +14,8 @@ EngineSettings EngineSettings::read(Tarnel::Config& store)
     // millions of tiles.
     settings.maxZoom = std::clamp(store.GetInt("Tessara.MaxZoom", settings.maxZoom), 0, kFinestZoom);
     settings.minZoom = std::clamp(store.GetInt("Tessara.MinZoom", settings.minZoom), 0, settings.maxZoom);
+    settings.cacheMB = std::max(1, store.GetInt("Tessara.CacheMB", settings.cacheMB));
+    settings.cacheFolder = store.GetString("Tessara.CacheFolder", settings.cacheFolder);
     settings.recordFile = store.GetString(kRecordFileKey, "");
     settings.stopAfter = std::max(0, store.GetInt(kStopAfterKey, 0));
     return settings;

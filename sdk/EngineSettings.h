@@ -17,6 +17,10 @@ struct EngineSettings {
     std::string coordinate = "GCJ";
     int minZoom = 15;
     int maxZoom = 19;
+    // Mosaic tiles kept in memory, in mebibytes; the rest wait in a folder
+    // of the mosaic's own in the cache folder (empty: the temporary folder).
+    int cacheMB = 1000;
+    std::string cacheFolder;
     // Recording mode: every call into the engine is written to this file.
     std::string recordFile;
     // In recording mode, the run is asked to stop after this many frames

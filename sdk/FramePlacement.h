@@ -28,9 +28,12 @@ struct FramePlacement {
     bool onGround() const { return fix && height && *height > 0.5; }
 };
 
-// Looking straight down, the top of the picture towards yawDegrees
-// (clockwise from north): camera x to the right of that heading, camera y
-// against it, camera z down.
-Tarnel::SO3 nadirRotation(double yawDegrees);
+// The camera's rotation into east-north-up from its attitude in degrees, as
+// the drones' gimbals give it: yaw clockwise from north, then pitch up from
+// the horizon (-90 looks straight down), then roll about the line of sight
+// (the right side of the picture down). Camera x points to the right of the
+// picture, y down it, z along the line of sight. Pitch -90, yaw 0 and roll 0
+// look straight down with the top of the picture to the north.
+Tarnel::SO3 cameraRotation(double pitch, double yaw, double roll);
 
 }  // namespace orvanesdk

@@ -1,10 +1,9 @@
 #include "sdk/Mosaic.h"
 
-#include "map/projections/GCJ02Projection.h"
-#include "map/projections/MercatorProjection.h"
 #include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
 #include "sdk/PixelSampler.h"
+#include "sdk/Warp.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -15,24 +14,21 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <map>
 
 namespace orvanesdk {
 namespace {
 
 constexpr int kTile = 256;
-constexpr int kStep = 16;  // tile pixels between exactly computed ground positions
-constexpr int kNodes = kTile / kStep + 1;
-constexpr int kMaxDrapeTiles = 400;
 constexpr long long kMaxOrthoSide = 8192;
-constexpr double kHalfWorldMetres = M_PI * 6378137.0;
+// Tiles an export keeps at hand while it resamples; a band of them.
+constexpr std::size_t kExportTilesAtHand = 256;
 
-double metresPerPixel(int zoom) { return 2 * kHalfWorldMetres / (kTile * std::ldexp(1.0, zoom)); }
-
-Tarnel::GImage blankTile()
+Tarnel::GImage blankImage(int cols, int rows)
 {
-    Tarnel::GImage image(kTile, kTile, 24);
-    std::memset(image.data, 0, image.byteSize());
+    Tarnel::GImage image(cols, rows, 24);
+    if (!image.empty())
+        std::memset(image.data, 0, image.byteSize());
     return image;
 }
 
@@ -72,15 +68,72 @@ bool parseNumber(const char*& p, const char* end, double& value)
     return true;
 }
 
+// The box of world pixels that a rectangle of another grid's pixels covers,
+// from its corners and edge midpoints: both grids are Mercator, at most
+// shifted by a slowly varying offset, so its edges stay nearly straight.
+template <typename Map>
+void boundsOf(double left, double top, double right, double bottom, Map&& map, double& minX, double& minY,
+              double& maxX, double& maxY)
+{
+    minX = minY = 1e300;
+    maxX = maxY = -1e300;
+    for (double fx : {0.0, 0.5, 1.0}) {
+        for (double fy : {0.0, 0.5, 1.0}) {
+            const WorldPixel p = map(WorldPixel{left + (right - left) * fx, top + (bottom - top) * fy});
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+}
+
+// Tiles fetched for an export, a band at a time.
+class TilesAtHand {
+public:
+    TilesAtHand(TileStore& store, int zoom) : store_(store), zoom_(zoom) {}
+
+    // The pixel of the tile grid at a world pixel position; null outside the
+    // mosaic.
+    const unsigned char* pixel(const WorldPixel& at)
+    {
+        const long long wx = (long long)std::floor(at.x), wy = (long long)std::floor(at.y);
+        if (wx < 0 || wy < 0)
+            return nullptr;
+        const int tx = int(wx / kTile), ty = int(wy / kTile);
+        if (tx != lastX_ || ty != lastY_) {
+            lastX_ = tx;
+            lastY_ = ty;
+            auto found = tiles_.find({tx, ty});
+            if (found == tiles_.end()) {
+                if (tiles_.size() >= kExportTilesAtHand)
+                    tiles_.clear();
+                found = tiles_.emplace(std::make_pair(tx, ty), store_.get({zoom_, tx, ty})).first;
+            }
+            last_ = &found->second;
+        }
+        if (last_->empty())
+            return nullptr;
+        return last_->data + (std::size_t(wy % kTile) * kTile + std::size_t(wx % kTile)) * 4;
+    }
+
+private:
+    TileStore& store_;
+    const int zoom_;
+    std::map<std::pair<int, int>, Tarnel::GImage> tiles_;
+    int lastX_ = -1, lastY_ = -1;
+    const Tarnel::GImage* last_ = nullptr;
+};
+
 }  // namespace
 
 EngineTile::~EngineTile() = default;
 
 std::string WorldPlacement::worldFileText() const
 {
-    const double m = metresPerPixel(zoom);
-    const std::array<double, 6> values = {m, 0, 0, -m, (double(left) + 0.5) * m - kHalfWorldMetres,
-                                          kHalfWorldMetres - (double(top) + 0.5) * m};
+    const double m = TileGrid::metresPerPixel(zoom);
+    const double half = TileGrid::kHalfWorldMetres;
+    const std::array<double, 6> values = {m, 0, 0, -m, (double(left) + 0.5) * m - half, half - (double(top) + 0.5) * m};
     std::string text;
     for (double value : values) {
         char buffer[32];
@@ -100,20 +153,19 @@ bool WorldPlacement::fromWorldFileText(const std::string& text, WorldPlacement& 
             return false;
     if (!(v[0] > 0) || v[1] != 0 || v[2] != 0 || std::abs(v[3] + v[0]) > 1e-9 * v[0])
         return false;
-    const double zoom = std::log2(2 * kHalfWorldMetres / (kTile * v[0]));
+    const double zoom = std::log2(TileGrid::metresPerPixel(0) / v[0]);
     if (!(zoom > -0.01 && zoom < kFinestZoom + 0.01) || std::abs(zoom - std::round(zoom)) > 0.01)
         return false;
     out.zoom = int(std::lround(zoom));
-    const double m = metresPerPixel(out.zoom);
-    out.left = std::llround((v[4] + kHalfWorldMetres) / m - 0.5);
-    out.top = std::llround((kHalfWorldMetres - v[5]) / m - 0.5);
+    const double m = TileGrid::metresPerPixel(out.zoom);
+    out.left = std::llround((v[4] + TileGrid::kHalfWorldMetres) / m - 0.5);
+    out.top = std::llround((TileGrid::kHalfWorldMetres - v[5]) / m - 0.5);
     return true;
 }
 
-Mosaic::Mosaic(const std::string& coordinate, int minZoom, int maxZoom)
-    : projection_(coordinate == "GCJ" ? std::make_unique<projections::GCJ02Projection>()
-                                      : std::make_unique<projections::MercatorProjection>()),
-      minZoom_(minZoom), maxZoom_(maxZoom)
+Mosaic::Mosaic(const std::string& coordinate, int minZoom, int maxZoom, const TileStorage& storage)
+    : grid_(coordinate == "GCJ"), tiles_(storage.cacheFolder, storage.budgetBytes, storage.log), minZoom_(minZoom),
+      maxZoom_(maxZoom), commonZoom_(maxZoom)
 {
 }
 
@@ -121,114 +173,94 @@ Mosaic::~Mosaic() = default;
 
 SPtr<Tarnel::Tile> Mosaic::tile(int x, int y, int zoom)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    const auto found = tiles_.find({zoom, x, y});
-    return found == tiles_.end() ? nullptr : found->second;
-}
-
-bool Mosaic::empty()
-{
-    std::lock_guard<std::mutex> guard(lock_);
-    return tiles_.empty();
+    const Tarnel::GImage pixels = tiles_.get({zoom, x, y});
+    return pixels.empty() ? nullptr : std::make_shared<EngineTile>(pixels);
 }
 
 Tarnel::GImage Mosaic::copyOf(const Key& key)
 {
-    SPtr<EngineTile> existing = std::static_pointer_cast<EngineTile>(tile(std::get<1>(key), std::get<2>(key),
-                                                                          std::get<0>(key)));
-    if (!existing)
-        return blankTile();
-    const Tarnel::GImage old = existing->image();
-    return Tarnel::GImage(old.cols, old.rows, old.type, old.data);
+    const Tarnel::GImage old = tiles_.get(key);
+    return old.empty() ? blankImage(kTile, kTile) : Tarnel::GImage(old.cols, old.rows, old.type, old.data);
 }
 
-void Mosaic::put(const Key& key, const Tarnel::GImage& image)
-{
-    auto fresh = std::make_shared<EngineTile>(image);
-    std::lock_guard<std::mutex> guard(lock_);
-    tiles_[key] = std::move(fresh);
-}
-
-bool Mosaic::drape(const FramePlacement& frame, const LocalFrame& local)
+DrapeResult Mosaic::drape(const FramePlacement& frame, const LocalFrame& local)
 {
     const PixelSampler sampler(frame.image);
     if (!frame.onGround() || !sampler.usable())
-        return false;
+        return {};
     const double groundHeight = frame.fix->height - *frame.height;
-    const int zoom = maxZoom_;
+    const int finest = maxZoom_;
     const int w = frame.camera.width();
     const int h = frame.camera.height();
 
     // The footprint: where the picture's corner rays meet the ground.
-    long long minX = LLONG_MAX, minY = LLONG_MAX, maxX = LLONG_MIN, maxY = LLONG_MIN;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, reach = 0;
     for (const Point2d corner : {Point2d(0, 0), Point2d(w, 0), Point2d(0, h), Point2d(w, h)}) {
         const Point3d ray = frame.pose.rotation * frame.camera.unproject(corner);
         if (!(ray.z < -1e-3))
-            return false;
+            return {};
         const Point3d ground = frame.pose.translation + ray * (-*frame.height / ray.z);
+        reach = std::max(reach, std::hypot(ground.x - frame.pose.translation.x, ground.y - frame.pose.translation.y));
         const Geodetic g = local.toGeodetic(ground);
-        const core::Point pixel = projection_->LatLngToPixel(g.lat, g.lng, zoom);
-        minX = std::min<long long>(minX, pixel.X);
-        minY = std::min<long long>(minY, pixel.Y);
-        maxX = std::max<long long>(maxX, pixel.X);
-        maxY = std::max<long long>(maxY, pixel.Y);
+        const WorldPixel pixel = grid_.toPixel({g.lat, g.lng}, finest);
+        minX = std::min(minX, pixel.x);
+        minY = std::min(minY, pixel.y);
+        maxX = std::max(maxX, pixel.x);
+        maxY = std::max(maxY, pixel.y);
     }
-    const long long x0 = minX / kTile, x1 = maxX / kTile, y0 = minY / kTile, y1 = maxY / kTile;
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxDrapeTiles)
-        return false;
+    if (!std::isfinite(minX + minY + maxX + maxY))
+        return {};
+
+    // The finest level at which the footprint takes few enough tiles.
+    int zoom = finest;
+    long long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (;; --zoom) {
+        const double scale = std::ldexp(1.0, zoom - finest) / kTile;
+        x0 = (long long)std::floor(minX * scale);
+        x1 = (long long)std::floor(maxX * scale);
+        y0 = (long long)std::floor(minY * scale);
+        y1 = (long long)std::floor(maxY * scale);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxDrapeTiles)
+            break;
+        if (zoom <= minZoom_)
+            return {DrapeResult::TooWide, zoom, reach};
+    }
 
     std::set<Key> changed;
-    std::array<Point3d, kNodes * kNodes> nodes;
     for (long long tx = x0; tx <= x1; ++tx) {
         for (long long ty = y0; ty <= y1; ++ty) {
-            // Ground positions, in camera coordinates, of every kStep-th pixel
-            // centre; the pixels between them are interpolated, which is exact
-            // to far below a pixel since both mappings are smooth.
-            for (int j = 0; j < kNodes; ++j) {
-                for (int i = 0; i < kNodes; ++i) {
-                    const int px = int(tx) * kTile + i * kStep;
-                    const int py = int(ty) * kTile + j * kStep;
-                    // The odd pixel of the next finer level is this pixel's centre.
-                    const internals::PointLatLng ll = projection_->PixelToLatLng(2 * px + 1, 2 * py + 1, zoom + 1);
-                    nodes[j * kNodes + i] = toCamera(frame.pose, local.toEnu({ll.Lat, ll.Lng, groundHeight}));
-                }
-            }
             const Key key{zoom, int(tx), int(ty)};
             Tarnel::GImage image = copyOf(key);
-            bool painted = false;
-            for (int y = 0; y < kTile; ++y) {
-                const int j = y / kStep;
-                const double fy = double(y % kStep) / kStep;
-                for (int x = 0; x < kTile; ++x) {
-                    const int i = x / kStep;
-                    const double fx = double(x % kStep) / kStep;
-                    const Point3d& a = nodes[j * kNodes + i];
-                    const Point3d& b = nodes[j * kNodes + i + 1];
-                    const Point3d& c = nodes[(j + 1) * kNodes + i];
-                    const Point3d& d = nodes[(j + 1) * kNodes + i + 1];
-                    const Point3d p = (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
+            const bool painted = warp<Point3d>(
+                image,
+                [&](int px, int py) {
+                    const LatLng ll = grid_.toLatLng({double(tx * kTile + px) + 0.5, double(ty * kTile + py) + 0.5},
+                                                     zoom);
+                    return toCamera(frame.pose, local.toEnu({ll.lat, ll.lng, groundHeight}));
+                },
+                [&](const Point3d& p, unsigned char* out) {
                     if (!(p.z > 0))
-                        continue;
+                        return false;
                     const Point2d uv = frame.camera.project(p);
                     const auto colour = sampler.at(uv.x, uv.y);
                     if (!colour)
-                        continue;
-                    unsigned char* out = image.data + (std::size_t(y) * kTile + std::size_t(x)) * 4;
+                        return false;
                     out[0] = colour->z;
                     out[1] = colour->y;
                     out[2] = colour->x;
                     out[3] = 255;
-                    painted = true;
-                }
-            }
+                    return true;
+                });
             if (painted) {
-                put(key, image);
+                tiles_.put(key, image);
                 changed.insert(key);
             }
         }
     }
     reduceInto(std::move(changed), zoom);
-    return true;
+    if (zoom < commonZoom_)
+        commonZoom_ = zoom;
+    return {DrapeResult::Draped, zoom, reach};
 }
 
 void Mosaic::reduceInto(std::set<Key> changed, int fromZoom)
@@ -238,14 +270,13 @@ void Mosaic::reduceInto(std::set<Key> changed, int fromZoom)
         for (const Key& child : changed)
             parents.insert({zoom, std::get<1>(child) / 2, std::get<2>(child) / 2});
         for (const Key& parent : parents) {
-            Tarnel::GImage image = blankTile();
+            Tarnel::GImage image = blankImage(kTile, kTile);
             for (int q = 0; q < 4; ++q) {
                 const int cx = std::get<1>(parent) * 2 + (q & 1);
                 const int cy = std::get<2>(parent) * 2 + (q >> 1);
-                const SPtr<Tarnel::Tile> child = tile(cx, cy, zoom + 1);
-                if (!child)
+                const Tarnel::GImage pixels = tiles_.get({zoom + 1, cx, cy});
+                if (pixels.empty())
                     continue;
-                const Tarnel::GImage pixels = child->image();
                 const int offsetX = (q & 1) * kTile / 2;
                 const int offsetY = (q >> 1) * kTile / 2;
                 for (int y = 0; y < kTile / 2; ++y) {
@@ -258,7 +289,7 @@ void Mosaic::reduceInto(std::set<Key> changed, int fromZoom)
                     }
                 }
             }
-            put(parent, image);
+            tiles_.put(parent, image);
         }
         changed = std::move(parents);
     }
@@ -267,49 +298,52 @@ void Mosaic::reduceInto(std::set<Key> changed, int fromZoom)
 void Mosaic::place(const QImage& picture, const WorldPlacement& where)
 {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    maxZoom_ = where.zoom;
+    const int zoom = where.zoom;
+    maxZoom_ = zoom;
+    commonZoom_ = zoom;
+    const auto toGrid = [&](const WorldPixel& mercator) {
+        return grid_.toPixel(TileGrid::mercatorLatLng(mercator, zoom), zoom);
+    };
+    double minX, minY, maxX, maxY;
+    boundsOf(double(where.left), double(where.top), double(where.left + argb.width()),
+             double(where.top + argb.height()), toGrid, minX, minY, maxX, maxY);
+
     std::set<Key> changed;
-    const long long right = where.left + argb.width();
-    const long long bottom = where.top + argb.height();
-    for (long long tx = where.left / kTile; tx * kTile < right; ++tx) {
-        for (long long ty = where.top / kTile; ty * kTile < bottom; ++ty) {
-            Tarnel::GImage image = blankTile();
-            for (int y = 0; y < kTile; ++y) {
-                const long long sy = ty * kTile + y - where.top;
-                if (sy < 0 || sy >= argb.height())
-                    continue;
-                const long long firstX = std::max<long long>(tx * kTile, where.left);
-                const long long lastX = std::min<long long>(tx * kTile + kTile, right);
-                if (firstX >= lastX)
-                    continue;
-                std::memcpy(image.data + (std::size_t(y) * kTile + std::size_t(firstX - tx * kTile)) * 4,
-                            argb.constScanLine(int(sy)) + (firstX - where.left) * 4, std::size_t(lastX - firstX) * 4);
+    for (long long tx = (long long)std::floor(minX / kTile); tx * kTile < maxX; ++tx) {
+        for (long long ty = (long long)std::floor(minY / kTile); ty * kTile < maxY; ++ty) {
+            Tarnel::GImage image = blankImage(kTile, kTile);
+            const bool painted = warp<WorldPixel>(
+                image,
+                [&](int px, int py) {
+                    const LatLng ll = grid_.toLatLng({double(tx * kTile + px) + 0.5, double(ty * kTile + py) + 0.5},
+                                                     zoom);
+                    const WorldPixel source = TileGrid::mercatorPixel(ll, zoom);
+                    return WorldPixel{source.x - double(where.left), source.y - double(where.top)};
+                },
+                [&](const WorldPixel& source, unsigned char* out) {
+                    const int sx = int(std::floor(source.x)), sy = int(std::floor(source.y));
+                    if (sx < 0 || sy < 0 || sx >= argb.width() || sy >= argb.height())
+                        return false;
+                    std::memcpy(out, argb.constScanLine(sy) + std::size_t(sx) * 4, 4);
+                    return out[3] != 0;
+                });
+            if (painted) {
+                const Key key{zoom, int(tx), int(ty)};
+                tiles_.put(key, image);
+                changed.insert(key);
             }
-            const Key key{where.zoom, int(tx), int(ty)};
-            put(key, image);
-            changed.insert(key);
         }
     }
-    reduceInto(std::move(changed), where.zoom);
+    reduceInto(std::move(changed), zoom);
 }
 
-bool Mosaic::save(const std::string& fileName)
+bool Mosaic::exportLevel(int& zoom, long long& x0, long long& y0, long long& x1, long long& y1)
 {
-    const QString name = QString::fromLocal8Bit(fileName.c_str());
-    const QString suffix = name.section('.', -1).toLower();
-    const char* format = suffix == "png" ? "PNG" : (suffix == "tif" || suffix == "tiff") ? "TIFF" : nullptr;
-    if (!format || !name.contains('.'))
-        return false;
-
-    std::map<Key, SPtr<EngineTile>> tiles;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        tiles = tiles_;
-    }
-    // The finest level whose extent fits the size limit.
-    for (int zoom = maxZoom_; zoom >= 0; --zoom) {
-        long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
-        for (const auto& [key, tile] : tiles) {
+    const std::vector<Key> keys = tiles_.keys();
+    for (zoom = std::min<int>(maxZoom_, commonZoom_); zoom >= 0; --zoom) {
+        x0 = y0 = LLONG_MAX;
+        x1 = y1 = LLONG_MIN;
+        for (const Key& key : keys) {
             if (std::get<0>(key) != zoom)
                 continue;
             x0 = std::min<long long>(x0, std::get<1>(key));
@@ -321,34 +355,70 @@ bool Mosaic::save(const std::string& fileName)
             return false;
         const long long width = (x1 - x0 + 1) * kTile;
         const long long height = (y1 - y0 + 1) * kTile;
-        if ((width > kMaxOrthoSide || height > kMaxOrthoSide) && zoom > minZoom_)
-            continue;
-
-        QImage ortho(int(width), int(height), QImage::Format_ARGB32);
-        ortho.fill(Qt::transparent);
-        for (const auto& [key, tile] : tiles) {
-            if (std::get<0>(key) != zoom)
-                continue;
-            const Tarnel::GImage pixels = tile->image();
-            const QImage part(pixels.data, kTile, kTile, kTile * 4, QImage::Format_ARGB32);
-            const int left = int((std::get<1>(key) - x0) * kTile);
-            const int top = int((std::get<2>(key) - y0) * kTile);
-            for (int y = 0; y < kTile; ++y)
-                std::memcpy(ortho.scanLine(top + y) + left * 4, part.constScanLine(y), kTile * 4);
-        }
-        // Written beside the target and renamed over it, so a failed export
-        // never leaves a cut-off image in place of an earlier one.
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !ortho.save(&file, format) || !file.commit())
-            return false;
-        if (std::strcmp(format, "TIFF") != 0)
+        if (width <= kMaxOrthoSide && height <= kMaxOrthoSide)
             return true;
-        const std::string world = WorldPlacement{zoom, x0 * kTile, y0 * kTile}.worldFileText();
-        QSaveFile worldFile(name.left(name.lastIndexOf('.')) + ".tfw");
-        return worldFile.open(QIODevice::WriteOnly) &&
-               worldFile.write(world.data(), qint64(world.size())) == qint64(world.size()) && worldFile.commit();
+        if (zoom <= minZoom_)
+            return true;
     }
     return false;
+}
+
+bool Mosaic::save(const std::string& fileName)
+{
+    const QString name = QString::fromLocal8Bit(fileName.c_str());
+    const QString suffix = name.section('.', -1).toLower();
+    const char* format = suffix == "png" ? "PNG" : (suffix == "tif" || suffix == "tiff") ? "TIFF" : nullptr;
+    if (!format || !name.contains('.'))
+        return false;
+
+    int zoom = 0;
+    long long x0, y0, x1, y1;
+    if (!exportLevel(zoom, x0, y0, x1, y1))
+        return false;
+    // The export is in plain Web Mercator, so that its world file places
+    // every pixel at its true position in any GIS; tiles in the offset
+    // projection are resampled into it.
+    const auto toMercator = [&](const WorldPixel& tilePixel) {
+        return TileGrid::mercatorPixel(grid_.toLatLng(tilePixel, zoom), zoom);
+    };
+    double minX, minY, maxX, maxY;
+    boundsOf(double(x0 * kTile), double(y0 * kTile), double((x1 + 1) * kTile), double((y1 + 1) * kTile), toMercator,
+             minX, minY, maxX, maxY);
+    // Whole pixels that cover the extent; a hair of tolerance keeps the
+    // exact pixel edges of plain tiles from growing by a pixel.
+    const long long left = (long long)std::floor(minX + 1e-6), top = (long long)std::floor(minY + 1e-6);
+    const long long width = (long long)std::ceil(maxX - 1e-6) - left;
+    const long long height = (long long)std::ceil(maxY - 1e-6) - top;
+    Tarnel::GImage ortho = blankImage(int(width), int(height));
+    if (ortho.empty())
+        return false;
+    TilesAtHand tiles(tiles_, zoom);
+    warp<WorldPixel>(
+        ortho,
+        [&](int px, int py) {
+            const WorldPixel centre{double(left + px) + 0.5, double(top + py) + 0.5};
+            return grid_.toPixel(TileGrid::mercatorLatLng(centre, zoom), zoom);
+        },
+        [&](const WorldPixel& source, unsigned char* out) {
+            const unsigned char* pixel = tiles.pixel(source);
+            if (!pixel || pixel[3] == 0)
+                return false;
+            std::memcpy(out, pixel, 4);
+            return true;
+        });
+
+    // Written beside the target and renamed over it, so a failed export
+    // never leaves a cut-off image in place of an earlier one.
+    const QImage picture(ortho.data, ortho.cols, ortho.rows, ortho.cols * 4, QImage::Format_ARGB32);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format) || !file.commit())
+        return false;
+    if (std::strcmp(format, "TIFF") != 0)
+        return true;
+    const std::string world = WorldPlacement{zoom, left, top}.worldFileText();
+    QSaveFile worldFile(name.left(name.lastIndexOf('.')) + ".tfw");
+    return worldFile.open(QIODevice::WriteOnly) &&
+           worldFile.write(world.data(), qint64(world.size())) == qint64(world.size()) && worldFile.commit();
 }
 
 }  // namespace orvanesdk

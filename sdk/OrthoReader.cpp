@@ -5,7 +5,7 @@
 
 namespace orvanesdk {
 
-SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, std::string& error)
+SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, EngineLog& log, std::string& error)
 {
     const QString name = QString::fromLocal8Bit(path.c_str());
     QImageReader reader(name);
@@ -23,7 +23,9 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
                 " can not be placed on the map.";
         return nullptr;
     }
-    auto mosaic = std::make_shared<Mosaic>(settings.coordinate, std::min(settings.minZoom, where.zoom), where.zoom);
+    auto mosaic = std::make_shared<Mosaic>(
+        settings.coordinate, std::min(settings.minZoom, where.zoom), where.zoom,
+        TileStorage{settings.cacheFolder, std::size_t(settings.cacheMB) << 20, &log});
     mosaic->place(image, where);
     return mosaic;
 }

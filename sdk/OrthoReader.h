@@ -7,9 +7,10 @@
 
 namespace orvanesdk {
 
-// A mosaic cut from an ortho image and the world file beside it (the same
-// name with ".tfw"), as the mosaic exports them. Empty, with the reason in
+// A mosaic cut from an ortho image in Web Mercator and the world file beside
+// it (the same name with ".tfw"), as the mosaic exports them, into tiles of
+// the projection the settings name. Empty, with the reason in
 // error, when either cannot be read.
-SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, std::string& error);
+SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, EngineLog& log, std::string& error);
 
 }  // namespace orvanesdk

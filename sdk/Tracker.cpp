@@ -11,11 +11,16 @@ namespace {
 constexpr int kPointColumns = 16;
 constexpr int kPointRows = 12;
 
+bool calibrated(const Tarnel::Camera& camera)
+{
+    return camera.isValid() && camera.parameters().size() >= 6;
+}
+
 }  // namespace
 
 Tarnel::Camera pinholeFor(const Tarnel::Camera& calibration, int width, int height)
 {
-    if (calibration.isValid() && calibration.parameters().size() >= 6) {
+    if (calibrated(calibration)) {
         std::vector<double> p = calibration.parameters();
         if (p[2] < 1 && p[3] < 1) {  // relative intrinsics
             p[2] *= p[0];
@@ -31,14 +36,30 @@ Tarnel::Camera pinholeFor(const Tarnel::Camera& calibration, int width, int heig
         width = 640;
         height = 480;
     }
-    const double f = width / (2 * std::tan(35 * M_PI / 180));
+    const double f = width / (2 * std::tan(kAssumedFieldOfView / 2 * M_PI / 180));
     return Tarnel::Camera({double(width), double(height), f, f, width / 2.0, height / 2.0});
 }
 
-Tracker::Tracker(const EngineSettings& settings)
+Tracker::Tracker(const EngineSettings& settings, EngineLog& log)
     : map_(std::make_shared<EngineMap>()),
-      mosaic_(std::make_shared<Mosaic>(settings.coordinate, settings.minZoom, settings.maxZoom))
+      mosaic_(std::make_shared<Mosaic>(settings.coordinate, settings.minZoom, settings.maxZoom,
+                                       TileStorage{settings.cacheFolder,
+                                                   std::size_t(settings.cacheMB) << 20, &log})),
+      log_(log), coarsestSaid_(settings.maxZoom)
 {
+}
+
+Tarnel::Camera Tracker::cameraOf(Tarnel::MapFrame& frame, const Tarnel::GImage& image)
+{
+    const Tarnel::Camera calibration = frame.camera(0);
+    if (!calibrated(calibration)) {
+        const std::string size = std::to_string(image.cols) + "x" + std::to_string(image.rows);
+        if (uncalibrated_.insert(calibration.info() + "\n" + size).second)
+            log_.write("Frame " + std::to_string(frame._id) + " has no camera calibration; its " + size +
+                       " pictures, and those of every frame with the same camera, are placed with an assumed " +
+                       std::to_string(int(kAssumedFieldOfView)) + "-degree horizontal field of view.");
+    }
+    return pinholeFor(calibration, image.cols, image.rows);
 }
 
 FramePlacement Tracker::place(Tarnel::MapFrame& frame)
@@ -47,7 +68,7 @@ FramePlacement Tracker::place(Tarnel::MapFrame& frame)
     placed.id = frame._id;
     placed.timestamp = frame._timestamp;
     placed.image = frame.image(0, 0);
-    placed.camera = pinholeFor(frame.camera(0), placed.image.cols, placed.image.rows);
+    placed.camera = cameraOf(frame, placed.image);
 
     Point3d lonLatAlt;
     if (!frame.lonLatAlt(lonLatAlt, 0))
@@ -63,8 +84,9 @@ FramePlacement Tracker::place(Tarnel::MapFrame& frame)
     }
     if (!local_)
         local_.emplace(*placed.fix);
-    Point3d pitchYawRoll;
-    placed.pose.rotation = nadirRotation(frame.pitchYawRoll(pitchYawRoll, 0) ? pitchYawRoll.y : 0);
+    Point3d pitchYawRoll(-90, 0, 0);
+    frame.pitchYawRoll(pitchYawRoll, 0);
+    placed.pose.rotation = cameraRotation(pitchYawRoll.x, pitchYawRoll.y, pitchYawRoll.z);
     placed.pose.translation = local_->toEnu(*placed.fix);
     return placed;
 }
@@ -88,7 +110,33 @@ std::vector<SPtr<EnginePoint>> Tracker::groundPoints(const FramePlacement& frame
     return points;
 }
 
-std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame, std::string& note)
+void Tracker::drape(const FramePlacement& placed)
+{
+    const std::string frame = "Frame " + std::to_string(placed.id);
+    const DrapeResult result = mosaic_->drape(placed, *local_);
+    switch (result.outcome) {
+    case DrapeResult::NoGround:
+        log_.write(frame + " does not look down on the ground: a corner of its picture looks at or above the "
+                           "horizon; it is not draped.");
+        break;
+    case DrapeResult::TooWide:
+        log_.write(frame + " is not draped: its footprint reaches " + std::to_string(std::lround(result.reachMetres)) +
+                   " m from the point below the camera, more than " + std::to_string(Mosaic::kMaxDrapeTiles) +
+                   " tiles even at zoom " + std::to_string(result.zoom) + ".");
+        break;
+    case DrapeResult::Draped:
+        if (result.zoom < coarsestSaid_) {
+            coarsestSaid_ = result.zoom;
+            log_.write(frame + " is painted at zoom " + std::to_string(result.zoom) + ", not " +
+                       std::to_string(mosaic_->maxZoomLevel()) + ": its footprint takes more than " +
+                       std::to_string(Mosaic::kMaxDrapeTiles) + " tiles at finer levels. Ortho images are exported "
+                       "at this level or coarser.");
+        }
+        break;
+    }
+}
+
+std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame)
 {
     const FramePlacement placed = place(frame);
     const auto link = std::make_shared<Tarnel::FrameConnection>();
@@ -97,16 +145,16 @@ std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame, std
     previousId_ = placed.id;
 
     map_->addFrame(kept);
-    if (!placed.fix)
-        note = "Frame " + std::to_string(placed.id) + " has no GPS fix; it is not placed.";
-    else if (!placed.onGround())
-        note = "Frame " + std::to_string(placed.id) + " has no height above the ground; it is not draped.";
-    else if (!PixelSampler(placed.image).usable())
-        note = "Frame " + std::to_string(placed.id) + " has no picture the engine can read; it is not draped.";
-    else {
+    const std::string name = "Frame " + std::to_string(placed.id);
+    if (!placed.fix) {
+        log_.write(name + " has no GPS fix; it is not placed.");
+    } else if (!placed.onGround()) {
+        log_.write(name + " has no height above the ground; it is not draped.");
+    } else if (!PixelSampler(placed.image).usable()) {
+        log_.write(name + " has no picture the engine can read; it is not draped.");
+    } else {
         map_->addPoints(groundPoints(placed));
-        if (!mosaic_->drape(placed, *local_))
-            note = "Frame " + std::to_string(placed.id) + " does not look down on the ground; it is not draped.";
+        drape(placed);
     }
     return {current, kept, std::make_shared<Tarnel::CurrentFrameEvent>(current), map_, mosaic_};
 }

@@ -1,31 +1,38 @@
 #pragma once
 // One run's picture of the world, built frame by frame on the engine's worker
 // thread: frames placed from their GPS fixes in east-north-up metres from the
-// first fix, looking straight down on flat ground, a coarse cloud of coloured
-// ground points and the mosaic.
+// first fix, turned by their camera attitude (straight down without one) over
+// flat ground, a coarse cloud of coloured ground points and the mosaic.
 
 #include "framework/core/MapFrame.h"
+#include "sdk/EngineLog.h"
 #include "sdk/EngineMap.h"
 #include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
 #include "sdk/Mosaic.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace orvanesdk {
 
 class Tracker {
 public:
-    explicit Tracker(const EngineSettings& settings);
+    Tracker(const EngineSettings& settings, EngineLog& log);
 
     // The results of one frame, in the order they are handed out: the
     // current frame, the frame as kept in the map, the current-frame event,
-    // the map and the mosaic. note receives what went wrong, if anything.
-    std::vector<SPtr<Tarnel::GObject>> process(Tarnel::MapFrame& frame, std::string& note);
+    // the map and the mosaic. What went wrong, if anything, is logged.
+    std::vector<SPtr<Tarnel::GObject>> process(Tarnel::MapFrame& frame);
 
 private:
     FramePlacement place(Tarnel::MapFrame& frame);
+    // The camera the frame is placed with; a frame without a usable
+    // calibration gets an assumed one, said once per camera.
+    Tarnel::Camera cameraOf(Tarnel::MapFrame& frame, const Tarnel::GImage& image);
+    void drape(const FramePlacement& placed);
     std::vector<SPtr<EnginePoint>> groundPoints(const FramePlacement& frame) const;
 
     std::optional<LocalFrame> local_;
@@ -35,11 +42,17 @@ private:
     std::optional<std::uint64_t> previousId_;
     SPtr<EngineMap> map_;
     SPtr<Mosaic> mosaic_;
+    EngineLog& log_;
+    // Cameras already said to have no calibration, by description and size.
+    std::set<std::string> uncalibrated_;
+    // The coarsest level a frame had to be painted at, once said.
+    int coarsestSaid_;
 };
 
 // A pinhole camera for a picture of width x height pixels: the frame's own
 // calibration, scaled to the picture, when it has a valid one; else one with
-// a 70-degree horizontal field of view.
+// a 70-degree horizontal field of view (kAssumedFieldOfView).
+constexpr double kAssumedFieldOfView = 70;
 Tarnel::Camera pinholeFor(const Tarnel::Camera& calibration, int width, int height);
 
 }  // namespace orvanesdk

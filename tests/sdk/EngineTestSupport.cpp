@@ -88,7 +88,7 @@ bool TestFrame::height(Point2d& out, int)
 bool TestFrame::pitchYawRoll(Point3d& out, int)
 {
     if (yaw)
-        out = {-90, *yaw, 0};
+        out = {pitch, *yaw, roll};
     return bool(yaw);
 }
 

@@ -62,7 +62,10 @@ public:
     // Set before the frame goes to the engine.
     std::optional<Point3d> fix;  // longitude, latitude, altitude
     std::optional<double> heightAboveGround;
+    // With a yaw the frame has an attitude: pitch and roll as set here.
     std::optional<double> yaw;
+    double pitch = -90;
+    double roll = 0;
     std::string path;
     Tarnel::Camera camera_;
     std::atomic<int> releases{0};

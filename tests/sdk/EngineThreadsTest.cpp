@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 
 namespace orvane::test {
 namespace {
@@ -140,33 +141,65 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
     EXPECT_EQ(second->releases, 0);
 }
 
-TEST_F(EngineThreads, QueueKeepsTheNewestFramesWhenTheWorkerFallsBehind)
+// Photos can be read again, so the engine may be slower than the run thread
+// and still lose none: processFrame waits for room instead.
+TEST_F(EngineThreads, NoPhotoIsLostWhenTheWorkerFallsBehind)
 {
     start("GPS", 20, 18);
-    constexpr std::uint64_t kFrames = 60;
+    constexpr std::uint64_t kFrames = 40;
     std::vector<SPtr<TestFrame>> frames;
     for (std::uint64_t id = 1; id <= kFrames; ++id)
         frames.push_back(heavyFrame(id));
     for (const auto& frame : frames)
         engine->processFrame(frame);
 
-    ASSERT_TRUE(collector.waitUntil([](const std::vector<Collector::Item>& items) {
-        return !items.empty() && std::dynamic_pointer_cast<Tarnel::TileManager>(items.back().object) &&
-               items.size() >= kResultsPerFrame &&
-               std::dynamic_pointer_cast<Tarnel::MapFrame>(items[items.size() - 5].object)->_id == kFrames;
-    }));
-    const auto current = collector.all<Tarnel::MapFrame>();
-    EXPECT_LT(current.size() / 2, kFrames);
-    // Dropped or done, every frame's picture is let go.
+    ASSERT_TRUE(collector.waitForCount(kFrames * kResultsPerFrame));
+    std::vector<std::uint64_t> current;
+    for (const auto& frame : collector.all<Tarnel::MapFrame>())
+        if (frame->type() == "CurrentFrame")
+            current.push_back(frame->_id);
+    std::vector<std::uint64_t> expected(kFrames);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(current, expected);
     for (const auto& frame : frames)
         EXPECT_EQ(frame->releases, 1) << "frame " << frame->_id;
+}
+
+// A live picture cannot be read again and a stream does not wait: when the
+// worker falls behind, the oldest waiting live frames give way to the newest.
+TEST_F(EngineThreads, LiveFramesKeepTheNewestWhenTheWorkerFallsBehind)
+{
+    start("GPS", 20, 18);
+    constexpr std::uint64_t kFrames = 60;
+    std::vector<SPtr<TestFrame>> frames;
+    for (std::uint64_t id = 1; id <= kFrames; ++id) {
+        frames.push_back(heavyFrame(id));
+        frames.back()->path.clear();
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    for (const auto& frame : frames)
+        engine->processFrame(frame);
+    // Queuing never waits for the worker.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+
+    ASSERT_TRUE(collector.waitUntil([](const std::vector<Collector::Item>& items) {
+        return items.size() >= kResultsPerFrame &&
+               std::dynamic_pointer_cast<Tarnel::TileManager>(items.back().object) &&
+               std::dynamic_pointer_cast<Tarnel::MapFrame>(items[items.size() - 5].object)->_id == kFrames;
+    }));
+    EXPECT_LT(collector.all<Tarnel::MapFrame>().size() / 2, kFrames);
+    for (const auto& frame : frames)
+        EXPECT_EQ(frame->releases, 0) << "frame " << frame->_id;
 }
 
 TEST_F(EngineThreads, DestroyingWithFramesQueuedStopsPromptly)
 {
     start("GPS", 20, 15);
-    for (std::uint64_t id = 1; id <= 40; ++id)
-        engine->processFrame(heavyFrame(id));
+    for (std::uint64_t id = 1; id <= 40; ++id) {
+        auto frame = heavyFrame(id);
+        frame->path.clear();
+        engine->processFrame(frame);
+    }
     const auto begin = std::chrono::steady_clock::now();
     engine.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));

@@ -95,7 +95,11 @@ TEST_F(Export, OpeningAnExportedTifGivesTheSameTiles)
     const std::string file = tempDir() + "/ortho.tif";
     ASSERT_TRUE(mosaic->save(file));
 
+    // The viewer cuts tiles in the same projection, so they come out equal.
     auto viewer = loadEngine();
+    Tarnel::Config viewerStore;
+    configureEngine(viewerStore, "GPS", 19, 18);
+    viewer->call("SetConfig", &viewerStore);
     Collector opened;
     viewer->setObjectHandle(&opened);
     std::string path = file;
