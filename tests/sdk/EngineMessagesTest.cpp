@@ -58,6 +58,36 @@ TEST_P(EngineMessages, ReachTheSinkGivenWithAddLogSink)
         EXPECT_EQ(mosaic->tile(0, 0, 0), nullptr);
 }
 
+// The assumed field of view is said once per camera, not once per frame.
+TEST(EngineCameraMessage, SaidOncePerCamera)
+{
+    CapturingSink sink;
+    Collector collector;
+    auto engine = loadEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->call("AddLogSink", &sink);
+    engine->setObjectHandle(&collector);
+    const Tarnel::Camera uncalibrated;
+    for (std::uint64_t id = 1; id <= 3; ++id) {
+        auto frame = nadirFrame(id, 30, 120, 50);
+        frame->camera_ = uncalibrated;
+        engine->processFrame(frame);
+    }
+    auto larger = std::make_shared<TestFrame>(4, quarteredPicture(80, 60));
+    larger->fix = Point3d(120, 30, 450);
+    larger->heightAboveGround = 50;
+    engine->processFrame(larger);
+    ASSERT_TRUE(collector.waitForCount(4 * kResultsPerFrame));
+    const std::string text = sink.text();
+    std::size_t said = 0;
+    for (std::size_t at = text.find("has no camera calibration"); at != std::string::npos;
+         at = text.find("has no camera calibration", at + 1))
+        ++said;
+    EXPECT_EQ(said, 2u) << text;
+    EXPECT_NE(text.find("Frame 1 has no camera calibration; its 64x48 pictures"), std::string::npos) << text;
+    EXPECT_NE(text.find("Frame 4 has no camera calibration; its 80x60 pictures"), std::string::npos) << text;
+}
+
 void open(OrvaneSystem& engine, const std::string& file)
 {
     std::string path = file;
@@ -95,7 +125,31 @@ INSTANTIATE_TEST_SUITE_P(
                         frame->heightAboveGround = 50;
                         e.processFrame(frame);
                     },
-                    "Frame 9 has no picture"}),
+                    "Frame 9 has no picture"},
+        MessageCase{"FrameSeeingTheHorizon",
+                    [](OrvaneSystem& e) {
+                        auto frame = nadirFrame(10, 30, 120, 50);
+                        frame->yaw = 0;
+                        frame->pitch = -20;
+                        e.processFrame(frame);
+                    },
+                    "Frame 10 does not look down on the ground: a corner of its picture looks at or above the "
+                    "horizon"},
+        MessageCase{"FootprintTooWideForAnyLevel",
+                    [](OrvaneSystem& e) {
+                        Tarnel::Config store;
+                        configureEngine(store, "GPS", 19, 17);
+                        e.call("SetConfig", &store);
+                        e.processFrame(nadirFrame(11, 30, 120, 40000));
+                    },
+                    "Frame 11 is not draped: its footprint reaches"},
+        MessageCase{"FrameWithoutCalibration",
+                    [](OrvaneSystem& e) {
+                        auto frame = nadirFrame(12, 30, 120, 50);
+                        frame->camera_ = Tarnel::Camera();
+                        e.processFrame(frame);
+                    },
+                    "Frame 12 has no camera calibration; its 64x48 pictures"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

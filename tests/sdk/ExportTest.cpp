@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -120,6 +121,38 @@ TEST_F(Export, OpeningAnExportedTifGivesTheSameTiles)
         ASSERT_EQ(a.byteSize(), b.byteSize());
         EXPECT_EQ(std::memcmp(a.data, b.data, a.byteSize()), 0) << zoom;
     }
+}
+
+// A footprint too wide for the finest level is painted at the finest level
+// that takes it, and the export comes out at that level.
+TEST(WideFootprint, IsPaintedAtACoarserLevelAndExported)
+{
+    auto engine = loadEngine();
+    ASSERT_NE(engine, nullptr);
+    Tarnel::Config store;
+    configureEngine(store, "GPS", 21, 15);
+    Collector collector;
+    engine->call("SetConfig", &store);
+    engine->setObjectHandle(&collector);
+    // 64 x 48 pixels with focal length 40 from 250 m: 400 m by 300 m of
+    // ground, some 470 tiles of 16.5 m at zoom 21 and 130 at zoom 20.
+    engine->processFrame(nadirFrame(1, 30.0, 120.0, 250));
+    ASSERT_TRUE(collector.waitForCount(kResultsPerFrame));
+    auto mosaic = collector.all<Tarnel::TileManager>().back();
+    EXPECT_EQ(mosaic->maxZoomLevel(), 21);
+    const auto [x, y] = webMercatorTile(30.0, 120.0, 20);
+    EXPECT_NE(mosaic->tile(x, y, 20), nullptr);
+    EXPECT_EQ(mosaic->tile(2 * x, 2 * y, 21), nullptr);
+
+    const std::string file = tempDir() + "/ortho.tif";
+    ASSERT_TRUE(mosaic->save(file));
+    std::istringstream world(readFile(tempDir() + "/ortho.tfw"));
+    double pixelSize = 0;
+    world >> pixelSize;
+    // Web Mercator metres per pixel at zoom 20: the equator's length over
+    // 256 x 2^20 pixels.
+    EXPECT_NEAR(pixelSize, 2 * M_PI * 6378137.0 / (256.0 * (1 << 20)), 1e-9);
+    EXPECT_FALSE(QImage(QString::fromStdString(file)).isNull());
 }
 
 TEST_F(Export, RefusedTargetsFail)
