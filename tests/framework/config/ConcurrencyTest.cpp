@@ -6,6 +6,7 @@
 #include <atomic>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,53 @@ TEST(ConfigConcurrency, MixedUseFromEightThreads)
     EXPECT_EQ(counted, kThreads * kRounds);
     EXPECT_FALSE(Config::Instance().Exist("wrong"));
     EXPECT_EQ(Config::Instance().GetInt("Config.Collecting", 0), 0);
+}
+
+// First lookups of many names race with lookups of names already known and
+// with assignments that re-type them: every thread finds each name's one
+// typed copy.
+TEST(ConfigConcurrency, LookupsAgreeWhileNamesAreAdded)
+{
+    constexpr int kNames = 3000;
+    Config store;
+    std::vector<std::string> names;
+    for (int i = 0; i < kNames; ++i) {
+        names.push_back("Section" + std::to_string(i % 9) + ".Key" + std::to_string(i));
+        store.Insert(names.back(), std::to_string(i));
+    }
+    std::vector<std::vector<int*>> seen(kThreads, std::vector<int*>(kNames));
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go)
+                std::this_thread::yield();
+            for (int pass = 0; pass < 3; ++pass)
+                for (int k = 0; k < kNames; ++k) {
+                    const int i = (k + t * 337) % kNames;
+                    int* found = &store.GetInt(names[i], -1);
+                    if (pass == 0)
+                        seen[t][i] = found;
+                    else
+                        EXPECT_EQ(found, seen[t][i]);
+                }
+        });
+    }
+    std::thread writer([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < kNames; i += 7)
+            store.Insert(names[i], std::to_string(i));
+    });
+    go = true;
+    for (auto& thread : threads)
+        thread.join();
+    writer.join();
+    for (int i = 0; i < kNames; ++i) {
+        for (int t = 1; t < kThreads; ++t)
+            EXPECT_EQ(seen[t][i], seen[0][i]);
+        EXPECT_EQ(*seen[0][i], i);
+    }
 }
 
 }  // namespace

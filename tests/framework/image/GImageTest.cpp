@@ -1,5 +1,7 @@
 #include "framework/image/GImage.h"
 
+#include "framework/image/BlockPool.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -219,6 +221,70 @@ TEST(GImage, ForeignCountIsNeverFreedHere)
     EXPECT_EQ(other.data, borrowed);
     other.release();
     EXPECT_TRUE(other.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using Tarnel::BlockPool;
+
+// A photo-sized picture of a given width, big enough to be pooled.
+constexpr int kBigRows = 1000;
+
+TEST(GImagePool, ReleasedBufferServesTheNextPictureOfItsSize)
+{
+    BlockPool::instance().clear();
+    unsigned char* first = nullptr;
+    {
+        GImage picture(1000, kBigRows, 24);
+        first = picture.data;
+        std::memset(picture.data, 0x5A, picture.byteSize());
+    }
+    EXPECT_EQ(BlockPool::instance().waitingBlocks(), 1u);
+
+    GImage next(1000, kBigRows, 24);
+    EXPECT_EQ(next.data, first);
+    EXPECT_EQ(BlockPool::instance().waitingBlocks(), 0u);
+    // The recycled block is laid out as a fresh one.
+    EXPECT_EQ(*next.count, 1);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(next.count), next.data + next.byteSize());
+    uintptr_t block = 0;
+    std::memcpy(&block, next.data - 8, 8);
+    EXPECT_EQ((block + 23) & ~uintptr_t(15), address(next.data));
+
+    // Another size takes no block of this one.
+    next.release();
+    GImage other(1000, kBigRows, 16);
+    EXPECT_NE(other.data, first);
+    EXPECT_EQ(BlockPool::instance().waitingBlocks(), 1u);
+}
+
+TEST(GImagePool, KeepsOnlyRecentSizesAndBoundedAmounts)
+{
+    BlockPool::instance().clear();
+    // Small pictures are left to the allocator.
+    GImage(64, 64, 24).release();
+    EXPECT_EQ(BlockPool::instance().waitingBlocks(), 0u);
+
+    // Many pictures dropped at once: the pool keeps a bounded few.
+    {
+        std::vector<GImage> many;
+        for (int i = 0; i < 12; ++i)
+            many.emplace_back(4000, 3000, 24);
+    }
+    EXPECT_LE(BlockPool::instance().waitingBlocks(), BlockPool::kMaxBlocks);
+    EXPECT_LE(BlockPool::instance().waitingBytes(), BlockPool::kMaxBytes);
+    EXPECT_GT(BlockPool::instance().waitingBlocks(), 0u);
+
+    // A size not asked for lately is freed, not kept.
+    BlockPool::instance().clear();
+    GImage old(1000, kBigRows, 24);
+    for (int i = 1; i <= int(BlockPool::kRecentSizes); ++i)
+        GImage(1000 + i, kBigRows, 24).release();
+    const std::size_t waiting = BlockPool::instance().waitingBlocks();
+    old.release();
+    EXPECT_EQ(BlockPool::instance().waitingBlocks(), waiting);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,37 @@ TEST(GImageThreads, CopiesMadeAndDroppedOnManyThreads)
         thread.join();
     for (const GImage& image : survivors)
         EXPECT_TRUE(image.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures made, filled and dropped on many threads at once, all of one size
+// so their buffers go round the pool: no buffer is ever handed to two live
+// pictures.
+TEST(GImageThreads, PooledBuffersAreNeverShared)
+{
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 40;
+    std::atomic<int> clashes{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                GImage picture(1024, 512, 24);
+                const unsigned char mark = static_cast<unsigned char>(t * kRounds + i);
+                std::memset(picture.data, mark, picture.byteSize());
+                std::this_thread::yield();
+                for (size_t at = 0; at < picture.byteSize(); at += 4093)
+                    if (picture.data[at] != mark)
+                        ++clashes;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(clashes, 0);
 }
 
 }  // namespace

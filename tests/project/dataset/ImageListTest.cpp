@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -127,6 +132,49 @@ TEST_F(ImageList, FramesCarryTheTagsOfTheirImages)
         EXPECT_TRUE(frames[i]->image(1, 0).empty());
     }
     EXPECT_EQ(frames[images.size()]->_imagePath, "");
+}
+
+// Thumbnails are decoded ahead on several threads; the frames, their
+// thumbnails and the log still come in list order, as one pass gives them.
+TEST_F(ImageList, ThumbnailsReadAheadKeepTheListOrder)
+{
+    std::vector<std::string> lines;
+    std::string expectedLog;
+    for (int i = 0; i < 30; ++i) {
+        const std::string path = tempDir() + "/picture-" + std::to_string(i) + ".jpg";
+        if (i % 7 == 3) {
+            writeFile(path, "no picture");
+            expectedLog += "Orvane:3 Failed to read image: " + path + "\n";
+        } else if (i % 7 == 5) {
+            expectedLog += "Orvane:3 Failed to read image: " + path + "\n";
+        } else {
+            QImage picture(200 + 37 * i, 150 + 11 * i, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 12, 200, 220));
+            ASSERT_TRUE(picture.save(QString::fromStdString(path), "JPEG", 90));
+        }
+        lines.push_back(path);
+    }
+    DatasetImages dataset;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(dataset.open(writeList("flight.imgs", lines, true)));
+    const std::string log = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, expectedLog);
+
+    const auto frames = framesOf(dataset);
+    ASSERT_EQ(frames.size(), lines.size());
+    testing::internal::CaptureStderr();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(frames[i]->_id, i);
+        EXPECT_EQ(frames[i]->_imagePath, lines[i]);
+        const Tarnel::GImage thumbnail = frames[i]->image(1, 0);
+        const Tarnel::GImage alone = makeThumbnail(lines[i]);
+        ASSERT_EQ(thumbnail.byteSize(), alone.byteSize());
+        EXPECT_TRUE(std::equal(thumbnail.data, thumbnail.data + thumbnail.byteSize(), alone.data));
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(ImageList, FirstCalibrationOfACameraIsSharedByItsFrames)
