@@ -12,21 +12,30 @@
 namespace orvanesdk {
 namespace {
 
+// Moves size bytes through read or write, past interruptions and short counts.
+template <typename Step>
+bool transferAll(int fd, std::size_t size, Step step)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = step(fd, done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
 bool writeAll(const std::string& file, const unsigned char* data, std::size_t size)
 {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += std::size_t(n);
-    }
-    return ::close(fd) == 0 && done == size;
+    const bool written =
+        transferAll(fd, size, [data](int f, std::size_t at, std::size_t n) { return ::write(f, data + at, n); });
+    return ::close(fd) == 0 && written;
 }
 
 bool readAll(const std::string& file, unsigned char* data, std::size_t size)
@@ -34,17 +43,10 @@ bool readAll(const std::string& file, unsigned char* data, std::size_t size)
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += std::size_t(n);
-    }
+    const bool read =
+        transferAll(fd, size, [data](int f, std::size_t at, std::size_t n) { return ::read(f, data + at, n); });
     ::close(fd);
-    return done == size;
+    return read;
 }
 
 // A folder of this store's own, with a name no other store or program

@@ -1,6 +1,8 @@
-// GetInt of existing names against a bare std::map::find of the same names.
+// GetInt of names that have their typed copy, against a bare std::map::find
+// of the same names, in turns.
 
 #include "bench/support/BenchTimer.h"
+#include "bench/support/BenchVerdict.h"
 #include "framework/config/Config.h"
 
 #include <cstdio>
@@ -23,18 +25,24 @@ int main()
     }
 
     long long sinkOurs = 0, sinkPeer = 0;
-    const double ours = bestSeconds(5, [&] {
-        for (int pass = 0; pass < kPasses; ++pass)
-            for (const std::string& name : names)
-                sinkOurs += store.GetInt(name, 0);
-    });
-    const double bare = bestSeconds(5, [&] {
-        for (int pass = 0; pass < kPasses; ++pass)
-            for (const std::string& name : names)
-                sinkPeer += peer.find(name)->second;
-    });
     const double lookups = double(kNames) * kPasses;
-    std::printf("GetInt: %.1f ns/lookup, std::map::find: %.1f ns/lookup, ratio %.2f (goal <= 3)\n",
-                ours / lookups * 1e9, bare / lookups * 1e9, ours / bare);
-    return sinkOurs == sinkPeer ? 0 : 1;
+    std::vector<double> ratios;
+    for (int run = 0; run < kBenchRuns; ++run) {
+        const double ours = bestSeconds(3, [&] {
+            for (int pass = 0; pass < kPasses; ++pass)
+                for (const std::string& name : names)
+                    sinkOurs += store.GetInt(name, 0);
+        });
+        const double bare = bestSeconds(3, [&] {
+            for (int pass = 0; pass < kPasses; ++pass)
+                for (const std::string& name : names)
+                    sinkPeer += peer.find(name)->second;
+        });
+        std::printf("run %d: GetInt %.1f ns/lookup, std::map::find %.1f ns/lookup\n", run + 1, ours / lookups * 1e9,
+                    bare / lookups * 1e9);
+        ratios.push_back(ours / bare);
+    }
+    BenchVerdict verdict;
+    verdict.atMost("Config::GetInt, 500 names / std::map::find", ratios, 2.0);
+    return sinkOurs == sinkPeer ? verdict.exitCode() : 1;
 }

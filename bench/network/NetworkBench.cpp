@@ -1,10 +1,12 @@
-// The network dataset over loopback against its physical and tool peers:
+// The network dataset over loopback against its physical and tool peers,
+// each in three runs taken in turn:
 //  - 300 frames of 1080p H.264, sent one access unit per packet, against
-//    ffmpeg decoding the same stream to BGRA with 4 threads (target: within
-//    1.5x);
-//  - raw 1280x720 frames sent as fast as the socket takes them (target: at
-//    least 500 MB/s, and the delay of a frame does not grow over the run).
+//    ffmpeg decoding the same stream to BGRA with 4 threads (goal: within
+//    1.2x);
+//  - raw 1280x720 frames sent as fast as the socket takes them (goal: at
+//    least 500 MB/s; the delay of a frame should not grow over the run).
 
+#include "bench/support/BenchVerdict.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
@@ -183,7 +185,7 @@ int run(const std::string& command)
     return std::system(command.c_str());
 }
 
-void benchH264()
+void benchH264(BenchVerdict& verdict)
 {
     const std::string path = "/tmp/orvane_bench_stream.h264";
     if (run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30 -frames:v 300 -pix_fmt yuv420p "
@@ -196,61 +198,65 @@ void benchH264()
     bytes << in.rdbuf();
     const std::vector<std::string> units = fs::splitAccessUnits(bytes.str());
 
-    double best = 1e300, bestPeer = 1e300;
-    std::size_t frames = 0;
-    for (int round = 0; round < 3; ++round) {
+    std::vector<double> ratios;
+    for (int round = 0; round < kBenchRuns; ++round) {
         std::size_t index = 0;
         Receiver receiver;
-        best = std::min(best, receive(
-                                  [&]() -> std::string {
-                                      if (index >= units.size())
-                                          return {};
-                                      fs::FrameFields fields;
-                                      fields.time = nowSeconds();
-                                      fields.kind = fs::PayloadKind::H264;
-                                      fields.cameraName = "BENCH";
-                                      return fs::framePacket(fields, units[index++], fs::ByteOrder::Little);
-                                  },
-                                  receiver));
-        frames = receiver.delays().size();
+        const double ours = receive(
+            [&]() -> std::string {
+                if (index >= units.size())
+                    return {};
+                fs::FrameFields fields;
+                fields.time = nowSeconds();
+                fields.kind = fs::PayloadKind::H264;
+                fields.cameraName = "BENCH";
+                return fs::framePacket(fields, units[index++], fs::ByteOrder::Little);
+            },
+            receiver);
         const Clock::time_point start = Clock::now();
         run("ffmpeg -v error -threads 4 -i " + path + " -pix_fmt bgra -sws_flags bicubic -f null -");
-        bestPeer = std::min(bestPeer, secondsSince(start));
+        const double peer = secondsSince(start);
+        std::printf("run %d: %zu access units, %zu frames out: dataset %.3f s, ffmpeg %.3f s\n", round + 1,
+                    units.size(), receiver.delays().size(), ours, peer);
+        ratios.push_back(ours / peer);
     }
-    std::printf("H.264 1080p, %zu access units (%zu frames out): dataset %.3f s, ffmpeg %.3f s, ratio %.2f "
-                "(target <= 1.5)\n",
-                units.size(), frames, best, bestPeer, best / bestPeer);
+    verdict.atMost("H.264 1080p, 300 frames, network dataset / ffmpeg -threads 4", ratios, 1.2);
 }
 
-void benchRaw()
+void benchRaw(BenchVerdict& verdict)
 {
     constexpr int kFrames = 1500;
+    constexpr double kFloorMegabytesPerSecond = 500;
     const std::string picture(std::size_t(1280) * 720 * 3, '\x5a');
-    int sent = 0;
-    Receiver receiver;
-    const double seconds = receive(
-        [&]() -> std::string {
-            if (sent++ >= kFrames)
-                return {};
-            fs::FrameFields fields;
-            fields.time = nowSeconds();
-            fields.kind = fs::PayloadKind::Raw;
-            fields.width = 1280;
-            fields.heightPixels = 720;
-            fields.cameraName = "BENCH";
-            return fs::framePacket(fields, picture, fs::ByteOrder::Little);
-        },
-        receiver);
-    const std::vector<double> delays = receiver.delays();
-    const double megabytes = double(kFrames) * double(picture.size() + 128) / 1e6;
-    const auto quarterMax = [&](std::size_t quarter) {
-        const std::size_t from = delays.size() * quarter / 4, to = delays.size() * (quarter + 1) / 4;
-        return *std::max_element(delays.begin() + std::ptrdiff_t(from), delays.begin() + std::ptrdiff_t(to));
-    };
-    std::printf("raw 1280x720, %zu frames: %.0f MB/s (target >= 500, ratio %.2f); "
-                "longest delay in the first quarter %.1f ms, in the last %.1f ms\n",
-                delays.size(), megabytes / seconds, megabytes / seconds / 500, quarterMax(0) * 1e3,
-                quarterMax(3) * 1e3);
+    std::vector<double> ratios;
+    for (int round = 0; round < kBenchRuns; ++round) {
+        int sent = 0;
+        Receiver receiver;
+        const double seconds = receive(
+            [&]() -> std::string {
+                if (sent++ >= kFrames)
+                    return {};
+                fs::FrameFields fields;
+                fields.time = nowSeconds();
+                fields.kind = fs::PayloadKind::Raw;
+                fields.width = 1280;
+                fields.heightPixels = 720;
+                fields.cameraName = "BENCH";
+                return fs::framePacket(fields, picture, fs::ByteOrder::Little);
+            },
+            receiver);
+        const std::vector<double> delays = receiver.delays();
+        const double megabytes = double(kFrames) * double(picture.size() + 128) / 1e6;
+        const auto quarterMax = [&](std::size_t quarter) {
+            const std::size_t from = delays.size() * quarter / 4, to = delays.size() * (quarter + 1) / 4;
+            return *std::max_element(delays.begin() + std::ptrdiff_t(from), delays.begin() + std::ptrdiff_t(to));
+        };
+        std::printf("run %d: raw 1280x720, %zu frames: %.0f MB/s; longest delay in the first quarter %.1f ms, "
+                    "in the last %.1f ms\n",
+                    round + 1, delays.size(), megabytes / seconds, quarterMax(0) * 1e3, quarterMax(3) * 1e3);
+        ratios.push_back(megabytes / seconds / kFloorMegabytesPerSecond);
+    }
+    verdict.atLeast("raw 1280x720 over loopback / 500 MB/s", ratios, 1.0);
 }
 
 }  // namespace
@@ -258,7 +264,8 @@ void benchRaw()
 int main()
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchH264();
-    benchRaw();
-    return 0;
+    BenchVerdict verdict;
+    benchH264(verdict);
+    benchRaw(verdict);
+    return verdict.exitCode();
 }

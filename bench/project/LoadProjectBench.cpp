@@ -1,40 +1,45 @@
-// Reading the variables of a 10,000-frame project file, against xmllint
-// parsing the same file in the same run.
+// Opening a 10,000-frame image project (OrvaneProject::open: its variables,
+// its dataset and every frame), against xmllint parsing the same file, in
+// three runs taken in turn. Goal: at most 2 times the peer.
 
 #include "bench/support/BenchTimer.h"
-#include "framework/config/Config.h"
-#include "project/files/ConfigXml.h"
+#include "bench/support/BenchVerdict.h"
 #include "project/files/ProjectXmlWriter.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/project/OrvaneProject.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 int main()
 {
-    const std::string file = "/tmp/orvane-bench-project.orv";
+    constexpr int kFrames = 10000;
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/orvane-bench-project";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/bench.orv";
     {
         ProjectXmlWriter writer;
-        std::map<std::string, std::string> texts{{"ProjectName", "bench"}, {"SLAM.nFeature", "1000"}};
+        const std::map<std::string, std::string> texts{{"ProjectName", "bench"},
+                                                       {"ProjectType", "Images"},
+                                                       {"Dataset.Camera", "FC6310"},
+                                                       {"FC6310.Paraments", "[4000 3000 3000 3000 2000 1500]"},
+                                                       {"SLAM.nFeature", "1000"}};
         writer.addVariables(texts);
         writer.addImages();
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kFrames; ++i) {
             OrvaneFrame frame(i, 1496318400.0 + i * 0.5);
-            frame._imagePath = "/tmp/bench/img/IMG_" + std::to_string(i) + ".JPG";
+            frame._imagePath = folder + "/img/IMG_" + std::to_string(i) + ".JPG";
             frame._gpsAttitude = {108.9 + i * 1e-6, 34.2, 500.25, 5, 5, 10, 120.5, 10, -90, 30.25, 0, 1, 10, 1};
-            writer.addFrame(frame, "/tmp/bench");
+            writer.addFrame(frame, QString::fromStdString(folder));
         }
         if (!writer.save(QString::fromStdString(file)))
             return 1;
     }
-    const double ours = bestSeconds(5, [&] {
-        Tarnel::Config store;
-        loadConfigXml(store, file);
-    });
     // The file has two top-level elements; xmllint would stop at the second,
     // so it parses the same elements inside one root.
     const std::string wrapped = file + ".wrapped";
@@ -46,9 +51,25 @@ int main()
         out << declaration << "\n<file>\n" << in.rdbuf() << "</file>\n";
     }
     const std::string command = "xmllint --noout '" + wrapped + "'";
-    const double peer = bestSeconds(5, [&] { (void)std::system(command.c_str()); });
-    std::printf("loadConfigXml %.4f s, xmllint --noout %.4f s, ratio %.2f (goal <= 2)\n", ours, peer, ours / peer);
-    std::remove(file.c_str());
-    std::remove(wrapped.c_str());
-    return 0;
+
+    bool ok = true;
+    std::vector<double> ratios;
+    for (int run = 0; run < kBenchRuns; ++run) {
+        const double ours = bestSeconds(3, [&] {
+            OrvaneProject project;
+            std::vector<SPtr<OrvaneFrame>> frames;
+            ok = ok && project.open(file) && project.frames(frames) && frames.size() == kFrames;
+        });
+        const double peer = bestSeconds(3, [&] { ok = ok && std::system(command.c_str()) == 0; });
+        std::printf("run %d: OrvaneProject::open %.4f s, xmllint --noout %.4f s\n", run + 1, ours, peer);
+        ratios.push_back(ours / peer);
+    }
+    std::filesystem::remove_all(folder);
+    BenchVerdict verdict;
+    const std::string row = "OrvaneProject::open, 10,000 frames / xmllint --noout";
+    if (ok)
+        verdict.atMost(row, ratios, 2.0);
+    else
+        verdict.runFailed(row);
+    return verdict.exitCode();
 }

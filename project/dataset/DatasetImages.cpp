@@ -202,8 +202,10 @@ bool DatasetImages::loadImages()
 bool DatasetImages::loadProject(const std::string& path)
 {
     Tarnel::Config store;
-    if (loadXmlProject(path, store))
+    if (loadXmlProject(path, store)) {
+        readProjectThumbnails(projectFolder(path));
         return true;
+    }
     if (!store.ParseFile(path))
         return false;
 
@@ -237,7 +239,10 @@ bool DatasetImages::loadProject(const std::string& path)
         addProjectFrame(numbers[0], GpsAttitudeVector(numbers.begin() + 1, numbers.end()), line.substr(0, comma),
                         folder, cameraName, camera);
     }
-    return !_frames.empty();
+    if (_frames.empty())
+        return false;
+    readProjectThumbnails(folder);
+    return true;
 }
 
 bool DatasetImages::loadXmlProject(const std::string& path, Tarnel::Config& store)
@@ -306,10 +311,23 @@ void DatasetImages::addProjectFrame(double timestamp, GpsAttitudeVector record, 
     frame->_camera = camera;
     frame->_gpsAttitude = std::move(record);
     frame->_imagePath = path;
-    const std::string thumbnail = folder.thumbnails + "/" + Tarnel::getFileName(path);
-    if (fileExists(thumbnail))
-        frame->setImage(makeThumbnail(thumbnail), 1);
     addFrame(std::move(frame));
+}
+
+void DatasetImages::readProjectThumbnails(const ProjectFolder& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& frame : _frames) {
+        const std::string thumbnail =
+            folder.thumbnails + "/" + Tarnel::getFileName(static_cast<OrvaneFrame&>(*frame)._imagePath);
+        paths.push_back(fileExists(thumbnail) ? thumbnail : std::string());
+    }
+    ThumbnailReadAhead thumbnails(paths);
+    for (size_t i = 0; i < _frames.size(); ++i) {
+        Tarnel::GImage thumbnail = thumbnails.next();
+        if (!paths[i].empty())
+            _frames[i]->setImage(thumbnailOrReport(paths[i], std::move(thumbnail)), 1);
+    }
 }
 
 SPtr<OrvaneFrame> DatasetImages::newFrame(double timestamp)

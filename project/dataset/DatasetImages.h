@@ -62,6 +62,9 @@ private:
     void addProjectFrame(double timestamp, GpsAttitudeVector record, const std::string& pathText,
                          const ProjectFolder& folder, const std::string& cameraName,
                          const Tarnel::Camera& camera);
+    // The thumbnails saved beside the project for its frames, decoded on
+    // every core; frames whose thumbnail file is missing have none.
+    void readProjectThumbnails(const ProjectFolder& folder);
     SPtr<OrvaneFrame> newFrame(double timestamp);
     void addFrame(SPtr<OrvaneFrame> frame);
 

@@ -15,10 +15,13 @@ std::size_t workerCount(std::size_t images)
 }  // namespace
 
 ThumbnailReadAhead::ThumbnailReadAhead(std::vector<std::string> paths)
-    : paths_(std::move(paths)), window_(std::max<std::size_t>(1, 2 * workerCount(paths_.size()))), slots_(window_)
+    : paths_(std::move(paths)),
+      window_(std::max<std::size_t>(1, 2 * workerCount(paths_.size()))),
+      slots_(window_)
 {
-    const std::size_t workers = workerCount(paths_.size());
-    for (std::size_t i = 0; i < workers; ++i)
+    const std::size_t pictures =
+        paths_.size() - std::size_t(std::count(paths_.begin(), paths_.end(), std::string()));
+    for (std::size_t i = 0; i < workerCount(pictures); ++i)
         workers_.emplace_back(&ThumbnailReadAhead::work, this);
 }
 
@@ -38,6 +41,13 @@ Tarnel::GImage ThumbnailReadAhead::next()
     std::unique_lock<std::mutex> guard(lock_);
     if (taken_ >= paths_.size())
         return Tarnel::GImage();
+    // Images without a path take no slot and wait for no worker.
+    if (paths_[taken_].empty()) {
+        ++taken_;
+        guard.unlock();
+        roomOrStop_.notify_all();
+        return Tarnel::GImage();
+    }
     Slot& slot = slots_[taken_ % window_];
     ready_.wait(guard, [&slot] { return slot.ready; });
     Tarnel::GImage thumbnail = std::move(slot.thumbnail);
@@ -55,15 +65,20 @@ void ThumbnailReadAhead::work()
         {
             std::unique_lock<std::mutex> guard(lock_);
             // A worker claims an image only while its slot is free, so the
-            // workers stay at most one window ahead of the taker.
-            roomOrStop_.wait(guard, [this] {
-                return stopping_ || claimed_ >= paths_.size() || claimed_ < taken_ + window_;
-            });
-            if (stopping_ || claimed_ >= paths_.size())
-                return;
+            // workers stay at most one window ahead of the taker; images
+            // without a path are passed over and take no slot.
+            for (;;) {
+                while (claimed_ < paths_.size() && paths_[claimed_].empty())
+                    ++claimed_;
+                if (stopping_ || claimed_ >= paths_.size())
+                    return;
+                if (claimed_ < taken_ + window_)
+                    break;
+                roomOrStop_.wait(guard);
+            }
             index = claimed_++;
         }
-        Tarnel::GImage thumbnail = paths_[index].empty() ? Tarnel::GImage() : readThumbnail(paths_[index]);
+        Tarnel::GImage thumbnail = readThumbnail(paths_[index]);
         {
             std::lock_guard<std::mutex> guard(lock_);
             slots_[index % window_] = {std::move(thumbnail), true};

@@ -31,6 +31,22 @@ private:
     std::string text_;
 };
 
+// An engine that logs into a capturing sink and hands its results to a
+// collector; it goes first, before either.
+struct LoggingEngine {
+    LoggingEngine()
+    {
+        if (engine) {
+            engine->call("AddLogSink", &sink);
+            engine->setObjectHandle(&collector);
+        }
+    }
+
+    CapturingSink sink;
+    Collector collector;
+    SPtr<OrvaneSystem> engine = loadEngine();
+};
+
 struct MessageCase {
     const char* name;
     std::function<void(OrvaneSystem&)> act;
@@ -43,12 +59,9 @@ class EngineMessages : public ::testing::TestWithParam<MessageCase> {};
 // hands out no mosaic for it.
 TEST_P(EngineMessages, ReachTheSinkGivenWithAddLogSink)
 {
-    CapturingSink sink;
-    Collector collector;
-    auto engine = loadEngine();
+    LoggingEngine logging;
+    auto& [sink, collector, engine] = logging;
     ASSERT_NE(engine, nullptr);
-    engine->call("AddLogSink", &sink);
-    engine->setObjectHandle(&collector);
     GetParam().act(*engine);
     for (int i = 0; i < 500 && sink.text().find(GetParam().message) == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -61,12 +74,9 @@ TEST_P(EngineMessages, ReachTheSinkGivenWithAddLogSink)
 // The assumed field of view is said once per camera, not once per frame.
 TEST(EngineCameraMessage, SaidOncePerCamera)
 {
-    CapturingSink sink;
-    Collector collector;
-    auto engine = loadEngine();
+    LoggingEngine logging;
+    auto& [sink, collector, engine] = logging;
     ASSERT_NE(engine, nullptr);
-    engine->call("AddLogSink", &sink);
-    engine->setObjectHandle(&collector);
     const Tarnel::Camera uncalibrated;
     for (std::uint64_t id = 1; id <= 3; ++id) {
         auto frame = nadirFrame(id, 30, 120, 50);

@@ -18,6 +18,16 @@ SPtr<OrvaneSystem> loadEngine()
     return engine;
 }
 
+SPtr<OrvaneSystem> startEngine(Tarnel::Config& store, Collector& collector)
+{
+    SPtr<OrvaneSystem> engine = loadEngine();
+    if (engine) {
+        engine->call("SetConfig", &store);
+        engine->setObjectHandle(&collector);
+    }
+    return engine;
+}
+
 void configureEngine(Tarnel::Config& store, const std::string& coordinate, int maxZoom, int minZoom)
 {
     store.Insert("Tessara.Coordinate", coordinate);

@@ -25,6 +25,11 @@ namespace orvane::test {
 // libOrvaneSDK from the program folder; fails the test when it is missing.
 SPtr<OrvaneSystem> loadEngine();
 
+class Collector;
+// libOrvaneSDK given the store with "SetConfig" and the collector as its
+// handle; empty, failing the test, when it is missing.
+SPtr<OrvaneSystem> startEngine(Tarnel::Config& store, Collector& collector);
+
 // A store for "SetConfig" with plain Web-Mercator tiles at the given levels.
 void configureEngine(Tarnel::Config& store, const std::string& coordinate = "GPS", int maxZoom = 19,
                      int minZoom = 17);

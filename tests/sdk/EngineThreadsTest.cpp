@@ -33,11 +33,9 @@ class EngineThreads : public ::testing::Test {
 protected:
     void start(const std::string& coordinate, int maxZoom, int minZoom)
     {
-        engine = loadEngine();
-        ASSERT_NE(engine, nullptr);
         configureEngine(store, coordinate, maxZoom, minZoom);
-        engine->call("SetConfig", &store);
-        engine->setObjectHandle(&collector);
+        engine = startEngine(store, collector);
+        ASSERT_NE(engine, nullptr);
     }
 
     // A 640 x 480 picture over 100 m: some twenty tiles at zoom 20.

@@ -19,11 +19,9 @@ class Export : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine = loadEngine();
-        ASSERT_NE(engine, nullptr);
         configureEngine(store, "GPS", 19, 18);
-        engine->call("SetConfig", &store);
-        engine->setObjectHandle(&collector);
+        engine = startEngine(store, collector);
+        ASSERT_NE(engine, nullptr);
         engine->processFrame(nadirFrame(1, 30.0, 120.0, 50));
         engine->processFrame(nadirFrame(2, 30.0003, 120.0, 50));
         ASSERT_TRUE(collector.waitForCount(2 * kResultsPerFrame));
@@ -97,12 +95,11 @@ TEST_F(Export, OpeningAnExportedTifGivesTheSameTiles)
     ASSERT_TRUE(mosaic->save(file));
 
     // The viewer cuts tiles in the same projection, so they come out equal.
-    auto viewer = loadEngine();
     Tarnel::Config viewerStore;
     configureEngine(viewerStore, "GPS", 19, 18);
-    viewer->call("SetConfig", &viewerStore);
     Collector opened;
-    viewer->setObjectHandle(&opened);
+    auto viewer = startEngine(viewerStore, opened);
+    ASSERT_NE(viewer, nullptr);
     std::string path = file;
     viewer->call("Open", &path);
     ASSERT_TRUE(opened.waitForCount(1));
@@ -127,13 +124,11 @@ TEST_F(Export, OpeningAnExportedTifGivesTheSameTiles)
 // that takes it, and the export comes out at that level.
 TEST(WideFootprint, IsPaintedAtACoarserLevelAndExported)
 {
-    auto engine = loadEngine();
-    ASSERT_NE(engine, nullptr);
     Tarnel::Config store;
     configureEngine(store, "GPS", 21, 15);
     Collector collector;
-    engine->call("SetConfig", &store);
-    engine->setObjectHandle(&collector);
+    auto engine = startEngine(store, collector);
+    ASSERT_NE(engine, nullptr);
     // 64 x 48 pixels with focal length 40 from 250 m: 400 m by 300 m of
     // ground, some 470 tiles of 16.5 m at zoom 21 and 130 at zoom 20.
     engine->processFrame(nadirFrame(1, 30.0, 120.0, 250));

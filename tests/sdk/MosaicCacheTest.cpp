@@ -35,17 +35,14 @@ SPtr<TestFrame> frameAt(std::uint64_t id)
 
 SPtr<Tarnel::TileManager> run(const std::string& cacheMB, const std::string& cacheFolder)
 {
-    auto engine = loadEngine();
-    EXPECT_NE(engine, nullptr);
-    if (!engine)
-        return nullptr;
     Tarnel::Config store;
     configureEngine(store, "GPS", 20, 17);
     store.Insert("Tessara.CacheMB", cacheMB);
     store.Insert("Tessara.CacheFolder", cacheFolder);
     Collector collector;
-    engine->call("SetConfig", &store);
-    engine->setObjectHandle(&collector);
+    auto engine = startEngine(store, collector);
+    if (!engine)
+        return nullptr;
     for (std::uint64_t id = 1; id <= kFrames; ++id)
         engine->processFrame(frameAt(id));
     EXPECT_TRUE(collector.waitForCount(kFrames * kResultsPerFrame));

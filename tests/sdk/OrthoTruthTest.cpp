@@ -119,13 +119,11 @@ TEST_P(OrthoTruth, ExportPlacesTheGroundWhereItIs)
 
     DatasetImages dataset;
     ASSERT_TRUE(dataset.open(folder + "/flight.imgs"));
-    auto engine = loadEngine();
-    ASSERT_NE(engine, nullptr);
     Tarnel::Config store;
     configureEngine(store, GetParam().coordinate, 21, 19);
     Collector collector;
-    engine->call("SetConfig", &store);
-    engine->setObjectHandle(&collector);
+    auto engine = startEngine(store, collector);
+    ASSERT_NE(engine, nullptr);
     while (const SPtr<Tarnel::MapFrame> frame = dataset.grabFrame())
         engine->processFrame(frame);
     ASSERT_TRUE(collector.waitForCount(photos.size() * kResultsPerFrame));

@@ -64,13 +64,11 @@ TEST_P(TileNumbering, PictureQuartersMeetAtTheTileCornerBelowTheCamera)
         }
     }
 
-    auto engine = loadEngine();
-    ASSERT_NE(engine, nullptr);
     Tarnel::Config store;
     configureEngine(store, GetParam().coordinate, kZoom, kZoom - 1);
     Collector collector;
-    engine->call("SetConfig", &store);
-    engine->setObjectHandle(&collector);
+    auto engine = startEngine(store, collector);
+    ASSERT_NE(engine, nullptr);
     engine->processFrame(nadirFrame(1, lat, lng, 50));
     ASSERT_TRUE(collector.waitForCount(kResultsPerFrame));
     auto mosaic = collector.all<Tarnel::TileManager>().at(0);
@@ -107,13 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Coordinates, TileNumbering,
 // and cut one picture into millions of tiles.
 TEST(TileLevels, ZoomPastTheFinestLevelIsHeldAtIt)
 {
-    auto engine = loadEngine();
-    ASSERT_NE(engine, nullptr);
     Tarnel::Config store;
     configureEngine(store, "GPS", 30, 20);
     Collector collector;
-    engine->call("SetConfig", &store);
-    engine->setObjectHandle(&collector);
+    auto engine = startEngine(store, collector);
+    ASSERT_NE(engine, nullptr);
     engine->processFrame(nadirFrame(1, 39.9, 116.4, 50));
     ASSERT_TRUE(collector.waitForCount(kResultsPerFrame));
     auto mosaic = collector.all<Tarnel::TileManager>().at(0);
