@@ -42,7 +42,7 @@ void EngineCore::postFrame(const SPtr<Tarnel::MapFrame>& frame)
     }
     wake_.notify_one();
     if (dropped)
-        log.write("Frame " + std::to_string(dropped->_id) + " dropped: the engine is behind.");
+        log->write("Frame " + std::to_string(dropped->_id) + " dropped: the engine is behind.");
 }
 
 void EngineCore::postOpen(const std::string& path)
@@ -109,7 +109,7 @@ void EngineCore::runJob(const Job& job)
     if (SPtr<Mosaic> mosaic = readOrtho(job.orthoPath, settings, log, error))
         deliver(mosaic);
     else
-        log.write(error);
+        log->write(error);
 }
 
 void EngineCore::processFrame(Tarnel::MapFrame& frame)

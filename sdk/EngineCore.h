@@ -36,7 +36,8 @@ public:
     void run();
     void requestStop();
 
-    EngineLog log;
+    // Shared with the mosaics, which may outlive the instance.
+    const std::shared_ptr<EngineLog> log = std::make_shared<EngineLog>();
     CallRecorder recorder;
     std::atomic<Tarnel::GObjectHandle*> handle{nullptr};
 

@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -55,7 +56,7 @@ struct WorldPlacement {
 struct TileStorage {
     std::string cacheFolder;  // empty: the system's temporary folder
     std::size_t budgetBytes = 0;
-    EngineLog* log = nullptr;
+    std::shared_ptr<EngineLog> log;  // may be empty
 };
 
 // What became of a frame given to drape.

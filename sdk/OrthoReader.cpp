@@ -5,7 +5,8 @@
 
 namespace orvanesdk {
 
-SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, EngineLog& log, std::string& error)
+SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, const std::shared_ptr<EngineLog>& log,
+                       std::string& error)
 {
     const QString name = QString::fromLocal8Bit(path.c_str());
     QImageReader reader(name);
@@ -25,7 +26,7 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
     }
     auto mosaic = std::make_shared<Mosaic>(
         settings.coordinate, std::min(settings.minZoom, where.zoom), where.zoom,
-        TileStorage{settings.cacheFolder, std::size_t(settings.cacheMB) << 20, &log});
+        TileStorage{settings.cacheFolder, std::size_t(settings.cacheMB) << 20, log});
     mosaic->place(image, where);
     return mosaic;
 }

@@ -29,7 +29,7 @@ void StandInSystem::call(const std::string& command, void* argument)
         core_->recorder.record("call Open " + path);
         const auto dot = path.rfind('.');
         if (dot == std::string::npos || path.substr(dot) != ".tif")
-            core_->log.write("Open: only \".tif\" files can be opened, not " + path);
+            core_->log->write("Open: only \".tif\" files can be opened, not " + path);
         else
             core_->postOpen(path);
         return;
@@ -42,7 +42,7 @@ void StandInSystem::call(const std::string& command, void* argument)
     }
     core_->recorder.record("call " + command);
     if (command == "AddLogSink")
-        core_->log.setSink(static_cast<logging::LogSink*>(argument));
+        core_->log->setSink(static_cast<logging::LogSink*>(argument));
 }
 
 bool StandInSystem::processFrame(const SPtr<Tarnel::MapFrame>& frame)

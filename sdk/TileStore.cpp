@@ -59,8 +59,8 @@ std::string makeOwnFolder(const std::string& parent)
 
 }  // namespace
 
-TileStore::TileStore(std::string cacheFolder, std::size_t budgetBytes, EngineLog* log)
-    : cacheFolder_(std::move(cacheFolder)), budgetBytes_(budgetBytes), log_(log)
+TileStore::TileStore(std::string cacheFolder, std::size_t budgetBytes, std::shared_ptr<EngineLog> log)
+    : cacheFolder_(std::move(cacheFolder)), budgetBytes_(budgetBytes), log_(std::move(log))
 {
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -27,8 +28,8 @@ public:
     using Key = std::tuple<int, int, int>;  // zoom, x, y
 
     // cacheFolder: where the store makes its own folder; empty for the
-    // system's temporary folder. log may be null.
-    TileStore(std::string cacheFolder, std::size_t budgetBytes, EngineLog* log);
+    // system's temporary folder. log may be empty.
+    TileStore(std::string cacheFolder, std::size_t budgetBytes, std::shared_ptr<EngineLog> log);
     ~TileStore();
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
@@ -65,7 +66,7 @@ private:
 
     const std::string cacheFolder_;
     const std::size_t budgetBytes_;
-    EngineLog* const log_;
+    const std::shared_ptr<EngineLog> log_;
 
     std::mutex lock_;
     std::map<Key, Entry> entries_;

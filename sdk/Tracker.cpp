@@ -8,8 +8,10 @@
 namespace orvanesdk {
 namespace {
 
-constexpr int kPointColumns = 16;
-constexpr int kPointRows = 12;
+// Ground points sampled from each picture: a sparse cloud, so that a survey
+// of thousands of photos keeps it to a few megabytes.
+constexpr int kPointColumns = 8;
+constexpr int kPointRows = 6;
 
 bool calibrated(const Tarnel::Camera& camera)
 {
@@ -40,12 +42,12 @@ Tarnel::Camera pinholeFor(const Tarnel::Camera& calibration, int width, int heig
     return Tarnel::Camera({double(width), double(height), f, f, width / 2.0, height / 2.0});
 }
 
-Tracker::Tracker(const EngineSettings& settings, EngineLog& log)
+Tracker::Tracker(const EngineSettings& settings, std::shared_ptr<EngineLog> log)
     : map_(std::make_shared<EngineMap>()),
       mosaic_(std::make_shared<Mosaic>(settings.coordinate, settings.minZoom, settings.maxZoom,
                                        TileStorage{settings.cacheFolder,
-                                                   std::size_t(settings.cacheMB) << 20, &log})),
-      log_(log), coarsestSaid_(settings.maxZoom)
+                                                   std::size_t(settings.cacheMB) << 20, log})),
+      log_(std::move(log)), coarsestSaid_(settings.maxZoom)
 {
 }
 
@@ -55,7 +57,7 @@ Tarnel::Camera Tracker::cameraOf(Tarnel::MapFrame& frame, const Tarnel::GImage& 
     if (!calibrated(calibration)) {
         const std::string size = std::to_string(image.cols) + "x" + std::to_string(image.rows);
         if (uncalibrated_.insert(calibration.info() + "\n" + size).second)
-            log_.write("Frame " + std::to_string(frame._id) + " has no camera calibration; its " + size +
+            log_->write("Frame " + std::to_string(frame._id) + " has no camera calibration; its " + size +
                        " pictures, and those of every frame with the same camera, are placed with an assumed " +
                        std::to_string(int(kAssumedFieldOfView)) + "-degree horizontal field of view.");
     }
@@ -116,18 +118,18 @@ void Tracker::drape(const FramePlacement& placed)
     const DrapeResult result = mosaic_->drape(placed, *local_);
     switch (result.outcome) {
     case DrapeResult::NoGround:
-        log_.write(frame + " does not look down on the ground: a corner of its picture looks at or above the "
+        log_->write(frame + " does not look down on the ground: a corner of its picture looks at or above the "
                            "horizon; it is not draped.");
         break;
     case DrapeResult::TooWide:
-        log_.write(frame + " is not draped: its footprint reaches " + std::to_string(std::lround(result.reachMetres)) +
+        log_->write(frame + " is not draped: its footprint reaches " + std::to_string(std::lround(result.reachMetres)) +
                    " m from the point below the camera, more than " + std::to_string(Mosaic::kMaxDrapeTiles) +
                    " tiles even at zoom " + std::to_string(result.zoom) + ".");
         break;
     case DrapeResult::Draped:
         if (result.zoom < coarsestSaid_) {
             coarsestSaid_ = result.zoom;
-            log_.write(frame + " is painted at zoom " + std::to_string(result.zoom) + ", not " +
+            log_->write(frame + " is painted at zoom " + std::to_string(result.zoom) + ", not " +
                        std::to_string(mosaic_->maxZoomLevel()) + ": its footprint takes more than " +
                        std::to_string(Mosaic::kMaxDrapeTiles) + " tiles at finer levels. Ortho images are exported "
                        "at this level or coarser.");
@@ -147,11 +149,11 @@ std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame)
     map_->addFrame(kept);
     const std::string name = "Frame " + std::to_string(placed.id);
     if (!placed.fix) {
-        log_.write(name + " has no GPS fix; it is not placed.");
+        log_->write(name + " has no GPS fix; it is not placed.");
     } else if (!placed.onGround()) {
-        log_.write(name + " has no height above the ground; it is not draped.");
+        log_->write(name + " has no height above the ground; it is not draped.");
     } else if (!PixelSampler(placed.image).usable()) {
-        log_.write(name + " has no picture the engine can read; it is not draped.");
+        log_->write(name + " has no picture the engine can read; it is not draped.");
     } else {
         map_->addPoints(groundPoints(placed));
         drape(placed);

@@ -11,6 +11,7 @@
 #include "sdk/FramePlacement.h"
 #include "sdk/Mosaic.h"
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,7 +21,7 @@ namespace orvanesdk {
 
 class Tracker {
 public:
-    Tracker(const EngineSettings& settings, EngineLog& log);
+    Tracker(const EngineSettings& settings, std::shared_ptr<EngineLog> log);
 
     // The results of one frame, in the order they are handed out: the
     // current frame, the frame as kept in the map, the current-frame event,
@@ -42,7 +43,7 @@ private:
     std::optional<std::uint64_t> previousId_;
     SPtr<EngineMap> map_;
     SPtr<Mosaic> mosaic_;
-    EngineLog& log_;
+    std::shared_ptr<EngineLog> log_;
     // Cameras already said to have no calibration, by description and size.
     std::set<std::string> uncalibrated_;
     // The coarsest level a frame had to be painted at, once said.

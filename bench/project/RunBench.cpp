@@ -1,6 +1,6 @@
 // A photo project run through the stand-in engine, against the engine's own
 // pace, and the memory such a run takes:
-//  - 300 photos, each run taken in turn with the same photos fed to an
+//  - 100 photos, each run taken in turn with the same photos fed to an
 //    engine instance as fast as it takes them. Goal: no photo lost, and the
 //    run's time within 1.1 times the engine's own time per photo (or the
 //    run thread's 10 ms pass, whichever is longer) times the photos.
@@ -39,8 +39,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kPassSeconds = 0.010;
 constexpr int kCacheMB = 200;
 // Everything a run holds besides the mosaic's tiles: pictures in flight,
-// the map's frames and ground points, the allocator's own slack.
-constexpr int kAllowanceMB = 100;
+// the map's frames and ground points (some 5 kB a photo), the allocator's
+// own slack.
+constexpr int kAllowanceMB = 64;
 
 // A survey flown in north-south lines 150 m apart, a photo every 40 m, from
 // 120 m: each photo (640 x 480, read from its file like any photo) covers
@@ -292,31 +293,42 @@ int main(int argc, char** argv)
         return surveyRun(picture, cacheFolder);
 
     BenchVerdict verdict;
-    const std::string memoryRow = "resident growth over a 2000-photo run / (CacheMB 200 + 100 MB)";
+    const std::string memoryRow = "resident growth over a 2000-photo run / (CacheMB 200 + 64 MB)";
     const std::vector<double> memory = surveyRuns(argv[0]);
     if (memory.empty())
         verdict.runFailed(memoryRow);
     else
         verdict.atMost(memoryRow, memory, 1.0);
 
-    constexpr int kPhotos = 300;
+    // Each run alternates the engine alone and the project three times over
+    // 100 photos and compares the best of each, the ones least disturbed by
+    // the rest of the machine.
+    constexpr int kPhotos = 100;
+    constexpr int kTurns = 3;
     std::vector<double> pace, lost;
     for (int run = 0; run < kBenchRuns; ++run) {
-        const double perPhoto = enginePace(kPhotos, picture, cacheFolder);
-        const ProjectRun project = projectRun(kPhotos, picture, cacheFolder, residentKilobytes());
-        if (perPhoto < 0 || project.delivered != kPhotos) {
-            std::fprintf(stderr, "a run did not finish\n");
-            return 1;
+        double perPhoto = 1e300, seconds = 1e300;
+        int missing = 0;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const double alone = enginePace(kPhotos, picture, cacheFolder);
+            const ProjectRun project = projectRun(kPhotos, picture, cacheFolder, residentKilobytes());
+            if (alone < 0 || project.delivered != kPhotos) {
+                std::fprintf(stderr, "a run did not finish\n");
+                return 1;
+            }
+            perPhoto = std::min(perPhoto, alone);
+            seconds = std::min(seconds, project.seconds);
+            missing += project.delivered - project.processed;
         }
         const double floor = std::max(perPhoto, kPassSeconds) * kPhotos;
-        std::printf("run %d: engine alone %.1f ms a photo; project run %.3f s for %d photos delivered, %d placed "
-                    "(floor %.3f s)\n",
-                    run + 1, perPhoto * 1e3, project.seconds, project.delivered, project.processed, floor);
-        pace.push_back(project.seconds / floor);
-        lost.push_back(project.delivered - project.processed);
+        std::printf("run %d: engine alone %.1f ms a photo, project run %.3f s for %d photos (floor %.3f s), %d "
+                    "photos lost\n",
+                    run + 1, perPhoto * 1e3, seconds, kPhotos, floor, missing);
+        pace.push_back(seconds / floor);
+        lost.push_back(missing);
     }
-    verdict.atMost("photo run, 300 photos / engine's own pace x photos", pace, 1.1);
-    verdict.atMost("photos lost in a 300-photo run", lost, 0);
+    verdict.atMost("photo run, 100 photos / engine's own pace x photos", pace, 1.1);
+    verdict.atMost("photos lost in photo runs", lost, 0);
     std::filesystem::remove_all(folder);
     return verdict.exitCode();
 }

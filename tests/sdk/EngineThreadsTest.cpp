@@ -126,7 +126,7 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
     // from the pictures.
     std::vector<SPtr<Tarnel::MapPoint>> points;
     ASSERT_TRUE(map->points(points));
-    EXPECT_EQ(points.size(), 2u * 16 * 12);
+    EXPECT_EQ(points.size(), 2u * 8 * 6);
     for (const auto& point : points) {
         EXPECT_NEAR(point->position().z, -50, 0.01);
         const auto c = point->color();
