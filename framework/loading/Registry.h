@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide cache of shared libraries requested by bare name
 // ("libOrvaneSDK", "libtarnelDB_net"). A name is searched for along a fixed
-// set of folders once per process; the result, a failure included, is kept
+// list of folders once per process; the result, a failure included, is kept
 // for good, and nothing is ever unloaded.
 
 #include "framework/core/SPtr.h"

@@ -76,10 +76,10 @@ InputFileStream::Buffer::int_type InputFileStream::Buffer::underflow()
 {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    const long got = file.read(bytes_, sizeof bytes_);
+    const long got = file.read(bytes_.data(), bytes_.size());
     if (got <= 0)
         return traits_type::eof();
-    setg(bytes_, bytes_, bytes_ + got);
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + got);
     return traits_type::to_int_type(*gptr());
 }
 

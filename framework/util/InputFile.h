@@ -10,6 +10,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace Tarnel {
 
@@ -52,14 +53,15 @@ public:
 private:
     class Buffer : public std::streambuf {
     public:
-        explicit Buffer(const std::string& path) : file(path) {}
+        explicit Buffer(const std::string& path) : file(path), bytes_(64 * 1024) {}
         InputFile file;
 
     protected:
         int_type underflow() override;
 
     private:
-        char bytes_[64 * 1024];
+        // On the heap: included files nest, each with its own stream.
+        std::vector<char> bytes_;
     };
 
     Buffer buffer_;
