@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <istream>
+#include <streambuf>
+#include <vector>
 
 namespace Tarnel {
 
@@ -132,24 +135,39 @@ private:
     bool stopped_ = false;
 };
 
-enum class LineRead { Line, End, TooLong };
+// Hands on at most `limit` bytes of another stream buffer, a block at a
+// time, and notes when the source had more: a file of one endless line must
+// not be taken into memory whole.
+class CappedBuffer : public std::streambuf {
+public:
+    CappedBuffer(std::streambuf& source, size_t limit) : source_(source), left_(limit), block_(16 * 1024) {}
 
-// std::getline, but a line longer than `limit` is not read to its end: a
-// file of one endless line would otherwise be taken into memory whole.
-LineRead readLine(std::streambuf& in, std::string& line, size_t limit)
-{
-    line.clear();
-    for (;;) {
-        const std::streambuf::int_type c = in.sbumpc();
-        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof()))
-            return line.empty() ? LineRead::End : LineRead::Line;
-        if (c == '\n')
-            return LineRead::Line;
-        if (line.size() >= limit)
-            return LineRead::TooLong;
-        line.push_back(static_cast<char>(c));
+    bool cut() const { return cut_; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (left_ == 0) {
+            cut_ = !traits_type::eq_int_type(source_.sgetc(), traits_type::eof());
+            return traits_type::eof();
+        }
+        const std::streamsize got =
+            source_.sgetn(block_.data(), static_cast<std::streamsize>(std::min(block_.size(), left_)));
+        if (got <= 0)
+            return traits_type::eof();
+        left_ -= static_cast<size_t>(got);
+        setg(block_.data(), block_.data(), block_.data() + got);
+        return traits_type::to_int_type(*gptr());
     }
-}
+
+private:
+    std::streambuf& source_;
+    size_t left_;
+    std::vector<char> block_;
+    bool cut_ = false;
+};
 
 size_t textLeft() { return kMaxParseText - std::min(kMaxParseText, ParseScope::countText(0)); }
 
@@ -227,20 +245,16 @@ bool Config::ParseStream(std::istream& in)
     Insert("Config.ParsingFile", file);
     const int& noReturn = global.GetInt("Config.NoReturn", 1);
 
-    std::streambuf& source = *in.rdbuf();
+    // No stream can bring more text than the parse may still handle.
+    CappedBuffer capped(*in.rdbuf(), textLeft());
+    std::istream lines(&capped);
     std::string line, next;
-    for (;;) {
-        LineRead read = readLine(source, line, textLeft());
-        if (read == LineRead::End || noReturn == 0 || ParseScope::abandoned())
-            break;
-        while (read == LineRead::Line && !line.empty() && line.back() == '\\') {
-            read = readLine(source, next, textLeft() - std::min(textLeft(), line.size()));
-            if (read == LineRead::End)
-                break;
+    while (std::getline(lines, line) && noReturn != 0 && !ParseScope::abandoned()) {
+        while (!line.empty() && line.back() == '\\' && std::getline(lines, next)) {
             line.pop_back();
             line += next;
         }
-        if (read == LineRead::TooLong) {
+        if (capped.cut()) {
             stopForText();
             break;
         }

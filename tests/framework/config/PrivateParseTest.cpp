@@ -16,6 +16,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -131,23 +132,29 @@ TEST(PrivateParse, OneParseHandlesAtMost64MiBOfText)
               std::string::npos)
         << err.substr(0, 500);
     size_t stored = 0;
-    for (const auto& [name, text] : textsOf(project))
+    for (const auto& [name, text] : project.textTable)
         stored += text.size();
     EXPECT_LE(stored, size_t(64) << 20);
     EXPECT_FALSE(project.Exist("after"));
     EXPECT_LT(peakResidentKiB() - peakBefore, 512 * 1024) << "KiB more at the peak";
+}
 
-    // One endless line is not read whole either; the next parse starts afresh.
+TEST(PrivateParse, AnEndlessLineIsNotReadWhole)
+{
+    // A gigabyte without a line end (a sparse file: it costs no disk).
     const std::string endless = tempDir() + "/endless.cfg";
-    writeFile(endless, "big = " + std::string((size_t(64) << 20) + 10, 'y') + "\n");
-    Config other;
+    writeFile(endless, "");
+    ASSERT_EQ(::truncate(endless.c_str(), off_t(1) << 30), 0);
+    const long peakBefore = peakResidentKiB();
+    Config project;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(other.ParseFile(endless));
+    EXPECT_TRUE(project.ParseFile(endless));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("More than 64 MiB"), std::string::npos);
-    EXPECT_FALSE(other.Exist("big"));
+    EXPECT_LT(peakResidentKiB() - peakBefore, 512 * 1024) << "KiB more at the peak";
+
     writeFile(endless, "small = 1\n");
-    EXPECT_TRUE(other.ParseFile(endless));
-    EXPECT_EQ(other.textTable["small"], "1");
+    EXPECT_TRUE(project.ParseFile(endless)) << "the next parse starts afresh";
+    EXPECT_EQ(project.textTable["small"], "1");
 }
 
 TEST(PrivateParse, NamedPipeIsRefusedAtOnceWhileAnotherThreadParses)
