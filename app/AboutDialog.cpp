@@ -4,6 +4,7 @@
 #include "framework/config/Config.h"
 #include "project/engine/EngineLoader.h"
 
+#include <QDesktopServices>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
         Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN")));
     auto* link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(page.toString().toHtmlEscaped()), this);
     link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
+    connect(link, &QLabel::linkActivated, [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
     grid->addWidget(link, 3, 2, 1, 3);
 
     auto* disclaimer = new QLabel(tr("THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND,\nEXPRESS OR "

@@ -5,6 +5,7 @@
 #include "framework/util/Paths.h"
 #include "project/frame/OrvaneFrame.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QPixmap>
@@ -74,6 +75,9 @@ bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& fram
     for (size_t i = 0; i < frames.size(); ++i) {
         progress.setValue(int(i));
         progress.repaint();
+        // Cancel is a click, and a click is an event: without serving events
+        // here the dialog could never be cancelled.
+        QCoreApplication::processEvents();
         if (progress.wasCanceled())
             break;
         new OrvaneFrameItem(frames[i], this);
