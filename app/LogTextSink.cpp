@@ -3,9 +3,15 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QThread>
+
+namespace {
+constexpr size_t kBufferBytes = 256 * 1024;
+}
 
 LogTextSink::LogTextSink(QWidget* parent) : QWidget(parent)
 {
+    pending.reserve(kBufferBytes);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     textPane = new QPlainTextEdit(this);
@@ -25,23 +31,35 @@ LogTextSink::~LogTextSink()
 void LogTextSink::send(int /*severity*/, const char* /*fullFileName*/, const char* /*baseFileName*/, int /*line*/,
                        const struct ::tm* /*localTime*/, const char* message, size_t messageLength)
 {
+    bool firstPending;
     {
-        std::lock_guard<std::mutex> lock(bufferLock);
-        pending.emplace_back(message, messageLength);
+        std::lock_guard<SpinLock> lock(bufferLock);
+        firstPending = pendingMessages++ == 0;
+        pending.append(message, messageLength);
     }
-    // Emitted without the lock: on the GUI thread refresh runs right here.
-    emit signalUpdated();
+    // One queued refresh serves every message that arrives before it runs,
+    // so a busy thread posts one event per batch, not one per message. On
+    // the GUI thread refresh runs right here, before send returns. Emitted
+    // without the lock.
+    if (firstPending || thread() == QThread::currentThread())
+        emit signalUpdated();
 }
 
 void LogTextSink::refresh()
 {
-    std::lock_guard<std::mutex> lock(bufferLock);
-    if (pending.empty())
-        return;
+    // The buffer handed in for the next batch already has room, so logging
+    // threads rarely grow it (a copy of the whole batch) under the lock.
     std::string text;
-    for (const std::string& message : pending)
-        text += message;
-    pending.clear();
+    text.reserve(kBufferBytes);
+    {
+        // Only the hand-over is under the lock: logging threads never wait
+        // for the pane. The order stays, since only this thread appends.
+        std::lock_guard<SpinLock> lock(bufferLock);
+        if (pendingMessages == 0)
+            return;
+        text.swap(pending);
+        pendingMessages = 0;
+    }
     // Messages end with a line feed; the pane starts a paragraph per append.
     if (!text.empty() && text.back() == '\n')
         text.pop_back();

@@ -1,16 +1,17 @@
 #pragma once
 // The log terminal: a read-only text pane that is also a log sink. Any thread
-// may log; a message is only copied under a lock and announced by a signal,
-// and the GUI thread appends every pending message in one go. The pane keeps
-// the newest maxLines lines.
+// may log; a message is only copied under a lock (a signal announces the
+// first of a batch), and the GUI thread takes every pending message in one go
+// and appends them outside the lock. The pane keeps the newest maxLines
+// lines.
 
+#include "app/SpinLock.h"
 #include "framework/logging/LogSink.h"
 
 #include <QWidget>
 
 #include <mutex>
 #include <string>
-#include <vector>
 
 class QPlainTextEdit;
 
@@ -26,11 +27,18 @@ public:
               const struct ::tm* localTime, const char* message, size_t messageLength) override;
 
     QPlainTextEdit* textPane;
-    std::mutex bufferLock;
-    std::vector<std::string> pending;  // guarded by bufferLock
+    SpinLock bufferLock;
+    // Guarded by bufferLock: the bytes of the messages not yet shown, one
+    // after the other, and how many messages they are. One growing buffer
+    // instead of a string per message: a string made by a logging thread and
+    // freed by the GUI thread costs more than the whole hand-over.
+    std::string pending;
+    size_t pendingMessages = 0;
     const int maxLines = 10000;
 
 signals:
+    // Emitted for a message that finds nothing pending, and for every
+    // message logged on the GUI thread.
     void signalUpdated();
 
 public slots:

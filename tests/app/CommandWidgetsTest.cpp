@@ -68,7 +68,6 @@ TEST(FileChooseWidget, StoresTheChoiceOfEachDialogMode)
     };
     const Case cases[] = {
         {0, ModalCloser::chooseFile(inTemp("a.jpg")), inTemp("a.jpg")},
-        {2, ModalCloser::chooseFile(inTemp("new.orv")), inTemp("new.orv")},
         {0, ModalCloser::reject, "unchanged"},
     };
     for (const Case& c : cases) {

@@ -95,8 +95,9 @@ TEST(Terminal, KeepsTheNewest10000Lines)
     for (int i = 0; i < 10500; ++i)
         batch += "line " + std::to_string(i) + "\n";
     {
-        std::lock_guard<std::mutex> lock(sink.bufferLock);
-        sink.pending.push_back(batch);
+        std::lock_guard<SpinLock> lock(sink.bufferLock);
+        sink.pending = batch;
+        sink.pendingMessages = 10500;
     }
     sink.refresh();
     EXPECT_EQ(sink.textPane->document()->blockCount(), 10000);
