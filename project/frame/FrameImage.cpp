@@ -1,12 +1,10 @@
 #include "project/frame/FrameImage.h"
 
-#include "project/files/RegularFile.h"
 #include "project/frame/JpegPicture.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/frame/PictureFile.h"
 
 #include <QImage>
-#include <QImageReader>
-#include <QString>
 
 #include <cstring>
 
@@ -60,21 +58,13 @@ Tarnel::GImage readPicture(const std::string& path)
 {
     JpegPicture jpeg;
     if (jpeg.openFile(path) && jpeg.decodable())
-        return jpeg.decode();
-    if (!isRegularFile(path))
-        return Tarnel::GImage();
-    return gimageFromQImage(QImage(QString::fromLocal8Bit(path.c_str())));
+        return pictureSizeAllowed(QSize(jpeg.width(), jpeg.height()), path) ? jpeg.decode() : Tarnel::GImage();
+    return gimageFromQImage(readPictureFile(path));
 }
 
 Tarnel::GImage readThumbnail(const std::string& path)
 {
-    if (!isRegularFile(path))
-        return Tarnel::GImage();
-    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(reducedDecodeSize(full));
-    const QImage picture = reader.read();
+    const QImage picture = readPictureFile(path, reducedDecodeSize);
     if (picture.isNull())
         return Tarnel::GImage();
     const QImage scaled = picture.scaledToWidth(thumbnailWidth, Qt::FastTransformation);

@@ -16,7 +16,8 @@ Tarnel::GImage gimageFromQImage(const QImage& picture);
 // The full picture of an image file (path in the local 8-bit encoding),
 // converted as gimageFromQImage would convert the toolkit's reading of it:
 // JPEG files are decoded straight into the image's own buffer, other
-// formats through the toolkit. Empty when the file cannot be read.
+// formats through the toolkit. Empty when the file cannot be read or states
+// more pixels than "Dataset.MaxPixels" allows (which is logged).
 Tarnel::GImage readPicture(const std::string& path);
 
 // The 128-pixel-wide thumbnail of an image file (path in the local 8-bit

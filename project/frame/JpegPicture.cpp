@@ -1,12 +1,13 @@
 #include "project/frame/JpegPicture.h"
 
-#include "project/files/RegularFile.h"
+#include "framework/util/InputFile.h"
 
 #include <jpeglib.h>
 
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <unistd.h>
 
 namespace {
 
@@ -61,26 +62,20 @@ JpegPicture::~JpegPicture()
 bool JpegPicture::openFile(const std::string& path)
 {
     Decompressor& d = *decompressor_;
-    if (!d.created || file_ || !isRegularFile(path))
+    if (!d.created || file_ || d.headerRead)
         return false;
-    file_ = std::fopen(path.c_str(), "rbe");
-    if (!file_)
+    Tarnel::InputFile input(path);
+    const int fd = input.release();
+    if (fd < 0)
         return false;
+    file_ = ::fdopen(fd, "rb");
+    if (!file_) {
+        ::close(fd);
+        return false;
+    }
     if (setjmp(d.errors.jump))
         return false;
     jpeg_stdio_src(&d.info, file_);
-    d.headerRead = jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
-    return d.headerRead;
-}
-
-bool JpegPicture::openBytes(const void* data, std::size_t size)
-{
-    Decompressor& d = *decompressor_;
-    if (!d.created || file_ || d.headerRead || size == 0)
-        return false;
-    if (setjmp(d.errors.jump))
-        return false;
-    jpeg_mem_src(&d.info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
     d.headerRead = jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
     return d.headerRead;
 }

@@ -6,12 +6,11 @@
 // the same pixels the toolkit's reader gives, which uses the same library
 // with the same settings.
 //
-// The header is read first, so the picture's size is known before any pixel
-// memory is taken.
+// The header is read first, so the picture's size can be checked before any
+// pixel memory is taken.
 
 #include "framework/image/GImage.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,11 +22,10 @@ public:
     JpegPicture(const JpegPicture&) = delete;
     JpegPicture& operator=(const JpegPicture&) = delete;
 
-    // Reads the header of a file (local 8-bit path; regular files only) or
-    // of bytes that stay valid until decode returns. False when it is no
+    // Reads the header of a file (local 8-bit path; opened through the
+    // framework's file guard, so regular files only). False when it is no
     // JPEG or its header is broken.
     bool openFile(const std::string& path);
-    bool openBytes(const void* data, std::size_t size);
 
     int width() const;
     int height() const;
