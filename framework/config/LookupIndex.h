@@ -35,7 +35,7 @@ public:
             return nullptr;
         const std::size_t hash = std::hash<std::string>()(name);
         for (std::size_t i = hash & array->mask;; i = (i + 1) & array->mask) {
-            const Entry* entry = array->slots[i].load(std::memory_order_acquire);
+            const Entry* entry = array->cells[i].load(std::memory_order_acquire);
             if (!entry)
                 return nullptr;
             if (entry->hash == hash && entry->name == name)
@@ -64,17 +64,17 @@ private:
         T* value;
     };
     struct Array {
-        explicit Array(std::size_t size) : mask(size - 1), slots(new std::atomic<const Entry*>[size]) {}
+        explicit Array(std::size_t size) : mask(size - 1), cells(new std::atomic<const Entry*>[size]) {}
         std::size_t mask;
-        std::unique_ptr<std::atomic<const Entry*>[]> slots;
+        std::unique_ptr<std::atomic<const Entry*>[]> cells;
     };
 
     static void place(Array& array, const Entry* entry)
     {
         std::size_t i = entry->hash & array.mask;
-        while (array.slots[i].load(std::memory_order_relaxed))
+        while (array.cells[i].load(std::memory_order_relaxed))
             i = (i + 1) & array.mask;
-        array.slots[i].store(entry, std::memory_order_release);
+        array.cells[i].store(entry, std::memory_order_release);
     }
 
     void grow()
@@ -82,7 +82,7 @@ private:
         const std::size_t size = arrays_.empty() ? 64 : 2 * (arrays_.back()->mask + 1);
         auto array = std::make_unique<Array>(size);
         for (std::size_t i = 0; i < size; ++i)
-            array->slots[i].store(nullptr, std::memory_order_relaxed);
+            array->cells[i].store(nullptr, std::memory_order_relaxed);
         for (const auto& entry : entries_)
             place(*array, entry.get());
         current_.store(array.get(), std::memory_order_release);
