@@ -270,8 +270,8 @@ TEST(GImagePool, KeepsOnlyRecentSizesAndBoundedAmounts)
     // Many pictures dropped at once: the pool keeps a bounded few.
     {
         std::vector<GImage> many;
-        for (int i = 0; i < 12; ++i)
-            many.emplace_back(4000, 3000, 24);
+        for (size_t i = 0; i < BlockPool::kMaxBlocks + 2; ++i)
+            many.emplace_back(2000, 1500, 24);
     }
     EXPECT_LE(BlockPool::instance().waitingBlocks(), BlockPool::kMaxBlocks);
     EXPECT_LE(BlockPool::instance().waitingBytes(), BlockPool::kMaxBytes);
