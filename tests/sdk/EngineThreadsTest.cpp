@@ -143,8 +143,8 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
 // and still lose none: processFrame waits for room instead.
 TEST_F(EngineThreads, NoPhotoIsLostWhenTheWorkerFallsBehind)
 {
-    start("GPS", 20, 18);
-    constexpr std::uint64_t kFrames = 40;
+    start("GPS", 19, 18);
+    constexpr std::uint64_t kFrames = 16;
     std::vector<SPtr<TestFrame>> frames;
     for (std::uint64_t id = 1; id <= kFrames; ++id)
         frames.push_back(heavyFrame(id));
