@@ -144,7 +144,8 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
 TEST_F(EngineThreads, NoPhotoIsLostWhenTheWorkerFallsBehind)
 {
     start("GPS", 19, 18);
-    constexpr std::uint64_t kFrames = 16;
+    // More than a live stream's queue holds.
+    constexpr std::uint64_t kFrames = 24;
     std::vector<SPtr<TestFrame>> frames;
     for (std::uint64_t id = 1; id <= kFrames; ++id)
         frames.push_back(heavyFrame(id));
