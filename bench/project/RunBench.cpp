@@ -148,27 +148,35 @@ long residentKilobytes()
     return 0;
 }
 
-void configure(Tarnel::Config& store, const std::string& cacheFolder)
+// What a run is made of: the photo every frame reads, the cache folder and
+// the finest zoom, which sets how much the engine paints per photo.
+struct RunSetup {
+    std::string picture;
+    std::string cacheFolder;
+    int maxZoom = 19;
+};
+
+void configure(Tarnel::Config& store, const RunSetup& setup)
 {
     store.Insert("Tessara.Coordinate", "GPS");
-    store.Insert("Tessara.MaxZoom", "19");
+    store.Insert("Tessara.MaxZoom", std::to_string(setup.maxZoom));
     store.Insert("Tessara.MinZoom", "15");
     store.Insert("Tessara.CacheMB", std::to_string(kCacheMB));
-    store.Insert("Tessara.CacheFolder", cacheFolder);
+    store.Insert("Tessara.CacheFolder", setup.cacheFolder);
 }
 
 // The engine alone: photos fed as fast as it takes them. Seconds per photo.
-double enginePace(int photos, const std::string& picture, const std::string& cacheFolder)
+double enginePace(int photos, const RunSetup& setup)
 {
     const SPtr<OrvaneSystem> engine = createOrvaneSystem();
     if (!engine)
         return -1;
     Tarnel::Config store;
-    configure(store, cacheFolder);
+    configure(store, setup);
     Counter counter;
     engine->call("SetConfig", &store);
     engine->setObjectHandle(&counter);
-    SurveyFlight flight(photos, picture);
+    SurveyFlight flight(photos, setup.picture);
     const Clock::time_point start = Clock::now();
     while (const SPtr<Tarnel::MapFrame> frame = flight.grabFrame())
         engine->processFrame(frame);
@@ -197,7 +205,7 @@ std::size_t filesBelow(const std::string& folder)
 // The project's run thread feeding the engine, until the engine placed every
 // photo the run delivered. Resident memory is sampled meanwhile; its growth
 // is counted from `baseline`.
-ProjectRun projectRun(int photos, const std::string& picture, const std::string& cacheFolder, long baseline)
+ProjectRun projectRun(int photos, const RunSetup& setup, long baseline)
 {
     ProjectRun result;
     const int stopsBefore = stops;
@@ -212,8 +220,8 @@ ProjectRun projectRun(int photos, const std::string& picture, const std::string&
     });
     {
         OrvaneProject project;
-        project._dataset = std::make_shared<SurveyFlight>(photos, picture);
-        configure(project.config(), cacheFolder);
+        project._dataset = std::make_shared<SurveyFlight>(photos, setup.picture);
+        configure(project.config(), setup);
         project.setObjectHandle(&counter);
         const Clock::time_point start = Clock::now();
         project.start();
@@ -222,7 +230,7 @@ ProjectRun projectRun(int photos, const std::string& picture, const std::string&
         counter.waitProcessed(counter.delivered());
         result.seconds = std::chrono::duration<double>(counter.lastProcessed() - start).count();
         project.stop();
-        result.tilesOnDisk = filesBelow(cacheFolder);
+        result.tilesOnDisk = filesBelow(setup.cacheFolder);
         result.delivered = counter.delivered();
         result.processed = counter.processed();
     }
@@ -234,11 +242,11 @@ ProjectRun projectRun(int photos, const std::string& picture, const std::string&
 
 // One survey run in this process, which has done nothing else: prints its
 // numbers on one line for the parent.
-int surveyRun(const std::string& picture, const std::string& cacheFolder)
+int surveyRun(const RunSetup& setup)
 {
     constexpr int kSurvey = 2000;
     const long baseline = residentKilobytes();
-    const ProjectRun survey = projectRun(kSurvey, picture, cacheFolder, baseline);
+    const ProjectRun survey = projectRun(kSurvey, setup, baseline);
     std::printf("%d %d %.3f %zu %ld\n", survey.delivered, survey.processed, survey.seconds, survey.tilesOnDisk,
                 survey.peakGrowthKilobytes);
     return survey.processed == kSurvey ? 0 : 1;
@@ -290,7 +298,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (survey)
-        return surveyRun(picture, cacheFolder);
+        return surveyRun({picture, cacheFolder});
 
     BenchVerdict verdict;
     const std::string memoryRow = "resident growth over a 2000-photo run / (CacheMB 200 + 64 MB)";
@@ -302,7 +310,11 @@ int main(int argc, char** argv)
 
     // Each run alternates the engine alone and the project three times over
     // 100 photos and compares the best of each, the ones least disturbed by
-    // the rest of the machine.
+    // the rest of the machine. The photos are painted at zoom 20, so that
+    // the engine takes well over the run thread's 10 ms pass for each: an
+    // engine as quick as the pass leaves the queue empty, and the run is
+    // then paced by the pass and how late a loaded machine wakes it.
+    const RunSetup paced{picture, cacheFolder, 20};
     constexpr int kPhotos = 100;
     constexpr int kTurns = 3;
     std::vector<double> pace, lost;
@@ -310,8 +322,8 @@ int main(int argc, char** argv)
         double perPhoto = 1e300, seconds = 1e300;
         int missing = 0;
         for (int turn = 0; turn < kTurns; ++turn) {
-            const double alone = enginePace(kPhotos, picture, cacheFolder);
-            const ProjectRun project = projectRun(kPhotos, picture, cacheFolder, residentKilobytes());
+            const double alone = enginePace(kPhotos, paced);
+            const ProjectRun project = projectRun(kPhotos, paced, residentKilobytes());
             if (alone < 0 || project.delivered != kPhotos) {
                 std::fprintf(stderr, "a run did not finish\n");
                 return 1;
