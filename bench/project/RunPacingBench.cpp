@@ -63,7 +63,7 @@ int main()
     Tarnel::Commands::Instance().RegisterCommand("MainWindow", &onWindow, nullptr);
     const int frames = 300;
     OrvaneProject project;
-    project._dataset = std::make_shared<FlightDataset>(frames);
+    project.setDataset(std::make_shared<FlightDataset>(frames));
     project.config().Insert("Tessara.Coordinate", "GPS");
     const long before = residentKilobytes();
     const auto start = std::chrono::steady_clock::now();
