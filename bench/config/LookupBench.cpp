@@ -2,7 +2,7 @@
 // of the same names, in turns.
 
 #include "bench/support/BenchTimer.h"
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 #include "framework/config/Config.h"
 
 #include <cstdio>
@@ -42,7 +42,7 @@ int main()
                     bare / lookups * 1e9);
         ratios.push_back(ours / bare);
     }
-    BenchVerdict verdict;
-    verdict.atMost("Config::GetInt, 500 names / std::map::find", ratios, 2.0);
-    return sinkOurs == sinkPeer ? verdict.exitCode() : 1;
+    BenchGoals goals;
+    goals.checkRuns("Config::GetInt, 500 names / std::map::find", ratios, 2.0);
+    return sinkOurs == sinkPeer ? goals.exitCode() : 1;
 }

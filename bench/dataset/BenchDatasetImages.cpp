@@ -4,7 +4,7 @@
 // most 1.2 times the peer.
 
 #include "bench/support/BenchTimer.h"
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 #include "bench/support/DronePhotos.h"
 #include "project/dataset/DatasetImages.h"
 
@@ -40,11 +40,11 @@ int main()
         ratios.push_back(ours / peer);
     }
     std::filesystem::remove_all(folder);
-    BenchVerdict verdict;
-    const std::string row = "opening 100 12-MP JPEGs with thumbnails / xargs -P djpeg -scale 1/8";
+    BenchGoals goals;
+    const char* const row = "opening 100 12-MP JPEGs with thumbnails / xargs -P djpeg -scale 1/8";
     if (ok)
-        verdict.atMost(row, ratios, 1.2);
+        goals.checkRuns(row, ratios, 1.2);
     else
-        verdict.runFailed(row);
-    return verdict.exitCode();
+        goals.broken(row);
+    return goals.exitCode();
 }

@@ -4,7 +4,7 @@
 // once it has used it, as the stand-in engine does, so the run is in its
 // steady state. Goal: at most 1.2 times the peer.
 
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 #include "bench/support/DronePhotos.h"
 #include "project/dataset/DatasetImages.h"
 
@@ -58,11 +58,11 @@ int main()
         ratios.push_back(ours / peer);
     }
     std::filesystem::remove_all(folder);
-    BenchVerdict verdict;
-    const std::string row = "full 12-MP picture at grabFrame / djpeg full decode";
+    BenchGoals goals;
+    const char* const row = "full 12-MP picture at grabFrame / djpeg full decode";
     if (ok)
-        verdict.atMost(row, ratios, 1.2);
+        goals.checkRuns(row, ratios, 1.2);
     else
-        verdict.runFailed(row);
-    return verdict.exitCode();
+        goals.broken(row);
+    return goals.exitCode();
 }

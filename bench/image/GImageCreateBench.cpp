@@ -5,7 +5,7 @@
 // beside it, to show what the page faults of fresh memory cost here.
 
 #include "bench/support/BenchTimer.h"
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 
 #include "framework/image/GImage.h"
 
@@ -53,7 +53,7 @@ int main()
                     create * 1e3, warmCopy * 1e3, freshCopy * 1e3);
         ratios.push_back(create / warmCopy);
     }
-    BenchVerdict verdict;
-    verdict.atMost("GImage::create 36 MB / memcpy into mapped memory", ratios, 1.5);
-    return verdict.exitCode();
+    BenchGoals goals;
+    goals.checkRuns("GImage::create 36 MB / memcpy into mapped memory", ratios, 1.5);
+    return goals.exitCode();
 }

@@ -6,7 +6,7 @@
 //  - raw 1280x720 frames sent as fast as the socket takes them (goal: at
 //    least 500 MB/s; the delay of a frame should not grow over the run).
 
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
@@ -185,7 +185,7 @@ int run(const std::string& command)
     return std::system(command.c_str());
 }
 
-void benchH264(BenchVerdict& verdict)
+void benchH264(BenchGoals& goals)
 {
     const std::string path = "/tmp/orvane_bench_stream.h264";
     if (run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30 -frames:v 300 -pix_fmt yuv420p "
@@ -220,10 +220,10 @@ void benchH264(BenchVerdict& verdict)
                     units.size(), receiver.delays().size(), ours, peer);
         ratios.push_back(ours / peer);
     }
-    verdict.atMost("H.264 1080p, 300 frames, network dataset / ffmpeg -threads 4", ratios, 1.2);
+    goals.checkRuns("H.264 1080p, 300 frames, network dataset / ffmpeg -threads 4", ratios, 1.2);
 }
 
-void benchRaw(BenchVerdict& verdict)
+void benchRaw(BenchGoals& goals)
 {
     constexpr int kFrames = 1500;
     constexpr double kFloorMegabytesPerSecond = 500;
@@ -256,7 +256,7 @@ void benchRaw(BenchVerdict& verdict)
                     round + 1, delays.size(), megabytes / seconds, quarterMax(0) * 1e3, quarterMax(3) * 1e3);
         ratios.push_back(megabytes / seconds / kFloorMegabytesPerSecond);
     }
-    verdict.atLeast("raw 1280x720 over loopback / 500 MB/s", ratios, 1.0);
+    goals.checkRuns("raw 1280x720 over loopback / 500 MB/s", ratios, 1.0, false);
 }
 
 }  // namespace
@@ -264,8 +264,8 @@ void benchRaw(BenchVerdict& verdict)
 int main()
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    BenchVerdict verdict;
-    benchH264(verdict);
-    benchRaw(verdict);
-    return verdict.exitCode();
+    BenchGoals goals;
+    benchH264(goals);
+    benchRaw(goals);
+    return goals.exitCode();
 }

@@ -3,7 +3,7 @@
 // three runs taken in turn. Goal: at most 2 times the peer.
 
 #include "bench/support/BenchTimer.h"
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 #include "project/files/ProjectXmlWriter.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
@@ -65,11 +65,11 @@ int main()
         ratios.push_back(ours / peer);
     }
     std::filesystem::remove_all(folder);
-    BenchVerdict verdict;
-    const std::string row = "OrvaneProject::open, 10,000 frames / xmllint --noout";
+    BenchGoals goals;
+    const char* const row = "OrvaneProject::open, 10,000 frames / xmllint --noout";
     if (ok)
-        verdict.atMost(row, ratios, 2.0);
+        goals.checkRuns(row, ratios, 2.0);
     else
-        verdict.runFailed(row);
-    return verdict.exitCode();
+        goals.broken(row);
+    return goals.exitCode();
 }

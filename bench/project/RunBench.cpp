@@ -8,7 +8,7 @@
 //    (200 here); resident memory is sampled all through the run. Goal: its
 //    growth within the cache budget plus a fixed allowance for the rest.
 
-#include "bench/support/BenchVerdict.h"
+#include "bench/support/BenchGoal.h"
 #include "framework/commands/Commands.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/dataset/OrvaneDataset.h"
@@ -220,7 +220,7 @@ ProjectRun projectRun(int photos, const RunSetup& setup, long baseline)
     });
     {
         OrvaneProject project;
-        project._dataset = std::make_shared<SurveyFlight>(photos, setup.picture);
+        project.setDataset(std::make_shared<SurveyFlight>(photos, setup.picture));
         configure(project.config(), setup);
         project.setObjectHandle(&counter);
         const Clock::time_point start = Clock::now();
@@ -300,13 +300,13 @@ int main(int argc, char** argv)
     if (survey)
         return surveyRun({picture, cacheFolder});
 
-    BenchVerdict verdict;
-    const std::string memoryRow = "resident growth over a 2000-photo run / (CacheMB 200 + 64 MB)";
+    BenchGoals goals;
+    const char* const memoryRow = "resident growth over a 2000-photo run / (CacheMB 200 + 64 MB)";
     const std::vector<double> memory = surveyRuns(argv[0]);
     if (memory.empty())
-        verdict.runFailed(memoryRow);
+        goals.broken(memoryRow);
     else
-        verdict.atMost(memoryRow, memory, 1.0);
+        goals.checkRuns(memoryRow, memory, 1.0);
 
     // Each run alternates the engine alone and the project three times over
     // 100 photos and compares the best of each, the ones least disturbed by
@@ -339,8 +339,8 @@ int main(int argc, char** argv)
         pace.push_back(seconds / floor);
         lost.push_back(missing);
     }
-    verdict.atMost("photo run, 100 photos / engine's own pace x photos", pace, 1.1);
-    verdict.atMost("photos lost in photo runs", lost, 0);
+    goals.checkRuns("photo run, 100 photos / engine's own pace x photos", pace, 1.1);
+    goals.checkRuns("photos lost in photo runs", lost, 0);
     std::filesystem::remove_all(folder);
-    return verdict.exitCode();
+    return goals.exitCode();
 }
