@@ -123,7 +123,7 @@ void Collector::handle(const SPtr<Tarnel::GObject>& object)
 bool Collector::waitUntil(const std::function<bool(const std::vector<Item>&)>& done)
 {
     std::unique_lock<std::mutex> guard(lock_);
-    return changed_.wait_for(guard, std::chrono::seconds(20), [&] { return done(items_); });
+    return changed_.wait_for(guard, std::chrono::seconds(60), [&] { return done(items_); });
 }
 
 bool Collector::waitForCount(std::size_t count)

@@ -91,7 +91,8 @@ public:
     };
 
     void handle(const SPtr<Tarnel::GObject>& object) override;
-    // Waits up to 20 s until the items satisfy the test; false on time-out.
+    // Waits up to a minute until the items satisfy the test; false on
+    // time-out.
     bool waitUntil(const std::function<bool(const std::vector<Item>&)>& done);
     bool waitForCount(std::size_t count);
     std::vector<Item> items();
