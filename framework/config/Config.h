@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace Tarnel {
@@ -79,10 +80,11 @@ public:
     std::string Expand(const std::string& text, char open);
 
     // Writes the text of every entry of the text table as "name = text"
-    // lines, in name order. An empty name is replaced (for the caller too) by
-    // the string "Config_File", default "Default.cfg". The file is replaced
-    // atomically: on any error the result is false and the old file stays.
-    bool Save(std::string& fileName);
+    // lines, in name order, leaving out the names in `leftOut`. An empty name
+    // is replaced (for the caller too) by the string "Config_File", default
+    // "Default.cfg". The file is replaced atomically: on any error the result
+    // is false and the old file stays.
+    bool Save(std::string& fileName, const std::set<std::string>& leftOut = {});
     // Writes the typed copies back as text, for names that have text or a
     // pointer: strings over reals over integers.
     void Update();

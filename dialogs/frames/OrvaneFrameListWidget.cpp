@@ -1,0 +1,64 @@
+#include "dialogs/frames/OrvaneFrameListWidget.h"
+
+#include "dialogs/frames/OrvaneFrameItem.h"
+
+#include <QDesktopServices>
+#include <QProgressDialog>
+#include <QUrl>
+
+OrvaneFrameListWidget::OrvaneFrameListWidget(QWidget* parent, const std::vector<SPtr<OrvaneFrame>>& frames)
+    : QListWidget(parent)
+    , iconSize_(80, 80)
+{
+    setViewMode(QListView::IconMode);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(true);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setWrapping(true);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, &OrvaneFrameListWidget::itemDoubleClickedSlot);
+    setResizeMode(QListView::Adjust);
+    setSpacing(10);
+    setIconSize(iconSize_);
+    setGridSize(iconSize_ + QSize(10, 10));
+    for (const auto& frame : frames)
+        new OrvaneFrameItem(frame, this);
+}
+
+OrvaneFrameListWidget::~OrvaneFrameListWidget() = default;
+
+bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& frames)
+{
+    QProgressDialog progress(QObject::tr("Reading EXIF ..."), QObject::tr("Cancel"), 0, int(frames.size()));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        progress.setValue(int(i));
+        progress.repaint();
+        if (progress.wasCanceled())
+            break;
+        new OrvaneFrameItem(frames[i], this);
+    }
+    return true;
+}
+
+std::vector<SPtr<OrvaneFrame>> OrvaneFrameListWidget::frames() const
+{
+    std::vector<SPtr<OrvaneFrame>> all;
+    // Items dropped in from another list carry no frame.
+    for (int row = 0; row < count(); ++row)
+        if (auto* frameItem = dynamic_cast<OrvaneFrameItem*>(item(row)))
+            all.push_back(frameItem->frame);
+    return all;
+}
+
+void OrvaneFrameListWidget::itemDoubleClickedSlot(QListWidgetItem* item)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(item->statusTip()));
+}
+
+void OrvaneFrameListWidget::removeSelected()
+{
+    qDeleteAll(selectedItems());
+}

@@ -1,0 +1,34 @@
+#include "dialogs/wizard/OptionPage.h"
+
+#include "dialogs/options/OptionWidget.h"
+#include "dialogs/wizard/NewWidzard.h"
+#include "project/project/OrvaneProject.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+
+OptionPage::OptionPage(QWidget* parent)
+    : ProjectWizardPage(parent)
+{
+}
+
+OptionPage::~OptionPage() = default;
+
+void OptionPage::initializePage()
+{
+    SPtr<OrvaneProject> made = project();
+    setTitle(tr("You are creating project \"") + QString::fromLocal8Bit(made->projectName().c_str()) + "\" at " +
+             QDir(QString::fromLocal8Bit(made->projectFolder().c_str())).absolutePath() + ".");
+    delete optionWidget;
+    optionWidget = new OptionWidget(made, this);
+    if (layout())
+        layout()->addWidget(optionWidget);
+    else
+        (new QHBoxLayout(this))->addWidget(optionWidget);
+}
+
+bool OptionPage::validatePage()
+{
+    optionWidget->slotApply();
+    return true;
+}
