@@ -32,7 +32,12 @@ void SettingBaseWidget::slotValueUpdated(QString value)
 void SettingBaseWidget::slotApply()
 {
     // The lock is released before Insert takes the store's locks again.
-    if (currentText_ != textEntry())
+    if (currentText_ == textEntry())
+        return;
+    // A key's first text leaves its typed copies as they were, and showing
+    // the row made one; writing the text once more makes them follow, so
+    // that every reader of the key sees the value the user chose.
+    if (store_.Insert(key_, currentText_, true))
         store_.Insert(key_, currentText_, true);
 }
 

@@ -30,6 +30,7 @@ public slots:
     virtual void slotValueUpdated(QString value);
     // Writes the current text when it differs from the key's text entry;
     // that also puts the row's text back over a value another window wrote.
+    // The key's typed copies take the written value too.
     virtual void slotApply();
     // Moves the control to the default; subclasses write through their
     // control's signal and end with the default as the current text.

@@ -2,6 +2,7 @@
 
 #include "framework/commands/Commands.h"
 #include "tests/project/dataset/TaggedJpeg.h"
+#include "tests/support/TestEnv.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -58,6 +59,20 @@ ModalCloser::Answer chooseFolder(const QString& folder)
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         return true;
     };
+}
+
+std::string projectFileValue(const std::string& file, const std::string& path)
+{
+    // A project file has two top-level elements, "project" and "images";
+    // xmllint reads them inside one root.
+    const std::string text = readFile(file);
+    const std::string wrapped = file + ".wrapped";
+    writeFile(wrapped, "<file>" + text.substr(text.find('\n') + 1) + "</file>");
+    std::string value =
+        runCommand("xmllint --xpath 'string(/file/project/" + path + "/@value)' " + shellQuoted(wrapped)).output;
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
 }
 
 std::vector<std::string> makePhotos(const std::string& folder, const std::vector<std::string>& names, int width,

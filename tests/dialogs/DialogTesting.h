@@ -41,6 +41,10 @@ void clickButton(QWidget* root, const QString& text);
 // Accepts a folder dialog with this folder chosen; other boxes are rejected.
 ModalCloser::Answer chooseFolder(const QString& folder);
 
+// The "value" of the element at `path` ("Tessara/CacheMB") below "project"
+// in a project file, read by xmllint; empty when there is none.
+std::string projectFileValue(const std::string& file, const std::string& path);
+
 // JPEGs of width x height named `names` in `folder`, all tagged alike by
 // one exiftool run (`exiftoolArgs`, `xmpAttributes` as makeTaggedJpeg takes
 // them); returns their paths.

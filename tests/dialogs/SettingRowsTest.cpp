@@ -145,6 +145,7 @@ TEST(NumericWidget, EverySliderPositionIsWrittenAtOnceWithoutItsUnit)
         std::snprintf(expected, sizeof expected, "%g", position / 10.0);
         EXPECT_EQ(textOf(r.store, "K"), expected);
         EXPECT_EQ(r.field->text(), QString(expected) + " m");
+        EXPECT_EQ(r.store.GetDouble("K", 0), position / 10.0) << "the typed copy follows the text";
     }
 
     NumericRow hundredths;
