@@ -28,7 +28,7 @@ CommandRecorder& CommandRecorder::instance()
 void CommandRecorder::record(void* recorder, std::string command, std::string parameters)
 {
     auto* self = static_cast<CommandRecorder*>(recorder);
-    self->lines_.push_back(command + " " + parameters);
+    self->lines_.push_back(parameters.empty() ? command : command + " " + parameters);
     const std::string calibrator = "Calibrator ";
     if (command == "MainWindow" && parameters.rfind(calibrator, 0) == 0 && self->calibrator)
         self->calibrator(parameters.substr(calibrator.size()));
@@ -56,6 +56,21 @@ ModalCloser::Answer chooseFolder(const QString& folder)
         // be taken as a folder below the chosen one.
         if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
             name->clear();
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+ModalCloser::Answer chooseFiles(const QString& folder, const QStringList& names)
+{
+    return [folder, names](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (!files)
+            return ModalCloser::reject(modal);
+        files->setDirectory(folder);
+        // Several names go into the name field, each in quotes.
+        if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"))
+            name->setText('"' + names.join("\" \"") + '"');
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         return true;
     };

@@ -6,17 +6,26 @@
 #include "tests/support/gui/ModalCloser.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 class QWidget;
 
+// Texts in failed expectations, also inside lists.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace orvane::test {
 
 // Stands in for the main window and the visualizer: every "MainWindow" and
-// "Visualizer" command is kept as "<command> <parameters>". Registered on
+// "Visualizer" command is kept as "<command> <parameters>" (the command
+// alone without parameters). Registered on
 // first use and kept for the process, as the command registry requires.
 class CommandRecorder {
 public:
@@ -40,6 +49,10 @@ void clickButton(QWidget* root, const QString& text);
 
 // Accepts a folder dialog with this folder chosen; other boxes are rejected.
 ModalCloser::Answer chooseFolder(const QString& folder);
+
+// Accepts a file dialog with these files of the folder chosen; other boxes
+// are rejected.
+ModalCloser::Answer chooseFiles(const QString& folder, const QStringList& names);
 
 // The "value" of the element at `path` ("Tessara/CacheMB") below "project"
 // in a project file, read by xmllint; empty when there is none.
