@@ -34,6 +34,7 @@ GLobalOptionWidget::GLobalOptionWidget(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(tr("Orvane Options"));
+    setMinimumWidth(420);
     auto* grid = new QGridLayout(this);
 
     Tarnel::Config& store = Tarnel::Config::Instance();

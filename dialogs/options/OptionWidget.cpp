@@ -24,9 +24,9 @@ OptionWidget::OptionWidget(const SPtr<OrvaneProject>& project, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* reset = new QPushButton(tr("&Reset"), this);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    auto* apply = new QPushButton(tr("&Apply"), this);
-    for (QPushButton* button : {reset, cancel, apply}) {
+    cancel_ = new QPushButton(tr("&Cancel"), this);
+    apply_ = new QPushButton(tr("&Apply"), this);
+    for (QPushButton* button : {reset, cancel_, apply_}) {
         button->setFixedWidth(60);
         buttons->addWidget(button, 0, Qt::AlignRight);
     }
@@ -37,12 +37,18 @@ OptionWidget::OptionWidget(const SPtr<OrvaneProject>& project, QWidget* parent)
     tabs->addTab(slamPage_, tr("SLAM"));
     tabs->addTab(fusionPage_, tr("Tessara"));
 
-    connect(apply, &QPushButton::clicked, this, &OptionWidget::slotApply);
-    connect(cancel, &QPushButton::clicked, this, &OptionWidget::slotCancel);
+    connect(apply_, &QPushButton::clicked, this, &OptionWidget::slotApply);
+    connect(cancel_, &QPushButton::clicked, this, &OptionWidget::slotCancel);
     connect(reset, &QPushButton::clicked, this, &OptionWidget::slotReset);
 }
 
 OptionWidget::~OptionWidget() = default;
+
+void OptionWidget::hideApplyAndCancel()
+{
+    apply_->hide();
+    cancel_->hide();
+}
 
 void OptionWidget::slotReset()
 {

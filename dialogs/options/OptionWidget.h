@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class OrvaneProject;
+class QPushButton;
 class SlamParasWidget;
 class TessaraConfigWidget;
 
@@ -19,6 +20,10 @@ public:
     OptionWidget(const SPtr<OrvaneProject>& project, QWidget* parent);
     ~OptionWidget() override;
 
+    // Embedded in the new-project wizard, whose Finish saves and whose
+    // Cancel cancels, the window keeps only its Reset button.
+    void hideApplyAndCancel();
+
 public slots:
     void slotReset();
     // A failed save is shown in a box naming the file, and the window stays.
@@ -27,6 +32,8 @@ public slots:
 
 private:
     SPtr<OrvaneProject> project_;
+    QPushButton* apply_;
+    QPushButton* cancel_;
     SlamParasWidget* slamPage_;
     TessaraConfigWidget* fusionPage_;
 };

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <algorithm>
+
 NumericWidget::NumericWidget(Tarnel::Config& store, const QString& label, const std::string& key,
                              const QString& unit, QWidget* parent, double def, double minimum, double maximum,
                              double scale)
@@ -17,8 +19,6 @@ NumericWidget::NumericWidget(Tarnel::Config& store, const QString& label, const 
     , default_(def)
 {
     auto* layout = new QGridLayout(this);
-    auto* name = new QLabel(label, this);
-    name->setFixedWidth(100);
 
     const double value = store_.GetDouble(key, def);
     slider_ = new QSlider(Qt::Horizontal, this);
@@ -27,11 +27,13 @@ NumericWidget::NumericWidget(Tarnel::Config& store, const QString& label, const 
     slider_->setRange(sliderPosition(minimum, scale), sliderPosition(maximum, scale));
     slider_->setValue(sliderPosition(value, scale));
     showValue(settingNumberText(value));
-    valueField_->setFixedWidth(60);
+    // Wide enough for the largest value and its unit.
+    const int textWidth = valueField_->fontMetrics().horizontalAdvance(settingNumberText(maximum) + ' ' + unit_);
+    valueField_->setFixedWidth(std::max(60, textWidth + 12));
     // Connected only now, so that building the row writes nothing.
     connect(slider_, &QSlider::valueChanged, this, &NumericWidget::valueChanged);
 
-    layout->addWidget(name, 0, 0);
+    layout->addWidget(makeLabel(label), 0, 0);
     layout->addWidget(slider_, 0, 1, 1, 3);
     layout->addWidget(valueField_, 0, 4);
     layout->setContentsMargins(3, 3, 3, 3);

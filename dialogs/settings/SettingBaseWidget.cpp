@@ -2,6 +2,8 @@
 
 #include "framework/config/Config.h"
 
+#include <QLabel>
+
 #include <mutex>
 
 SettingBaseWidget::SettingBaseWidget(Tarnel::Config& store, const std::string& key, const std::string& defaultText,
@@ -15,6 +17,13 @@ SettingBaseWidget::SettingBaseWidget(Tarnel::Config& store, const std::string& k
 }
 
 SettingBaseWidget::~SettingBaseWidget() = default;
+
+QLabel* SettingBaseWidget::makeLabel(const QString& text)
+{
+    label_ = new QLabel(text, this);
+    label_->setFixedWidth(100);
+    return label_;
+}
 
 std::string SettingBaseWidget::textEntry() const
 {

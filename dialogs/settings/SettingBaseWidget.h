@@ -8,6 +8,8 @@
 
 #include <string>
 
+class QLabel;
+
 namespace Tarnel {
 class Config;
 }
@@ -22,6 +24,8 @@ public:
     ~SettingBaseWidget() override;
 
     const std::string& key() const { return key_; }
+    // The row's name in front of its control.
+    QLabel* label() const { return label_; }
     const std::string& currentText() const { return currentText_; }
     const std::string& defaultText() const { return defaultText_; }
 
@@ -37,6 +41,9 @@ public slots:
     virtual void slotReset();
 
 protected:
+    // Makes the row's label, 100 pixels wide until a page widens its column.
+    QLabel* makeLabel(const QString& text);
+
     Tarnel::Config& store_;
 
 private:
@@ -46,4 +53,5 @@ private:
     std::string key_;
     std::string currentText_;
     std::string defaultText_;
+    QLabel* label_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/settings/SettingPage.h"
 
+#include "dialogs/layout/LabelColumn.h"
 #include "dialogs/settings/SettingBaseWidget.h"
 
 #include <QGridLayout>
@@ -18,6 +19,10 @@ void SettingPage::addRow(SettingBaseWidget* row)
 {
     grid_->addWidget(row, rows_.size(), 0, 1, 5);
     rows_.append(row);
+    QList<QLabel*> labels;
+    for (SettingBaseWidget* each : rows_)
+        labels.append(each->label());
+    fitLabelColumn(labels);
 }
 
 void SettingPage::applyAll()

@@ -13,7 +13,8 @@ public:
     explicit SettingPage(QWidget* parent);
     ~SettingPage() override;
 
-    // The page takes the row as its child, below the rows before it.
+    // The page takes the row as its child, below the rows before it, and
+    // gives all its rows' labels one width.
     void addRow(SettingBaseWidget* row);
     const QList<SettingBaseWidget*>& rows() const { return rows_; }
 

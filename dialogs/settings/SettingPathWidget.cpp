@@ -13,8 +13,6 @@ SettingPathWidget::SettingPathWidget(Tarnel::Config& store, const QString& label
     : SettingBaseWidget(store, key, def.toLocal8Bit().toStdString(), parent)
 {
     auto* layout = new QGridLayout(this);
-    auto* name = new QLabel(label, this);
-    name->setFixedWidth(100);
     pathField_ = new QLineEdit(this);
     pathField_->setText(QString::fromLocal8Bit(store_.GetString(key, defaultText()).c_str()));
     auto* browse = new QPushButton(tr("Browse"), this);
@@ -23,7 +21,7 @@ SettingPathWidget::SettingPathWidget(Tarnel::Config& store, const QString& label
     // Connected after the first text, so that building the row writes nothing.
     connect(pathField_, &QLineEdit::textChanged, this, &SettingBaseWidget::slotValueUpdated);
 
-    layout->addWidget(name, 0, 0);
+    layout->addWidget(makeLabel(label), 0, 0);
     layout->addWidget(pathField_, 0, 1, 1, 3);
     layout->addWidget(browse, 0, 4);
     layout->setContentsMargins(3, 3, 3, 3);

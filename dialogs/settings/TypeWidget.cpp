@@ -12,8 +12,6 @@ TypeWidget::TypeWidget(Tarnel::Config& store, const QString& label, const std::s
                         parent)
 {
     auto* layout = new QGridLayout(this);
-    auto* name = new QLabel(label, this);
-    name->setFixedWidth(100);
     combo_ = new QComboBox(this);
 
     const std::string value = store_.GetString(key, defaultText());
@@ -24,7 +22,7 @@ TypeWidget::TypeWidget(Tarnel::Config& store, const QString& label, const std::s
             combo_->setCurrentIndex(combo_->count() - 1);
     }
 
-    layout->addWidget(name, 0, 0);
+    layout->addWidget(makeLabel(label), 0, 0);
     layout->addWidget(combo_, 0, 1, 1, 3);
     layout->setContentsMargins(3, 3, 3, 3);
     // Connected only now, so that building the row writes nothing.

@@ -280,6 +280,7 @@ void GPSYRPEditPage::fillTable()
         for (int i = 0; i < 13; ++i)
             setNumberCell(row, i + 2, values[i]);
     }
+    table->resizeColumnsToContents();
 }
 
 bool GPSYRPEditPage::validatePage()

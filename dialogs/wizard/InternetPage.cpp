@@ -1,5 +1,6 @@
 #include "dialogs/wizard/InternetPage.h"
 
+#include "dialogs/layout/LabelColumn.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "project/project/OrvaneProject.h"
 
@@ -10,13 +11,11 @@
 
 namespace {
 
-QLineEdit* addRow(QVBoxLayout* layout, const QString& label, const QString& text, QWidget* page)
+QLineEdit* addRow(QVBoxLayout* layout, QLabel* label, const QString& text, QWidget* page)
 {
     auto* row = new QHBoxLayout;
-    auto* name = new QLabel(label, page);
-    name->setFixedWidth(100);
     auto* edit = new QLineEdit(text, page);
-    row->addWidget(name);
+    row->addWidget(label);
     row->addWidget(edit);
     layout->addLayout(row);
     return edit;
@@ -28,8 +27,11 @@ InternetPage::InternetPage(QWidget* parent)
     : ProjectWizardPage(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    registerField("ip_address", addRow(layout, tr("IP Address:"), "127.0.0.1", this));
-    registerField("ip_port", addRow(layout, tr("Port:"), "1212", this));
+    auto* addressLabel = new QLabel(tr("IP Address:"), this);
+    auto* portLabel = new QLabel(tr("Port:"), this);
+    fitLabelColumn({addressLabel, portLabel});
+    registerField("ip_address", addRow(layout, addressLabel, "127.0.0.1", this));
+    registerField("ip_port", addRow(layout, portLabel, "1212", this));
 }
 
 InternetPage::~InternetPage() = default;

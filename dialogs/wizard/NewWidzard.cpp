@@ -20,6 +20,8 @@ NewWidzard::NewWidzard(QWidget* parent, const QStringList& imageFiles)
     setWindowTitle(tr("Create a new project."));
     setOption(QWizard::NoBackButtonOnStartPage, true);
     setWizardStyle(QWizard::ModernStyle);
+    // Room for the frame table and the thumbnails.
+    resize(860, 620);
 
     setPage(NamePage, new ProjectNamePage(this));
     auto* images = new ImageBrowsePage(this);

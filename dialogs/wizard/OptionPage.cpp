@@ -21,14 +21,9 @@ void OptionPage::initializePage()
              QDir(QString::fromLocal8Bit(made->projectFolder().c_str())).absolutePath() + ".");
     delete optionWidget;
     optionWidget = new OptionWidget(made, this);
+    optionWidget->hideApplyAndCancel();
     if (layout())
         layout()->addWidget(optionWidget);
     else
         (new QHBoxLayout(this))->addWidget(optionWidget);
-}
-
-bool OptionPage::validatePage()
-{
-    optionWidget->slotApply();
-    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Page 5, the last of every project: names the project being made and
 // embeds the project option window over the wizard's project. Its rows
-// write into the project as the user edits them, so Finish saves them.
+// write into the project as the user edits them, so Finish saves them; the
+// window's own Apply and Cancel are left out, as Finish and Cancel do that.
 
 #include "dialogs/wizard/ProjectWizardPage.h"
 
@@ -15,8 +16,6 @@ public:
 
     // Builds a fresh option window on every entry.
     void initializePage() override;
-    // Applies the option window (which saves the project and closes it).
-    bool validatePage() override;
 
 private:
     OptionWidget* optionWidget = nullptr;

@@ -1,5 +1,6 @@
 #include "dialogs/wizard/ProjectNamePage.h"
 
+#include "dialogs/layout/LabelColumn.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
 #include "project/project/OrvaneProject.h"
@@ -15,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* fixedLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFixedWidth(100);
-    return label;
-}
 
 // A group of its own, so its radio buttons exclude only each other.
 QWidget* buttonGroup(const QString& question, const QList<QRadioButton*>& buttons, QWidget* parent)
@@ -44,9 +38,13 @@ ProjectNamePage::ProjectNamePage(QWidget* parent)
     setTitle(tr("1. Choose the project type and location."));
     auto* layout = new QVBoxLayout(this);
 
+    auto* nameLabel = new QLabel(tr("Project name:"), this);
+    auto* folderLabel = new QLabel(tr("Create in Folder:"), this);
+    fitLabelColumn({nameLabel, folderLabel});
+
     auto* nameRow = new QHBoxLayout;
     nameEdit = new QLineEdit(this);
-    nameRow->addWidget(fixedLabel(tr("Project name:"), this));
+    nameRow->addWidget(nameLabel);
     nameRow->addWidget(nameEdit);
     layout->addLayout(nameRow);
 
@@ -55,7 +53,7 @@ ProjectNamePage::ProjectNamePage(QWidget* parent)
         QString::fromLocal8Bit(Tarnel::Config::Instance().GetString("MainWindow.CreateFolder", "").c_str()), this);
     auto* browse = new QPushButton(tr("Browse"), this);
     connect(browse, &QPushButton::pressed, this, &ProjectNamePage::browseProjectFolderSlot);
-    folderRow->addWidget(fixedLabel(tr("Create in Folder:"), this));
+    folderRow->addWidget(folderLabel);
     folderRow->addWidget(folderEdit);
     folderRow->addWidget(browse);
     layout->addLayout(folderRow);

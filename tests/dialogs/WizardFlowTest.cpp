@@ -240,11 +240,16 @@ TEST_F(WizardTest, TheOptionPageBuildsOneFreshWindowPerEntry)
     ASSERT_EQ(page->findChildren<OptionWidget*>().size(), 1u);
     EXPECT_EQ(optionRow(*page, "Tessara.CacheMB")->findChild<QSlider*>()->value(), 1500) << "written values stay";
 
-    // The embedded Apply saves at once, but only Finish makes "ProjectFile".
-    clickButton(page, "Apply");
-    EXPECT_TRUE(fs::exists(createFolder + "/Live/Live.orv"));
-    wizard.reject();
-    EXPECT_FALSE(wizard.project->hasProjectFile());
+    // Finish and Cancel are the wizard's; the options keep only Reset.
+    QStringList shown;
+    for (auto* button : page->findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            shown << button->text();
+    EXPECT_TRUE(shown.contains("&Reset"));
+    EXPECT_FALSE(shown.contains("&Apply"));
+    EXPECT_FALSE(shown.contains("&Cancel"));
+    clickButton(page, "Reset");
+    EXPECT_EQ(variable(wizard, "Tessara.CacheMB"), "1000");
 }
 
 TEST_F(WizardTest, AFailedFinishIsShownAndTheWizardStays)
