@@ -11,13 +11,14 @@
 
 namespace {
 
-// Made once, from the icon folder as it was then.
+// Made once, from the icon folder as it was then, and kept to the end of
+// the process: an icon must not outlive the application object.
 const QIcon& defaultIcon()
 {
-    static const QIcon icon(
+    static const QIcon* icon = new QIcon(
         QString::fromLocal8Bit(Tarnel::Config::Instance().GetString("MainWindow.IconFolder", "").c_str()) +
         "/image.png");
-    return icon;
+    return *icon;
 }
 
 }  // namespace

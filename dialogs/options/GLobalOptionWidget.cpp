@@ -15,8 +15,8 @@
 namespace {
 
 // Names of the base maps offered, as the map view knows its map types.
-const QStringList mapTypes = {"GoogleHybridChina", "GoogleMap",       "GoogleSatellite",
-                              "GoogleHybrid",      "GaoDeMap",        "GaoDeSatellite",
+const QStringList mapTypes = {"GoogleHybridChina", "GoogleMap",      "GoogleSatellite",
+                              "GoogleHybrid",      "GaoDeMap",       "GaoDeSatellite",
                               "GoogleMapChina",    "GoogleSatelliteChina", "BingSatellite"};
 
 // Set by the command line at every start: a saved copy would override the
@@ -42,7 +42,8 @@ GLobalOptionWidget::GLobalOptionWidget(QWidget* parent)
     rows_->addRow(new TypeWidget(store, tr("Language"), "MainWindow.Language", languageList(), nullptr));
     rows_->addRow(new TypeWidget(store, tr("MapType"), "MainWindow.MapType", mapTypes, nullptr));
     rows_->addRow(new NumericWidget(store, tr("DefaultZoom"), "MainWindow.DefaultZoom", "", nullptr, 18, 1, 18, 1));
-    rows_->addRow(new NumericWidget(store, tr("MapCacheSize"), "MainWindow.MapCacheSize", "MB", nullptr, 200, 50, 1024, 1));
+    rows_->addRow(
+        new NumericWidget(store, tr("MapCacheSize"), "MainWindow.MapCacheSize", "MB", nullptr, 200, 50, 1024, 1));
     grid->addWidget(rows_, 0, 0, 1, 6);
     grid->setSpacing(0);
     grid->setAlignment(Qt::AlignTop);

@@ -203,15 +203,16 @@ void GPSYRPEditPage::initializePage()
 
     const std::string name = frameCameras.begin()->first;
     const Tarnel::Camera camera = frameCameras.begin()->second;
+    // A calibration file is named after the camera made safe as a file name.
     const std::string fileName = calibrationName(name);
-    const Tarnel::Camera& calibrated = knownCameras[fileName];
+    const auto file = knownCameras.find(fileName);
+    const Tarnel::Camera calibrated = file == knownCameras.end() ? Tarnel::Camera() : file->second;
     if (camera.isValid()) {
         // The images bring their own calibration: show it rather than a guess.
         cameraParams = camera.parameters();
         showParameters(cameraParams);
         useExifBox->setChecked(false);
     } else if (calibrated.isValid()) {
-        frameCameras[name] = calibrated;
         useExifBox->setChecked(true);
         const QString listed = QString::fromLocal8Bit(fileName.c_str());
         camActivatedSlot(listed);
@@ -220,10 +221,9 @@ void GPSYRPEditPage::initializePage()
         guessCamera();
         useExifBox->setChecked(false);
         cameraCombo->hide();
-        frameCameras[name] = Tarnel::Camera(cameraParams);
         std::cerr << "No calibration data for camera " << name << ", please calibrate it first!\n";
-        const QString text =
-            QString("No calibration data for camera %1. Would you like to calibrate it now?").arg(QString::fromLocal8Bit(name.c_str()));
+        const QString text = "No calibration data for camera " + QString::fromLocal8Bit(name.c_str()) +
+                             ". Would you like to calibrate it now?";
         if (QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::NoButton) == QMessageBox::Yes)
             Tarnel::Commands::Instance().Call(calibrationCommand(calibrationFolder(), name));

@@ -75,8 +75,8 @@ int ImageBrowsePage::nextId() const
 void ImageBrowsePage::addImageSlot()
 {
     const QString start = QString::fromLocal8Bit(project()->projectFolder().c_str());
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, tr("Selecting images.\n"), start, "Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);");
+    const QString filter = "Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);";
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Selecting images.\n"), start, filter);
     if (files.size() > 2)
         loadImages(files);
 }

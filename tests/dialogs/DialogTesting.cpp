@@ -100,7 +100,8 @@ std::vector<std::string> makePhotos(const std::string& folder, const std::vector
         return paths;
     makeTaggedJpeg(paths.front(), width, height, exiftoolArgs, xmpAttributes);
     for (size_t i = 1; i < paths.size(); ++i)
-        EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(paths.front().c_str()), QString::fromLocal8Bit(paths[i].c_str())));
+        EXPECT_TRUE(
+            QFile::copy(QString::fromLocal8Bit(paths.front().c_str()), QString::fromLocal8Bit(paths[i].c_str())));
     return paths;
 }
 
