@@ -2,6 +2,7 @@
 
 #include "dialogs/frames/OrvaneFrameItem.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProgressDialog>
 #include <QUrl>
@@ -36,10 +37,14 @@ bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& fram
     for (size_t i = 0; i < frames.size(); ++i) {
         progress.setValue(int(i));
         progress.repaint();
+        // Cancel is a click, and a click is an event: without serving events
+        // here the dialog could never be cancelled.
+        QCoreApplication::processEvents();
         if (progress.wasCanceled())
             break;
         new OrvaneFrameItem(frames[i], this);
     }
+    progress.close();
     return true;
 }
 
@@ -55,7 +60,8 @@ std::vector<SPtr<OrvaneFrame>> OrvaneFrameListWidget::frames() const
 
 void OrvaneFrameListWidget::itemDoubleClickedSlot(QListWidgetItem* item)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(item->statusTip()));
+    if (item)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(item->statusTip()));
 }
 
 void OrvaneFrameListWidget::removeSelected()

@@ -17,8 +17,10 @@ OptionPage::~OptionPage() = default;
 void OptionPage::initializePage()
 {
     SPtr<OrvaneProject> made = project();
-    setTitle(tr("You are creating project \"") + QString::fromLocal8Bit(made->projectName().c_str()) + "\" at " +
-             QDir(QString::fromLocal8Bit(made->projectFolder().c_str())).absolutePath() + ".");
+    // One sentence to translate, so a translation can order its parts.
+    setTitle(tr("You are creating project \"%1\" at %2.")
+                 .arg(QString::fromLocal8Bit(made->projectName().c_str()),
+                      QDir(QString::fromLocal8Bit(made->projectFolder().c_str())).absolutePath()));
     delete optionWidget;
     optionWidget = new OptionWidget(made, this);
     optionWidget->hideApplyAndCancel();

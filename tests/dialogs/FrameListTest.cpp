@@ -1,79 +1,125 @@
-// The thumbnail list of frames: item texts and icons, deleting a selection,
-// opening an image from the list.
+// The frame list: items with names, tips and thumbnails, the opener, the
+// progress dialog, and removal.
 
 #include "dialogs/frames/OrvaneFrameItem.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "framework/config/Config.h"
 #include "project/frame/OrvaneFrame.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QProgressDialog>
+#include <QTimer>
+
 using namespace orvane::test;
 
 namespace {
 
-SPtr<OrvaneFrame> frameOf(int id, const std::string& path, bool thumbnail)
+SPtr<OrvaneFrame> frameAt(const std::string& path, Tarnel::GImage thumbnail = Tarnel::GImage())
 {
-    auto frame = std::make_shared<OrvaneFrame>(id, 0.0);
+    auto frame = std::make_shared<OrvaneFrame>(1, 0);
     frame->_imagePath = path;
-    if (thumbnail) {
-        Tarnel::GImage picture(16, 12, 16);
-        std::fill(picture.data, picture.data + picture.byteSize(), 200);
-        frame->setImage(picture, 1);
-    }
+    if (!thumbnail.empty())
+        frame->setImage(thumbnail, 1);
     return frame;
+}
+
+std::vector<SPtr<OrvaneFrame>> frames(int count)
+{
+    std::vector<SPtr<OrvaneFrame>> made;
+    for (int i = 0; i < count; ++i)
+        made.push_back(frameAt("/flight/img" + std::to_string(i) + ".jpg"));
+    return made;
 }
 
 }  // namespace
 
-TEST(FrameList, ItemsShowTheFileNameAndTheThumbnail)
+TEST(FrameList, ItemsShowTheFileNameAndTheWholePathAsTips)
 {
     guiApp();
-    OrvaneFrameListWidget list(nullptr, {frameOf(0, "/data/flight 2/DJI_0001.JPG", true)});
-    list.addFrames({frameOf(1, "/data/DJI_0002.JPG", false), frameOf(2, "no-folder.jpg", true)});
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.viewMode(), QListView::IconMode);
-    EXPECT_EQ(list.iconSize(), QSize(80, 80));
+    // The folder the window gives its icons; a picture of our own here.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(QString::fromStdString(tempDir() + "/image.png")));
+    Tarnel::Config::Instance().Insert("MainWindow.IconFolder", tempDir());
+    OrvaneFrameListWidget list(nullptr, {frameAt("/data/航拍 1/DJI_0001.JPG"), frameAt("bare.jpg")});
+    ASSERT_EQ(list.count(), 2);
+    QListWidgetItem* item = list.item(0);
+    EXPECT_EQ(item->text(), "DJI_0001.JPG");
+    EXPECT_EQ(item->toolTip(), QString::fromUtf8("/data/航拍 1/DJI_0001.JPG"));
+    EXPECT_EQ(item->statusTip(), item->toolTip());
+    EXPECT_EQ(list.item(1)->text(), "bare.jpg");
+    // Without a thumbnail the item shows the folder's picture icon.
+    EXPECT_FALSE(item->icon().isNull());
     EXPECT_EQ(list.gridSize(), QSize(90, 90));
+    EXPECT_EQ(list.QListWidget::iconSize(), QSize(80, 80));
+    EXPECT_EQ(list.viewMode(), QListView::IconMode);
 
-    EXPECT_EQ(list.item(0)->text(), "DJI_0001.JPG");
-    EXPECT_EQ(list.item(0)->toolTip(), "/data/flight 2/DJI_0001.JPG");
-    EXPECT_EQ(list.item(0)->statusTip(), "/data/flight 2/DJI_0001.JPG");
-    EXPECT_FALSE(list.item(0)->icon().isNull());
-    const QImage shown = list.item(0)->icon().pixmap(16, 12).toImage();
-    EXPECT_EQ(shown.pixelColor(3, 3), QColor(200, 200, 200));
-    EXPECT_EQ(list.item(2)->text(), "no-folder.jpg");
-
-    const auto frames = list.frames();
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[1]->_imagePath, "/data/DJI_0002.JPG");
-}
-
-TEST(FrameList, RemovesExactlyTheSelectedItems)
-{
-    guiApp();
-    std::vector<SPtr<OrvaneFrame>> frames;
-    for (int i = 0; i < 8; ++i)
-        frames.push_back(frameOf(i, "/d/" + std::to_string(i) + ".jpg", false));
-    OrvaneFrameListWidget list(nullptr, frames);
-    list.removeSelected();
-    EXPECT_EQ(list.count(), 8);
-
-    for (int i = 2; i < 7; ++i)
-        list.item(i)->setSelected(true);
-    list.removeSelected();
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.item(2)->text(), "7.jpg");
-    EXPECT_EQ(frames[3].use_count(), 1) << "a deleted item lets its frame go";
-}
-
-TEST(FrameList, DoubleClickOpensTheImageFile)
-{
-    guiApp();
     UrlCatcher catcher;
-    OrvaneFrameListWidget list(nullptr, {frameOf(0, "/data/a b.jpg", false)});
-    emit list.itemDoubleClicked(list.item(0));
+    list.itemDoubleClickedSlot(item);
     ASSERT_EQ(catcher.opened().size(), 1u);
-    EXPECT_EQ(catcher.opened()[0], QUrl::fromLocalFile("/data/a b.jpg"));
+    EXPECT_EQ(catcher.opened()[0].toLocalFile(), QString::fromUtf8("/data/航拍 1/DJI_0001.JPG"));
+}
+
+TEST(FrameList, ThumbnailsAreCopiedIntoTheItemInTheirStoredOrder)
+{
+    guiApp();
+    Tarnel::GImage thumbnail(2, 2, 16);
+    for (int i = 0; i < 4; ++i) {
+        thumbnail.data[3 * i] = 255;
+        thumbnail.data[3 * i + 1] = 0;
+        thumbnail.data[3 * i + 2] = 0;
+    }
+    OrvaneFrameListWidget list(nullptr, {});
+    new OrvaneFrameItem(frameAt("/a.jpg", thumbnail), &list);
+    // The frame's buffer may change afterwards; the item keeps its copy.
+    thumbnail.data[0] = 0;
+    const QImage icon = list.item(0)->icon().pixmap(2, 2).toImage();
+    EXPECT_EQ(QColor(icon.pixel(0, 0)), QColor(Qt::red));
+}
+
+TEST(FrameList, AddsUnderAProgressDialogAndRemovesTheSelection)
+{
+    guiApp();
+    OrvaneFrameListWidget list(nullptr, {});
+    EXPECT_TRUE(list.addFrames(frames(12)));
+    EXPECT_EQ(list.count(), 12);
+    EXPECT_TRUE(list.addFrames({}));
+    EXPECT_EQ(list.count(), 12);
+
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::ContiguousSelection);
+    list.removeSelected();
+    EXPECT_EQ(list.count(), 12);
+    for (int i = 3; i < 8; ++i)
+        list.item(i)->setSelected(true);
+    const SPtr<OrvaneFrame> removed = list.frames()[5];
+    list.removeSelected();
+    ASSERT_EQ(list.count(), 7);
+    EXPECT_EQ(list.item(3)->text(), "img8.jpg");
+    EXPECT_EQ(removed.use_count(), 1) << "a deleted item lets its frame go";
+    const auto left = list.frames();
+    ASSERT_EQ(left.size(), 7u);
+    EXPECT_EQ(left[3]->_imagePath, "/flight/img8.jpg");
+}
+
+TEST(FrameList, CancellingKeepsTheItemsMadeSoFar)
+{
+    guiApp();
+    OrvaneFrameListWidget list(nullptr, {});
+    // Cancel as soon as the dialog shows a value past two.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            if (dialog->value() >= 3)
+                dialog->cancel();
+    });
+    cancel.start(0);
+    list.addFrames(frames(2000));
+    EXPECT_GE(list.count(), 3);
+    EXPECT_LT(list.count(), 2000);
 }
