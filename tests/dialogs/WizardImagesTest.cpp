@@ -149,7 +149,7 @@ TEST_F(WizardTest, TheDatasetHoldsExactlyTheListedFrames)
     EXPECT_EQ(wizard.project->projectType(), "Images");
 }
 
-TEST_F(WizardTest, AMissingCalibrationIsAskedForAndUsedByTheNextWizard)
+TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard)
 {
     // A camera name from the tags that would leave the calibration folder,
     // and a folder whose name needs quoting.
@@ -158,15 +158,12 @@ TEST_F(WizardTest, AMissingCalibrationIsAskedForAndUsedByTheNextWizard)
     fs::create_directories(folder);
     Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", folder);
 
+    // The window splits the parameters as QProcess does and runs the
+    // calibration program, here the stand-in built beside the program.
     QStringList arguments;
     CommandRecorder::instance().calibrator = [&](const std::string& parameters) {
         arguments = QProcess::splitCommand(QString::fromLocal8Bit(parameters.c_str()));
-        if (arguments.size() != 2)
-            return;
-        const QString file = arguments[0].mid(QString("Folder2SaveHint=").size()) + "/" +
-                             arguments[1].mid(QString("FileName2Save=").size());
-        writeFile(file.toLocal8Bit().toStdString(),
-                  "_._Cam_X_4.5_0x0.Paraments = [64 48 50 51 32 24 0.1 0.01 0.001 0.002 0.0001]\n");
+        EXPECT_EQ(QProcess::execute(ORVANE_BIN_DIR "/Ombrel", arguments), 0);
     };
     {
         NewWidzard wizard(nullptr, qpaths(images));
@@ -195,22 +192,44 @@ TEST_F(WizardTest, AMissingCalibrationIsAskedForAndUsedByTheNextWizard)
     EXPECT_TRUE(closer.seen().empty()) << closer.describe().toStdString();
     auto& page = *wizard.currentPage();
     EXPECT_TRUE(page.findChild<QCheckBox*>()->isChecked());
+    EXPECT_EQ(page.findChild<QComboBox*>()->currentText(), "_._Cam_X_4.5_0x0");
+    // What the stand-in program writes: a pinhole camera for 4000 x 3000.
+    EXPECT_EQ(fieldTexts(page), (QStringList{"4000", "3000", "3200", "3200", "2000", "1500", "0", "0", "0", "0", "0"}));
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
+    for (const auto& frame : projectFrames(wizard)) {
+        EXPECT_EQ(frame->_cameraName, "_._Cam_X_4.5_0x0");
+        EXPECT_EQ(frame->camera(0).parameters(), (std::vector<double>{4000, 3000, 3200, 3200, 2000, 1500}));
+    }
+}
+
+TEST_F(WizardTest, AnElevenNumberCalibrationFileGivesEveryFrameItsCamera)
+{
+    const std::vector<std::string> images = photos(tempDir() + "/flight");
+    writeFile(calibFolder + "/TestCam_4.5_0x0.cam",
+              "TestCam_4.5_0x0.Paraments = [64 48 50 51 32 24 0.1 0.01 0.001 0.002 0.0001]\n");
+    NewWidzard wizard(nullptr, qpaths(images));
+    wizard.show();
+    ModalCloser closer;
+    wizard.next();
+    EXPECT_TRUE(closer.seen().empty()) << closer.describe().toStdString();
+    auto& page = *wizard.currentPage();
+    EXPECT_TRUE(page.findChild<QCheckBox*>()->isChecked());
     auto* cameras = page.findChild<QComboBox*>();
     EXPECT_TRUE(cameras->isVisible());
-    EXPECT_EQ(cameras->currentText(), "_._Cam_X_4.5_0x0");
+    EXPECT_EQ(cameras->currentText(), "TestCam_4.5_0x0");
     EXPECT_EQ(fieldTexts(page),
               (QStringList{"64", "48", "50", "51", "32", "24", "0.1", "0.01", "0.001", "0.002", "0.0001"}));
     const auto fields = page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_FALSE(fields[0]->isEnabled());
     EXPECT_FALSE(fields[2]->isEnabled());
     EXPECT_FALSE(fields[10]->isEnabled());
 
     wizard.next();
     EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
-    for (const auto& frame : projectFrames(wizard)) {
-        EXPECT_EQ(frame->_cameraName, "_._Cam_X_4.5_0x0");
+    for (const auto& frame : projectFrames(wizard))
         EXPECT_EQ(frame->camera(0).parameters(),
                   (std::vector<double>{64, 48, 50, 51, 32, 24, 0.1, 0.01, 0.001, 0.002, 0.0001}));
-    }
 }
 
 TEST_F(WizardTest, CalibrationFilesOfTheWrongLengthAreIgnored)
