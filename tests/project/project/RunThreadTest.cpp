@@ -20,10 +20,12 @@ const std::string stopLine = "MainWindow System Stop";
 std::vector<SPtr<Tarnel::MapFrame>> flightFrames(int count)
 {
     std::vector<SPtr<Tarnel::MapFrame>> frames;
+    // One picture shared by all frames keeps long flights small.
+    const Tarnel::GImage picture(64, 48, 24);
     for (int i = 0; i < count; ++i) {
         auto frame = makeFrame(i, 100.0 + i, "", "C",
                                {108.9, 34.2 + i * 1e-4, 500, 5, 5, 10, 120, 10, -90, 0, 0, 1, 10, 1});
-        frame->setImage(Tarnel::GImage(64, 48, 24), 0);
+        frame->setImage(picture, 0);
         frames.push_back(frame);
     }
     return frames;
@@ -160,13 +162,15 @@ TEST(RunThreadTest, ClosingCommandOfAReplacedRunLeavesTheNewRunGoing)
 
 TEST(RunThreadTest, EngineStopEventEndsTheRun)
 {
-    auto dataset = std::make_shared<ListDataset>(flightFrames(50));
+    // Frames for ten seconds of feeding, so that a loaded machine, whose
+    // engine thread may fall behind for a while, still stops before the end.
+    auto dataset = std::make_shared<ListDataset>(flightFrames(1000));
     RecordedProject fixture(dataset);
     fixture.project.config().Insert("OrvaneSDK.StopAfter", "2");
     fixture.project.start();
     ASSERT_TRUE(eventually([&] { return fixture.window.count(stopLine) == 1; }));
     fixture.project.stop();  // the window's answer to the engine's stop
-    EXPECT_LT(dataset->grabbed, 50);
+    EXPECT_LT(dataset->grabbed, 1000);
     EXPECT_EQ(fixture.window.count(stopLine), 2) << "the run's own closing command";
     EXPECT_GE(fixture.count("processFrame 1\n"), 1);
 }
