@@ -153,7 +153,7 @@ bool ImageBrowsePage::loadImages(const QStringList& paths)
     frameList->clear();
     frameList->addFrames(frames);
     dataset = loaded;
-    project()->_dataset = loaded;
+    project()->setDataset(loaded);
     // Cancelling the thumbnails leaves some frames out of the list.
     keepListedFrames();
     return true;

@@ -111,7 +111,7 @@ TEST_F(WizardTest, TheDatasetHoldsExactlyTheListedFrames)
     EXPECT_EQ(frameList(wizard).count(), 4) << "a new load replaces the list";
     ASSERT_EQ(projectFrames(wizard).size(), 4u);
     EXPECT_EQ(projectFrames(wizard)[0]->_imagePath, second[0]);
-    EXPECT_EQ(page.dataset, wizard.project->_dataset);
+    EXPECT_EQ(page.dataset, wizard.project->dataset());
     EXPECT_EQ(wizard.project->projectName(), "site") << "a named project keeps its name";
 
     frameList(wizard).item(1)->setSelected(true);
