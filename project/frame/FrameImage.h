@@ -13,6 +13,10 @@ class QImage;
 // empty image.
 Tarnel::GImage gimageFromQImage(const QImage& picture);
 
+// The other way: a picture over the image's own pixels (valid while the
+// image lives) for types 0, 16 and 24; a null picture for any other type.
+QImage qimageViewOf(const Tarnel::GImage& image);
+
 // The full picture of an image file (path in the local 8-bit encoding),
 // converted as gimageFromQImage would convert the toolkit's reading of it:
 // JPEG files are decoded straight into the image's own buffer, other
