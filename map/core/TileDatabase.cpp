@@ -184,6 +184,10 @@ QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
                                .arg(pos.Y)
                                .arg(zoom)
                                .arg(type);
+    // Readers take no table locks, so they never hold up the writer; what
+    // they may see of an unfinished store is a tile row without its image,
+    // which is a miss.
+    QSqlQuery(connection.db()).exec(QStringLiteral("PRAGMA read_uncommitted = 1"));
     retryWhileLocked([&]() -> QSqlError {
         QSqlQuery query(connection.db());
         query.setForwardOnly(true);
