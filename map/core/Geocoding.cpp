@@ -60,22 +60,12 @@ QString UrlFactory::ReverseGeocoderUrl(const internals::PointLatLng& point, cons
                        {language, QString::number(point.Lat, 'g', 6), QString::number(point.Lng, 'g', 6), GeocoderKey});
 }
 
-internals::PointLatLng UrlFactory::LatLngFromGeocoderUrl(const QString& url, const bool& useCache, int& status)
-{
-    status = -1;
-    const QString key = cacheKey(url, QStringLiteral("geo?q="));
-    QString answer = useCache ? CacheFolders::Global()->ReadGeocoderCache(key) : QString();
-    if (answer.isEmpty()) {
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("User-Agent", userAgent);
-        const GetResult got = BlockingGet(request, Proxy(), timeout * kGeocoderWaitFactor);
-        if (got.outcome != GetResult::Ok)
-            return {};
-        answer = QString::fromLatin1(got.body.constData(), qstrnlen(got.body.constData(), got.body.size()));
-        if (useCache && answer.startsWith(QLatin1String("200")))
-            CacheFolders::Global()->WriteGeocoderCache(key, answer);
-    }
+namespace {
 
+// status,accuracy,latitude,longitude; an empty point unless the status is
+// 200 and both numbers read.
+internals::PointLatLng parseAnswer(const QString& answer, int& status)
+{
     const QStringList parts = answer.split(QLatin1Char(','));
     if (parts.size() != 4)
         return {};
@@ -89,6 +79,30 @@ internals::PointLatLng UrlFactory::LatLngFromGeocoderUrl(const QString& url, con
     if (!latOk || !lngOk)
         return {};
     return {lat, lng};
+}
+
+}  // namespace
+
+internals::PointLatLng UrlFactory::LatLngFromGeocoderUrl(const QString& url, const bool& useCache, int& status)
+{
+    status = -1;
+    const QString key = cacheKey(url, QStringLiteral("geo?q="));
+    const QString cached = useCache ? CacheFolders::Global()->ReadGeocoderCache(key) : QString();
+    if (!cached.isEmpty())
+        return parseAnswer(cached, status);
+
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("User-Agent", userAgent);
+    const GetResult got = BlockingGet(request, Proxy(), timeout * kGeocoderWaitFactor);
+    if (got.outcome != GetResult::Ok)
+        return {};
+    const QString answer = QString::fromLatin1(got.body.constData(), qstrnlen(got.body.constData(), got.body.size()));
+    const internals::PointLatLng point = parseAnswer(answer, status);
+    // Only an answer that gave a point is kept: anything else is asked
+    // again next time.
+    if (useCache && !point.empty)
+        CacheFolders::Global()->WriteGeocoderCache(key, answer);
+    return point;
 }
 
 internals::PointLatLng UrlFactory::LatLngFromKeywords(QString keywords, int& status)

@@ -17,6 +17,13 @@ protected:
     void SetUp() override
     {
         MapEngineTest::SetUp();
+        makeCore();
+    }
+
+    // A new Core, as a new map view makes one.
+    void makeCore()
+    {
+        core.reset();
         core = std::make_unique<internals::Core>();
         using internals::Core;
         QObject::connect(core.get(), &Core::OnTileLoadComplete, &receiver, [this] { log << "complete"; });
