@@ -1,5 +1,6 @@
 #include "map/core/TileDatabase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QThreadStorage>
 #include <QVariant>
 #include <QVector>
 
@@ -85,6 +87,85 @@ private:
     bool open_ = false;
 };
 
+// Bumped whenever a folder is set or a database file made, so that the
+// threads' kept connections open the file anew.
+std::atomic<quint64> fileGeneration{0};
+
+// Worker threads keep one connection open to the file they used last, so
+// its page cache and parsed schema serve the next store or load; no
+// connection is ever used by two threads. Qt's thread storage drops it
+// when the thread ends, before a join of the thread returns. The thread of
+// the application object, whose storage goes only at exit, opens one per
+// operation instead.
+class ThreadConnection {
+public:
+    ThreadConnection() = default;
+    ThreadConnection(const ThreadConnection&) = delete;
+    ThreadConnection& operator=(const ThreadConnection&) = delete;
+    ~ThreadConnection() { close(); }
+
+    // Null when the file does not open.
+    QSqlDatabase* get(const QString& file)
+    {
+        const quint64 generation = fileGeneration;
+        if (!name_.isEmpty() && file == file_ && generation == generation_)
+            return &db_;
+        close();
+        name_ = nextConnectionName();
+        db_ = QSqlDatabase::addDatabase(kDriver, name_);
+        db_.setDatabaseName(file);
+        db_.setConnectOptions(kSharedCache);
+        if (!db_.open()) {
+            close();
+            return nullptr;
+        }
+        // Readers take no table locks, so they never hold up the writer;
+        // what they may see of an unfinished store is a tile row without
+        // its image, which is a miss.
+        QSqlQuery(db_).exec(QStringLiteral("PRAGMA read_uncommitted = 1"));
+        file_ = file;
+        generation_ = generation;
+        return &db_;
+    }
+
+    void close()
+    {
+        if (name_.isEmpty())
+            return;
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        name_.clear();
+    }
+
+private:
+    QString name_;
+    QString file_;
+    quint64 generation_ = 0;
+    QSqlDatabase db_;
+};
+
+QThreadStorage<ThreadConnection*> threadConnections;
+
+// Runs work with an open connection to file, or returns fallback when the
+// file does not open.
+template <typename Work, typename Result>
+Result withConnection(const QString& file, Result fallback, Work work)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        if (!threadConnections.hasLocalData())
+            threadConnections.setLocalData(new ThreadConnection);
+        QSqlDatabase* db = threadConnections.localData()->get(file);
+        return db ? work(*db) : fallback;
+    }
+    Connection connection(nextConnectionName(), file, true);
+    if (!connection.isOpen())
+        return fallback;
+    QSqlQuery(connection.db()).exec(QStringLiteral("PRAGMA read_uncommitted = 1"));
+    return work(connection.db());
+}
+
 bool isLocked(const QSqlError& error)
 {
     // SQLITE_BUSY and SQLITE_LOCKED.
@@ -119,6 +200,7 @@ QString TileDatabase::File() const
 void TileDatabase::SetDirectory(const QString& folder)
 {
     QWriteLocker lock(&rwLock_);
+    ++fileGeneration;
     directory_ = folder;
     QDir dir(folder);
     if (!dir.exists())
@@ -138,12 +220,8 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
     QReadLocker lock(&rwLock_);
     if (directory_.isEmpty())
         return false;
-    Connection connection(nextConnectionName(), File(), true);
-    if (!connection.isOpen())
-        return false;
-    QSqlDatabase& db = connection.db();
     const QString date = QDateTime::currentDateTime().toString(Qt::TextDate);
-    return retryWhileLocked([&]() -> QSqlError {
+    const auto insert = [&](QSqlDatabase& db) -> QSqlError {
         if (!db.transaction())
             return db.lastError();
         QSqlQuery tile(db);
@@ -166,7 +244,9 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
         if (error.isValid())
             db.rollback();
         return error;
-    });
+    };
+    return withConnection(File(), false,
+                          [&](QSqlDatabase& db) { return retryWhileLocked([&] { return insert(db); }); });
 }
 
 QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
@@ -174,30 +254,25 @@ QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
     QReadLocker lock(&rwLock_);
     if (directory_.isEmpty())
         return {};
-    Connection connection(nextConnectionName(), File(), true);
-    if (!connection.isOpen())
-        return {};
-    QByteArray image;
     const QString select = QStringLiteral("SELECT Tile FROM TilesData WHERE id = (SELECT id FROM Tiles WHERE X=%1 AND "
                                           "Y=%2 AND Zoom=%3 AND Type=%4)")
                                .arg(pos.X)
                                .arg(pos.Y)
                                .arg(zoom)
                                .arg(type);
-    // Readers take no table locks, so they never hold up the writer; what
-    // they may see of an unfinished store is a tile row without its image,
-    // which is a miss.
-    QSqlQuery(connection.db()).exec(QStringLiteral("PRAGMA read_uncommitted = 1"));
-    retryWhileLocked([&]() -> QSqlError {
-        QSqlQuery query(connection.db());
-        query.setForwardOnly(true);
-        if (!query.exec(select))
+    return withConnection(File(), QByteArray(), [&](QSqlDatabase& db) {
+        QByteArray image;
+        retryWhileLocked([&]() -> QSqlError {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (!query.exec(select))
+                return query.lastError();
+            if (query.next())
+                image = query.value(0).toByteArray();
             return query.lastError();
-        if (query.next())
-            image = query.value(0).toByteArray();
-        return query.lastError();
+        });
+        return image;
     });
-    return image;
 }
 
 void TileDatabase::PurgeOlderThan(const int& days)
@@ -234,6 +309,7 @@ bool TileDatabase::CreateDatabase(const QString& file)
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
         return false;
 
+    ++fileGeneration;
     QMutexLocker names(&fixedNameMutex);
     Connection connection(QStringLiteral("CreateConn"), file, false);
     if (!connection.isOpen())

@@ -9,10 +9,10 @@
 namespace core {
 
 // The tile cache on disk: one SQLite file, "TileCache.qmdb", in a folder.
-// Every operation opens a connection of its own on the calling thread and
-// removes it again, so the writer thread and the loader threads never share
-// one. The schema and the statements are the cache format other copies of
-// the program read and write.
+// Stores and loads use a connection that the calling thread keeps open for
+// itself, so the writer thread and the loader threads never share one; the
+// others open one for the operation. The schema and the statements are the
+// cache format other copies of the program read and write.
 class TileDatabase {
 public:
     // Creates the folder (one level) and a new database there when it has
