@@ -152,6 +152,10 @@ private:
     bool LoadTile(const TileRequest& request, quint64 generation);
     void FinishQueue();
     core::Point ViewCentrePixel() const;
+    // After the offset moved: asks for tiles when the centre tile changed.
+    void FollowOffset(bool movePosition);
+    // Puts the position at the view centre when asked, then repaints.
+    void FinishMove(bool movePosition);
 
     core::Point positionPixel_{0, 0};
     core::Point lastCentreTile_;

@@ -63,15 +63,28 @@ void Core::RecomputeCentreTile()
 // (0, 0), the only tile at zoom level 0.
 void Core::CentreOnPosition()
 {
-    viewOffset = core::Point::Empty;
     lastCentreTile_ = core::Point::Empty;
     dragStart_ = core::Point::Empty;
-    viewOffset = core::Point(viewWidth_ / 2 - positionPixel_.X - dragStart_.X,
-                             viewHeight_ / 2 - positionPixel_.Y - dragStart_.Y);
+    viewOffset = core::Point(viewWidth_ / 2 - positionPixel_.X, viewHeight_ / 2 - positionPixel_.Y);
     RecomputeCentreTile();
     lastCentreTile_ = centreTile;
     RequestVisibleTiles();
-    if (dragging) {
+    FinishMove(dragging);
+}
+
+void Core::FollowOffset(bool movePosition)
+{
+    RecomputeCentreTile();
+    if (centreTile != lastCentreTile_) {
+        lastCentreTile_ = centreTile;
+        RequestVisibleTiles();
+    }
+    FinishMove(movePosition);
+}
+
+void Core::FinishMove(bool movePosition)
+{
+    if (movePosition) {
         lastInBoundsPosition = position;
         SetPosition(projection->PixelToLatLng(ViewCentrePixel(), zoom));
     }
@@ -125,17 +138,14 @@ void Core::ChangeZoom(const int& newZoom)
 
 void Core::RecentreAfterZoom()
 {
-    viewOffset = core::Point::Empty;
     lastCentreTile_ = core::Point::Empty;
     dragStart_ = core::Point::Empty;
     if (wheelZooming && wheelZoomMode == 1) {
-        viewOffset = core::Point(wheelZoomPoint.X - positionPixel_.X - dragStart_.X,
-                                 wheelZoomPoint.Y - positionPixel_.Y - dragStart_.Y);
+        viewOffset = core::Point(wheelZoomPoint.X - positionPixel_.X, wheelZoomPoint.Y - positionPixel_.Y);
     } else {
         if (!wheelZooming)
             wheelZoomPoint = core::Point::Empty;
-        viewOffset = core::Point(viewWidth_ / 2 - positionPixel_.X - dragStart_.X,
-                                 viewHeight_ / 2 - positionPixel_.Y - dragStart_.Y);
+        viewOffset = core::Point(viewWidth_ / 2 - positionPixel_.X, viewHeight_ / 2 - positionPixel_.Y);
     }
     RecomputeCentreTile();
 }
@@ -162,31 +172,13 @@ void Core::StartPan(const core::Point& p)
 void Core::PanTo(const core::Point& p)
 {
     viewOffset = core::Point(p.X - dragStart_.X, p.Y - dragStart_.Y);
-    RecomputeCentreTile();
-    if (centreTile != lastCentreTile_) {
-        lastCentreTile_ = centreTile;
-        RequestVisibleTiles();
-    }
-    if (dragging) {
-        lastInBoundsPosition = position;
-        SetPosition(projection->PixelToLatLng(ViewCentrePixel(), zoom));
-    }
-    emit OnNeedInvalidation();
-    emit OnMapDrag();
+    FollowOffset(dragging);
 }
 
 void Core::PanBy(const core::Point& delta)
 {
     viewOffset = core::Point(viewOffset.X + delta.X, viewOffset.Y + delta.Y);
-    RecomputeCentreTile();
-    if (centreTile != lastCentreTile_) {
-        lastCentreTile_ = centreTile;
-        RequestVisibleTiles();
-    }
-    lastInBoundsPosition = position;
-    SetPosition(projection->PixelToLatLng(ViewCentrePixel(), zoom));
-    emit OnNeedInvalidation();
-    emit OnMapDrag();
+    FollowOffset(true);
 }
 
 void Core::EndPan()
