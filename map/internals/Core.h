@@ -47,18 +47,24 @@ inline bool operator==(const TileRequest& a, const TileRequest& b)
 //
 // View side: every view operation runs on the thread that drives the view
 // (the GUI thread) and never waits for the network, except ChangeMapType,
-// which waits for the fetches in progress, and StopLoading and the
-// destructor, which wait for them to give up (a fraction of a second).
+// StopLoading and the destructor, which wait for the runs in progress to
+// end; those give up their fetches at once, so the wait is short.
 //
 // Loader side: each queued request starts one run on the Core's pool (at
 // most 10 threads, at most 5 fetching at once). A run fetches the tile's
-// layers through the tile service, stores the tile in tileTable and emits
-// OnNeedInvalidation from its pool thread; connect to it with the automatic
-// (queued) connection type. Runs read nothing of the view: a request
-// carries its own position, zoom and map type. Every view change that drops
-// the queued requests (zoom, map type, reload, activation, stop) also makes
-// the runs still busy with them give up at their next step, and their
-// tiles are not stored.
+// layers through the tile service and stores the tile in tileTable. Runs
+// read nothing of the view: a request carries its own position, zoom and
+// map type. Every view change that drops the queued requests (zoom, map
+// type, reload, activation, stop) also makes the runs still busy with them
+// give up at their next step, and their tiles are not stored.
+//
+// Signals: OnNeedInvalidation, OnTileLoadComplete and OnTilesStillToLoad
+// come from pool threads as well as from the view's thread; connect to
+// them with the automatic (queued) connection type and keep the slots
+// short, they come once per tile. The other signals come only from the
+// view operations, on the caller's thread. The constructor registers
+// "MapType::Types", "core::Point" and "internals::PointLatLng" for queued
+// connections.
 //
 // Painting reads tiles with tileTable.FindTile, which returns a shared
 // pointer that stays valid while the painter holds it; the table only ever

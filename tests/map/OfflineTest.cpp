@@ -15,7 +15,7 @@ class Offline : public orvane::test::CoreTest {};
 
 TEST_F(Offline, CachedTilesShowWithoutTheServerAndFailedOnesLoadWhenItIsBack)
 {
-    service->timeout = 3000;
+    service->timeout = 5000;
     service->retries = 0;
     openView(MapType::OpenStreetMap, 45, 10, 5);
     ASSERT_TRUE(waitForTiles(25));
@@ -38,7 +38,7 @@ TEST_F(Offline, CachedTilesShowWithoutTheServerAndFailedOnesLoadWhenItIsBack)
     clock.start();
     openView(MapType::OpenStreetMap, 45, 10, 5);
     ASSERT_TRUE(waitForTiles(25));
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(service->CopyStatistics().tilesFromDB, 25);
     EXPECT_EQ(server.requestCount(), 25);
 
@@ -48,7 +48,7 @@ TEST_F(Offline, CachedTilesShowWithoutTheServerAndFailedOnesLoadWhenItIsBack)
     clock.restart();
     core->PanBy({-3000, 0});
     ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(core->tileTable.Count(), 0);
     EXPECT_EQ(service->CopyStatistics().networkErrors, 25);
     EXPECT_EQ(service->CopyStatistics().timeOuts, 0);

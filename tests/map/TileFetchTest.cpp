@@ -65,6 +65,7 @@ struct FailingReply {
     const char* name;
     TileReply reply;
     int core::TileStatistics::*counter;
+    int timeoutMs = 5000;
 };
 
 void PrintTo(const FailingReply& reply, std::ostream* os)
@@ -76,7 +77,7 @@ class FailedFetch : public TileFetch, public ::testing::WithParamInterface<Faili
 
 TEST_P(FailedFetch, GivesNothingCountsTheCauseAndKeepsNothing)
 {
-    service->timeout = 300;
+    service->timeout = GetParam().timeoutMs;
     server.setReply(url(7, 7), GetParam().reply);
 
     EXPECT_TRUE(fetch(7, 7).isEmpty());
@@ -88,6 +89,7 @@ TEST_P(FailedFetch, GivesNothingCountsTheCauseAndKeepsNothing)
     // Not in memory: the next fetch asks the server again.
     EXPECT_TRUE(fetch(7, 7).isEmpty());
     EXPECT_EQ(server.requestCount(url(7, 7)), 2);
+    service->timeout = 5000;
     waitForWriterToPass();
     EXPECT_TRUE(stored(7, 7).isEmpty());
 }
@@ -99,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingReply{"EmptyBody", TileReply::emptyBody(), &core::TileStatistics::emptyTiles},
                       FailingReply{"HtmlPage", TileReply::htmlPage(), &core::TileStatistics::emptyTiles},
                       FailingReply{"NotAPicture", TileReply::raw(QByteArray(600, 'x')), &core::TileStatistics::emptyTiles},
-                      FailingReply{"TooSlow", TileReply{200, TileReply::Body::Png, {}, 5000},
-                                   &core::TileStatistics::timeOuts}),
+                      FailingReply{"TooSlow", TileReply{200, TileReply::Body::Png, {}, 30000},
+                                   &core::TileStatistics::timeOuts, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)

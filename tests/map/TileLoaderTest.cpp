@@ -148,11 +148,11 @@ TEST_F(TileLoader, TheLastRequestFinishesTheQueue)
 
 TEST_F(TileLoader, RunsThatWaitTooLongForTheirTurnTryAgain)
 {
-    // Five fetches of 300 ms at a time, and a run gives up waiting for its
-    // turn after 900 ms: the last runs have to put their request back. Had
+    // Five fetches of 400 ms at a time, and a run gives up waiting for its
+    // turn after 1500 ms: the last runs have to put their request back. Had
     // they dropped it, tiles would be missing and the queue never finished.
-    service->timeout = 900;
-    server.setDefaultReply(TileReply::png(300));
+    service->timeout = 1500;
+    server.setDefaultReply(TileReply::png(400));
     openView(MapType::OpenStreetMap, 45, 10, 5);
     ASSERT_TRUE(waitForTiles(25));
     ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete"); }));
