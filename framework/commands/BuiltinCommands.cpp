@@ -11,7 +11,8 @@ namespace Tarnel {
 
 void Commands::BuiltinCommand(void* object, std::string command, std::string parameters)
 {
-    Config& store = *static_cast<Config*>(object);
+    // A private parse reads and writes only its own store, includes too.
+    Config& store = ParseScope::inPrivateParse() ? ParseScope::currentStore() : *static_cast<Config*>(object);
     if (command == "include" || command == "parse") {
         store.ParseFile(parameters);
     } else if (command == "echo") {

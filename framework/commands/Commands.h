@@ -51,7 +51,8 @@ public:
     bool Call(const std::string& line);
 
     // "include", "parse", "echo", "GetVar", "GetInt", "GetDouble",
-    // "GetString", acting on the store given as object.
+    // "GetString", acting on the store given as object, or, within a parse
+    // of a private store, on that store.
     static void BuiltinCommand(void* object, std::string command, std::string parameters);
     // Runs the parameters through the shell and stores the wait status in
     // the process-wide int "System.Result".

@@ -6,7 +6,6 @@
 #include "framework/config/ScriptText.h"
 
 #include <cstdio>
-#include <optional>
 
 namespace Tarnel {
 
@@ -53,13 +52,16 @@ bool conditionHolds(const std::string& condition)
     return (trimmed(left) == trimmed(condition.substr(equals + 1))) != negated;
 }
 
+// Branches and bodies run against the store of the parse that reached them:
+// the process-wide one for the program's own files, a private one for a
+// project's, whose lines must not reach the process-wide store.
 void runLines(const std::vector<std::string>& lines)
 {
-    Config& global = Config::Instance();
+    Config& store = ParseScope::currentStore();
     for (const std::string& line : lines) {
-        if (calls.unwinding)
+        if (calls.unwinding || ParseScope::abandoned())
             return;
-        global.ParseLine(line);
+        store.ParseLine(line);
     }
 }
 
@@ -183,11 +185,21 @@ void ConfigLanguage::EndFunction(void* object, std::string command, std::string 
     if (!SplitArguments(parameters).empty())
         WriteError("Warning: " + command + " takes 0 arguments.\n");
     const std::string name = language.currentFunction_;
+    if (ParseScope::inPrivateParse()) {
+        // A file someone sent must not change what a command does, here or
+        // in any later parse.
+        if (language.table_->Exist(name))
+            WriteError("Error: " + command + ": \"" + name + "\" is a command; this file cannot redefine it.\n");
+        else
+            ParseScope::privateFunctions()[name] = language.lines_;
+        language.clearBlock();
+        return;
+    }
     bool isNew = false;
     {
         std::lock_guard<std::mutex> functionsLock(language.functionsMutex_);
         auto [entry, added] = language.functions_.try_emplace(name);
-        entry->second = Function{language.lines_, ParseScope::systemAllowed()};
+        entry->second = language.lines_;
         isNew = added;
     }
     // A redefinition only replaces the body: registering again would run it
@@ -199,10 +211,30 @@ void ConfigLanguage::EndFunction(void* object, std::string command, std::string 
 
 void ConfigLanguage::CallFunction(void* object, std::string command, std::string)
 {
-    self(object).runFunction(command);
+    std::vector<std::string> body;
+    {
+        ConfigLanguage& language = self(object);
+        std::lock_guard<std::mutex> lock(language.functionsMutex_);
+        const auto found = language.functions_.find(command);
+        if (found == language.functions_.end())
+            return;
+        body = found->second;
+    }
+    runFunction(command, body);
 }
 
-void ConfigLanguage::runFunction(const std::string& name)
+bool ConfigLanguage::CallPrivateFunction(const std::string& name)
+{
+    const auto& functions = ParseScope::privateFunctions();
+    const auto found = functions.find(name);
+    if (found == functions.end())
+        return false;
+    // A copy: the body may define functions, which changes the table.
+    runFunction(name, std::vector<std::string>(found->second));
+    return true;
+}
+
+void ConfigLanguage::runFunction(const std::string& name, const std::vector<std::string>& body)
 {
     if (calls.unwinding)
         return;
@@ -212,15 +244,7 @@ void ConfigLanguage::runFunction(const std::string& name)
         calls.unwinding = true;
         return;
     }
-    Function body;
-    {
-        std::lock_guard<std::mutex> lock(functionsMutex_);
-        const auto found = functions_.find(name);
-        if (found == functions_.end())
-            return;
-        body = found->second;
-    }
-    calls.lines = (calls.depth == 0 ? 0 : calls.lines) + body.lines.size();
+    calls.lines = (calls.depth == 0 ? 0 : calls.lines) + body.size();
     if (calls.lines > kMaxCallLines) {
         WriteError("Error: " + name + ": function calls ran more than " + std::to_string(kMaxCallLines) +
                    " lines; the calls are abandoned.\n");
@@ -228,12 +252,7 @@ void ConfigLanguage::runFunction(const std::string& name)
         return;
     }
     ++calls.depth;
-    {
-        std::optional<ParseScope::Untrusted> untrusted;
-        if (!body.trusted)
-            untrusted.emplace();
-        runLines(body.lines);
-    }
+    runLines(body);
     if (--calls.depth == 0)
         calls.unwinding = false;
 }

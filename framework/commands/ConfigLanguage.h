@@ -32,28 +32,27 @@ public:
     // call are ignored.
     static void CallFunction(void* object, std::string command, std::string parameters);
 
+    // Runs a function defined by the private parse running on this thread;
+    // false when it defined none of that name.
+    bool CallPrivateFunction(const std::string& name);
+
     // Drops a block still open at the end of the outermost file, so that it
     // cannot swallow the files parsed after it. True when one was open.
     bool DropOpenBlock();
 
 private:
-    struct Function {
-        std::vector<std::string> lines;
-        // Defined while only the process-wide store was being parsed; other
-        // bodies run without the right to start shell commands.
-        bool trusted = false;
-    };
-
     void beginBlock();
     void clearBlock();
-    void runFunction(const std::string& name);
+    static void runFunction(const std::string& name, const std::vector<std::string>& body);
 
     std::string currentFunction_;
     std::string condition_;  // empty when the last condition held, else "n"
     std::vector<std::string> lines_;
     std::vector<std::string> thenBranch_;
     std::vector<std::string> elseBranch_;
-    std::map<std::string, Function> functions_;
+    // Functions of the program's own configuration; a private parse keeps
+    // its own in its ParseScope.
+    std::map<std::string, std::vector<std::string>> functions_;
     std::mutex functionsMutex_;
     CommandTable* table_;
 };

@@ -69,7 +69,9 @@ public:
     bool ParseMain(int argc, char** argv);
 
     // Runs a script of the configuration language into this store; false
-    // only when the file cannot be opened (or nests too deep).
+    // only when the file cannot be opened (or nests too deep). A private
+    // store's parse stays inside it: includes, branches and function bodies
+    // run against it, and the functions it defines end with it.
     bool ParseFile(const std::string& fileName);
     bool ParseStream(std::istream& in);
     // True when the line ran as a command or was stored as an assignment.
@@ -79,9 +81,13 @@ public:
     std::string Expand(const std::string& text, char open);
 
     // Writes the text of every entry of the text table as "name = text"
-    // lines, in name order. An empty name is replaced (for the caller too) by
-    // the string "Config_File", default "Default.cfg". The file is replaced
-    // atomically: on any error the result is false and the old file stays.
+    // lines, in name order. Entries that would not read back as the same
+    // plain assignment (a name holding a reference, an operator or a comment,
+    // or starting with a command word; a value spanning lines) are left out,
+    // each with a message on standard error. An empty name is replaced (for
+    // the caller too) by the string "Config_File", default "Default.cfg". The
+    // file is replaced atomically: on any error the result is false and the
+    // old file stays.
     bool Save(std::string& fileName);
     // Writes the typed copies back as text, for names that have text or a
     // pointer: strings over reals over integers.

@@ -1,8 +1,8 @@
 #include "framework/config/Config.h"
+#include "framework/util/InputFile.h"
 #include "framework/util/Paths.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace Tarnel {
 
@@ -30,7 +30,7 @@ bool Config::ParseMain(int argc, char** argv)
     Insert("ProgramName", getFileName(program));
 
     std::string candidate = program + ".cfg";
-    if (!std::ifstream(candidate))
+    if (!InputFile(candidate).isOpen())
         candidate = "./Default.cfg";
     const std::string file = GetString("conf", candidate);
 

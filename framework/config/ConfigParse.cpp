@@ -4,11 +4,14 @@
 #include "framework/config/Diagnostics.h"
 #include "framework/config/ParseScope.h"
 #include "framework/config/ScriptText.h"
+#include "framework/util/InputFile.h"
 #include "framework/util/Paths.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sys/stat.h>
+#include <istream>
+#include <streambuf>
+#include <vector>
 
 namespace Tarnel {
 
@@ -21,6 +24,9 @@ constexpr int kMaxReplacements = 1000;
 constexpr int kMaxNameNesting = 64;
 // Values that refer to earlier values twice would double with every line.
 constexpr size_t kMaxExpandedLength = size_t(1) << 20;
+// Lines that each stay below that can still add up: one outermost parse
+// handles at most this much text, counting every line as it runs.
+constexpr size_t kMaxParseText = size_t(64) << 20;
 
 std::string withoutExtension(const std::string& name)
 {
@@ -129,6 +135,60 @@ private:
     bool stopped_ = false;
 };
 
+// Hands on at most `limit` bytes of another stream buffer, a block at a
+// time, and notes when the source had more: a file of one endless line must
+// not be taken into memory whole.
+class CappedBuffer : public std::streambuf {
+public:
+    CappedBuffer(std::streambuf& source, size_t limit) : source_(source), left_(limit), block_(16 * 1024) {}
+
+    bool cut() const { return cut_; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (left_ == 0) {
+            cut_ = !traits_type::eq_int_type(source_.sgetc(), traits_type::eof());
+            return traits_type::eof();
+        }
+        const std::streamsize got =
+            source_.sgetn(block_.data(), static_cast<std::streamsize>(std::min(block_.size(), left_)));
+        if (got <= 0)
+            return traits_type::eof();
+        left_ -= static_cast<size_t>(got);
+        setg(block_.data(), block_.data(), block_.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::streambuf& source_;
+    size_t left_;
+    std::vector<char> block_;
+    bool cut_ = false;
+};
+
+size_t textLeft() { return kMaxParseText - std::min(kMaxParseText, ParseScope::countText(0)); }
+
+void stopForText()
+{
+    const std::vector<std::string>& files = ParseScope::files();
+    WriteError("!Config::ParseFile: More than " + std::to_string(kMaxParseText >> 20) +
+               " MiB of text in one parse at \"" + (files.empty() ? std::string() : files.back()) +
+               "\"; parsing stopped.\n");
+    ParseScope::abandon();
+}
+
+// Counts a line's text against the parse's bound; past it, the parse ends.
+bool chargeText(size_t bytes)
+{
+    if (ParseScope::countText(bytes) <= kMaxParseText)
+        return true;
+    stopForText();
+    return false;
+}
+
 }  // namespace
 
 std::string Config::Expand(const std::string& text, char open)
@@ -152,21 +212,17 @@ bool Config::ParseFile(const std::string& fileName)
         ParseScope::abandon();
         return false;
     }
-    std::ifstream in(fileName, std::ios::binary);
     // A device never ends ("include /dev/zero" in a file someone sent would
-    // read forever), and a folder opens but gives no lines, which would pass
-    // for an empty script; only files, pipes and the like are scripts.
-    struct stat info;
-    const bool notScript = ::stat(fileName.c_str(), &info) == 0 &&
-                           (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISDIR(info.st_mode));
-    if (!in || notScript) {
+    // read forever), a named pipe blocks until someone writes to it, and a
+    // folder opens but gives no lines, which would pass for an empty script.
+    InputFileStream in(fileName);
+    if (!in.isOpen()) {
         WriteError("!Config::ParseFile: Failed to load script file \"" + fileName + "\".\n");
         return false;
     }
     files.push_back(fileName);
     Instance().stringTable.Set("Config.ParsingFile", fileName);
     ParseStream(in);
-    in.close();
     files.pop_back();
     if (files.empty()) {
         Config& global = Instance();
@@ -189,12 +245,18 @@ bool Config::ParseStream(std::istream& in)
     Insert("Config.ParsingFile", file);
     const int& noReturn = global.GetInt("Config.NoReturn", 1);
 
-    std::string line;
-    while (std::getline(in, line) && noReturn != 0 && !ParseScope::abandoned()) {
-        std::string next;
-        while (!line.empty() && line.back() == '\\' && std::getline(in, next)) {
+    // No stream can bring more text than the parse may still handle.
+    CappedBuffer capped(*in.rdbuf(), textLeft());
+    std::istream lines(&capped);
+    std::string line, next;
+    while (std::getline(lines, line) && noReturn != 0 && !ParseScope::abandoned()) {
+        while (!line.empty() && line.back() == '\\' && std::getline(lines, next)) {
             line.pop_back();
             line += next;
+        }
+        if (capped.cut()) {
+            stopForText();
+            break;
         }
         ParseLine(line);
     }
@@ -206,7 +268,7 @@ bool Config::ParseStream(std::istream& in)
 
 bool Config::ParseLine(const std::string& line)
 {
-    if (line.empty())
+    if (line.empty() || ParseScope::abandoned())
         return false;
     ParseScope scope(*this, false);
     Commands& commands = Commands::Instance();
@@ -223,6 +285,8 @@ bool Config::ParseLine(const std::string& line)
     // The counter's entry lives as long as the process-wide store.
     static const int& openBlocks = Instance().GetInt("Config.Collecting", 0);
     if (openBlocks != 0) {
+        if (!chargeText(line.size()))
+            return false;
         const std::string word = firstWord(line, end);
         if (word == "endif" || word == "fi")
             commands.Call("endif", "");
@@ -234,12 +298,16 @@ bool Config::ParseLine(const std::string& line)
     }
     std::string text = StripComment(Expand(line, '{'));
     text = StripComment(Expand(text, '('));
+    if (!chargeText(text.size()))
+        return false;
     const std::string command = firstWord(text, end);
     if (command.empty())
         return false;
     while (end < text.size() && isConfigSpace(text[end]))
         ++end;
     if (commands.Call(command, text.substr(end)))
+        return true;
+    if (ParseScope::inPrivateParse() && commands.language->CallPrivateFunction(command))
         return true;
     if (SetVar(text))
         return true;

@@ -1,5 +1,9 @@
 #include "framework/config/Config.h"
 
+#include "framework/commands/Commands.h"
+#include "framework/config/Diagnostics.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +76,28 @@ bool replaceFile(const std::string& fileName, const std::string& bytes)
     return ok;
 }
 
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// True when the line "name = text" reads back as this very assignment. A
+// name that holds a reference, a comment or a second operator would be read
+// as something else, and one whose first word is a command runs that command:
+// saved from a value someone slipped in, it would act at the next start.
+bool readsBack(const std::string& name, const std::string& text, CommandTable& commands)
+{
+    if (name.empty() || isConfigSpace(name.front()) || isConfigSpace(name.back()))
+        return false;
+    if (name.find_first_of("${}()=?#\n\r") != std::string::npos || name.find("//") != std::string::npos)
+        return false;
+    size_t wordEnd = 0;
+    while (wordEnd < name.size() && !isConfigSpace(name[wordEnd]))
+        ++wordEnd;
+    if (commands.Exist(name.substr(0, wordEnd)))
+        return false;
+    // A trailing backslash would join the next line into this value.
+    return std::find_if(text.begin(), text.end(), isLineBreak) == text.end() &&
+           (text.empty() || text.back() != '\\');
+}
+
 template <typename T>
 std::map<std::string, T> snapshot(ConfigWithType<T>& table)
 {
@@ -85,16 +111,25 @@ bool Config::Save(std::string& fileName)
 {
     if (fileName.empty())
         fileName = GetString("Config_File", "Default.cfg");
+    CommandTable& commands = *Commands::Instance().table;
     std::string bytes;
+    std::vector<std::string> skipped;
     {
         std::lock_guard<std::mutex> lock(dataMutex);
         for (const auto& [name, text] : textTable) {
+            if (!readsBack(name, text, commands)) {
+                skipped.push_back(name);
+                continue;
+            }
             bytes += name;
             bytes += " = ";
             bytes += text;
             bytes += '\n';
         }
     }
+    for (const std::string& name : skipped)
+        WriteError("Config::Save: \"" + name + "\" left out of \"" + fileName +
+                   "\": it would not read back as the same assignment.\n");
     return replaceFile(fileName, bytes);
 }
 

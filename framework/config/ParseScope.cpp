@@ -2,17 +2,18 @@
 
 #include "framework/config/Config.h"
 
-#include <algorithm>
-
 namespace Tarnel {
 
 namespace {
 
 struct ThreadParses {
-    std::vector<bool> trusted;  // one entry per nested parse or untrusted run
+    std::vector<Config*> stores;  // one entry per nested parse
+    int privateScopes = 0;
     int streams = 0;
     bool abandoned = false;
     size_t openedFiles = 0;
+    size_t textBytes = 0;
+    std::map<std::string, std::vector<std::string>> privateFunctions;
 };
 
 thread_local ThreadParses parses;
@@ -28,24 +29,39 @@ std::recursive_mutex& ParseScope::mutex()
 ParseScope::ParseScope(Config& store, bool stream)
     : lock_(mutex()), stream_(stream), outermost_(stream && parses.streams == 0)
 {
-    parses.trusted.push_back(&store == &Config::Instance());
+    parses.stores.push_back(&store);
+    if (&store != &Config::Instance())
+        ++parses.privateScopes;
     if (stream_)
         ++parses.streams;
 }
 
 ParseScope::~ParseScope()
 {
-    parses.trusted.pop_back();
-    if (stream_ && --parses.streams == 0)
+    if (parses.stores.back() != &Config::Instance() && --parses.privateScopes == 0)
+        parses.privateFunctions.clear();
+    parses.stores.pop_back();
+    if (stream_)
+        --parses.streams;
+    if (parses.stores.empty()) {
         parses.abandoned = false;
-    if (parses.trusted.empty())
         parses.openedFiles = 0;
+        parses.textBytes = 0;
+    }
 }
 
-bool ParseScope::systemAllowed()
+Config& ParseScope::currentStore()
 {
-    return !parses.trusted.empty() &&
-           std::all_of(parses.trusted.begin(), parses.trusted.end(), [](bool t) { return t; });
+    return parses.stores.empty() ? Config::Instance() : *parses.stores.back();
+}
+
+bool ParseScope::inPrivateParse() { return parses.privateScopes > 0; }
+
+bool ParseScope::systemAllowed() { return !parses.stores.empty() && parses.privateScopes == 0; }
+
+std::map<std::string, std::vector<std::string>>& ParseScope::privateFunctions()
+{
+    return parses.privateFunctions;
 }
 
 std::vector<std::string>& ParseScope::files()
@@ -60,8 +76,6 @@ bool ParseScope::abandoned() { return parses.abandoned; }
 
 size_t ParseScope::countOpenedFile() { return ++parses.openedFiles; }
 
-ParseScope::Untrusted::Untrusted() { parses.trusted.push_back(false); }
-
-ParseScope::Untrusted::~Untrusted() { parses.trusted.pop_back(); }
+size_t ParseScope::countText(size_t bytes) { return parses.textBytes += bytes; }
 
 }  // namespace Tarnel

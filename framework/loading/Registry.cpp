@@ -5,6 +5,8 @@
 #include "framework/loading/SharedLibrary.h"
 #include "framework/util/Paths.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,6 +21,28 @@ std::string withSoSuffix(const std::string& name)
     if (dot != std::string::npos && name.compare(dot, std::string::npos, ".so") == 0)
         return name;
     return name + ".so";
+}
+
+// The folder of the program the entry recorded in "argv". One started by a
+// bare name was found along PATH: its argv[0] names no folder, so the kernel
+// is asked where it lies.
+std::string programFolder()
+{
+    char** argv = static_cast<char**>(Config::Instance().GetPointer("argv", nullptr));
+    if (!argv || !argv[0])
+        return std::string();
+    const std::string started = getFolderPath(argv[0]);
+    if (!started.empty())
+        return started;
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? getFolderPath(std::string(path, static_cast<size_t>(length))) : std::string();
+}
+
+void addFolder(std::vector<std::string>& folders, const std::string& folder)
+{
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+        folders.push_back(folder);
 }
 }  // namespace
 
@@ -42,17 +66,19 @@ SPtr<SharedLibrary> Registry::Get(const std::string& name)
 
 void Registry::InitFolders()
 {
-    std::set<std::string> folders;
+    // Never the working folder or the root unless a list names them: a
+    // library dropped beside a project someone sent would be loaded instead
+    // of ours. Empty list entries (which the dynamic loader takes for the
+    // working folder) count for nothing.
+    std::vector<std::string> folders;
+    addFolder(folders, programFolder());
     Config& config = Config::Instance();
-    if (char** argv = static_cast<char**>(config.GetPointer("argv", nullptr)); argv && argv[0])
-        folders.insert(getFolderPath(argv[0]));
-    folders.insert(".");
-    for (const char* variable : {"LD_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH", "TARNEL_LIBRARY_PATH"}) {
+    for (const char* variable : {"TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH", "LD_LIBRARY_PATH"}) {
         for (const std::string& folder : splitFolderList(config.GetString(variable, "")))
-            folders.insert(folder);
+            addFolder(folders, folder);
     }
     for (const std::string& folder : splitFolderList(kSystemFolders))
-        folders.insert(folder);
+        addFolder(folders, folder);
 
     std::lock_guard<std::mutex> guard(_lock);
     _folders = std::move(folders);
@@ -64,7 +90,7 @@ SPtr<SharedLibrary> Registry::Entry(const std::string& fileName)
     return _libraries[fileName];
 }
 
-std::set<std::string> Registry::folders()
+std::vector<std::string> Registry::folders()
 {
     std::lock_guard<std::mutex> guard(_lock);
     return _folders;
@@ -74,19 +100,21 @@ SPtr<SharedLibrary> Registry::lookUp(const std::string& name)
 {
     const std::string folder = getFolderPath(name);
     const std::string fileName = getFileName(name);
-    std::set<std::string> folders;
+    std::vector<std::string> folders;
     {
         std::lock_guard<std::mutex> guard(_lock);
-        if (!folder.empty())
-            _folders.insert(folder);
         const auto cached = _libraries.find(fileName);
         if (cached != _libraries.end())
             return cached->second;
-        if (_folders.empty())
-            return _libraries[fileName];
         // A copy, so a request that adds a folder meanwhile cannot disturb
-        // this search.
-        folders = _folders;
+        // this search. The folder a request names is searched first.
+        if (!folder.empty())
+            folders.push_back(folder);
+        for (const std::string& known : _folders)
+            addFolder(folders, known);
+        addFolder(_folders, folder);
+        if (folders.empty())
+            return _libraries[fileName];
     }
 
     SPtr<SharedLibrary> library = search(folders, fileName);
@@ -97,7 +125,7 @@ SPtr<SharedLibrary> Registry::lookUp(const std::string& name)
     return library;
 }
 
-SPtr<SharedLibrary> Registry::search(const std::set<std::string>& folders, const std::string& fileName)
+SPtr<SharedLibrary> Registry::search(const std::vector<std::string>& folders, const std::string& fileName)
 {
     for (const std::string& folder : folders) {
         const std::string path = folder + '/' + fileName;

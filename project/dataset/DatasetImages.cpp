@@ -1,11 +1,11 @@
 #include "project/dataset/DatasetImages.h"
 
 #include "framework/config/Config.h"
+#include "framework/util/InputFile.h"
 #include "framework/util/Paths.h"
 #include "project/dataset/ImageMetadata.h"
 #include "project/files/ConfigXml.h"
 #include "project/files/PathEncoding.h"
-#include "project/files/RegularFile.h"
 #include "project/files/ScanReal.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
@@ -17,7 +17,6 @@
 #include <tinyxml2.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -39,16 +38,6 @@ bool fileExists(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-// A folder opens as a stream on Linux but reads as an error, and a named
-// pipe blocks the open; neither is a list.
-bool openList(std::ifstream& list, const std::string& path)
-{
-    if (!isRegularFile(path))
-        return false;
-    list.open(path, std::ios::binary);
-    return list.is_open();
 }
 
 std::string fileSuffix(const std::string& path)
@@ -113,7 +102,7 @@ bool DatasetImages::open(const std::string& path)
     _imagePaths.clear();
     _nextIndex.store(0);
 
-    if (!isRegularFile(path))
+    if (!fileExists(path))
         return false;
     const std::string fileName = Tarnel::getFileName(path);
     _name = fileName.substr(0, fileName.find('.'));
@@ -145,8 +134,8 @@ float DatasetImages::progress()
 
 bool DatasetImages::loadImageList(const std::string& path)
 {
-    std::ifstream list;
-    if (!openList(list, path))
+    Tarnel::InputFileStream list(path);
+    if (!list.isOpen())
         return false;
     std::vector<std::string> paths;
     std::string line;
@@ -194,11 +183,29 @@ bool DatasetImages::loadImages()
 bool DatasetImages::loadProject(const std::string& path)
 {
     Tarnel::Config store;
-    if (loadXmlProject(path, store))
-        return true;
-    if (!store.ParseFile(path))
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* project = nullptr;
+    switch (readProjectXml(doc, store, path, project)) {
+    case ProjectFileForm::Xml: {
+        const tinyxml2::XMLElement* images = project->NextSiblingElement("images");
+        if (images && readImagesXml(store, *images, path))
+            return true;
+        // Never run as a script: its lines were not written to be commands.
+        // Its variables may still name a camera whose frames are listed.
+        break;
+    }
+    case ProjectFileForm::NotProject:
         return false;
+    case ProjectFileForm::Script:
+        if (!store.ParseFile(path))
+            return false;
+        break;
+    }
+    return loadFrameList(store, path);
+}
 
+bool DatasetImages::loadFrameList(Tarnel::Config& store, const std::string& path)
+{
     std::string cameraName;
     if (store.Exist("VideoReader.Camera"))
         cameraName = store.GetString("VideoReader.Camera");
@@ -212,8 +219,8 @@ bool DatasetImages::loadProject(const std::string& path)
     const std::string listPath = folder.absolute + "/imageLists.txt";
     if (!fileExists(listPath))
         return false;
-    std::ifstream list;
-    if (!openList(list, listPath)) {
+    Tarnel::InputFileStream list(listPath);
+    if (!list.isOpen()) {
         orvaneLog().stream << "Can not open image list: " << listPath;
         return false;
     }
@@ -230,16 +237,6 @@ bool DatasetImages::loadProject(const std::string& path)
                         folder, cameraName, camera);
     }
     return !_frames.empty();
-}
-
-bool DatasetImages::loadXmlProject(const std::string& path, Tarnel::Config& store)
-{
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* project = readProjectXml(doc, store, path);
-    if (!project)
-        return false;
-    const tinyxml2::XMLElement* images = project->NextSiblingElement("images");
-    return images && readImagesXml(store, *images, path);
 }
 
 bool DatasetImages::readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElement& images,

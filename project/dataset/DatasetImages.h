@@ -52,7 +52,9 @@ private:
     bool loadImageList(const std::string& path);
     bool loadImages();
     bool loadProject(const std::string& path);
-    bool loadXmlProject(const std::string& path, Tarnel::Config& store);
+    // The frames of "imageLists.txt" beside the project file, with the
+    // camera its variables name.
+    bool loadFrameList(Tarnel::Config& store, const std::string& path);
     bool readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElement& images, const std::string& path);
 
     // The calibration the project file stores for the camera name, made the

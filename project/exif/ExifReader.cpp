@@ -20,6 +20,9 @@ constexpr uint64_t markerScanWindow = 4096;
 constexpr unsigned char exifIdentifier[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr uint16_t exifIfdTag = 0x8769;
 constexpr uint16_t gpsIfdTag = 0x8825;
+// Without an EXIF block the walk goes on through every segment; a file of
+// hundreds of XMP packets would have each one parsed.
+constexpr int maxXmpPackets = 16;
 
 bool isStandalone(unsigned char marker)
 {
@@ -107,7 +110,7 @@ int ExifReader::readJpeg(JpegSource& source, Tarnel::Config& store)
 int ExifReader::parseJpegSegments(JpegSource& source, Tarnel::Config& store)
 {
     bool exifRead = false;
-    bool xmpRead = false;
+    int xmpPackets = 0;
     const auto stop = [&exifRead](int code) { return exifRead ? int(Success) : code; };
     const uint64_t size = source.size();
 
@@ -141,18 +144,18 @@ int ExifReader::parseJpegSegments(JpegSource& source, Tarnel::Config& store)
             const int exif = parseExifSegment(payload, payloadLength, store);
             if (exif == Success) {
                 exifRead = true;
-                if (xmpRead)
+                if (xmpPackets > 0)
                     return Success;
-            } else if (exif == NoExif) {
+            } else if (exif == NoExif && xmpPackets < maxXmpPackets) {
                 const int xmp = parseXmpSegment(payload, payloadLength, store);
                 if (xmp == Success) {
-                    xmpRead = true;
+                    ++xmpPackets;
                     if (exifRead)
                         return Success;
                 } else if (xmp != NoXmp) {
                     return stop(xmp);
                 }
-            } else {
+            } else if (exif != NoExif) {
                 return stop(exif);
             }
         }

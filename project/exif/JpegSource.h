@@ -2,6 +2,8 @@
 // The bytes of a JPEG as the segment walk asks for them: a buffer in memory,
 // or a file of which only the walked segments are read.
 
+#include "framework/util/InputFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,18 +35,16 @@ public:
     // Metadata sits at the head of a JPEG; nothing past this many bytes is read.
     static constexpr uint64_t maxBytes = uint64_t(64) << 20;
 
-    // Opens a regular file; isOpen() tells whether that worked.
+    // Opens a regular file through the framework's guard; isOpen() tells
+    // whether that worked.
     explicit FileJpegSource(const std::string& path);
-    ~FileJpegSource() override;
-    FileJpegSource(const FileJpegSource&) = delete;
-    FileJpegSource& operator=(const FileJpegSource&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     uint64_t size() const override { return size_; }
     const unsigned char* bytes(uint64_t offset, size_t length) override;
 
 private:
-    int fd_ = -1;
+    Tarnel::InputFile file_;
     uint64_t size_ = 0;
     std::vector<unsigned char> buffer_;
 };

@@ -1,12 +1,13 @@
 #include "project/files/ConfigXml.h"
 
 #include "framework/config/Config.h"
-#include "project/files/RegularFile.h"
+#include "framework/util/InputFile.h"
 #include "project/files/XmlNameEscape.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,21 +37,53 @@ void readVariables(Tarnel::Config& store, const tinyxml2::XMLElement& project)
     }
 }
 
+// Scripts never begin with markup; a damaged XML file does.
+bool beginsAsXml(std::string_view text)
+{
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+        text.remove_prefix(byteOrderMark.size());
+    const size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    return first != std::string_view::npos && text[first] == '<';
+}
+
 }  // namespace
 
-const tinyxml2::XMLElement* readProjectXml(tinyxml2::XMLDocument& doc, Tarnel::Config& store,
-                                           const std::string& file)
+ProjectFileForm readProjectXml(tinyxml2::XMLDocument& doc, Tarnel::Config& store, const std::string& file,
+                               const tinyxml2::XMLElement*& project)
 {
-    if (!isRegularFile(file) || doc.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS)
-        return nullptr;
-    const tinyxml2::XMLElement* project = doc.FirstChildElement("project");
-    if (project)
+    project = nullptr;
+    Tarnel::InputFile in(file);
+    std::string bytes;
+    if (!in.isOpen() || !in.readAll(bytes))
+        return ProjectFileForm::Script;
+    if (doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS)
+        project = doc.FirstChildElement("project");
+    if (project) {
         readVariables(store, *project);
-    return project;
+        return ProjectFileForm::Xml;
+    }
+    return beginsAsXml(bytes) ? ProjectFileForm::NotProject : ProjectFileForm::Script;
 }
 
 bool loadConfigXml(Tarnel::Config& store, const std::string& file)
 {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    return readProjectXml(doc, store, file) != nullptr;
+    const tinyxml2::XMLElement* project = nullptr;
+    return readProjectXml(doc, store, file, project) == ProjectFileForm::Xml;
+}
+
+bool loadProjectVariables(Tarnel::Config& store, const std::string& file)
+{
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* project = nullptr;
+    switch (readProjectXml(doc, store, file, project)) {
+    case ProjectFileForm::Xml:
+        return true;
+    case ProjectFileForm::NotProject:
+        return false;
+    case ProjectFileForm::Script:
+        break;
+    }
+    return store.ParseFile(file);
 }

@@ -1,11 +1,9 @@
 #include "project/frame/FrameImage.h"
 
-#include "project/files/RegularFile.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/frame/PictureFile.h"
 
 #include <QImage>
-#include <QImageReader>
-#include <QString>
 
 #include <cstring>
 
@@ -57,14 +55,7 @@ Tarnel::GImage gimageFromQImage(const QImage& picture)
 
 Tarnel::GImage makeThumbnail(const std::string& path)
 {
-    QImage picture;
-    if (isRegularFile(path)) {
-        QImageReader reader(QString::fromLocal8Bit(path.c_str()));
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(reducedDecodeSize(full));
-        picture = reader.read();
-    }
+    const QImage picture = readPictureFile(path, reducedDecodeSize);
     if (picture.isNull()) {
         orvaneLog().stream << "Failed to read image: " << path;
         return Tarnel::GImage();

@@ -1,10 +1,9 @@
 #include "project/frame/OrvaneFrame.h"
 
-#include "project/files/RegularFile.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/frame/PictureFile.h"
 
 #include <QImage>
-#include <QString>
 
 #include <cmath>
 #include <mutex>
@@ -55,8 +54,7 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
     if (_image.empty()) {
         // Loading under the lock makes concurrent requests wait and then find
         // the picture loaded instead of reading the file twice.
-        const QImage picture =
-            isRegularFile(_imagePath) ? QImage(QString::fromLocal8Bit(_imagePath.c_str())) : QImage();
+        const QImage picture = readPictureFile(_imagePath);
         if (picture.isNull()) {
             orvaneLog().stream << "Failed to load image: " << _imagePath;
             return Tarnel::GImage();

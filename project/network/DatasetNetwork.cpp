@@ -53,7 +53,7 @@ SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
 bool DatasetNetwork::open(const std::string& path)
 {
     stop();
-    if (!loadConfigXml(m_variables, path) && !m_variables.ParseFile(path))
+    if (!loadProjectVariables(m_variables, path))
         return false;
     m_peerAddress = m_variables.GetString("Dataset.IP", "127.0.0.1");
     m_peerPort = static_cast<std::uint16_t>(m_variables.GetInt("Dataset.Port", 1212));
@@ -116,7 +116,7 @@ Tarnel::GImage DatasetNetwork::decodePicture(const FramePacketHeader& header, co
     case FramePacketHeader::Raw:
         return rawPayloadPicture(header, payload);
     case FramePacketHeader::Jpeg:
-        return jpegPayloadPicture(payload);
+        return jpegPayloadPicture(header, payload);
     case FramePacketHeader::H264: {
         const std::int64_t number = m_packetNumber++;
         m_h264Headers.remember(number, header);

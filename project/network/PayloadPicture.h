@@ -7,9 +7,10 @@
 #include <QByteArray>
 
 // width x height x 3 bytes of red, green, blue from the header's size, as
-// type 16; empty when the payload is shorter or the size is zero. Bytes past
-// the picture are ignored.
+// type 16; empty when the payload is shorter, the size is zero or above the
+// pixel limit. Bytes past the picture are ignored.
 Tarnel::GImage rawPayloadPicture(const FramePacketHeader& header, const QByteArray& payload);
 
-// The decoded JPEG file; empty when it does not decode.
-Tarnel::GImage jpegPayloadPicture(const QByteArray& payload);
+// The decoded JPEG file; empty when it does not decode or states more
+// pixels than the limit (which is logged with the header's details).
+Tarnel::GImage jpegPayloadPicture(const FramePacketHeader& header, const QByteArray& payload);

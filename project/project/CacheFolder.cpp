@@ -1,8 +1,11 @@
 #include "project/project/CacheFolder.h"
 
+#include "project/frame/OrvaneLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 bool removeFolder(const QString& folder)
 {
@@ -37,6 +40,24 @@ bool liesBelow(const QString& folder, const QString& parent)
     return resolved.startsWith(prefix) && resolved.size() > prefix.size();
 }
 
+// Hidden, so emptying the folder keeps it, and with it the folder.
+const char* const kMarker = ".orvane-cache";
+
+bool hasMarker(const QString& folder)
+{
+    const QFileInfo marker(folder + '/' + kMarker);
+    return marker.isFile() && !marker.isSymLink();
+}
+
+void writeMarker(const QString& folder)
+{
+    QSaveFile marker(folder + '/' + kMarker);
+    if (marker.open(QIODevice::WriteOnly)) {
+        marker.write("Mosaic cache of an Orvane project: emptied whenever the project opens.\n");
+        marker.commit();
+    }
+}
+
 }  // namespace
 
 void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder)
@@ -45,7 +66,16 @@ void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder)
         return;
     const QString folder = QDir::cleanPath(QDir(projectFolder).absoluteFilePath(cacheFolder));
     const QFileInfo info(folder);
-    if (info.isDir() && !info.isSymLink() && liesBelow(folder, projectFolder))
+    if (!info.exists() && !info.isSymLink()) {
+        if (QDir().mkpath(folder))
+            writeMarker(folder);
+        return;
+    }
+    if (info.isDir() && !info.isSymLink() && liesBelow(folder, projectFolder) && hasMarker(folder)) {
         removeFolder(folder);
-    QDir().mkpath(folder);
+        return;
+    }
+    orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
+                       << " is used as it is and not emptied: it is no cache folder this program made inside the "
+                          "project folder";
 }

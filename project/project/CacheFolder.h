@@ -10,8 +10,10 @@
 bool removeFolder(const QString& folder);
 
 // Empties (or creates) the cache folder named by `cacheFolder`, a relative
-// value taken from the project folder. Its contents are deleted only when it
-// lies strictly below the project folder, so a mistyped value cannot wipe
-// the project or anything outside it; elsewhere it is only created. An
-// empty value touches nothing.
+// value taken from the project folder. A folder it creates gets a hidden
+// marker file. Its contents are deleted only when it lies strictly below the
+// project folder and carries that marker, so a value in a project someone
+// sent ("Documents" beside a project in the home folder) cannot wipe anything
+// the program did not make; any other folder is used as it is, which the log
+// says. An empty value touches nothing.
 void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder);

@@ -12,28 +12,12 @@
 #include "project/project/RunChannel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <chrono>
 
 namespace {
-
-// XML files begin with '<' and scripts never do: such a file that the XML
-// reader rejects is damaged, and running it as a script would only give a
-// screenful of parser complaints.
-bool looksLikeXml(const std::string& file)
-{
-    QFile in(QString::fromLocal8Bit(file.c_str()));
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    char c = 0;
-    while (in.getChar(&c))
-        if (!QChar::isSpace(static_cast<unsigned char>(c)))
-            return c == '<';
-    return false;
-}
 
 // The dataset kind a project type names, as the factory's extension.
 std::string datasetKind(const std::string& projectType)
@@ -101,7 +85,7 @@ bool OrvaneProject::isImageProject()
 bool OrvaneProject::open(const std::string& file)
 {
     orvaneLog().stream << "load project: " << file;
-    if (!loadConfigXml(_config, file) && (looksLikeXml(file) || !_config.ParseFile(file))) {
+    if (!loadProjectVariables(_config, file)) {
         orvaneLog().stream << "Can not parse input project file";
         return false;
     }

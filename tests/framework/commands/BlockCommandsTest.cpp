@@ -41,8 +41,8 @@ TEST(BlockCommands, ConditionsChooseTheBranch)
         Config store;
         store.SetVar("b = 5");
         const Output output = parse(store, c.script);
-        EXPECT_EQ(global.Exist("a") ? global.textTable["a"] : "", c.a) << c.script;
-        EXPECT_FALSE(store.Exist("a")) << "branches run against the process-wide store";
+        EXPECT_EQ(store.Exist("a") ? store.textTable["a"] : "", c.a) << c.script;
+        EXPECT_FALSE(global.Exist("a")) << "branches run against the store being parsed";
         EXPECT_EQ(output.err, "") << c.script;
         EXPECT_EQ(global.GetInt("Config.Collecting", 0), 0) << c.script;
     }
@@ -50,14 +50,13 @@ TEST(BlockCommands, ConditionsChooseTheBranch)
 
 TEST(BlockCommands, BranchLinesExpandWhenTheyRun)
 {
-    Config& global = Config::Instance();
     Config store;
     parse(store, "v = before\nif 1\ncopy = $(v)\nv = inside\nseen = $(v)\nendif\n");
-    EXPECT_EQ(global.textTable["seen"], "inside");
-    EXPECT_EQ(global.textTable["copy"], "#") << "v was set in the private store only";
+    EXPECT_EQ(store.textTable["copy"], "before");
+    EXPECT_EQ(store.textTable["seen"], "inside");
 
     const Output output = parse(store, "if 1\na = 1\nendif;\na = 3\nendif\n");
-    EXPECT_EQ(global.textTable["a"], "3") << "endif; is collected like any other line";
+    EXPECT_EQ(store.textTable["a"], "3") << "endif; is collected like any other line";
     EXPECT_EQ(output.err, "? GUI_impl::ParseLine: Unknown command \"endif;\" or invalid assignment.\n");
 }
 

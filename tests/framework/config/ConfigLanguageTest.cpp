@@ -166,7 +166,8 @@ TEST(ConfigLanguage, ParseFileTracksNamesAndIncludesRelativeToWorkingFolder)
     writeFile(dir + "/rel.cfg", "include Default.cfg\n");
     Config project;
     ASSERT_TRUE(project.ParseFile(dir + "/rel.cfg"));
-    EXPECT_EQ(global.textTable["d"], "Default::") << "include reads into the process-wide store";
+    EXPECT_EQ(project.textTable["d"], "Default::") << "a private store's include reads into that store";
+    EXPECT_FALSE(global.Exist("d"));
     EXPECT_EQ(project.textTable["Config.ParsingName"], "rel");
 }
 
@@ -252,17 +253,22 @@ TEST(ConfigLanguage, NoReturnStopsTheCurrentFile)
 TEST(ConfigLanguage, GetCommandsCopyTypedValuesIntoText)
 {
     ::setenv("FromEnv", "env value", 1);
+    const std::string script = "GetInt n\nGetDouble d\nGetInt i\nGetString FromEnv\nGetVar whatever\n";
     Config& global = Config::Instance();
-    global.GetDouble("d", 0.5);
-    global.GetInt("i", -3);
     Config store;
-    parse(store, "GetInt n\nGetDouble d\nGetInt i\nGetString FromEnv\nGetVar whatever\n");
-    EXPECT_EQ(global.textTable["n"], "0");
-    EXPECT_EQ(global.textTable["d"], "0.500000000000");
-    EXPECT_EQ(global.textTable["i"], "-3");
-    EXPECT_EQ(global.textTable["FromEnv"], "env value");
-    EXPECT_FALSE(global.Exist("whatever"));
-    EXPECT_TRUE(store.textTable.count("n") == 0) << "built-ins act on the process-wide store";
+    for (Config* target : {&global, &store}) {
+        target->GetDouble("d", 0.5);
+        target->GetInt("i", -3);
+        parse(*target, script);
+        EXPECT_EQ(target->textTable["n"], "0");
+        EXPECT_EQ(target->textTable["d"], "0.500000000000");
+        EXPECT_EQ(target->textTable["i"], "-3");
+        EXPECT_EQ(target->textTable["FromEnv"], "env value");
+        EXPECT_FALSE(target->Exist("whatever"));
+    }
+    global.Erase("n");
+    parse(store, "GetInt n\n");
+    EXPECT_FALSE(global.Exist("n")) << "a private store's parse acts on that store only";
 }
 
 TEST(ConfigLanguage, SystemRunsOnlyForTheProcessWideStore)
@@ -290,10 +296,17 @@ TEST(ConfigLanguage, SystemRunsOnlyForTheProcessWideStore)
     EXPECT_EQ(output.err.substr(0, output.err.find('\n') + 1),
               "Refused \"system exit 3\": shell commands run only from the program's own configuration.\n");
 
-    // Its function stays unable to run commands when called later.
+    // Its function ended with its parse.
     testing::internal::CaptureStderr();
     global.ParseLine("sneaky");
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), unknown("sneaky"));
+    EXPECT_FALSE(std::ifstream(marker).good());
+
+    // A function of the program's own configuration, called from a private
+    // parse, runs no command either.
+    parse(global, "function shell\nsystem touch " + marker + "\nendfunction\n");
+    output = parse(project, "shell\n");
+    EXPECT_NE(output.err.find("Refused"), std::string::npos) << output.err;
     EXPECT_FALSE(std::ifstream(marker).good());
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <filesystem>
@@ -86,6 +87,54 @@ TEST(ConfigSave, WritesTextsInNameOrder)
     Config empty;
     ASSERT_TRUE(empty.Save(file));
     EXPECT_EQ(readFile(file), "");
+}
+
+TEST(ConfigSave, KeepsOnlyEntriesThatReadBackAsTheSameAssignment)
+{
+    Config store;
+    const std::pair<std::string, std::string> kept[] = {
+        {"Dataset.VideoFile", "$(Config.ParsingPath)/imageLists.txt"},  // values keep references
+        {"MainWindow.Title", "a = b"},
+        {"my name", "two words"},
+        {"Cam_1.Paraments", "[1 2 3]"},
+        {"e", ""},
+    };
+    const std::string left[] = {"${!} touch x", "a$b", "a{b", "a}b", "a(b", "a)b", "a=b", "a?", "#a",
+                                "a//b", "line\nbreak", "cr\r", " lead", "trail ", "echo x", "include",
+                                "system rm", "if"};
+    for (const auto& [name, value] : kept)
+        store.Insert(name, value);
+    for (const std::string& name : left)
+        store.Insert(name, "1");
+    store.Insert("multi", "one\ntwo");
+    store.Insert("joined", "C:\\");
+    std::string file = tempDir() + "/filtered.cfg";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.Save(file));
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const std::string& name : left)
+        EXPECT_NE(err.find("Config::Save: \"" + name + "\" left out of \"" + file + "\""), std::string::npos)
+            << name;
+    EXPECT_NE(err.find("\"multi\" left out"), std::string::npos);
+    EXPECT_NE(err.find("\"joined\" left out"), std::string::npos);
+    size_t messages = 0;
+    for (size_t at = err.find("left out"); at != std::string::npos; at = err.find("left out", at + 1))
+        ++messages;
+    EXPECT_EQ(messages, std::size(left) + 2) << err;
+
+    // Everything written reads back exactly, as the very same names.
+    Config back;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(back.ParseFile(file));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(back.textTable["Dataset.VideoFile"], tempDir() + "/imageLists.txt");
+    EXPECT_EQ(back.textTable["MainWindow.Title"], "a = b");
+    EXPECT_EQ(back.textTable["my name"], "two words");
+    EXPECT_EQ(back.textTable["Cam_1.Paraments"], "[1 2 3]");
+    EXPECT_EQ(back.textTable["e"], "");
+    EXPECT_EQ(back.textTable.size(), std::size(kept) + 3) << "and the three parsing names";
 }
 
 TEST(ConfigSave, EmptyNameFallsBackAndIsHandedBack)

@@ -1,4 +1,7 @@
+#include "framework/config/Config.h"
 #include "tests/support/TestEnv.h"
+
+#include "tests/framework/config/ScriptRun.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +10,7 @@
 
 namespace {
 
+using orvane::test::readFile;
 using orvane::test::runCommand;
 using orvane::test::tempDir;
 using orvane::test::writeFile;
@@ -69,6 +73,36 @@ TEST(ParseMain, MissingFileKeepsTheCommandLine)
     EXPECT_NE(output.find("result=0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("a=7\n"), std::string::npos) << output;
     EXPECT_NE(output.find("argc=3 "), std::string::npos) << output;
+}
+
+TEST(ParseMain, SettingsSavedAfterAProjectRunNothingAtTheNextStart)
+{
+    // A project's script builds, in a block, a name that becomes a shell
+    // command once "settings.cfg" is read again: "${!} touch <marker>" with
+    // "!" = "system".
+    const std::string marker = tempDir() + "/marker";
+    Tarnel::Config project;
+    orvane::test::runScript(project,
+                            "if 1\n"
+                            "! = system\n"
+                            "d = $\n"
+                            "n = $(d){!} touch " + marker + "\n"
+                            "$(n) = 1\n"
+                            "endif\n");
+    Tarnel::Config& global = Tarnel::Config::Instance();
+    std::string settings = tempDir() + "/settings.cfg";
+    ASSERT_TRUE(global.Save(settings));
+    runProbe("app", "conf=" + settings);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << readFile(settings);
+
+    // Whatever route such a name takes into the store, it is not saved.
+    global.Insert("!", "system");
+    global.Insert("${!} touch " + marker, "1");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(global.Save(settings));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("left out"), std::string::npos);
+    runProbe("app2", "conf=" + settings);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << readFile(settings);
 }
 
 }  // namespace

@@ -40,12 +40,11 @@ void enterFolder(const std::string& folder)
     ASSERT_EQ(::chdir(folder.c_str()), 0) << folder;
 }
 
-std::string enterBareSearch()
+std::string searchOnlyNewFolder()
 {
-    const std::string here = makeFolder("work");
-    pinSearchLists("", "", "");
-    enterFolder(here);
-    return here;
+    const std::string libs = makeFolder("libs");
+    pinSearchLists("", "", libs);
+    return libs;
 }
 
 }  // namespace orvane::test

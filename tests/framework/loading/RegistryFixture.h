@@ -19,11 +19,11 @@ void writeUnloadable(const std::string& folder, const std::string& fileName);
 // the test does not depend on the environment it was started in.
 void pinSearchLists(const std::string& ld, const std::string& tarnelLd, const std::string& tarnel);
 
-// Makes `folder` the working folder (the registry's ".").
+// Makes `folder` the working folder.
 void enterFolder(const std::string& folder);
 
-// Empties the three lists and enters a new folder "work", whose path it
-// returns: then only "." and the system folders are searched.
-std::string enterBareSearch();
+// Sets the lists to a new folder "libs" alone and returns its path: then
+// only that folder and the system folders are searched.
+std::string searchOnlyNewFolder();
 
 }  // namespace orvane::test

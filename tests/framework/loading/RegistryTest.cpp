@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,51 +39,79 @@ void setProgramPath(const char* path)
     Tarnel::Config::Instance().GetPointer("argv") = argv;
 }
 
-TEST(Registry, FoldersAreSearchedInByteOrder)
+TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 {
     setProgramPath("/opt/app/bin/orvane");
     // The configuration's value takes the place of the environment's.
     ::setenv("LD_LIBRARY_PATH", "/env/ld", 1);
-    Tarnel::Config::Instance().Insert("LD_LIBRARY_PATH", "/cfg/ld", true);
+    Tarnel::Config::Instance().Insert("LD_LIBRARY_PATH", "/cfg/ld::.", true);
     ::setenv("TARNEL_LD_LIBRARY_PATH", "/env/tld/:/env/shared", 1);
-    ::setenv("TARNEL_LIBRARY_PATH", "/env/t2;/env/t1;/env/shared", 1);
+    ::setenv("TARNEL_LIBRARY_PATH", "/env/t2;;/env/t1;/env/shared", 1);
 
+    // Listed order, each folder once; an empty entry (the loader's working
+    // folder) counts for nothing, while "." named in a list is kept.
     EXPECT_EQ(searchOrder(), (std::vector<std::string>{
-                                 ".", "/cfg/ld", "/env/shared", "/env/t1", "/env/t2", "/env/tld/",
-                                 "/opt/app/bin", "/usr/lib/", "/usr/lib64/", "/usr/local/lib/",
-                                 "/usr/local/lib64/"}));
+                                 "/opt/app/bin", "/env/t2", "/env/t1", "/env/shared", "/env/tld/", "/cfg/ld",
+                                 ".", "/usr/lib/", "/usr/lib64/", "/usr/local/lib/", "/usr/local/lib64/"}));
 }
 
-TEST(Registry, ProgramStartedByBareNameAddsTheEmptyFolder)
+TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 {
+    // Started through PATH: never the root folder, which "orvane" has as
+    // its folder part.
     setProgramPath("orvane");
     pinSearchLists("", "", "");
-    // The empty folder makes paths like "/libX.so".
-    EXPECT_EQ(searchOrder(), (std::vector<std::string>{"", ".", "/usr/lib/", "/usr/lib64/",
-                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string program = self;
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{program.substr(0, program.rfind('/')), "/usr/lib/",
+                                                       "/usr/lib64/", "/usr/local/lib/", "/usr/local/lib64/"}));
+}
+
+TEST(Registry, WorkingFolderIsNeverSearched)
+{
+    // A library dropped beside a project someone sent, in the folder the
+    // program was started from, must not replace ours.
+    const std::string here = makeFolder("work");
+    const std::string program = makeFolder("prog");
+    setProgramPath((program + "/orvane").c_str());
+    pinSearchLists("", "", "");
+    enterFolder(here);
+    copyLoadable(here, "libOrvaneSDK.so");
+    copyLoadable(here, "libtarnelDB_x.so");
+    copyLoadable(here, "libtarnelDB_y.so");
+    copyLoadable(program, "libOrvaneSDK.so");
+
+    const auto engine = Registry::Get("libOrvaneSDK");
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->path(), program + "/libOrvaneSDK.so");
+    EXPECT_FALSE(Registry::Get("libtarnelDB_x"));
+    const auto named = Registry::Get("./libtarnelDB_y");
+    ASSERT_TRUE(named) << "unless a name points there";
+    EXPECT_EQ(named->path(), "./libtarnelDB_y.so");
 }
 
 TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 {
-    const std::string here = makeFolder("work");
     const std::string a = makeFolder("a");
     const std::string b = makeFolder("b");
+    const std::string c = makeFolder("c");
     const std::string program = makeFolder("prog");
     setProgramPath((program + "/orvane").c_str());
-    pinSearchLists("", "", b + ":" + a);  // listed b first, searched a first
-    enterFolder(here);
-    for (const auto& folder : {here, a, b})
+    pinSearchLists(a, "", b + ":" + c);
+    for (const auto& folder : {program, b})
         writeUnloadable(folder, "libX.so");
-    copyLoadable(program, "libX.so");
+    copyLoadable(c, "libX.so");
+    copyLoadable(a, "libX.so");
 
     testing::internal::CaptureStderr();
     const auto library = Registry::Get("libX");
     const std::string errors = testing::internal::GetCapturedStderr();
 
     ASSERT_TRUE(library);
-    EXPECT_EQ(library->path(), program + "/libX.so");
+    EXPECT_EQ(library->path(), c + "/libX.so");
     std::string expected;
-    for (const std::string& path : std::vector<std::string>{"./libX.so", a + "/libX.so", b + "/libX.so"})
+    for (const std::string& path : std::vector<std::string>{program + "/libX.so", b + "/libX.so"})
         expected += "Can't open file " + path + " since " + loaderError(path) + "\n";
     EXPECT_EQ(errors, expected);
 
@@ -101,37 +130,38 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 
 TEST(Registry, NameGainsSoUnlessItEndsInIt)
 {
-    const std::string here = enterBareSearch();
-    copyLoadable(here, "libY.so.1.so");
-    copyLoadable(here, "libZ.so");
+    const std::string libs = searchOnlyNewFolder();
+    copyLoadable(libs, "libY.so.1.so");
+    copyLoadable(libs, "libZ.so");
 
     const auto versioned = Registry::Get("libY.so.1");
     ASSERT_TRUE(versioned);
-    EXPECT_EQ(versioned->path(), "./libY.so.1.so");
+    EXPECT_EQ(versioned->path(), libs + "/libY.so.1.so");
     EXPECT_FALSE(Registry::Get("libZ.so.so"));
     EXPECT_TRUE(Registry::Get("libZ.so"));
 }
 
 TEST(Registry, FailedSearchIsRememberedForTheProcess)
 {
-    const std::string here = enterBareSearch();
+    const std::string libs = searchOnlyNewFolder();
 
     EXPECT_FALSE(Registry::Get(""));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Registry::Get("libLate"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the caller reports it
 
-    copyLoadable(here, "libLate.so");
+    copyLoadable(libs, "libLate.so");
     EXPECT_FALSE(Registry::Get("libLate"));
     EXPECT_FALSE(Registry::Get("libLate.so"));
 }
 
 TEST(Registry, NameWithFolderAddsThatFolderForLaterSearches)
 {
-    enterBareSearch();
+    const std::string libs = searchOnlyNewFolder();
     const std::string extra = makeFolder("extra");
     copyLoadable(extra, "libP.so");
     copyLoadable(extra, "libQ.so");
+    writeUnloadable(libs, "libP.so");  // the named folder comes first
 
     const auto p = Registry::Get(extra + "/libP");
     ASSERT_TRUE(p);

@@ -17,9 +17,9 @@ using namespace orvane::test;
 // file, and once the race is over all callers get the one that was cached.
 TEST(RegistryThreads, ConcurrentFirstRequests)
 {
-    const std::string here = enterBareSearch();
+    const std::string libs = searchOnlyNewFolder();
     const std::string extra = makeFolder("extra");
-    copyLoadable(here, "libShared.so");
+    copyLoadable(libs, "libShared.so");
     copyLoadable(extra, "libExtra.so");
 
     constexpr int kThreads = 8;
@@ -40,7 +40,7 @@ TEST(RegistryThreads, ConcurrentFirstRequests)
     ASSERT_TRUE(cached);
     for (int i = 0; i < kThreads; ++i) {
         ASSERT_TRUE(shared[i]);
-        EXPECT_EQ(shared[i]->path(), "./libShared.so");
+        EXPECT_EQ(shared[i]->path(), libs + "/libShared.so");
         ASSERT_TRUE(added[i]);
         EXPECT_EQ(added[i]->path(), extra + "/libExtra.so");
         EXPECT_TRUE(missing[i]);

@@ -197,16 +197,17 @@ TEST_F(ProjectFile, ScriptCameraNameAndFailures)
     EXPECT_FALSE(dataset_.open(tempDir() + "/missing.orv"));
 }
 
-TEST_F(ProjectFile, XmlWithoutFramesIsReadAgainAsScript)
+TEST_F(ProjectFile, XmlWithoutFramesTakesTheFrameList)
 {
     write("imageLists.txt", "a.jpg,42\n");
-    // Camera and parameters come from the XML attempt; the frames from the list.
+    // Camera and parameters come from the XML; the frames from the list. The
+    // XML is not run as a script, so no line of it is reported.
     const std::string file = write("fallback.orv",
         "<project><Dataset><Camera value=\"Cam1\"/></Dataset>"
         "<Cam1><Paraments value=\"[640 480 500 500 320 240]\"/></Cam1></project>\n");
     testing::internal::CaptureStderr();
     const auto frames = open(file);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]->_timestamp, 42);
     EXPECT_EQ(frames[0]->_camera.parameters(), (std::vector<double>{640, 480, 500, 500, 320, 240}));
@@ -217,7 +218,7 @@ TEST_F(ProjectFile, XmlWithoutFramesIsReadAgainAsScript)
                                "<Cam1><Paraments value=\"[640 480 500 500 320 240]\"/></Cam1></project>\n"
                                "<images><OrvaneFrame/></images>\n"),
          false);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ProjectFile, EachProjectBringsItsOwnCalibration)

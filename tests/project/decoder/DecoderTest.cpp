@@ -1,5 +1,7 @@
 #include "project/decoder/CDecoder.h"
 
+#include "framework/config/Config.h"
+
 #include "tests/project/decoder/EncodedStream.h"
 #include "tests/support/TestEnv.h"
 
@@ -269,6 +271,22 @@ TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
     ASSERT_FALSE(outputs.empty());
     EXPECT_GT(psnrOf(outputs.back().picture, *stream.pictureOfUnit(int(outputs.back().number))),
               50.0);
+}
+
+TEST(Decoder, RefusesPicturesAboveThePixelLimit)
+{
+    EncodedStream stream;
+    if (!makeStream("limited", "testsrc2=size=160x120:rate=25", 12, stream))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 160 * 120 / 2;
+    CDecoder refusing;
+    EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
+
+    // The decoder counts its buffer's aligned size, a little above the
+    // picture's.
+    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 2 * 160 * 120;
+    CDecoder allowing;
+    EXPECT_FALSE(decodeCut(allowing, stream.bytes, stream.unitStarts).empty());
 }
 
 // Each part has the byte size of the others (1280x720, turned 720x1280, then

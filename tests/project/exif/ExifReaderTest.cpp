@@ -238,6 +238,23 @@ TEST(ExifReader, LaterBlocksReplaceUntilExifAndXmpAreBothRead)
     EXPECT_FALSE(store.Exist("a:second"));
 }
 
+TEST(ExifReader, AtMostSixteenXmpPacketsAreParsed)
+{
+    // Without an EXIF block the walk goes through every segment: hundreds of
+    // damaged packets of 64 KiB, each parsed to its end, take seconds.
+    std::vector<std::string> segments;
+    const std::string damaged = xmpPacket("a:b=\"" + std::string(100, 'x') + "\"").substr(0, 100);
+    for (int i = 0; i < 40; ++i)
+        segments.push_back(app1(xmpPayload(i == 15 ? xmpPacket("a:sixteenth=\"1\"")
+                                           : i == 16 ? xmpPacket("a:seventeenth=\"1\"")
+                                                     : damaged)));
+    segments.push_back(app1(smallBlock().payload()));
+    Tarnel::Config store;
+    EXPECT_EQ(readBuffer(jpeg(segments), store), ExifReader::Success) << "the EXIF block behind them is read";
+    EXPECT_TRUE(store.Exist("a:sixteenth"));
+    EXPECT_FALSE(store.Exist("a:seventeenth"));
+}
+
 TEST(ExifReader, XmpPacketAttributes)
 {
     struct Case {

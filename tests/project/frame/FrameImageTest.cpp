@@ -1,6 +1,9 @@
 // Conversion of decoded pictures into frame images, and thumbnails.
 
+#include "framework/config/Config.h"
 #include "project/frame/FrameImage.h"
+#include "project/frame/OrvaneFrame.h"
+#include "tests/project/frame/ClaimedSizeJpeg.h"
 #include "tests/support/TestEnv.h"
 
 #include <QColor>
@@ -132,4 +135,38 @@ TEST(MakeThumbnail, UnreadableFileGivesAnEmptyImageAndALogLine)
         EXPECT_TRUE(makeThumbnail(path).empty());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Orvane:3 Failed to read image: " + path + "\n");
     }
+}
+
+TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
+{
+    // 1.5 gigabytes as pixels, a few hundred bytes as a file: neither the
+    // full picture nor the thumbnail is decoded.
+    const std::string bomb = tempDir() + "/bomb.jpg";
+    const QByteArray bytes = jpegClaiming(16000, 16000);
+    writeFile(bomb, std::string(bytes.constData(), size_t(bytes.size())));
+    const std::string refused = "Orvane:3 Picture not decoded: " + bomb +
+                                " states 16000 x 16000 pixels, more than Dataset.MaxPixels (250000000)\n";
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(makeThumbnail(bomb).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), refused + "Orvane:3 Failed to read image: " + bomb + "\n");
+    OrvaneFrame frame(0, 0);
+    frame._imagePath = bomb;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(frame.image(0, 0).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), refused + "Orvane:3 Failed to load image: " + bomb + "\n");
+
+    // The limit is a setting: below a picture's size it turns the picture
+    // away, at its size it lets it through.
+    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 100;
+    const std::string honest = tempDir() + "/honest.png";
+    ASSERT_TRUE(QImage(11, 10, QImage::Format_RGB32).save(QString::fromStdString(honest)));
+    OrvaneFrame small(1, 0);
+    small._imagePath = honest;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(small.image(0, 0).empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("states 11 x 10 pixels, more than Dataset.MaxPixels (100)"),
+              std::string::npos);
+    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 110;
+    EXPECT_FALSE(small.image(0, 0).empty());
 }

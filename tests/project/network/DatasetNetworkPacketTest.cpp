@@ -5,6 +5,8 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
 #include "tests/project/decoder/EncodedStream.h"
+#include "tests/project/frame/ClaimedSizeJpeg.h"
+#include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/support/TestEnv.h"
 #include "tools/framesender/FramePacketWriter.h"
@@ -229,6 +231,37 @@ TEST(NetworkPacket, PayloadsThatGiveNoPictureGiveNoFrame)
     EXPECT_EQ(first->_id, 0u);
     EXPECT_EQ(first->_timestamp, 21);
     EXPECT_EQ(second->_id, 1u);
+}
+
+TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
+{
+    // A peer sends decompression bombs, again and again, then a real picture.
+    orvane::test::FrameCollector frames;
+    orvane::test::LoopbackPeer peer;
+    DatasetNetwork dataset;
+    dataset.setObjectHandle(&frames);
+    ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(peer.port())));
+    ASSERT_TRUE(peer.acceptGreeted());
+    const QByteArray bomb = orvane::test::jpegClaiming(16000, 16000);
+    std::string packets;
+    for (double time : {1.0, 2.0, 3.0})
+        packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, time), bomb.toStdString(), fs::ByteOrder::Little);
+    fs::FrameFields raw = fieldsOf(fs::PayloadKind::Raw, 4);
+    raw.width = 4;
+    raw.heightPixels = 2;
+    packets += fs::framePacket(raw, rawPayload(4, 2).toStdString(), fs::ByteOrder::Little);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(peer.send(packets));
+    const auto received = frames.waitFor(1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->_timestamp, 4);
+    for (const char* time : {"1", "2", "3"})
+        EXPECT_NE(err.find("Picture not decoded: JPEG packet of camera \"CAM\" at time " + std::string(time) + " (" +
+                           std::to_string(bomb.size()) + " bytes) states 16000 x 16000 pixels"),
+                  std::string::npos)
+            << err;
 }
 
 TEST(NetworkPacket, NewCameraIsAnnouncedOncePerKey)

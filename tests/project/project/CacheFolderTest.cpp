@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -13,8 +14,9 @@ using orvane::test::writeFile;
 
 namespace {
 
-// A project folder whose cache holds a file, a sub-folder with a file, a
-// hidden file and a link to a folder outside the project that must survive.
+// A project folder whose cache (made by the program, so it has its marker)
+// holds a file, a sub-folder with a file, a hidden file and a link to a
+// folder outside the project that must survive.
 struct CacheLayout {
     fs::path root = fs::path(tempDir()) / "work";
     fs::path project = root / "site";
@@ -28,6 +30,7 @@ struct CacheLayout {
         writeFile((cache / "tile.png").string(), "t");
         writeFile((cache / "15" / "a.png").string(), "a");
         writeFile((cache / ".keep").string(), "k");
+        writeFile((cache / ".orvane-cache").string(), "");
         writeFile((outside / "precious.txt").string(), "p");
         writeFile((project / "site.orv").string(), "<project/>");
         fs::create_directory_symlink(outside, cache / "link");
@@ -55,14 +58,42 @@ TEST(CacheFolderTest, EmptiesTheCacheBelowTheProjectWithoutFollowingLinks)
     EXPECT_TRUE(fs::exists(layout.project / "site.orv"));
 }
 
-TEST(CacheFolderTest, RemovedCacheIsCreatedAgain)
+TEST(CacheFolderTest, RemovedCacheIsCreatedAgainWithItsMarker)
 {
     CacheLayout layout;
-    fs::remove(layout.cache / ".keep");
-    resetCacheFolder(QString::fromStdString(layout.project.string()),
-                     QString::fromStdString(layout.cache.string()));
-    EXPECT_TRUE(fs::is_directory(layout.cache));
-    EXPECT_TRUE(fs::is_empty(layout.cache));
+    fs::remove_all(layout.cache);
+    const QString project = QString::fromStdString(layout.project.string());
+    const QString cache = QString::fromStdString(layout.cache.string());
+    resetCacheFolder(project, cache);
+    EXPECT_TRUE(fs::is_regular_file(layout.cache / ".orvane-cache"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(layout.cache), {}), 1);
+
+    writeFile((layout.cache / "tile.png").string(), "t");
+    resetCacheFolder(project, cache);
+    EXPECT_FALSE(fs::exists(layout.cache / "tile.png")) << "the next open empties it";
+}
+
+TEST(CacheFolderTest, FolderTheProgramDidNotMakeIsNeverEmptied)
+{
+    // A project saved in the home folder, whose file someone edited to name
+    // the folder beside it as its cache.
+    const fs::path home = fs::path(tempDir()) / "home";
+    fs::create_directories(home / "Documents" / "letters");
+    writeFile((home / "Documents" / "letters" / "a.txt").string(), "a");
+    writeFile((home / "site.orv").string(), "<project/>");
+    CacheLayout layout;
+    fs::remove(layout.cache / ".orvane-cache");  // made by another program
+
+    for (const auto& [project, cache] : {std::pair{home, home / "Documents"}, std::pair{layout.project, layout.cache}}) {
+        testing::internal::CaptureStderr();
+        resetCacheFolder(QString::fromStdString(project.string()), QString::fromStdString(cache.string()));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Mosaic cache folder " + cache.string() +
+                                                              " is used as it is and not emptied"),
+                  std::string::npos);
+        EXPECT_FALSE(fs::exists(cache / ".orvane-cache"));
+    }
+    EXPECT_TRUE(fs::exists(home / "Documents" / "letters" / "a.txt"));
+    EXPECT_TRUE(layout.untouched());
 }
 
 struct CacheValueCase {
@@ -119,6 +150,7 @@ TEST(CacheFolderTest, RemoveFolderResults)
     CacheLayout layout;
     EXPECT_FALSE(removeFolder(QString::fromStdString(layout.cache.string()))) << "a hidden file keeps it";
     fs::remove(layout.cache / ".keep");
+    fs::remove(layout.cache / ".orvane-cache");
     EXPECT_TRUE(removeFolder(QString::fromStdString(layout.cache.string())));
     EXPECT_FALSE(fs::exists(layout.cache));
 }

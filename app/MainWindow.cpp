@@ -1,0 +1,215 @@
+#include "app/MainWindow.h"
+
+#include "app/CheckFollowsVisibility.h"
+#include "app/CommandAction.h"
+#include "app/DataFolder.h"
+#include "app/FrameVisualizer.h"
+#include "app/GImageWidet.h"
+#include "app/LogTextSink.h"
+#include "app/MainWindowData.h"
+#include "app/OrvaneFrameListWidget.h"
+#include "app/ShowLayerWidget.h"
+#include "app/WidgetTable.h"
+#include "framework/commands/Commands.h"
+#include "framework/config/Config.h"
+#include "project/engine/EngineLoader.h"
+#include "project/engine/OrvaneSystem.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/frame/OrvaneLog.h"
+#include "visualizer/OrvaneVisualizer.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// A text variable of the process-wide store, looked up with its default
+// (which fixes the value for every later reader).
+QString setting(const char* key, const QString& def)
+{
+    return QString::fromLocal8Bit(
+        Tarnel::Config::Instance().GetString(key, def.toLocal8Bit().toStdString()).c_str());
+}
+
+// One level only: the parent must exist. A failure is left to later writers.
+void makeFolder(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        QDir().mkdir(folder);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shared<MainWindowData>())
+{
+    setWindowTitle("Orvane");
+    Tarnel::Config& config = Tarnel::Config::Instance();
+
+    const QString configuredUserFolder = setting("MainWindow.UserFolder", QDir::homePath() + "/orvane");
+    makeFolder(configuredUserFolder);
+    const QString userFolder = QFileInfo(configuredUserFolder).absoluteFilePath();
+    config.ParseFile((userFolder + "/settings.cfg").toLocal8Bit().toStdString());
+
+    d_->dataFolder = findDataFolder();
+    d_->historyFile = setting("MainWindow.HistoryFile", userFolder + "/history.txt");
+    makeFolder(setting("MainWindow.CreateFolder", userFolder + "/projects"));
+    makeFolder(setting("MainWindow.MapCache", userFolder + "/mapcache"));
+    d_->iconFolder = setting("MainWindow.IconFolder", ":/icon");
+    d_->transFolder = setting("MainWindow.TransFolder", ":/trans");
+    d_->transPrefix = setting("MainWindow.TransPrefix", "orvane_");
+    d_->lastOpenFile = setting("MainWindow.LastOpenFile", "");
+    d_->language = setting("MainWindow.Language", "");
+    d_->calibProgram = setting("MainWindow.CalibProgram", "./Ombrel");
+    setting("MainWindow.CalibFolder", d_->dataFolder + "/calib");
+    setting("MainWindow.Visualizer", "qglmap");
+    config.GetInt("MainWindow.DefaultZoom", 18);
+    config.GetInt("MainWindow.MapCacheSize", 200);
+
+    Tarnel::Commands& commands = Tarnel::Commands::Instance();
+    commands.RegisterCommand("MainWindow", &MainWindow::commandCallback, this);
+    commands.RegisterCommand("GUIThread", &MainWindow::commandCallback, this);
+    connect(this, &MainWindow::signalCall, this, &MainWindow::slotCall);
+    connect(this, &MainWindow::signalShowMessage, this, &MainWindow::slotShowMessage);
+
+    createMenus();
+    slotSetLanguage(d_->language);
+    createWidgets();
+    tryLoadOrvaneSystem();
+    setAcceptDrops(true);
+}
+
+MainWindow::~MainWindow()
+{
+    // The visualizer is shared: should anyone else still hold it, it must
+    // not go down with the window's widgets.
+    if (d_->visualizer)
+        d_->visualizer->setParent(nullptr);
+    d_.reset();
+}
+
+void MainWindow::createWidgets()
+{
+    if (d_->built)
+        return;
+    d_->sideBar = new QDockWidget(this);
+    d_->sideSplitter = new QSplitter(Qt::Vertical);
+    d_->upperTabs = new QTabWidget;
+    d_->lowerTabs = new QTabWidget;
+    d_->layerTree = new ShowLayerWidget;
+
+    d_->frameVisualizer = new Tarnel::FrameVisualizer;
+    d_->frameList = new OrvaneFrameListWidget(d_->lowerTabs, {});
+    d_->matViewer = new GImageWidet(d_->lowerTabs);
+
+    auto* centralSplitter = new QSplitter(Qt::Vertical, this);
+    d_->visualizer =
+        OrvaneVisualizer::create(setting("MainWindow.Visualizer", "qglmap").toLocal8Bit().toStdString());
+
+    d_->statusLabel = new QLabel(this);
+    d_->statusTimer = new QTimer(this);
+    d_->statusTimer->setSingleShot(true);
+    d_->terminal = new LogTextSink;
+
+    registerWidget("SideBar", d_->sideBar);
+    registerWidget("StatusLabel", d_->statusLabel);
+    registerWidget("Terminal", d_->terminal);
+
+    d_->sideBar->setWindowTitle("SideBar");
+    d_->sideBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    d_->sideBar->setWidget(d_->sideSplitter);
+    addDockWidget(Qt::LeftDockWidgetArea, d_->sideBar);
+
+    d_->sideSplitter->addWidget(d_->upperTabs);
+    d_->sideSplitter->addWidget(d_->lowerTabs);
+    d_->upperTabs->addTab(d_->layerTree, tr("Layers"));
+    d_->upperTabs->addTab(d_->frameVisualizer, tr("FrameVisualizer"));
+    d_->lowerTabs->addTab(d_->frameList, tr("Images"));
+    d_->lowerTabs->addTab(d_->matViewer, tr("MatViewer"));
+
+    if (d_->visualizer)
+        centralSplitter->addWidget(d_->visualizer.get());
+    centralSplitter->addWidget(d_->terminal);
+    setCentralWidget(centralSplitter);
+
+    createStatusBar();
+
+    d_->built = true;
+    d_->sideBar->setFixedWidth(205);
+
+    connect(d_->frameList, &QListWidget::itemClicked, this, &MainWindow::slotOrvaneFrameSelected);
+    connect(d_->statusTimer, &QTimer::timeout, this, &MainWindow::slotClearStatus);
+    if (d_->visualizer)
+        connect(d_->layerTree, &ShowLayerWidget::signalStatusChanged, this, &MainWindow::slotSetFlag);
+    new CheckFollowsVisibility(d_->actWindowToolBar, d_->toolBar);
+    new CheckFollowsVisibility(d_->actWindowSideBar, d_->sideBar);
+    new CheckFollowsVisibility(d_->actWindowTerminal, d_->terminal);
+
+    // Qt's default would be the size of the widgets' hints, a tiny window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(QSize(1280, 860).boundedTo(screen->availableGeometry().size() * 0.9));
+    show();
+    d_->sideBar->setMaximumWidth(1024);
+}
+
+void MainWindow::createStatusBar()
+{
+    d_->statusLabel->setMaximumHeight(20);
+    d_->statusLabel->setAlignment(Qt::AlignHCenter);
+    statusBar()->addWidget(d_->statusLabel);
+    statusBar()->setStyleSheet("QStatusBar::item{border: 0px}");
+    slotShowMessage(tr("Window showed."), 1);
+    d_->statusLabel->setFixedWidth(300);
+    d_->progressBar->setFixedWidth(200);
+    d_->progressBar->setRange(0, 10000);
+    d_->progressBar->setFixedHeight(d_->statusLabel->height());
+    statusBar()->addWidget(d_->progressBar);
+    d_->progressBar->hide();
+}
+
+bool MainWindow::tryLoadOrvaneSystem()
+{
+    d_->engine = createOrvaneSystem();
+    if (!d_->engine) {
+        showMessage(tr("Failed to create OrvaneSystem."), 0);
+        return false;
+    }
+    orvaneLog().stream << "SDK " << d_->engine->version() << " loaded.";
+    d_->engine->call("AddLogSink", static_cast<logging::LogSink*>(d_->terminal));
+    d_->engine->setObjectHandle(this);
+    return true;
+}
+
+bool MainWindow::slotClear()
+{
+    d_->frameList->clear();
+    if (d_->visualizer)
+        d_->visualizer->clear("");
+    d_->progressBar->setRange(0, 10000);
+    d_->progressBar->setValue(0);
+    return true;
+}
+
+void MainWindow::slotOrvaneFrameSelected(QListWidgetItem* item)
+{
+    auto* frameItem = dynamic_cast<OrvaneFrameItem*>(item);
+    if (!frameItem)
+        return;
+    d_->frameVisualizer->showFrame(frameItem->frame);
+    d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
+}
+
+void MainWindow::slotSetFlag(QString name, int value)
+{
+    if (d_->visualizer)
+        d_->visualizer->setFlag(name, value);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The main window's private data. The widgets it points to belong to the
+// window's Qt parent tree; the shared pointers own their objects.
+
+#include "framework/core/SPtr.h"
+
+#include <QString>
+#include <QTranslator>
+
+class CommandAction;
+class GImageWidet;
+class LogTextSink;
+class OrvaneFrameListWidget;
+class OrvaneProject;
+class OrvaneSystem;
+class OrvaneVisualizer;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class ShowLayerWidget;
+
+namespace Tarnel {
+class FrameVisualizer;
+}
+
+struct MainWindowData {
+    MainWindowData();
+    // Drops the project (which stops its run) and clears the visualizer
+    // before anything else goes.
+    ~MainWindowData();
+
+    QMenu* fileMenu = nullptr;
+    QMenu* exportMenu = nullptr;
+    QMenu* historyMenu = nullptr;
+    QMenu* projectMenu = nullptr;
+    QMenu* toolsMenu = nullptr;
+    QMenu* windowMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    QToolBar* toolBar = nullptr;
+
+    CommandAction* actNew = nullptr;
+    CommandAction* actOpen = nullptr;
+    CommandAction* actSave = nullptr;
+    CommandAction* actExportOther = nullptr;
+    CommandAction* actExportPly = nullptr;
+    CommandAction* actExportPng = nullptr;
+    CommandAction* actExportTif = nullptr;
+    CommandAction* actQuit = nullptr;
+    CommandAction* actStart = nullptr;
+    CommandAction* actPause = nullptr;
+    CommandAction* actStop = nullptr;
+    CommandAction* actProjectOptions = nullptr;
+    CommandAction* actHome = nullptr;
+    CommandAction* actCalibrator = nullptr;
+    CommandAction* actWindowToolBar = nullptr;
+    CommandAction* actWindowSideBar = nullptr;
+    CommandAction* actWindowTerminal = nullptr;
+    CommandAction* actHelp = nullptr;
+    CommandAction* actAbout = nullptr;
+    CommandAction* actGlobalOptions = nullptr;
+
+    QDockWidget* sideBar = nullptr;
+    QSplitter* sideSplitter = nullptr;
+    ShowLayerWidget* layerTree = nullptr;
+    Tarnel::FrameVisualizer* frameVisualizer = nullptr;
+    QTabWidget* lowerTabs = nullptr;
+    QTabWidget* upperTabs = nullptr;
+    GImageWidet* matViewer = nullptr;
+    OrvaneFrameListWidget* frameList = nullptr;
+    LogTextSink* terminal = nullptr;
+    SPtr<OrvaneVisualizer> visualizer;
+    QLabel* statusLabel = nullptr;
+    QTimer* statusTimer = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QTranslator translator;
+    SPtr<OrvaneProject> project;
+    SPtr<OrvaneSystem> engine;
+
+    QString dataFolder;
+    QString iconFolder;
+    QString transFolder;
+    QString transPrefix;
+    QString historyFile;
+    QString lastOpenFile;
+    QString language;
+    QString calibProgram;
+    bool built = false;
+};

@@ -1,0 +1,182 @@
+#include "app/CommandAction.h"
+#include "app/Languages.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowData.h"
+#include "app/WidgetTable.h"
+#include "framework/config/Config.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+
+void MainWindow::createMenus()
+{
+    if (d_->built)
+        return;
+    MainWindowData& d = *d_;
+    d.toolBar = addToolBar(tr("&ToolBar"));
+
+    d.fileMenu = menuBar()->addMenu(tr("&File"));
+    d.actNew = new CommandAction("MainWindow New", tr("&New"), d.fileMenu);
+    d.actOpen = new CommandAction("MainWindow Open", tr("&Open"), d.fileMenu);
+    d.actSave = new CommandAction("MainWindow Save", tr("&Save"), d.fileMenu);
+    d.fileMenu->addSeparator();
+    d.exportMenu = new QMenu(tr("&Export"), d.fileMenu);
+    d.actExportPly = new CommandAction("MainWindow Export *.ply", tr("Sparse PointCloud (*.ply)"), d.exportMenu);
+    d.actExportPng = new CommandAction("MainWindow Export *.png", tr("OrthoImage Export (*.png)"), d.exportMenu);
+    d.actExportTif = new CommandAction("MainWindow Export *.tif", tr("OrthoImage Export (*.tif)"), d.exportMenu);
+    d.actExportOther = new CommandAction("MainWindow Export", tr("Export Other Data"), d.exportMenu);
+    d.historyMenu = new QMenu(tr("&History"), d.fileMenu);
+    d.fileMenu->addMenu(d.exportMenu);
+    d.fileMenu->addMenu(d.historyMenu);
+    d.fileMenu->addSeparator();
+    d.actGlobalOptions = new CommandAction("MainWindow GlobalOption", tr("&Global Option"), d.fileMenu);
+    d.fileMenu->addSeparator();
+    d.actQuit = new CommandAction("MainWindow Exit", tr("&Quit"), d.fileMenu);
+
+    d.projectMenu = menuBar()->addMenu(tr("&Project"));
+    d.actStart = new CommandAction("MainWindow System Start", tr("&Start"), d.projectMenu);
+    d.actPause = new CommandAction("MainWindow System Pause", tr("&Pause"), d.projectMenu);
+    d.actStop = new CommandAction("MainWindow System Stop", tr("&Stop"), d.projectMenu);
+    d.projectMenu->addSeparator();
+    d.actProjectOptions = new CommandAction("MainWindow RunOption", tr("Project &Options"), d.projectMenu);
+    d.actHome = new CommandAction("MainWindow GoHome", tr("&Home"), d.projectMenu);
+
+    d.toolsMenu = menuBar()->addMenu(tr("&Tools"));
+    d.actCalibrator = new CommandAction("MainWindow Calibrator", tr("&Calibrator"), d.toolsMenu);
+
+    d.windowMenu = menuBar()->addMenu(tr("&Window"));
+    d.actWindowToolBar = new CommandAction("MainWindow Window ToolBar", tr("Tool&Bar"), d.windowMenu);
+    d.actWindowSideBar = new CommandAction("MainWindow Window SideBar", tr("&SideBar"), d.windowMenu);
+    d.actWindowTerminal = new CommandAction("MainWindow Window Terminal", tr("&Terminal"), d.windowMenu);
+
+    d.helpMenu = menuBar()->addMenu(tr("&Help"));
+    d.actAbout = new CommandAction("MainWindow About", tr("&About"), d.helpMenu);
+    d.actHelp = new CommandAction("MainWindow Help", tr("Hel&p"), d.helpMenu);
+
+    for (CommandAction* action : {d.actPause, d.actStop, d.actStart, d.actProjectOptions, d.actHome})
+        action->setEnabled(false);
+    menuBar()->setContentsMargins(0, 0, 0, 0);
+
+    d.progressBar = new QProgressBar(this);
+
+    registerWidget("ToolBar", d.toolBar);
+    registerWidget("WindowMenu", d.windowMenu);
+    d.toolBar->setMovable(true);
+    d.toolBar->addAction(d.actHome);
+    d.toolBar->addAction(d.actNew);
+    d.toolBar->addAction(d.actOpen);
+    d.toolBar->addSeparator();
+    d.toolBar->addAction(d.actStart);
+    d.toolBar->addAction(d.actPause);
+    d.toolBar->addAction(d.actStop);
+    d.toolBar->setContentsMargins(0, 0, 0, 0);
+    d.toolBar->layout()->setContentsMargins(0, 0, 0, 0);
+
+    d.actWindowToolBar->setObjectName("ToolBar");
+    d.actWindowSideBar->setObjectName("SideBar");
+    d.actWindowTerminal->setObjectName("Terminal");
+    d.actNew->setShortcut(QKeySequence::New);
+    d.actOpen->setShortcut(QKeySequence::Open);
+    d.actSave->setShortcut(QKeySequence::Save);
+    d.actExportOther->setShortcut(QKeySequence::SaveAs);
+    const QString& icons = d.iconFolder;
+    d.actNew->setIcon(QIcon(icons + "/new.png"));
+    d.actOpen->setIcon(QIcon(icons + "/open.png"));
+    d.actSave->setIcon(QIcon(icons + "/save.png"));
+    d.exportMenu->setIcon(QIcon(icons + "/export.png"));
+    d.actStart->setIcon(QIcon(icons + "/start.png"));
+    d.actPause->setIcon(QIcon(icons + "/pause.png"));
+    d.actStop->setIcon(QIcon(icons + "/stop.png"));
+    d.actProjectOptions->setIcon(QIcon(icons + "/setting.png"));
+    d.actHome->setIcon(QIcon(icons + "/home.png"));
+    setWindowIcon(QIcon(icons + "/orvane.png"));
+
+    readHistory();
+
+    for (QAction* action : d.windowMenu->actions()) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+}
+
+void MainWindow::readHistory()
+{
+    if (d_->historyFile.isEmpty())
+        return;
+    QFile file(d_->historyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QString path = QString::fromLocal8Bit(line);
+        new CommandAction("MainWindow Open " + path, path, d_->historyMenu);
+    }
+}
+
+bool MainWindow::slotSetLanguage(QString language)
+{
+    if (!language.isEmpty()) {
+        Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN") =
+            languageCode(language).toStdString();
+        d_->language = language;
+        const QString file = translationFile(d_->transFolder, d_->transPrefix, language);
+        // Only the named file: Qt's search for a similarly named one would
+        // switch to a language nobody chose.
+        if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
+            d_->translator.load(nullptr, 0);
+            QApplication::removeTranslator(&d_->translator);
+            return false;
+        }
+        QApplication::installTranslator(&d_->translator);
+    }
+    retitle();
+    return true;
+}
+
+void MainWindow::retitle()
+{
+    MainWindowData& d = *d_;
+    d.actNew->setText(tr("&New"));
+    d.actOpen->setText(tr("&Open"));
+    d.actSave->setText(tr("&Save"));
+    d.exportMenu->setTitle(tr("&Export"));
+    d.actExportPly->setText(tr("Sparse PointCloud (*.ply)"));
+    d.actExportPng->setText(tr("OrthoImage Export (*.png)"));
+    d.actExportTif->setText(tr("OrthoImage Export (*.tif)"));
+    d.actExportOther->setText(tr("Export Other Data"));
+    d.historyMenu->setTitle(tr("&History"));
+    d.actGlobalOptions->setText(tr("&Global Options"));
+    d.actQuit->setText(tr("&Quit"));
+    d.projectMenu->setTitle(tr("&Project"));
+    d.actStart->setText(tr("&Start"));
+    d.actPause->setText(tr("&Pause"));
+    d.actStop->setText(tr("&Stop"));
+    d.actProjectOptions->setText(tr("&Project Options"));
+    d.actHome->setText(tr("&Home"));
+    d.toolsMenu->setTitle(tr("&Tools"));
+    d.actCalibrator->setText(tr("&Calibrator"));
+    d.windowMenu->setTitle(tr("&Window"));
+    d.actWindowToolBar->setText(tr("Tool&Bar"));
+    d.actWindowSideBar->setText(tr("&SideBar"));
+    d.actWindowTerminal->setText(tr("&Terminal"));
+    d.actHelp->setText(tr("Hel&p"));
+    d.actAbout->setText(tr("&About"));
+    d.fileMenu->setTitle(tr("&File"));
+    d.helpMenu->setTitle(tr("&Help"));
+
+    d.actNew->setStatusTip(tr("Create a new project."));
+    d.actOpen->setStatusTip(tr("Open a file."));
+    d.actSave->setStatusTip(tr("Save the project to disk."));
+    d.actExportOther->setStatusTip(tr("Export pointcloud and ortho-image."));
+}

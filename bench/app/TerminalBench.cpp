@@ -1,0 +1,82 @@
+// 4 threads x 25,000 log messages while the log terminal is registered,
+// against the same messages with no terminal: the logging threads must not
+// pay for the terminal's display (goal: within 2x), and the terminal must end
+// with exactly its 10,000 newest lines. Standard error goes to /dev/null so
+// both runs measure the logging path and not a console.
+
+#include "app/LogTextSink.h"
+#include "bench/support/BenchTimer.h"
+#include "framework/logging/LogMessage.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kPerThread = 25000;
+constexpr int kRounds = 3;
+constexpr double kGoal = 2.0;
+
+// Runs the logging threads while the GUI thread keeps serving its event loop
+// (as the program's does), and returns once every thread has finished.
+double logFromThreads()
+{
+    std::atomic<int> running{kThreads};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &running] {
+            for (int i = 0; i < kPerThread; ++i)
+                logging::LogMessage("Orvane", 3, "native", 0).stream << "thread " << t << " message " << i;
+            --running;
+        });
+    while (running.load() > 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    for (std::thread& thread : threads)
+        thread.join();
+    return took.count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::dup2(null, STDERR_FILENO) < 0) {
+        std::perror("/dev/null");
+        return 2;
+    }
+    ::close(null);
+
+    const double bare = bestSeconds(kRounds, logFromThreads);
+
+    LogTextSink terminal;
+    terminal.resize(800, 400);
+    terminal.show();
+    const double withTerminal = bestSeconds(kRounds, logFromThreads);
+    // Everything queued is shown before the lines are counted.
+    QApplication::processEvents();
+    terminal.refresh();
+    const int lines = terminal.textPane->document()->blockCount();
+
+    const double ratio = withTerminal / bare;
+    const bool pass = ratio <= kGoal && lines == terminal.maxLines;
+    std::printf("%d threads x %d log messages, best of %d\n", kThreads, kPerThread, kRounds);
+    std::printf("  no terminal:   %.3f s\n", bare);
+    std::printf("  with terminal: %.3f s\n", withTerminal);
+    std::printf("terminal logging: ratio %.2f (goal <= %.1f), terminal lines %d (goal %d): %s\n", ratio, kGoal,
+                lines, terminal.maxLines, pass ? "pass" : "FAIL");
+    return pass ? 0 : 1;
+}

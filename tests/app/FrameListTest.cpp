@@ -1,0 +1,113 @@
+// The frame list: items with names, tips and thumbnails, the opener, the
+// progress dialog, and removal.
+
+#include "app/OrvaneFrameListWidget.h"
+#include "framework/config/Config.h"
+#include "project/frame/OrvaneFrame.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/UrlCatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
+
+using namespace orvane::test;
+
+namespace {
+
+SPtr<OrvaneFrame> frameAt(const std::string& path, Tarnel::GImage thumbnail = Tarnel::GImage())
+{
+    auto frame = std::make_shared<OrvaneFrame>(1, 0);
+    frame->_imagePath = path;
+    if (!thumbnail.empty())
+        frame->setImage(thumbnail, 1);
+    return frame;
+}
+
+std::vector<SPtr<OrvaneFrame>> frames(int count)
+{
+    std::vector<SPtr<OrvaneFrame>> made;
+    for (int i = 0; i < count; ++i)
+        made.push_back(frameAt("/flight/img" + std::to_string(i) + ".jpg"));
+    return made;
+}
+
+}  // namespace
+
+TEST(FrameList, ItemsShowTheFileNameAndTheWholePathAsTips)
+{
+    guiApp();
+    Tarnel::Config::Instance().Insert("MainWindow.IconFolder", ":/icon");
+    OrvaneFrameListWidget list(nullptr, {frameAt("/data/航拍 1/DJI_0001.JPG"), frameAt("bare.jpg")});
+    ASSERT_EQ(list.count(), 2);
+    QListWidgetItem* item = list.item(0);
+    EXPECT_EQ(item->text(), "DJI_0001.JPG");
+    EXPECT_EQ(item->toolTip(), QString::fromUtf8("/data/航拍 1/DJI_0001.JPG"));
+    EXPECT_EQ(item->statusTip(), item->toolTip());
+    EXPECT_EQ(list.item(1)->text(), "bare.jpg");
+    // Without a thumbnail the item shows the compiled-in picture icon.
+    EXPECT_FALSE(item->icon().isNull());
+    EXPECT_EQ(list.gridSize(), QSize(90, 90));
+    EXPECT_EQ(list.QListWidget::iconSize(), QSize(80, 80));
+    EXPECT_EQ(list.viewMode(), QListView::IconMode);
+
+    UrlCatcher catcher;
+    list.itemDoubleClickedSlot(item);
+    ASSERT_EQ(catcher.opened().size(), 1u);
+    EXPECT_EQ(catcher.opened()[0].toLocalFile(), QString::fromUtf8("/data/航拍 1/DJI_0001.JPG"));
+}
+
+TEST(FrameList, ThumbnailsAreCopiedIntoTheItemInTheirStoredOrder)
+{
+    guiApp();
+    Tarnel::GImage thumbnail(2, 2, 16);
+    for (int i = 0; i < 4; ++i) {
+        thumbnail.data[3 * i] = 255;
+        thumbnail.data[3 * i + 1] = 0;
+        thumbnail.data[3 * i + 2] = 0;
+    }
+    OrvaneFrameListWidget list(nullptr, {});
+    new OrvaneFrameItem(frameAt("/a.jpg", thumbnail), &list);
+    // The frame's buffer may change afterwards; the item keeps its copy.
+    thumbnail.data[0] = 0;
+    const QImage icon = list.item(0)->icon().pixmap(2, 2).toImage();
+    EXPECT_EQ(QColor(icon.pixel(0, 0)), QColor(Qt::red));
+}
+
+TEST(FrameList, AddsUnderAProgressDialogAndRemovesTheSelection)
+{
+    guiApp();
+    OrvaneFrameListWidget list(nullptr, {});
+    EXPECT_TRUE(list.addFrames(frames(12)));
+    EXPECT_EQ(list.count(), 12);
+    EXPECT_TRUE(list.addFrames({}));
+    EXPECT_EQ(list.count(), 12);
+
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::ContiguousSelection);
+    list.removeSelected();
+    EXPECT_EQ(list.count(), 12);
+    for (int i = 3; i < 8; ++i)
+        list.item(i)->setSelected(true);
+    list.removeSelected();
+    ASSERT_EQ(list.count(), 7);
+    EXPECT_EQ(list.item(3)->text(), "img8.jpg");
+}
+
+TEST(FrameList, CancellingKeepsTheItemsMadeSoFar)
+{
+    guiApp();
+    OrvaneFrameListWidget list(nullptr, {});
+    // Cancel as soon as the dialog shows a value past two.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            if (dialog->value() >= 3)
+                dialog->cancel();
+    });
+    cancel.start(0);
+    list.addFrames(frames(2000));
+    EXPECT_GE(list.count(), 3);
+    EXPECT_LT(list.count(), 2000);
+}

@@ -1,0 +1,158 @@
+// Project folders from someone else: their files must not hang the readers,
+// run as scripts what was written as XML, or delete what the program did not
+// make.
+
+#include "framework/config/Config.h"
+#include "project/dataset/DatasetImages.h"
+#include "project/network/DatasetNetwork.h"
+#include "project/network/NetworkCamera.h"
+#include "project/project/OrvaneProject.h"
+#include "tests/support/NamedPipe.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+using orvane::test::NamedPipe;
+using orvane::test::tempDir;
+using orvane::test::writeFile;
+
+namespace {
+
+struct PipeCase {
+    const char* name;
+    std::string pipeName;                   // below the test folder
+    std::function<bool(const std::string&)> read;  // given the folder; answers the reader's result
+    std::string message;                    // what stderr must hold, "@" standing for the pipe's path
+};
+
+}  // namespace
+
+TEST(UntrustedProject, NamedPipesAreRefusedAtOnceWhileAnotherThreadParses)
+{
+    const std::string folder = tempDir() + "/site";
+    fs::create_directories(folder + "/calib");
+    writeFile(folder + "/script.orv", "Dataset.Camera = Cam1\nCam1.Paraments = [640 480 500 500 320 240]\n");
+    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", folder + "/calib");
+    const PipeCase cases[] = {
+        {"project file", "pipe.orv",
+         [](const std::string& f) { return OrvaneProject().open(f + "/pipe.orv"); },
+         "!Config::ParseFile: Failed to load script file \"@\".\n"},
+        {"image list", "pipe.imgs", [](const std::string& f) { return DatasetImages().open(f + "/pipe.imgs"); },
+         ""},
+        {"frame list", "imageLists.txt",
+         [](const std::string& f) { return DatasetImages().open(f + "/script.orv"); },
+         "Can not open image list: @\n"},
+        {"calibration file", "calib/CAM_4_2.cam",
+         [](const std::string&) { return lookupNetworkCamera(Tarnel::Config::Instance(), "CAM_4_2").isValid(); },
+         "!Config::ParseFile: Failed to load script file \"@\".\n"},
+        {"network project", "live.orv", [](const std::string& f) { return DatasetNetwork().open(f + "/live.orv"); },
+         "!Config::ParseFile: Failed to load script file \"@\".\n"},
+    };
+
+    const std::string plain = tempDir() + "/plain.cfg";
+    writeFile(plain, "n = 1\n");
+    std::atomic<bool> running{true};
+    std::thread other([&] {
+        while (running) {
+            Tarnel::Config store;
+            store.ParseFile(plain);
+        }
+    });
+    for (const PipeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NamedPipe pipe(folder + "/" + c.pipeName);
+        bool result = true;
+        std::string err;
+        EXPECT_TRUE(orvane::test::returnsWithin(
+            [&] {
+                testing::internal::CaptureStderr();
+                result = c.read(folder);
+                err = testing::internal::GetCapturedStderr();
+            },
+            pipe))
+            << "the reader waited for a writer";
+        EXPECT_FALSE(result);
+        std::string message = c.message;
+        if (const size_t at = message.find('@'); at != std::string::npos)
+            message.replace(at, 1, pipe.path());
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        fs::remove(pipe.path());
+    }
+    running = false;
+    other.join();
+}
+
+TEST(UntrustedProject, XmlIsNeverRunAsAScript)
+{
+    // Lines amid the XML, which the XML reader takes as text; as script
+    // lines they would print.
+    const std::string trailer = "\necho ran\nif 1\necho ran in a block\nendif\n<end/>\n";
+    const std::string folder = tempDir() + "/site";
+    fs::create_directories(folder);
+    const std::string noFrames = folder + "/noframes.orv";
+    writeFile(noFrames, "<project><ProjectType value=\"imgs\"/><Dataset><Camera value=\"Cam1\"/></Dataset>"
+                        "<Cam1><Paraments value=\"[640 480 500 500 320 240]\"/></Cam1></project>" + trailer);
+    const std::string notProject = folder + "/other.orv";
+    writeFile(notProject, "<data/>" + trailer);
+    const std::string damaged = folder + "/damaged.orv";
+    writeFile(damaged, "<project><Dataset>" + trailer);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OrvaneProject().open(noFrames)) << "no frames: the image dataset does not open";
+    EXPECT_FALSE(DatasetImages().open(noFrames));
+    for (const std::string& file : {notProject, damaged}) {
+        EXPECT_FALSE(OrvaneProject().open(file));
+        EXPECT_FALSE(DatasetNetwork().open(file));
+        EXPECT_FALSE(DatasetImages().open(file));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Unknown command"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Failed to load script file"), std::string::npos) << err;
+
+    // An XML project without frames of its own still takes those of the
+    // frame list beside it, as it always could.
+    writeFile(folder + "/imageLists.txt", "a.jpg,42\n");
+    DatasetImages images;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(images.open(noFrames));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    images.frames(frames);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->_timestamp, 42);
+}
+
+TEST(UntrustedProject, OpeningNeverEmptiesAFolderTheProgramDidNotMake)
+{
+    // A project saved in the home folder, whose file names the folder beside
+    // it as the mosaic cache.
+    const std::string home = tempDir() + "/home";
+    fs::create_directories(home + "/Documents/letters");
+    writeFile(home + "/Documents/letters/a.txt", "a");
+    writeFile(home + "/Documents/b.txt", "b");
+    writeFile(home + "/site.orv", "ProjectType = none\nTessara.CacheFolder = Documents\n");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(OrvaneProject().open(home + "/site.orv"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Mosaic cache folder " + home +
+                                                          "/Documents is used as it is and not emptied"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(home + "/Documents/letters/a.txt"));
+    EXPECT_TRUE(fs::exists(home + "/Documents/b.txt"));
+
+    // The cache the program makes itself is emptied at every open.
+    writeFile(home + "/own.orv", "ProjectType = none\n");
+    EXPECT_TRUE(OrvaneProject().open(home + "/own.orv"));
+    const std::string cache = home + "/tessara/tilecache";
+    ASSERT_TRUE(fs::is_directory(cache));
+    writeFile(cache + "/tile.png", "t");
+    EXPECT_TRUE(OrvaneProject().open(home + "/own.orv"));
+    EXPECT_FALSE(fs::exists(cache + "/tile.png"));
+}
