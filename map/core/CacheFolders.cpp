@@ -47,7 +47,7 @@ CacheFolders::CacheFolders()
 void CacheFolders::SetCacheRoot(const QString& root)
 {
     {
-        QWriteLocker lock(&lock_);
+        std::unique_lock lock(lock_);
         cacheRoot_ = root;
         routeCacheFolder_ = root + QStringLiteral("RouteCache/");
         geocoderCacheFolder_ = root + QStringLiteral("GeocoderCache/");
@@ -58,31 +58,31 @@ void CacheFolders::SetCacheRoot(const QString& root)
 
 QString CacheFolders::CacheRoot() const
 {
-    QReadLocker lock(&lock_);
+    std::shared_lock lock(lock_);
     return cacheRoot_;
 }
 
 QString CacheFolders::ReadGeocoderCache(const QString& name) const
 {
-    QReadLocker lock(&lock_);
+    std::shared_lock lock(lock_);
     return readAnswer(geocoderCacheFolder_ + name + QStringLiteral(".geo"));
 }
 
 QString CacheFolders::ReadPlacemarkCache(const QString& name) const
 {
-    QReadLocker lock(&lock_);
+    std::shared_lock lock(lock_);
     return readAnswer(placemarkCacheFolder_ + name + QStringLiteral(".plc"));
 }
 
 void CacheFolders::WriteGeocoderCache(const QString& name, const QString& text) const
 {
-    QReadLocker lock(&lock_);
+    std::shared_lock lock(lock_);
     writeAnswer(geocoderCacheFolder_ + name + QStringLiteral(".geo"), text);
 }
 
 void CacheFolders::WritePlacemarkCache(const QString& name, const QString& text) const
 {
-    QReadLocker lock(&lock_);
+    std::shared_lock lock(lock_);
     writeAnswer(placemarkCacheFolder_ + name + QStringLiteral(".plc"), text);
 }
 

@@ -2,8 +2,10 @@
 
 #include "map/core/TileDatabase.h"
 
-#include <QReadWriteLock>
 #include <QString>
+
+#include <mutex>
+#include <shared_mutex>
 
 namespace core {
 
@@ -30,7 +32,7 @@ public:
 private:
     CacheFolders();
 
-    mutable QReadWriteLock lock_;
+    mutable std::shared_mutex lock_;
     QString cacheRoot_;
     QString routeCacheFolder_;
     QString geocoderCacheFolder_;

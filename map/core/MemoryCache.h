@@ -2,7 +2,9 @@
 
 #include "map/core/MemoryTileStore.h"
 
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
+
 
 namespace core {
 
@@ -23,7 +25,7 @@ public:
     int QueueLength() const;
 
 private:
-    mutable QReadWriteLock cacheLock_;
+    mutable std::shared_mutex cacheLock_;
 };
 
 }  // namespace core

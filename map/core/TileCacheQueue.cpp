@@ -1,14 +1,14 @@
 #include "map/core/TileCacheQueue.h"
 
 #include "map/core/CacheFolders.h"
+#include <chrono>
 
-#include <QMutexLocker>
 
 namespace core {
 
 namespace {
 
-constexpr unsigned long kPauseAfterStoreUs = 44;
+constexpr int kPauseAfterStoreUs = 44;
 
 }  // namespace
 
@@ -22,45 +22,52 @@ TileCacheQueue::~TileCacheQueue()
 void TileCacheQueue::Stop()
 {
     {
-        QMutexLocker lock(&queueMutex_);
+        std::unique_lock lock(queueMutex_);
         stopping_ = true;
         stopped_ = true;
-        wakeCondition_.wakeAll();
+        wakeCondition_.notify_all();
     }
-    QMutexLocker start(&startMutex_);
-    wait();
+    std::unique_lock start(startMutex_);
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void TileCacheQueue::AddItem(CacheWriteItem item)
 {
     {
-        QMutexLocker lock(&queueMutex_);
+        std::unique_lock lock(queueMutex_);
         if (stopped_)
             return;
         queue_.push_back(std::move(item));
         if (running_) {
-            wakeCondition_.wakeAll();
+            wakeCondition_.notify_all();
             return;
         }
         running_ = true;
     }
-    // The thread that decided to end may still be returning from run();
-    // join it before starting it again, or start() would find it running
-    // and do nothing.
-    QMutexLocker start(&startMutex_);
-    wait();
-    QThread::start(QThread::NormalPriority);
+    // The thread that decided to end may still be returning; join it
+    // before starting the next one.
+    std::unique_lock start(startMutex_);
+    if (thread_.joinable())
+        thread_.join();
+    thread_ = std::thread([this] { Run(); });
+}
+
+bool TileCacheQueue::IsRunning()
+{
+    std::unique_lock lock(queueMutex_);
+    return running_;
 }
 
 void TileCacheQueue::SetIdleTimeout(unsigned long ms)
 {
-    QMutexLocker lock(&queueMutex_);
+    std::unique_lock lock(queueMutex_);
     idleMs_ = ms;
 }
 
-void TileCacheQueue::run()
+void TileCacheQueue::Run()
 {
-    QMutexLocker lock(&queueMutex_);
+    std::unique_lock lock(queueMutex_);
     for (;;) {
         while (!queue_.empty()) {
             const CacheWriteItem item = std::move(queue_.front());
@@ -68,12 +75,13 @@ void TileCacheQueue::run()
             lock.unlock();
             CacheFolders::Global()->database.StoreTile(item.GetImage(), item.GetMapType(), item.GetPosition(),
                                                       item.GetZoom());
-            QThread::usleep(kPauseAfterStoreUs);
-            lock.relock();
+            std::this_thread::sleep_for(std::chrono::microseconds(kPauseAfterStoreUs));
+            lock.lock();
         }
         if (stopping_)
             break;
-        if (!wakeCondition_.wait(&queueMutex_, idleMs_) && queue_.empty())
+        const bool idle = wakeCondition_.wait_for(lock, std::chrono::milliseconds(idleMs_)) == std::cv_status::timeout;
+        if (idle && queue_.empty())
             break;
     }
     running_ = false;

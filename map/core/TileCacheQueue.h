@@ -2,11 +2,11 @@
 
 #include "map/core/CacheWriteItem.h"
 
-#include <QMutex>
-#include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
 
 namespace core {
 
@@ -14,11 +14,12 @@ namespace core {
 // loader threads hand a tile over and go on. The thread ends after a few
 // idle seconds and the next item starts it again; no item is lost in that
 // hand-over. Destroying the queue writes what is left and joins the thread.
-class TileCacheQueue : public QThread {
-    Q_OBJECT
+class TileCacheQueue {
 public:
     TileCacheQueue();
-    ~TileCacheQueue() override;
+    ~TileCacheQueue();
+    TileCacheQueue(const TileCacheQueue&) = delete;
+    TileCacheQueue& operator=(const TileCacheQueue&) = delete;
 
     // Items added after Stop are not written.
     void AddItem(CacheWriteItem item);
@@ -27,21 +28,22 @@ public:
 
     // How long the thread waits for a new item before it ends.
     void SetIdleTimeout(unsigned long ms);
-
-protected:
-    void run() override;
+    bool IsRunning();
 
 private:
+    void Run();
+
     std::deque<CacheWriteItem> queue_;
-    QMutex queueMutex_;
-    QWaitCondition wakeCondition_;
+    std::mutex queueMutex_;
+    std::condition_variable wakeCondition_;
     // Decided under queueMutex_: whether the thread takes further items.
     bool running_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
     unsigned long idleMs_ = 4000;
     // Serialises the join of an ending thread with its restart.
-    QMutex startMutex_;
+    std::mutex startMutex_;
+    std::thread thread_;
 };
 
 }  // namespace core

@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <shared_mutex>
 
 namespace core {
 
@@ -50,7 +50,7 @@ constexpr unsigned long kLockedRetryPauseUs = 500;
 std::atomic<qint64> connectionCounter{0};
 
 // Creation and copying use fixed connection names; one at a time.
-QMutex fixedNameMutex;
+std::mutex fixedNameMutex;
 
 QString nextConnectionName()
 {
@@ -199,7 +199,7 @@ QString TileDatabase::File() const
 
 void TileDatabase::SetDirectory(const QString& folder)
 {
-    QWriteLocker lock(&rwLock_);
+    std::unique_lock lock(rwLock_);
     ++fileGeneration;
     directory_ = folder;
     QDir dir(folder);
@@ -211,13 +211,13 @@ void TileDatabase::SetDirectory(const QString& folder)
 
 QString TileDatabase::Directory() const
 {
-    QReadLocker lock(&rwLock_);
+    std::shared_lock lock(rwLock_);
     return directory_;
 }
 
 bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Point& pos, const int& zoom)
 {
-    QReadLocker lock(&rwLock_);
+    std::shared_lock lock(rwLock_);
     if (directory_.isEmpty())
         return false;
     const QString date = QDateTime::currentDateTime().toString(Qt::TextDate);
@@ -251,7 +251,7 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
 
 QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
 {
-    QReadLocker lock(&rwLock_);
+    std::shared_lock lock(rwLock_);
     if (directory_.isEmpty())
         return {};
     const QString select = QStringLiteral("SELECT Tile FROM TilesData WHERE id = (SELECT id FROM Tiles WHERE X=%1 AND "
@@ -310,7 +310,7 @@ bool TileDatabase::CreateDatabase(const QString& file)
         return false;
 
     ++fileGeneration;
-    QMutexLocker names(&fixedNameMutex);
+    std::unique_lock names(fixedNameMutex);
     Connection connection(QStringLiteral("CreateConn"), file, false);
     if (!connection.isOpen())
         return false;
@@ -327,7 +327,7 @@ bool TileDatabase::CopyMissingTiles(const QString& source, const QString& destin
     if (!QFileInfo::exists(destination) && !CreateDatabase(destination))
         return false;
 
-    QMutexLocker names(&fixedNameMutex);
+    std::unique_lock names(fixedNameMutex);
     Connection from(QStringLiteral("ca"), source, false);
     Connection to(QStringLiteral("cb"), destination, false);
     if (!from.isOpen() || !to.isOpen())

@@ -3,7 +3,9 @@
 #include "map/core/Point.h"
 
 #include <QByteArray>
-#include <QReadWriteLock>
+
+#include <mutex>
+#include <shared_mutex>
 #include <QString>
 
 namespace core {
@@ -41,7 +43,7 @@ private:
     QString File() const;
 
     QString directory_;
-    mutable QReadWriteLock rwLock_;
+    mutable std::shared_mutex rwLock_;
 };
 
 }  // namespace core

@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 
 #include <cstdlib>
-#include <QMutexLocker>
 
 namespace core {
 
@@ -95,7 +94,7 @@ QByteArray TileService::Referrer(MapType::Types type)
 
 void TileService::Count(Counter counter)
 {
-    QMutexLocker lock(&statisticsMutex_);
+    std::unique_lock lock(statisticsMutex_);
     switch (counter) {
     case NetworkErrors:
         ++statistics_.networkErrors;
@@ -120,7 +119,7 @@ void TileService::Count(Counter counter)
 
 TileStatistics TileService::CopyStatistics() const
 {
-    QMutexLocker lock(&statisticsMutex_);
+    std::unique_lock lock(statisticsMutex_);
     return statistics_;
 }
 

@@ -7,10 +7,11 @@
 #include "map/core/TileStatistics.h"
 #include "map/core/UrlFactory.h"
 
-#include <QMutex>
 
 #include <atomic>
 #include <functional>
+
+#include <mutex>
 
 namespace core {
 
@@ -52,7 +53,7 @@ private:
     QString CacheFile() const;
 
     TileStatistics statistics_;
-    mutable QMutex statisticsMutex_;
+    mutable std::mutex statisticsMutex_;
 };
 
 }  // namespace core

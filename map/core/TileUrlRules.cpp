@@ -4,7 +4,6 @@
 #include "map/core/ProviderHosts.h"
 #include "map/core/UrlFactory.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -130,7 +129,7 @@ QString UrlFactory::GoogleUrl(const MapType::Types& type, const Point& pos, cons
 
     QString version;
     {
-        QMutexLocker lock(&probeMutex_);
+        std::unique_lock lock(probeMutex_);
         if (rule.probe)
             CorrectVersionsLocked();
         version = this->*rule.version;

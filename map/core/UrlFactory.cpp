@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 namespace core {
@@ -38,31 +37,31 @@ int UrlFactory::RandomBetween(int a, int b)
 
 void UrlFactory::SetVersionsCorrected(bool corrected)
 {
-    QMutexLocker lock(&probeMutex_);
+    std::unique_lock lock(probeMutex_);
     versionsCorrected_ = corrected;
 }
 
 bool UrlFactory::VersionsCorrected()
 {
-    QMutexLocker lock(&probeMutex_);
+    std::unique_lock lock(probeMutex_);
     return versionsCorrected_;
 }
 
 void UrlFactory::SetProxy(const QNetworkProxy& proxy)
 {
-    QMutexLocker lock(&proxyMutex_);
+    std::unique_lock lock(proxyMutex_);
     proxy_ = proxy;
 }
 
 QNetworkProxy UrlFactory::Proxy() const
 {
-    QMutexLocker lock(&proxyMutex_);
+    std::unique_lock lock(proxyMutex_);
     return proxy_;
 }
 
 void UrlFactory::TryCorrectGoogleVersions()
 {
-    QMutexLocker lock(&probeMutex_);
+    std::unique_lock lock(probeMutex_);
     CorrectVersionsLocked();
 }
 

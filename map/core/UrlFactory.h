@@ -7,7 +7,8 @@
 #include "map/internals/PointLatLng.h"
 
 #include <QByteArray>
-#include <QMutex>
+
+#include <mutex>
 #include <QNetworkProxy>
 #include <QObject>
 #include <QString>
@@ -76,8 +77,8 @@ private:
     void CorrectVersionsLocked();
 
     bool versionsCorrected_ = false;
-    QMutex probeMutex_;
-    mutable QMutex proxyMutex_;
+    std::mutex probeMutex_;
+    mutable std::mutex proxyMutex_;
     QNetworkProxy proxy_{QNetworkProxy::NoProxy};
     std::minstd_rand random_{1};
 };

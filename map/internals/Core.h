@@ -11,16 +11,16 @@
 #include "map/internals/TileTable.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QRunnable>
-#include <QSemaphore>
 #include <QThreadPool>
-#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace internals {
 
@@ -156,6 +156,8 @@ private:
     // Waits up to ms, less when the requests of that generation are dropped.
     void PauseUnlessDropped(quint64 generation, int ms);
     bool LoadTile(const TileRequest& request, quint64 generation);
+    bool AcquireSlot(std::chrono::milliseconds wait);
+    void ReleaseSlot();
     void FinishQueue();
     core::Point ViewCentrePixel() const;
     // After the offset moved: asks for tiles when the centre tile changed.
@@ -173,18 +175,21 @@ private:
     std::array<int, 6> scaleValues_{};
 
     QList<core::Point> visibleTiles_;
-    mutable QMutex visibleTilesMutex_;
+    mutable std::mutex visibleTilesMutex_;
 
     // Guard the queue, the requests in progress, pending_ and generation_.
     QList<TileRequest> requestQueue_;
     QList<TileRequest> inProgress_;
-    QMutex queueMutex_;
-    QWaitCondition droppedCondition_;
+    std::mutex queueMutex_;
+    std::condition_variable droppedCondition_;
     std::atomic<int> pending_{0};
     std::atomic<quint64> generation_{0};
 
     std::atomic<int> runningCount_{0};
-    QSemaphore loadSlots_{5};
+    // At most five runs fetch at once.
+    std::mutex slotsMutex_;
+    std::condition_variable slotFreed_;
+    int freeSlots_ = 5;
     QThreadPool pool_;
 };
 

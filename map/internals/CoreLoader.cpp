@@ -5,7 +5,6 @@
 #include "map/internals/Core.h"
 #include "map/projections/MercatorProjection.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <chrono>
@@ -35,28 +34,28 @@ Core::~Core()
 {
     DropRequests();
     pool_.waitForDone();
+    // The pool's join is Qt's own; taking the locks the runs took orders
+    // their last writes before the members go.
+    std::lock_guard queueLock(queueMutex_);
+    std::lock_guard slotLock(slotsMutex_);
+    tileTable.ClearAll();
 }
 
 void Core::DropRequests()
 {
-    QMutexLocker lock(&queueMutex_);
+    std::unique_lock lock(queueMutex_);
     requestQueue_.clear();
     inProgress_.clear();
     pending_ = 0;
     ++generation_;
-    droppedCondition_.wakeAll();
+    droppedCondition_.notify_all();
 }
 
 void Core::PauseUnlessDropped(quint64 generation, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    QMutexLocker lock(&queueMutex_);
-    while (!Dropped(generation)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        droppedCondition_.wait(&queueMutex_, static_cast<unsigned long>(left.count()));
-    }
+    std::unique_lock lock(queueMutex_);
+    droppedCondition_.wait_until(lock, until, [&] { return Dropped(generation); });
 }
 
 void Core::CollectVisibleTiles(QList<core::Point>& list) const
@@ -75,7 +74,7 @@ void Core::CollectVisibleTiles(QList<core::Point>& list) const
 
 QList<core::Point> Core::VisibleTiles() const
 {
-    QMutexLocker lock(&visibleTilesMutex_);
+    std::unique_lock lock(visibleTilesMutex_);
     return visibleTiles_;
 }
 
@@ -83,13 +82,13 @@ void Core::RequestVisibleTiles()
 {
     QList<core::Point> visible;
     {
-        QMutexLocker lock(&visibleTilesMutex_);
+        std::unique_lock lock(visibleTilesMutex_);
         CollectVisibleTiles(visibleTiles_);
         visible = visibleTiles_;
     }
     emit OnTileLoadStart();
     {
-        QMutexLocker lock(&queueMutex_);
+        std::unique_lock lock(queueMutex_);
         for (const core::Point& pos : qAsConst(visible)) {
             const TileRequest request{pos, zoom, mapType, maxTile_.Height};
             // A tile being fetched is not asked for a second time.
@@ -124,7 +123,7 @@ void Core::run()
     quint64 generation = 0;
     bool queueEmptied = false;
     {
-        QMutexLocker lock(&queueMutex_);
+        std::unique_lock lock(queueMutex_);
         if (requestQueue_.isEmpty()) {
             --runningCount_;
             return;
@@ -136,8 +135,8 @@ void Core::run()
     }
 
     core::TileService* service = core::TileService::Global();
-    if (!loadSlots_.tryAcquire(1, service->timeout)) {
-        QMutexLocker lock(&queueMutex_);
+    if (!AcquireSlot(std::chrono::milliseconds(service->timeout))) {
+        std::unique_lock lock(queueMutex_);
         if (!Dropped(generation)) {
             inProgress_.removeOne(request);
             requestQueue_.prepend(request);
@@ -149,7 +148,7 @@ void Core::run()
 
     bool fetching = false;
     {
-        QMutexLocker lock(&queueMutex_);
+        std::unique_lock lock(queueMutex_);
         fetching = !Dropped(generation);
         if (fetching)
             --pending_;
@@ -157,14 +156,14 @@ void Core::run()
     if (fetching && LoadTile(request, generation))
         emit OnNeedInvalidation();
     {
-        QMutexLocker lock(&queueMutex_);
+        std::unique_lock lock(queueMutex_);
         if (!Dropped(generation))
             inProgress_.removeOne(request);
     }
     if (queueEmptied && !Dropped(generation))
         FinishQueue();
     emit OnTilesStillToLoad(std::max(0, pending_.load()));
-    loadSlots_.release();
+    ReleaseSlot();
     --runningCount_;
 }
 
@@ -210,6 +209,24 @@ void Core::FinishQueue()
     tileTable.DropTilesNotIn(VisibleTiles());
     emit OnTileLoadComplete();
     emit OnNeedInvalidation();
+}
+
+bool Core::AcquireSlot(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(slotsMutex_);
+    if (!slotFreed_.wait_for(lock, wait, [this] { return freeSlots_ > 0; }))
+        return false;
+    --freeSlots_;
+    return true;
+}
+
+void Core::ReleaseSlot()
+{
+    {
+        std::lock_guard lock(slotsMutex_);
+        ++freeSlots_;
+    }
+    slotFreed_.notify_one();
 }
 
 core::TileStatistics Core::Statistics()

@@ -1,6 +1,5 @@
 #include "map/internals/MapTile.h"
 
-#include <QMutexLocker>
 
 namespace internals {
 
@@ -13,25 +12,25 @@ MapTile& MapTile::operator=(const MapTile& other)
 
 QList<QByteArray> MapTile::Layers() const
 {
-    QMutexLocker lock(&tileMutex_);
+    std::unique_lock lock(tileMutex_);
     return layers_;
 }
 
 int MapTile::LayerCount() const
 {
-    QMutexLocker lock(&tileMutex_);
+    std::unique_lock lock(tileMutex_);
     return layers_.size();
 }
 
 void MapTile::AddLayer(const QByteArray& image)
 {
-    QMutexLocker lock(&tileMutex_);
+    std::unique_lock lock(tileMutex_);
     layers_.append(image);
 }
 
 void MapTile::ClearLayers()
 {
-    QMutexLocker lock(&tileMutex_);
+    std::unique_lock lock(tileMutex_);
     layers_.clear();
 }
 

@@ -3,8 +3,9 @@
 #include "map/core/Point.h"
 
 #include <QByteArray>
+
+#include <mutex>
 #include <QList>
-#include <QMutex>
 
 namespace internals {
 
@@ -31,7 +32,7 @@ public:
 
 private:
     QList<QByteArray> layers_;
-    mutable QMutex tileMutex_;
+    mutable std::mutex tileMutex_;
 };
 
 }  // namespace internals

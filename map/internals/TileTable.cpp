@@ -1,13 +1,12 @@
 #include "map/internals/TileTable.h"
 
-#include <QMutexLocker>
 #include <QSet>
 
 namespace internals {
 
 std::shared_ptr<const MapTile> TileTable::FindTile(const core::Point& pos) const
 {
-    QMutexLocker lock(&tableMutex_);
+    std::unique_lock lock(tableMutex_);
     return tiles_.value(pos);
 }
 
@@ -15,7 +14,7 @@ bool TileTable::StoreTile(const core::Point& pos, std::shared_ptr<MapTile> tile)
 {
     // Tiles leave the table outside the lock: the last owner frees them.
     std::shared_ptr<MapTile> replaced;
-    QMutexLocker lock(&tableMutex_);
+    std::unique_lock lock(tableMutex_);
     if (!tile || tile->zoom != zoom_ || tile->LayerCount() == 0)
         return false;
     std::shared_ptr<MapTile>& slot = tiles_[pos];
@@ -27,7 +26,7 @@ bool TileTable::StoreTile(const core::Point& pos, std::shared_ptr<MapTile> tile)
 void TileTable::ClearAll()
 {
     QHash<core::Point, std::shared_ptr<MapTile>> dropped;
-    QMutexLocker lock(&tableMutex_);
+    std::unique_lock lock(tableMutex_);
     dropped.swap(tiles_);
 }
 
@@ -35,7 +34,7 @@ void TileTable::DropTilesNotIn(const QList<core::Point>& keep)
 {
     const QSet<core::Point> kept(keep.begin(), keep.end());
     QList<std::shared_ptr<MapTile>> dropped;
-    QMutexLocker lock(&tableMutex_);
+    std::unique_lock lock(tableMutex_);
     for (auto it = tiles_.begin(); it != tiles_.end();) {
         if (kept.contains(it.key())) {
             ++it;
@@ -49,7 +48,7 @@ void TileTable::DropTilesNotIn(const QList<core::Point>& keep)
 void TileTable::SetZoom(int zoom)
 {
     QList<std::shared_ptr<MapTile>> dropped;
-    QMutexLocker lock(&tableMutex_);
+    std::unique_lock lock(tableMutex_);
     zoom_ = zoom;
     for (auto it = tiles_.begin(); it != tiles_.end();) {
         if (it.value()->zoom == zoom) {
@@ -63,7 +62,7 @@ void TileTable::SetZoom(int zoom)
 
 int TileTable::Count() const
 {
-    QMutexLocker lock(&tableMutex_);
+    std::unique_lock lock(tableMutex_);
     return tiles_.size();
 }
 

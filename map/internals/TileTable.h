@@ -4,8 +4,9 @@
 #include "map/internals/MapTile.h"
 
 #include <QHash>
+
+#include <mutex>
 #include <QList>
-#include <QMutex>
 
 #include <memory>
 
@@ -34,7 +35,7 @@ public:
 private:
     QHash<core::Point, std::shared_ptr<MapTile>> tiles_;
     int zoom_ = 0;
-    mutable QMutex tableMutex_;
+    mutable std::mutex tableMutex_;
 };
 
 }  // namespace internals

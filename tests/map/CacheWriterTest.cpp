@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <thread>
 #include <vector>
@@ -81,7 +80,7 @@ TEST_F(CacheWriter, ThreadEndsWhenIdleAndTheNextItemStartsIt)
     queue.SetIdleTimeout(50);
     queue.AddItem(item(1));
     EXPECT_TRUE(runEventsUntil([] { return stored(1); }));
-    EXPECT_TRUE(runEventsUntil([&] { return queue.isFinished(); }));
+    EXPECT_TRUE(runEventsUntil([&] { return !queue.IsRunning(); }));
 
     queue.AddItem(item(2));
     EXPECT_TRUE(runEventsUntil([] { return stored(2); }));
@@ -98,8 +97,8 @@ TEST_F(CacheWriter, NoItemIsLostWhileTheThreadEndsAndStartsAgain)
             for (int i = 0; i < 12; ++i) {
                 queue.AddItem(item(t * 100 + i));
                 // Next item when the thread is about to end or has ended.
-                for (int spin = 0; spin < 100000 && queue.isRunning(); ++spin)
-                    QThread::yieldCurrentThread();
+                for (int spin = 0; spin < 100000 && queue.IsRunning(); ++spin)
+                    std::this_thread::yield();
             }
         });
     }

@@ -17,6 +17,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -237,6 +240,7 @@ private:
 
 // Lives on the server thread: the listening socket and the connections.
 class Engine : public QObject {
+    Q_OBJECT
 public:
     explicit Engine(State& state) : state_(state)
     {
@@ -270,7 +274,27 @@ public:
 
     bool isListening() const { return server_.isListening(); }
 
+    // Work for the server thread, handed over under a standard mutex so
+    // that ThreadSanitizer sees the hand-over (Qt's own locks it cannot).
+    void post(std::function<void()> work)
+    {
+        std::lock_guard<std::mutex> lock(workMutex_);
+        work_.push_back(std::move(work));
+    }
+    Q_INVOKABLE void runPosted()
+    {
+        std::deque<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(workMutex_);
+            work.swap(work_);
+        }
+        for (const auto& w : work)
+            w();
+    }
+
 private:
+    std::mutex workMutex_;
+    std::deque<std::function<void()>> work_;
     State& state_;
     SslServer server_;
     QList<QPointer<Connection>> connections_;
@@ -304,7 +328,18 @@ public:
     {
         if (!thread.isRunning())
             thread.start();
-        QMetaObject::invokeMethod(engine, work, Qt::BlockingQueuedConnection);
+        std::mutex doneMutex;
+        std::condition_variable doneCondition;
+        bool done = false;
+        engine->post([&] {
+            work();
+            std::lock_guard<std::mutex> lock(doneMutex);
+            done = true;
+            doneCondition.notify_all();
+        });
+        QMetaObject::invokeMethod(engine, "runPosted", Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(doneMutex);
+        doneCondition.wait(lock, [&] { return done; });
     }
 
     State state;
@@ -467,3 +502,5 @@ QByteArray TileServer::tileBytes(const QString& url, TileReply::Body body)
 }
 
 }  // namespace orvane::test
+
+#include "TileServer.moc"
