@@ -1,5 +1,6 @@
 // GetInt of existing names against a bare std::map::find of the same names.
 
+#include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
 #include "framework/config/Config.h"
 
@@ -36,5 +37,10 @@ int main()
     const double lookups = double(kNames) * kPasses;
     std::printf("GetInt: %.1f ns/lookup, std::map::find: %.1f ns/lookup, ratio %.2f (goal <= 3)\n",
                 ours / lookups * 1e9, bare / lookups * 1e9, ours / bare);
-    return sinkOurs == sinkPeer ? 0 : 1;
+    BenchGoals goals;
+    if (sinkOurs == sinkPeer)
+        goals.check("Config::GetInt / std::map::find", ours / bare, 3);
+    else
+        goals.broken("Config::GetInt / std::map::find");
+    return goals.exitCode();
 }

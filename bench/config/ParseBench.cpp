@@ -1,6 +1,7 @@
 // Parsing a 10,000-line script with two references per line, against reading
 // the same file with std::getline into a std::map (no expansion).
 
+#include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
 #include "framework/config/Config.h"
 
@@ -44,5 +45,10 @@ int main()
                 parsed * 1e3, read * 1e3, parsed / read);
     std::remove(file.c_str());
     ::rmdir(folder);
-    return ours >= peer ? 0 : 1;
+    BenchGoals goals;
+    if (ours >= peer)
+        goals.check("Config::ParseFile / getline into std::map", parsed / read, 5);
+    else
+        goals.broken("Config::ParseFile / getline into std::map");
+    return goals.exitCode();
 }

@@ -3,6 +3,7 @@
 // `djpeg -scale 1/8` decoding the same files, in the same run. The target is
 // a ratio of at most 1.5.
 
+#include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
 #include "project/dataset/DatasetImages.h"
 
@@ -107,6 +108,7 @@ int main()
     const double ratio = ours / peer;
     std::printf("DatasetImages::open of %d 4000x3000 JPEGs: %.3f s\n", imageCount, ours);
     std::printf("djpeg -scale 1/8 over the same files:       %.3f s\n", peer);
-    std::printf("ratio %.2f (target at most 1.5): %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
-    return 0;
+    BenchGoals goals;
+    goals.check("DatasetImages::open / djpeg -scale 1/8", ratio, 1.5);
+    return goals.exitCode();
 }

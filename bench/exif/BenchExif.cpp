@@ -3,6 +3,7 @@
 // `exiftool -fast -n -j` in the same run. The target is at least 10 times
 // exiftool's files per second.
 
+#include "bench/support/BenchGoal.h"
 #include "framework/config/Config.h"
 #include "project/exif/ExifReader.h"
 
@@ -112,8 +113,10 @@ int main()
     }
     const std::vector<std::string> files = makeFixtures(folder);
     int status = 2;
+    BenchGoals goals;
     if (files.empty()) {
         std::fprintf(stderr, "cannot make the fixtures (Qt JPEG writer and exiftool needed)\n");
+        goals.broken("ExifReader speed-up over exiftool -fast");
     } else {
         // One untimed pass of each puts the files in the page cache.
         timeReader({files.front()});
@@ -122,11 +125,12 @@ int main()
         const double peer = timeExiftool(folder);
         if (peer > 0) {
             const double ratio = peer / ours;
-            std::printf("ExifReader: %.0f files/s; exiftool -fast: %.0f files/s; ratio %.1fx (target %.0fx): %s\n",
-                        fileCount / ours, fileCount / peer, ratio, target, ratio >= target ? "met" : "NOT met");
-            status = ratio >= target ? 0 : 1;
+            std::printf("ExifReader: %.0f files/s; exiftool -fast: %.0f files/s\n", fileCount / ours,
+                        fileCount / peer);
+            status = goals.check("ExifReader speed-up over exiftool -fast", ratio, target, false) ? 0 : 1;
         } else {
             std::fprintf(stderr, "exiftool failed\n");
+            goals.broken("ExifReader speed-up over exiftool -fast");
         }
     }
     std::filesystem::remove_all(folder);

@@ -3,6 +3,7 @@
 // must also allocate). memcpy into a fresh malloc block is printed beside it,
 // to show what the page faults of fresh memory cost.
 
+#include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
 
 #include "framework/image/GImage.h"
@@ -53,7 +54,8 @@ int main()
     std::printf("  memcpy:                        %8.3f ms\n", warmCopy * 1e3);
     std::printf("  malloc + memcpy + free:        %8.3f ms\n", freshCopy * 1e3);
     const double ratio = create / warmCopy;
-    std::printf("ratio create / memcpy: %.2f (limit 1.50) %s\n", ratio, ratio <= 1.5 ? "OK" : "SLOW");
     std::printf("ratio create / (malloc + memcpy + free): %.2f\n", create / freshCopy);
-    return ratio <= 1.5 ? 0 : 1;
+    BenchGoals goals;
+    goals.check("GImage::create / memcpy", ratio, 1.5);
+    return goals.exitCode();
 }

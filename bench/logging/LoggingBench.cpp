@@ -2,6 +2,7 @@
 // same lines with one write(2) each. Standard error goes to /dev/null, so
 // both measure the path to the kernel and not a terminal.
 
+#include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
 
 #include "framework/logging/LogMessage.h"
@@ -60,6 +61,7 @@ int main()
     std::printf("%d log messages, one no-op sink, best of %d\n", kMessages, kRounds);
     std::printf("  LogMessage:      %8.3f ms (%.0f ns each)\n", logged * 1e3, logged / kMessages * 1e9);
     std::printf("  write(2) a line: %8.3f ms (%.0f ns each)\n", written * 1e3, written / kMessages * 1e9);
-    std::printf("ratio LogMessage / write(2): %.2f (limit 3.00) %s\n", ratio, ratio <= 3 ? "OK" : "SLOW");
-    return ratio <= 3 ? 0 : 1;
+    BenchGoals goals;
+    goals.check("LogMessage / write(2)", ratio, 3);
+    return goals.exitCode();
 }

@@ -3,6 +3,7 @@
 // same run, and reports the GCJ-02 projection beside them. The library is
 // called through the projection base, as the map view calls it.
 
+#include "bench/support/BenchGoal.h"
 #include "map/projections/GCJ02Projection.h"
 #include "map/projections/MercatorProjection.h"
 
@@ -96,8 +97,10 @@ int main()
     std::printf("GCJ02Projection              %7.2f ns/point  ratio %.2f\n", china, china / bare);
     if (oursSum != bareSum) {
         std::printf("MISMATCH: the projection and the bare formula disagree\n");
+        BenchGoals().broken("MercatorProjection / bare formula");
         return 2;
     }
-    std::printf("%s\n", ratio <= kLimit ? "OK" : "SLOWER THAN THE LIMIT");
-    return ratio <= kLimit ? 0 : 1;
+    BenchGoals goals;
+    goals.check("MercatorProjection / bare formula", ratio, kLimit);
+    return goals.exitCode();
 }

@@ -5,6 +5,7 @@
 //  - raw 1280x720 frames sent as fast as the socket takes them (target: at
 //    least 500 MB/s, and the delay of a frame does not grow over the run).
 
+#include "bench/support/BenchGoal.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
@@ -183,7 +184,7 @@ int run(const std::string& command)
     return std::system(command.c_str());
 }
 
-void benchH264()
+void benchH264(BenchGoals& goals)
 {
     const std::string path = "/tmp/orvane_bench_stream.h264";
     if (run("ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=30 -frames:v 300 -pix_fmt yuv420p "
@@ -220,9 +221,10 @@ void benchH264()
     std::printf("H.264 1080p, %zu access units (%zu frames out): dataset %.3f s, ffmpeg %.3f s, ratio %.2f "
                 "(target <= 1.5)\n",
                 units.size(), frames, best, bestPeer, best / bestPeer);
+    goals.check("DatasetNetwork H.264 1080p / ffmpeg", best / bestPeer, 1.5);
 }
 
-void benchRaw()
+void benchRaw(BenchGoals& goals)
 {
     constexpr int kFrames = 1500;
     const std::string picture(std::size_t(1280) * 720 * 3, '\x5a');
@@ -251,6 +253,7 @@ void benchRaw()
                 "longest delay in the first quarter %.1f ms, in the last %.1f ms\n",
                 delays.size(), megabytes / seconds, megabytes / seconds / 500, quarterMax(0) * 1e3,
                 quarterMax(3) * 1e3);
+    goals.check("DatasetNetwork raw 1280x720 throughput / 500 MB/s", megabytes / seconds / 500, 1, false);
 }
 
 }  // namespace
@@ -258,7 +261,8 @@ void benchRaw()
 int main()
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchH264();
-    benchRaw();
-    return 0;
+    BenchGoals goals;
+    benchH264(goals);
+    benchRaw(goals);
+    return goals.exitCode();
 }

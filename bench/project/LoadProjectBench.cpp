@@ -1,6 +1,7 @@
 // Reading the variables of a 10,000-frame project file, against xmllint
 // parsing the same file in the same run.
 
+#include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
 #include "framework/config/Config.h"
 #include "project/files/ConfigXml.h"
@@ -50,5 +51,7 @@ int main()
     std::printf("loadConfigXml %.4f s, xmllint --noout %.4f s, ratio %.2f (goal <= 2)\n", ours, peer, ours / peer);
     std::remove(file.c_str());
     std::remove(wrapped.c_str());
-    return 0;
+    BenchGoals goals;
+    goals.check("loadConfigXml / xmllint --noout", ours / peer, 2);
+    return goals.exitCode();
 }

@@ -1,6 +1,7 @@
 // A 300-frame run through the stand-in engine against the pacing floor of
 // 10 ms per pass (3.0 s), and resident memory before and after the run.
 
+#include "bench/support/BenchGoal.h"
 #include "framework/commands/Commands.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/frame/OrvaneFrame.h"
@@ -63,7 +64,7 @@ int main()
     Tarnel::Commands::Instance().RegisterCommand("MainWindow", &onWindow, nullptr);
     const int frames = 300;
     OrvaneProject project;
-    project._dataset = std::make_shared<FlightDataset>(frames);
+    project.setDataset(std::make_shared<FlightDataset>(frames));
     project.config().Insert("Tessara.Coordinate", "GPS");
     const long before = residentKilobytes();
     const auto start = std::chrono::steady_clock::now();
@@ -78,5 +79,8 @@ int main()
                 took.count() / floor);
     std::printf("resident before %ld kB, after %ld kB, growth %.1f MB (goal <= 50)\n", before, after,
                 static_cast<double>(after - before) / 1024.0);
-    return 0;
+    BenchGoals goals;
+    goals.check("300-frame run / pacing floor", took.count() / floor, 1.05);
+    goals.check("resident growth over a run / 50 MB", static_cast<double>(after - before) / 1024.0 / 50.0, 1);
+    return goals.exitCode();
 }

@@ -157,4 +157,13 @@ bool Config::Erase(const std::string& name)
     return true;
 }
 
+std::optional<std::string> Config::Text(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(dataMutex);
+    const auto found = textTable.find(name);
+    if (found == textTable.end())
+        return std::nullopt;
+    return found->second;
+}
+
 }  // namespace Tarnel

@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace Tarnel {
@@ -60,6 +61,9 @@ public:
     bool Exist(const std::string& name);
     // Removes text and pointer; typed copies stay.
     bool Erase(const std::string& name);
+    // A copy of the name's own text, taken under the lock; typed copies,
+    // the environment and the shared tables play no part.
+    std::optional<std::string> Text(const std::string& name);
 
     // Fills the process-wide store at start-up: the command line's
     // assignments, the program's configuration file (program path + ".cfg",
@@ -90,7 +94,10 @@ public:
     // old file stays.
     bool Save(std::string& fileName);
     // Writes the typed copies back as text, for names that have text or a
-    // pointer: strings over reals over integers.
+    // pointer, integers, then reals, then strings, each pass re-typing the
+    // copies after it. A copy that still agrees with the text leaves it to
+    // the copies after it, so a value changed in place is never undone and
+    // an untouched real keeps its fraction.
     void Update();
     // The plain-text table of all typed copies and texts; empty when there
     // are none.

@@ -5,6 +5,7 @@
 #include "framework/util/Paths.h"
 #include "project/dataset/ImageMetadata.h"
 #include "project/files/ConfigXml.h"
+#include "project/files/FrameList.h"
 #include "project/files/PathEncoding.h"
 #include "project/files/ScanReal.h"
 #include "project/frame/OrvaneFrame.h"
@@ -23,14 +24,21 @@ namespace {
 struct AttributeGroup {
     const char* element;
     std::vector<const char*> attributes;
+    // The sigma group that follows a value group, and what a photo without
+    // accuracy tags gets in its place.
+    const char* sigmaElement = nullptr;
+    std::vector<double> sigmaDefaults = {};
 };
 
-// The record as project files store it, group by group.
+// The record as project files store it, group by group. This program writes
+// a value group's sigma group whenever it writes the value group; files from
+// elsewhere may leave it out, and the record's layout needs it to keep the
+// later values in place.
 const std::vector<AttributeGroup> recordGroups = {
-    {"gps", {"longtitude", "latitude", "altitude"}},
+    {"gps", {"longtitude", "latitude", "altitude"}, "gpsSigma", {5, 5, 10}},
     {"gpsSigma", {"longtitude", "latitude", "altitude"}},
     {"height", {"value", "sigma"}},
-    {"attitude", {"pitch", "yaw", "roll"}},
+    {"attitude", {"pitch", "yaw", "roll"}, "attitudeSigma", {1, 10, 1}},
     {"attitudeSigma", {"pitch", "yaw", "roll"}},
 };
 
@@ -47,14 +55,6 @@ std::string fileSuffix(const std::string& path)
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-// The text of a name in this store only, with no typed copy involved.
-std::string textOf(Tarnel::Config& store, const std::string& name)
-{
-    std::lock_guard<std::mutex> lock(store.dataMutex);
-    const auto found = store.textTable.find(name);
-    return found == store.textTable.end() ? std::string() : found->second;
-}
-
 GpsAttitudeVector recordOf(const tinyxml2::XMLElement& frame)
 {
     GpsAttitudeVector record;
@@ -64,6 +64,8 @@ GpsAttitudeVector recordOf(const tinyxml2::XMLElement& frame)
             continue;
         for (const char* attribute : group.attributes)
             record.push_back(scanReal(child->Attribute(attribute)));
+        if (group.sigmaElement && !frame.FirstChildElement(group.sigmaElement))
+            record.insert(record.end(), group.sigmaDefaults.begin(), group.sigmaDefaults.end());
     }
     return record;
 }
@@ -226,7 +228,7 @@ bool DatasetImages::loadFrameList(Tarnel::Config& store, const std::string& path
     }
     std::string line;
     while (std::getline(list, line)) {
-        const size_t comma = line.find(',');
+        const size_t comma = frameListPathEnd(line);
         if (comma == std::string::npos)
             continue;
         VecParament<double> numbers;
@@ -265,7 +267,7 @@ bool DatasetImages::useProjectCamera(Tarnel::Config& store, const std::string& n
     // Read from this file's own text: a number list looked up by name is
     // shared by every store of the process, and would keep the calibration
     // of the first project opened with this camera name.
-    camera = Tarnel::Camera(VecParament<double>(textOf(store, name + ".Paraments")));
+    camera = Tarnel::Camera(VecParament<double>(store.Text(name + ".Paraments").value_or(std::string())));
     if (!camera.isValid())
         return false;
     _cameras.Set(name, camera);

@@ -1,15 +1,8 @@
 #include "project/files/SaveFile.h"
 
-#include <QSaveFile>
+#include "framework/util/ReplaceFile.h"
 
 bool replaceFileContents(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Tarnel::replaceFile(path.toLocal8Bit().toStdString(), bytes.toStdString());
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Files written for the user are replaced whole or not at all: the bytes go
-// to a temporary file beside the target, which is renamed over it only
-// once everything was written and synced.
+// The project library's door to the framework's whole-or-nothing file
+// replacement, for paths and bytes in Qt's types.
 
 #include <QByteArray>
 #include <QString>

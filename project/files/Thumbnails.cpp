@@ -1,12 +1,13 @@
 #include "project/files/Thumbnails.h"
 
 #include "framework/util/Paths.h"
+#include "project/files/SaveFile.h"
 #include "project/frame/OrvaneFrame.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -33,14 +34,12 @@ bool writeThumbnail(OrvaneFrame& frame, const QString& thumbnailFolder)
     const QString name = QString::fromLocal8Bit(Tarnel::getFileName(frame._imagePath).c_str());
     const QImage picture = pictureOf(thumbnail);
     if (thumbnail.empty() || name.isEmpty() || picture.isNull())
-        return false;
-    QSaveFile file(thumbnailFolder + '/' + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, QFileInfo(name).suffix().toLower().toLatin1());
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+        return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QFileInfo(name).suffix().toLower().toLatin1());
+    if (!writer.write(picture))
+        return true;
+    return replaceFileContents(thumbnailFolder + '/' + name, bytes);
 }

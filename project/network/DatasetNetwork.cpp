@@ -152,7 +152,7 @@ bool DatasetNetwork::handlePacket(const FramePacketHeader& header, const QByteAr
 
     auto frame = std::make_shared<OrvaneFrame>(m_frameCounter++, pictureHeader.time());
     frame->_camera = m_camera;
-    frame->_cameraName = m_cameraKey.toStdString();
+    frame->_cameraName = m_cameraKey.toLocal8Bit().toStdString();
     frame->_gpsAttitude = networkGpsAttitude(pictureHeader);
     frame->setImage(picture, 0);
     {

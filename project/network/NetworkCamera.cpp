@@ -11,15 +11,10 @@ namespace {
 // look would leave an empty list that hides the file once it is written.
 std::optional<VecParament<double>> ownParameters(Tarnel::Config& store, const std::string& name)
 {
-    std::string text;
-    {
-        std::lock_guard<std::mutex> lock(store.dataMutex);
-        const auto found = store.textTable.find(name);
-        if (found == store.textTable.end())
-            return std::nullopt;
-        text = found->second;
-    }
-    return VecParament<double>(text);
+    const std::optional<std::string> text = store.Text(name);
+    if (!text)
+        return std::nullopt;
+    return VecParament<double>(*text);
 }
 
 }  // namespace
@@ -27,7 +22,7 @@ std::optional<VecParament<double>> ownParameters(Tarnel::Config& store, const st
 QString networkCameraKey(const std::string& cameraName, int width, int height)
 {
     return QString("%1_%2_%3")
-        .arg(QString::fromLatin1(cameraName.data(), int(cameraName.size())))
+        .arg(QString::fromLocal8Bit(cameraName.data(), int(cameraName.size())))
         .arg(width)
         .arg(height)
         .replace(' ', '_');
@@ -35,7 +30,7 @@ QString networkCameraKey(const std::string& cameraName, int width, int height)
 
 Tarnel::Camera lookupNetworkCamera(Tarnel::Config& variables, const QString& key)
 {
-    const std::string name = key.toStdString() + ".Paraments";
+    const std::string name = key.toLocal8Bit().toStdString() + ".Paraments";
     if (variables.Exist(name)) {
         if (const auto parameters = ownParameters(variables, name))
             return Tarnel::Camera(*parameters);
@@ -51,6 +46,6 @@ Tarnel::Camera lookupNetworkCamera(Tarnel::Config& variables, const QString& key
     const std::string folder =
         global.GetString("MainWindow.CalibFolder", global.GetString("MainWindow.DataFolder", "") + "/calib");
     Tarnel::Config calibration;
-    calibration.ParseFile(folder + "/" + key.toStdString() + ".cam");
+    calibration.ParseFile(folder + "/" + key.toLocal8Bit().toStdString() + ".cam");
     return Tarnel::Camera(ownParameters(calibration, name).value_or(VecParament<double>()));
 }

@@ -32,7 +32,7 @@ std::string datasetKind(const std::string& projectType)
 }  // namespace
 
 OrvaneProject::OrvaneProject(const std::string& file)
-    : _startTime(std::chrono::duration_cast<std::chrono::nanoseconds>(
+    : startTime_(std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
                      .count())
 {
@@ -43,37 +43,53 @@ OrvaneProject::OrvaneProject(const std::string& file)
 OrvaneProject::~OrvaneProject()
 {
     stopRun();
-    _dataset.reset();
+    setDataset(nullptr);
     {
         // The engine outlives the run thread and may still be handing in
         // results.
-        std::lock_guard<std::mutex> lock(_lock);
-        _tileManager.reset();
-        _map.reset();
+        std::lock_guard<std::mutex> lock(lock_);
+        tileManager_.reset();
+        map_.reset();
     }
     // The engine may still report to its channel while it winds down.
-    _engine.reset();
-    _channel.reset();
+    engine_.reset();
+    channel_.reset();
+}
+
+SPtr<OrvaneDataset> OrvaneProject::dataset()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return dataset_;
+}
+
+void OrvaneProject::setDataset(SPtr<OrvaneDataset> dataset)
+{
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        dataset_.swap(dataset);
+    }
+    // The old one is released outside the lock: a network dataset joins its
+    // receive thread, which may be handing a frame to this project.
 }
 
 std::string& OrvaneProject::projectName()
 {
-    return _config.GetString("ProjectName", "");
+    return config_.GetString("ProjectName", "");
 }
 
 std::string& OrvaneProject::projectFolder()
 {
-    return _config.GetString("ProjectFoler", "");
+    return config_.GetString("ProjectFoler", "");
 }
 
 std::string& OrvaneProject::projectType()
 {
-    return _config.GetString("ProjectType", "");
+    return config_.GetString("ProjectType", "");
 }
 
 bool OrvaneProject::hasProjectFile()
 {
-    return _config.Exist("ProjectFile");
+    return config_.Exist("ProjectFile");
 }
 
 bool OrvaneProject::isImageProject()
@@ -85,7 +101,7 @@ bool OrvaneProject::isImageProject()
 bool OrvaneProject::open(const std::string& file)
 {
     orvaneLog().stream << "load project: " << file;
-    if (!loadProjectVariables(_config, file)) {
+    if (!loadProjectVariables(config_, file)) {
         orvaneLog().stream << "Can not parse input project file";
         return false;
     }
@@ -95,11 +111,11 @@ bool OrvaneProject::open(const std::string& file)
     const std::string baseName = fileName.substr(0, fileName.find('.'));
     const std::string folder = info.absolutePath().toLocal8Bit().toStdString();
 
-    _config.GetString("ProjectName", baseName);
+    config_.GetString("ProjectName", baseName);
     projectFolder() = folder;
-    _config.GetString("ProjectType", _config.GetString("Dataset.Type", ""));
+    config_.GetString("ProjectType", config_.GetString("Dataset.Type", ""));
     for (const char* name : {"ProjectFile", "Config.ParsingFile", "Config.ParsingPath", "Config.ParsingName"})
-        _config.Erase(name);
+        config_.Erase(name);
 
     orvaneLog().stream << "   projectName:   " << projectName();
     orvaneLog().stream << "   projectFolder: " << projectFolder();
@@ -110,14 +126,15 @@ bool OrvaneProject::open(const std::string& file)
         auto dataset = std::dynamic_pointer_cast<OrvaneDataset>(Tarnel::DatasetFactory::Instance().Create(kind));
         if (!dataset || !dataset->open(file))
             return false;
-        _dataset = dataset;
-        _dataset->setObjectHandle(this);
+        dataset->setObjectHandle(this);
+        setDataset(dataset);
     }
 
-    _config.Insert("ProjectFile", file, true);
-    insertEngineDefaults(_config, _dataset && _dataset->isOnline(), projectFolder());
+    config_.Insert("ProjectFile", file, true);
+    const SPtr<OrvaneDataset> opened = this->dataset();
+    insertEngineDefaults(config_, opened && opened->isOnline(), projectFolder());
     resetCacheFolder(QString::fromLocal8Bit(folder.c_str()),
-                     QString::fromLocal8Bit(_config.GetString("Tessara.CacheFolder", "").c_str()));
+                     QString::fromLocal8Bit(config_.GetString("Tessara.CacheFolder", "").c_str()));
     return true;
 }
 
@@ -131,9 +148,9 @@ bool OrvaneProject::exportFile(const std::string& file)
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
     {
-        std::lock_guard<std::mutex> lock(_lock);
-        map = _map;
-        tiles = _tileManager;
+        std::lock_guard<std::mutex> lock(lock_);
+        map = map_;
+        tiles = tileManager_;
     }
     if (extension == "tif" || extension == "png")
         return tiles && tiles->save(file);
@@ -145,7 +162,8 @@ bool OrvaneProject::exportFile(const std::string& file)
 bool OrvaneProject::frames(std::vector<SPtr<OrvaneFrame>>& out)
 {
     std::vector<SPtr<Tarnel::MapFrame>> all;
-    if (!_dataset || !_dataset->frames(all))
+    const SPtr<OrvaneDataset> dataset = this->dataset();
+    if (!dataset || !dataset->frames(all))
         return false;
     out.clear();
     for (const auto& frame : all)

@@ -68,7 +68,12 @@ public:
     std::string& projectType();
     bool hasProjectFile();
 
-    Tarnel::Config& config() { return _config; }
+    Tarnel::Config& config() { return config_; }
+
+    // The project's dataset: made by open, or handed in by the new-project
+    // wizard before saving. A run takes the one set when it begins.
+    SPtr<OrvaneDataset> dataset();
+    void setDataset(SPtr<OrvaneDataset> dataset);
 
     // Resumes a paused run; otherwise ends any earlier run and starts a new
     // run thread. Always true.
@@ -78,7 +83,10 @@ public:
     // Ends the run and joins its thread, logging the time it took. The window
     // calls it for every "MainWindow System Stop" the project sends; the
     // call that answers a command of a run that a newer run has replaced
-    // leaves the newer run going. Must not run on the run thread. Always true.
+    // leaves the newer run going. Called on the run thread itself (a
+    // receiver that answers the closing command at once), it only asks the
+    // run to end; the next stop, start or the destructor joins it. Always
+    // true.
     bool stop();
     // The run thread's body.
     void run();
@@ -100,29 +108,24 @@ private:
     void feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset);
     void keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> channel);
 
-    Tarnel::Config _config;
-    SPtr<OrvaneSystem> _engine;
-    SPtr<Tarnel::Map> _map;
-    SPtr<Tarnel::TileManager> _tileManager;
-
-public:
-    // Made by open, or assigned by the new-project wizard before saving.
-    SPtr<OrvaneDataset> _dataset;
-
-private:
-    Tarnel::GObjectHandle* _handle = nullptr;
-    std::thread _thread;
-    std::atomic<bool> _stop{false};
-    std::atomic<bool> _pause{false};
+    Tarnel::Config config_;
+    SPtr<OrvaneSystem> engine_;
+    SPtr<Tarnel::Map> map_;
+    SPtr<Tarnel::TileManager> tileManager_;
+    SPtr<OrvaneDataset> dataset_;
+    Tarnel::GObjectHandle* handle_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> pause_{false};
     // Steady-clock nanoseconds: the processing time is a duration, which a
     // change of the system clock must not bend.
-    std::atomic<std::int64_t> _startTime;
+    std::atomic<std::int64_t> startTime_;
 
-    // Guards the engine, map, mosaic, receiver and channel against the
-    // engine's threads.
-    std::mutex _lock;
+    // Guards the engine, map, mosaic, dataset, receiver and channel against
+    // the run thread and the engine's threads.
+    std::mutex lock_;
     // The handle the run's engine reports to: it tells the project which run
     // an event belongs to. Outlives the engine instance it was given to.
-    SPtr<RunChannel> _channel;
-    RunLedger _ledger;
+    SPtr<RunChannel> channel_;
+    RunLedger ledger_;
 };

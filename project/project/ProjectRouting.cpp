@@ -8,12 +8,12 @@ RunChannel::~RunChannel() = default;
 
 void RunChannel::handle(const SPtr<Tarnel::GObject>& object)
 {
-    _project.route(object, _run);
+    project_.route(object, run_);
 }
 
 void OrvaneProject::handle(const SPtr<Tarnel::GObject>& object)
 {
-    route(object, _ledger.current());
+    route(object, ledger_.current());
 }
 
 void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run)
@@ -23,26 +23,26 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
     Tarnel::GObjectHandle* receiver = nullptr;
     SPtr<Tarnel::GObject> forward = object;
     if (auto tiles = std::dynamic_pointer_cast<Tarnel::TileManager>(object)) {
-        std::lock_guard<std::mutex> lock(_lock);
-        _tileManager = tiles;
-        receiver = _handle;
+        std::lock_guard<std::mutex> lock(lock_);
+        tileManager_ = tiles;
+        receiver = handle_;
     } else if (auto map = std::dynamic_pointer_cast<Tarnel::Map>(object)) {
-        std::lock_guard<std::mutex> lock(_lock);
-        _map = map;
-        receiver = _handle;
+        std::lock_guard<std::mutex> lock(lock_);
+        map_ = map;
+        receiver = handle_;
     } else if (auto command = std::dynamic_pointer_cast<Tarnel::CommandEvent>(object)) {
         if (command->cmd == "Stop") {
             // An engine of an earlier run has nothing left to stop.
-            if (run == _ledger.current())
+            if (run == ledger_.current())
                 sendStop(run);
             return;
         }
-        std::lock_guard<std::mutex> lock(_lock);
-        forward = _map;
-        receiver = _handle;
+        std::lock_guard<std::mutex> lock(lock_);
+        forward = map_;
+        receiver = handle_;
     } else {
-        std::lock_guard<std::mutex> lock(_lock);
-        receiver = _handle;
+        std::lock_guard<std::mutex> lock(lock_);
+        receiver = handle_;
     }
     // Called outside the lock: the receiver may take its time or call back.
     if (receiver)
@@ -52,9 +52,9 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
 void OrvaneProject::sendStop(std::uint64_t run)
 {
     // Booked before sending, so a receiver that answers at once finds it.
-    _ledger.sent(run);
+    ledger_.sent(run);
     if (!Tarnel::Commands::Instance().Call("MainWindow System Stop"))
-        _ledger.withdraw(run);
+        ledger_.withdraw(run);
 }
 
 bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
@@ -62,10 +62,10 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
     {
-        std::lock_guard<std::mutex> lock(_lock);
-        _handle = handle;
-        map = _map;
-        tiles = _tileManager;
+        std::lock_guard<std::mutex> lock(lock_);
+        handle_ = handle;
+        map = map_;
+        tiles = tileManager_;
     }
     if (handle) {
         handle->handle(map);

@@ -5,13 +5,14 @@
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/project/PassPacer.h"
 #include "project/project/RunChannel.h"
 
 #include <QObject>
 #include <QString>
 
-#include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -29,39 +30,41 @@ std::int64_t nowNanoseconds()
 
 bool OrvaneProject::start()
 {
-    if (_pause.exchange(false))
+    if (pause_.exchange(false))
         return true;
     stopRun();
     // Cleared here, before the thread exists, so a stop requested at any
     // moment from now on ends this run.
-    _stop = false;
-    _pause = false;
-    _ledger.begin();
-    _thread = std::thread(&OrvaneProject::run, this);
+    stop_ = false;
+    pause_ = false;
+    ledger_.begin();
+    thread_ = std::thread(&OrvaneProject::run, this);
     return true;
 }
 
 bool OrvaneProject::pause()
 {
-    _pause = true;
+    pause_ = true;
     return true;
 }
 
 bool OrvaneProject::stop()
 {
-    if (_ledger.answersEarlierRun())
+    if (ledger_.answersEarlierRun())
         return true;
     return stopRun();
 }
 
 bool OrvaneProject::stopRun()
 {
-    _stop = true;
-    _pause = false;
-    if (!_thread.joinable())
+    stop_ = true;
+    pause_ = false;
+    // A thread cannot join itself: the run ends on its own once it sees the
+    // flag.
+    if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id())
         return true;
-    _thread.join();
-    const double seconds = static_cast<double>(nowNanoseconds() - _startTime) / 1e9;
+    thread_.join();
+    const double seconds = static_cast<double>(nowNanoseconds() - startTime_) / 1e9;
     orvaneLog().stream << (QObject::tr("Project processed in ") + QString::number(seconds) +
                            QObject::tr(" seconds."))
                               .toUtf8()
@@ -74,11 +77,11 @@ void OrvaneProject::keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> chann
     SPtr<OrvaneSystem> oldEngine;
     SPtr<RunChannel> oldChannel;
     {
-        std::lock_guard<std::mutex> lock(_lock);
-        oldEngine.swap(_engine);
-        oldChannel.swap(_channel);
-        _engine = std::move(engine);
-        _channel = std::move(channel);
+        std::lock_guard<std::mutex> lock(lock_);
+        oldEngine.swap(engine_);
+        oldChannel.swap(channel_);
+        engine_ = std::move(engine);
+        channel_ = std::move(channel);
     }
     // The old engine may still report to its channel until it is gone, and
     // it may report while it goes, so it is released outside the lock and
@@ -88,18 +91,18 @@ void OrvaneProject::keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> chann
 
 void OrvaneProject::run()
 {
-    const std::uint64_t number = _ledger.current();
-    _startTime = nowNanoseconds();
+    const std::uint64_t number = ledger_.current();
+    startTime_ = nowNanoseconds();
     keepEngine(nullptr, nullptr);
 
     SPtr<OrvaneSystem> engine = createOrvaneSystem();
     auto channel = std::make_shared<RunChannel>(*this, number);
     keepEngine(engine, channel);
-    SPtr<OrvaneDataset> dataset = _dataset;
+    const SPtr<OrvaneDataset> dataset = this->dataset();
     if (!engine || !dataset) {
         orvaneLog().stream << "Process aborded since no SDK or Dataset loaded.";
     } else {
-        engine->call("SetConfig", &_config);
+        engine->call("SetConfig", &config_);
         engine->setObjectHandle(channel.get());
         feedFrames(*engine, *dataset);
     }
@@ -108,20 +111,14 @@ void OrvaneProject::run()
 
 void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
 {
-    // Each pass is due one pass time after the previous one began; a late
-    // pass starts at once and the schedule goes on from there.
-    Clock::time_point previous = Clock::now();
-    while (!_stop) {
-        const Clock::time_point now = Clock::now();
-        const Clock::time_point due = previous + passTime;
-        if (now < due)
-            std::this_thread::sleep_until(due);
-        previous = std::max(now, due);
-        if (_pause) {
+    PassPacer pacer(passTime);
+    while (!stop_) {
+        pacer.waitForPass();
+        if (pause_) {
             std::this_thread::sleep_for(passTime);
             continue;
         }
-        if (_stop)
+        if (stop_)
             break;
         SPtr<Tarnel::MapFrame> frame = dataset.grabFrame();
         if (!frame) {

@@ -51,6 +51,17 @@ void setImageDatasetVariables(Tarnel::Config& config, const std::string& cameraN
     config.Insert("Act", "SLAMwithFusion");
 }
 
+// A thumbnail that could not be written fails the save before the project
+// file is replaced: the next open would miss it, and a full disk would
+// fail the project file next anyway.
+bool keepThumbnail(OrvaneFrame& frame, const QString& projectFolder)
+{
+    if (writeThumbnail(frame, projectFolder + "/thumbnail"))
+        return true;
+    orvaneLog().stream << "Can not write the thumbnail of " << frame._imagePath;
+    return false;
+}
+
 }  // namespace
 
 std::string OrvaneProject::fileToSave(const std::string& file)
@@ -59,13 +70,7 @@ std::string OrvaneProject::fileToSave(const std::string& file)
         return file;
     // A project opened from a file is saved back to it, wherever its name
     // and folder variables point now.
-    std::string opened;
-    {
-        std::lock_guard<std::mutex> lock(_config.dataMutex);
-        const auto found = _config.textTable.find("ProjectFile");
-        if (found != _config.textTable.end())
-            opened = found->second;
-    }
+    const std::string opened = config_.Text("ProjectFile").value_or(std::string());
     if (!opened.empty())
         return opened;
     return projectFolder() + "/" + projectName() + ".orv";
@@ -74,7 +79,7 @@ std::string OrvaneProject::fileToSave(const std::string& file)
 bool OrvaneProject::imageFrames(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out)
 {
     makeFolder(folder + "/thumbnail");
-    if (!_dataset) {
+    if (!dataset()) {
         orvaneLog().stream << "No dataset exist";
         return false;
     }
@@ -100,19 +105,20 @@ bool OrvaneProject::saveXml(const std::string& name)
         std::string cameraName;
         for (const auto& frame : all) {
             writer.addFrame(*frame, folder);
-            setCameraVariables(_config, escapeDots(frame->_cameraName), frame->camera(0));
+            setCameraVariables(config_, escapeDots(frame->_cameraName), frame->camera(0));
             cameraName = frame->_cameraName;
-            writeThumbnail(*frame, folder + "/thumbnail");
+            if (!keepThumbnail(*frame, folder))
+                return false;
         }
-        setImageDatasetVariables(_config, cameraName);
+        setImageDatasetVariables(config_, cameraName);
     }
-    _config.Insert("ProjectType", projectType());
-    _config.Insert("ProjectName", projectName());
+    config_.Insert("ProjectType", projectType());
+    config_.Insert("ProjectName", projectName());
 
     std::map<std::string, std::string> texts;
     {
-        std::lock_guard<std::mutex> lock(_config.dataMutex);
-        texts = _config.textTable;
+        std::lock_guard<std::mutex> lock(config_.dataMutex);
+        texts = config_.textTable;
     }
     // Written out, the default would pin a moved or copied project's mosaic
     // cache to the old folder, which its next open empties under the other
@@ -146,15 +152,16 @@ bool OrvaneProject::save(const std::string& name)
                 chosen = frame->camera(0);
                 chosenName = frame->_cameraName;
             }
-            writeThumbnail(*frame, folder + "/thumbnail");
+            if (!keepThumbnail(*frame, folder))
+                return false;
         }
         if (!replaceFileContents(folder + "/imageLists.txt", list))
             return false;
-        setCameraVariables(_config, chosenName, chosen);
-        setImageDatasetVariables(_config, chosenName);
+        setCameraVariables(config_, chosenName, chosen);
+        setImageDatasetVariables(config_, chosenName);
     }
-    _config.Insert("ProjectType", "", false);
-    _config.Insert("ProjectName", "", false);
-    _config.Update();
-    return _config.Save(file);
+    config_.Insert("ProjectType", "", false);
+    config_.Insert("ProjectName", "", false);
+    config_.Update();
+    return config_.Save(file);
 }

@@ -11,12 +11,12 @@ class OrvaneProject;
 
 class RunChannel : public Tarnel::GObjectHandle {
 public:
-    RunChannel(OrvaneProject& project, std::uint64_t run) : _project(project), _run(run) {}
+    RunChannel(OrvaneProject& project, std::uint64_t run) : project_(project), run_(run) {}
     ~RunChannel() override;
 
     void handle(const SPtr<Tarnel::GObject>& object) override;
 
 private:
-    OrvaneProject& _project;
-    const std::uint64_t _run;
+    OrvaneProject& project_;
+    const std::uint64_t run_;
 };

@@ -21,26 +21,33 @@ constexpr double kOriginX = 5122000.0;
 constexpr double kOriginY = 10000100.0;
 
 struct Level {
-    double metresPerPixel;
+    double scale;  // the map scale 1 : scale the level is published at
     IntSize minTile;
     IntSize maxTile;
 };
 
-// The tile service's published pyramid.
+// The tile service's published pyramid: map scales at the 96 dots per inch
+// of its tiles, with the inch of the US survey foot (100 / 3937 m), so a
+// pixel spans scale x 100 / 3937 / 96 metres.
 const Level kLevels[] = {
-    {1587.50317500635, {12, 8}, {14, 10}},
-    {793.751587503175, {24, 17}, {30, 20}},
-    {529.167725002117, {37, 25}, {45, 31}},
-    {264.583862501058, {74, 51}, {90, 62}},
-    {132.291931250529, {149, 103}, {181, 125}},
-    {52.9167725002117, {374, 259}, {454, 311}},
-    {26.4583862501058, {749, 519}, {903, 623}},
-    {13.2291931250529, {1594, 1100}, {1718, 1193}},
-    {6.61459656252646, {3188, 2201}, {3437, 2386}},
-    {2.64583862501058, {7971, 5502}, {8594, 5966}},
-    {1.32291931250529, {15943, 11005}, {17189, 11932}},
-    {0.529167725002117, {39858, 27514}, {42972, 29831}},
+    {6000000, {12, 8}, {14, 10}},
+    {3000000, {24, 17}, {30, 20}},
+    {2000000, {37, 25}, {45, 31}},
+    {1000000, {74, 51}, {90, 62}},
+    {500000, {149, 103}, {181, 125}},
+    {200000, {374, 259}, {454, 311}},
+    {100000, {749, 519}, {903, 623}},
+    {50000, {1594, 1100}, {1718, 1193}},
+    {25000, {3188, 2201}, {3437, 2386}},
+    {10000, {7971, 5502}, {8594, 5966}},
+    {5000, {15943, 11005}, {17189, 11932}},
+    {2000, {39858, 27514}, {42972, 29831}},
 };
+
+double metresPerPixel(const Level& level)
+{
+    return level.scale * (100.0 / 3937.0) / 96.0;
+}
 
 void expectSize(const IntSize& got, const IntSize& want, int zoom)
 {
@@ -52,9 +59,11 @@ TEST(LKS94, PyramidAndFixedValues)
 {
     const LKS94Projection lks;
     for (int zoom = 0; zoom < 12; ++zoom) {
-        EXPECT_EQ(lks.MetresPerPixel(zoom, 55.0), kLevels[zoom].metresPerPixel);
-        EXPECT_EQ(lks.MetresPerPixel(zoom, -80.0), kLevels[zoom].metresPerPixel);
-        EXPECT_EQ(lks.Resolution(zoom), kLevels[zoom].metresPerPixel);
+        // The service publishes its resolutions with 15 significant digits.
+        const double want = metresPerPixel(kLevels[zoom]);
+        EXPECT_NEAR(lks.MetresPerPixel(zoom, 55.0), want, want * 1e-14) << "zoom " << zoom;
+        EXPECT_EQ(lks.MetresPerPixel(zoom, -80.0), lks.MetresPerPixel(zoom, 55.0)) << "latitude is ignored";
+        EXPECT_EQ(lks.Resolution(zoom), lks.MetresPerPixel(zoom, 55.0));
         expectSize(lks.MinTileIndex(zoom), kLevels[zoom].minTile, zoom);
         expectSize(lks.MaxTileIndex(zoom), kLevels[zoom].maxTile, zoom);
     }

@@ -2,6 +2,9 @@
 // Helpers shared by the test programs. main() (test_main.cpp) gives every
 // test process its own HOME and TMPDIR folder and TZ=UTC before any test runs.
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace orvane::test {
@@ -30,6 +33,17 @@ bool haveProgram(const std::string& name);
 // and makes it the process locale, for C and C++ alike. False when it cannot
 // be made; the caller then skips with a message.
 bool useDecimalCommaLocale();
+
+enum class PastTheLimit {
+    WriteFails,   // SIGXFSZ ignored: the write fails, as on a full disk
+    ProcessDies,  // SIGXFSZ kills the process in the middle of its write
+};
+
+// Runs `work` in a child process whose files cannot grow past `bytes`; the
+// test process itself stays unlimited. The child's answer; empty when it
+// did not exit normally (a crash, a signal).
+std::optional<bool> withFileSizeLimit(std::size_t bytes, const std::function<bool()>& work,
+                                      PastTheLimit past = PastTheLimit::WriteFails);
 
 namespace detail {
 // Set once by main() before any test runs.

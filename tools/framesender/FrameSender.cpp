@@ -1,6 +1,5 @@
 #include "tools/framesender/FrameSender.h"
 
-#include "project/network/FramePacketParser.h"
 #include "tools/framesender/TestPicture.h"
 
 #include <QFile>
@@ -194,7 +193,7 @@ bool FrameSender::stream(int peer) const
         const std::string bytes = payload(index);
         // A receiver takes such a header for a broken one and drops the
         // connection, so the pictures after it would never arrive either.
-        if (bytes.size() > FramePacketParser::kMaxPayloadSize) {
+        if (bytes.size() > m_settings.maxPayload) {
             std::cerr << "framesender: " << pictureName(index) << " is " << bytes.size()
                       << " bytes, more than a receiver takes; skipped\n";
             continue;

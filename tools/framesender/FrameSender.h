@@ -2,6 +2,7 @@
 // The peer side of a live stream: listens on the loopback address, waits for
 // a receiver's greeting and streams packets to it.
 
+#include "project/network/FramePacketParser.h"
 #include "tools/framesender/FlightTrack.h"
 #include "tools/framesender/FramePacketWriter.h"
 #include "tools/framesender/GeotaggedPhotos.h"
@@ -20,6 +21,8 @@ struct SenderSettings {
     int width = 1280;  // of generated pictures
     int height = 720;
     int jpegQuality = 90;
+    // Larger payloads are skipped: a receiver takes no more than its limit.
+    std::uint32_t maxPayload = FramePacketParser::kMaxPayloadSize;
     std::string cameraName = "SENDER";
     FlightTrack track;
     std::vector<std::string> accessUnits;  // the H.264 stream, one picture each

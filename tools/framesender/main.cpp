@@ -82,6 +82,9 @@ int main(int argc, char** argv)
         "camera", "Camera name in the headers (default SENDER; with --folder, the photos' own).",
         "name", "SENDER");
     const QCommandLineOption qualityOption("quality", "JPEG quality, 1 to 100 (default 90).", "q", "90");
+    const QCommandLineOption maxPayloadOption(
+        "max-payload", "Largest payload to send, in bytes; larger pictures are skipped (default 67108864, what a "
+        "receiver takes).", "bytes", QString::number(FramePacketParser::kMaxPayloadSize));
     double fps = 10, latitude = 47.3769, longitude = 8.5417, altitude = 520, height = 100,
            heading = 90, speed = 10;
     const Option numbers[] = {
@@ -94,7 +97,7 @@ int main(int argc, char** argv)
         {{"speed", "Ground speed, metres per second (default 10).", "m/s", "10"}, &speed},
     };
     parser.addOptions({portOption, kindOption, orderOption, h264Option, folderOption, sizeOption, countOption,
-                       connectionsOption, cameraOption, qualityOption});
+                       connectionsOption, cameraOption, qualityOption, maxPayloadOption});
     for (const Option& number : numbers)
         parser.addOption(number.option);
     parser.process(app);
@@ -169,6 +172,12 @@ int main(int argc, char** argv)
         fps < 0) {
         std::cerr << "framesender: --port, --count, --connections, --quality or --fps out of "
                      "range\n";
+        return 2;
+    }
+    bool maxPayloadOk = false;
+    settings.maxPayload = parser.value(maxPayloadOption).toUInt(&maxPayloadOk);
+    if (!maxPayloadOk || settings.maxPayload < 1 || settings.maxPayload > FramePacketParser::kMaxPayloadSize) {
+        std::cerr << "framesender: --max-payload is 1 to " << FramePacketParser::kMaxPayloadSize << "\n";
         return 2;
     }
     settings.fps = fps;

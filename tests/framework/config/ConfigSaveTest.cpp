@@ -7,11 +7,11 @@
 #include <atomic>
 #include <fcntl.h>
 #include <filesystem>
-#include <thread>
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -171,21 +171,55 @@ TEST(ConfigSave, FailureLeavesTheOldFile)
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
 
-    // A write that fails half-way (here: the file size limit) must not
-    // cut the old file.
+    // A disk that fills half-way through the write must not cut the old
+    // file, nor report success.
     writeFile(file, "old = 1\n");
     for (int i = 0; i < 200; ++i)
         store.SetVar("filler" + std::to_string(i) + " = " + std::string(50, 'x'));
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct rlimit small = {4096, limit.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_FALSE(store.Save(file));
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(orvane::test::withFileSizeLimit(4096, [&] { return store.Save(file); }), false);
     EXPECT_EQ(readFile(file), "old = 1\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
         << "no temporary file is left behind";
+}
+
+TEST(ConfigSave, RefusesATargetThatIsNoRegularFile)
+{
+    Config store;
+    store.SetVar("k = v");
+    std::string pipe = tempDir() + "/settings.cfg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(store.Save(pipe));
+    struct stat info;
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced by a plain file";
+    std::string folder = tempDir();
+    EXPECT_FALSE(store.Save(folder));
+}
+
+TEST(ConfigSave, RemovesTheTemporariesOfASaveThatWasKilled)
+{
+    const std::string dir = tempDir() + "/killed";
+    std::filesystem::create_directories(dir);
+    std::string file = dir + "/settings.cfg";
+    Config store;
+    for (int i = 0; i < 200; ++i)
+        store.SetVar("filler" + std::to_string(i) + " = " + std::string(50, 'x'));
+    // Dies in the middle of its write, as under kill -9.
+    EXPECT_EQ(orvane::test::withFileSizeLimit(
+                  4096, [&] { return store.Save(file); }, orvane::test::PastTheLimit::ProcessDies),
+              std::nullopt);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "the killed save left nothing";
+    // Files that only look alike, and the temporary of a live writer.
+    for (const std::string other : {"settings.cfg.tmp", "settings.cfg.tmpx.1", "other.cfg.tmp1.0", "settings.cfg.tmp1.0"})
+        writeFile(dir + "/" + other, "keep");
+
+    ASSERT_TRUE(store.Save(file));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.cfg.tmp1.0", "settings.cfg", "settings.cfg.tmp",
+                                               "settings.cfg.tmp1.0", "settings.cfg.tmpx.1"}));
 }
 
 TEST(ConfigSave, WritesThroughALinkedFile)
@@ -267,6 +301,35 @@ TEST(ConfigUpdate, WritesTypedCopiesBackAsText)
     std::string file = tempDir() + "/updated.cfg";
     ASSERT_TRUE(store.Save(file));
     EXPECT_EQ(readFile(file).find("typedOnly"), std::string::npos);
+}
+
+// A value changed in place through the reference a lookup returned wins
+// over the text and over the name's other copies.
+TEST(ConfigUpdate, KeepsEveryValueChangedInPlace)
+{
+    Config store;
+    store.SetVar("IntReal = 0");
+    store.GetInt("IntReal", 0) = 1;
+    store.GetDouble("IntReal", 0);
+    store.SetVar("IntString = 0");
+    store.GetInt("IntString", 0) = 1;
+    store.GetString("IntString", "");
+    store.SetVar("RealString = 5");
+    store.GetDouble("RealString", 0) = 7.25;
+    store.GetString("RealString", "");
+    store.SetVar("Untouched = abc");
+    store.GetInt("Untouched", 3);
+    store.GetString("Untouched", "");
+
+    store.Update();
+    EXPECT_EQ(store.GetInt("IntReal", 0), 1);
+    EXPECT_EQ(store.GetDouble("IntReal", 0), 1.0);
+    EXPECT_EQ(store.textTable["IntReal"], "1.000000000000");
+    EXPECT_EQ(store.GetInt("IntString", 0), 1);
+    EXPECT_EQ(store.GetString("IntString", ""), "1");
+    EXPECT_EQ(store.GetDouble("RealString", 0), 7.25);
+    EXPECT_EQ(store.GetString("RealString", ""), "7.250000000000");
+    EXPECT_EQ(store.textTable["Untouched"], "abc") << "a copy the text cannot re-type is not taken as changed";
 }
 
 }  // namespace

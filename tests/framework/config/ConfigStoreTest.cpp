@@ -144,6 +144,23 @@ TEST(ConfigStore, ExistAndEraseConcernTextAndPointersOnly)
     EXPECT_EQ(store.GetPointer("P", nullptr), nullptr);
 }
 
+TEST(ConfigStore, TextIsTheNamesOwnTextOnly)
+{
+    ::setenv("FromEnv", "env", 1);
+    Config store;
+    store.SetVar("T = 12abc");
+    store.SetVar("Empty =");
+    store.GetInt("TypedOnly", 5);
+    store.GetString("FromEnv", "");
+    int target = 0;
+    store.GetPointer("P", &target);
+    EXPECT_EQ(store.Text("T"), "12abc");
+    EXPECT_EQ(store.Text("Empty"), "");
+    EXPECT_EQ(store.Text("TypedOnly"), std::nullopt);
+    EXPECT_EQ(store.Text("FromEnv"), std::nullopt);
+    EXPECT_EQ(store.Text("P"), std::nullopt);
+}
+
 TEST(ConfigStore, StringFallsBackToTheEnvironmentOnlyWithoutText)
 {
     ::setenv("Env.Name", "from-env", 1);

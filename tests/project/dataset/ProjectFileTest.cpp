@@ -78,9 +78,14 @@ protected:
             "    </Frame>\n"
             "    <OrvaneFrame timestamp=\"3\"/>\n"
             "    <OrvaneFrame image=\"/nowhere/b.jpg\" timestamp=\"bad\"/>\n"
+            "    <OrvaneFrame image=\"c.jpg\" timestamp=\"4\">\n"
+            "        <gps longtitude=\"108.9\" latitude=\"34.2\" altitude=\"500\"/>\n"
+            "        <height value=\"120\" sigma=\"3\"/>\n"
+            "        <attitude pitch=\"-90\" yaw=\"30\" roll=\"0\"/>\n"
+            "    </OrvaneFrame>\n"
             "</images>\n");
         const auto frames = open(file);
-        ASSERT_EQ(frames.size(), 3u);
+        ASSERT_EQ(frames.size(), 4u);
 
         EXPECT_EQ(frames[0]->_id, 0u);
         EXPECT_EQ(frames[0]->_timestamp, 1496318400.1234567);
@@ -95,14 +100,25 @@ protected:
         EXPECT_EQ(frames[1]->_id, 1u) << "any element name is a frame; one without image is skipped";
         EXPECT_EQ(frames[1]->_timestamp, 12.5);
         EXPECT_EQ(frames[1]->_imagePath, outside_) << "an existing absolute path is kept";
-        EXPECT_EQ(frames[1]->_gpsAttitude, (GpsAttitudeVector{1.5, 2.5, 0, 5, 5, 10, 1, 2, 3}))
-            << "groups in their fixed order, the first child of a name, missing attributes 0";
+        EXPECT_EQ(frames[1]->_gpsAttitude, (GpsAttitudeVector{1.5, 2.5, 0, 5, 5, 10, 1, 2, 3, 1, 10, 1}))
+            << "groups in their fixed order, the first child of a name, missing attributes 0, a missing "
+               "attitudeSigma the defaults of a photo without accuracy tags";
         EXPECT_TRUE(frames[1]->image(1, 0).empty());
         EXPECT_EQ(frames[1]->_camera.impl(), frames[0]->_camera.impl());
 
         EXPECT_EQ(frames[2]->_timestamp, 0);
         EXPECT_EQ(frames[2]->_imagePath, folder_ + "/nowhere/b.jpg") << "a missing absolute path is joined";
         EXPECT_TRUE(frames[2]->_gpsAttitude.empty());
+
+        // Written by hand or another tool, without the sigma children: the
+        // layout still has the fix where a reader of the record looks.
+        EXPECT_EQ(frames[3]->_gpsAttitude,
+                  (GpsAttitudeVector{108.9, 34.2, 500, 5, 5, 10, 120, 3, -90, 30, 0, 1, 10, 1}));
+        Point3d position;
+        EXPECT_TRUE(frames[3]->lonLatAlt(position, 0));
+        Point2d height;
+        EXPECT_TRUE(frames[3]->height(height, 0));
+        EXPECT_EQ(height.x, 120);
     }
 
     void checkScriptForm()
@@ -117,9 +133,11 @@ protected:
               "./img/b.jpg,1496318400,108.9,34.2,500,5,5,10\n"
               "c.jpg,\n"
               "d.jpg, 7 , x ,2.25e1\n"
+              "e.jpg,8,x\n"
+              "img/shot,2,final.jpg,4.5,108.9,34.2,500,5,5,10\n"
               + outside_ + ",1,2,3,4,5,6,7,8,9,10,11,12");
         const auto frames = open(file);
-        ASSERT_EQ(frames.size(), 4u);
+        ASSERT_EQ(frames.size(), 6u);
         EXPECT_EQ(frames[0]->_timestamp, 12.5);
         EXPECT_TRUE(frames[0]->_gpsAttitude.empty());
         EXPECT_EQ(frames[0]->_imagePath, folder_ + "/img/a.jpg");
@@ -128,12 +146,19 @@ protected:
         EXPECT_EQ(frames[1]->_timestamp, 1496318400);
         EXPECT_EQ(frames[1]->_gpsAttitude, (GpsAttitudeVector{108.9, 34.2, 500, 5, 5, 10}));
         EXPECT_EQ(frames[1]->_imagePath, folder_ + "/img/b.jpg");
-        EXPECT_EQ(frames[2]->_timestamp, 7);
-        EXPECT_EQ(frames[2]->_gpsAttitude, (GpsAttitudeVector{0, 22.5}));
-        EXPECT_EQ(frames[3]->_id, 3u);
-        EXPECT_EQ(frames[3]->_imagePath, outside_);
-        EXPECT_EQ(frames[3]->_gpsAttitude.size(), 11u);
-        EXPECT_EQ(frames[3]->_cameraName, "Cam1");
+        EXPECT_EQ(frames[2]->_imagePath, folder_ + "/d.jpg, 7 , x ") << "the path ends where only numbers follow";
+        EXPECT_EQ(frames[2]->_timestamp, 22.5);
+        EXPECT_TRUE(frames[2]->_gpsAttitude.empty());
+        EXPECT_EQ(frames[3]->_imagePath, folder_ + "/e.jpg") << "no comma is followed by numbers only";
+        EXPECT_EQ(frames[3]->_timestamp, 8);
+        EXPECT_EQ(frames[3]->_gpsAttitude, (GpsAttitudeVector{0}));
+        EXPECT_EQ(frames[4]->_imagePath, folder_ + "/img/shot,2,final.jpg") << "a path with commas stays whole";
+        EXPECT_EQ(frames[4]->_timestamp, 4.5);
+        EXPECT_EQ(frames[4]->_gpsAttitude, (GpsAttitudeVector{108.9, 34.2, 500, 5, 5, 10}));
+        EXPECT_EQ(frames[5]->_id, 5u);
+        EXPECT_EQ(frames[5]->_imagePath, outside_);
+        EXPECT_EQ(frames[5]->_gpsAttitude.size(), 11u);
+        EXPECT_EQ(frames[5]->_cameraName, "Cam1");
     }
 
     std::string folder_;

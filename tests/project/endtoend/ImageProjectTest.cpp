@@ -54,7 +54,7 @@ const std::string model = "2K Cam";
 std::vector<SPtr<OrvaneFrame>> framesOf(OrvaneProject& project)
 {
     std::vector<SPtr<Tarnel::MapFrame>> all;
-    EXPECT_TRUE(project._dataset && project._dataset->frames(all));
+    EXPECT_TRUE(project.dataset() && project.dataset()->frames(all));
     std::vector<SPtr<OrvaneFrame>> frames;
     for (const auto& frame : all)
         frames.push_back(std::dynamic_pointer_cast<OrvaneFrame>(frame));
@@ -101,7 +101,7 @@ protected:
     {
         auto dataset = std::make_shared<DatasetImages>();
         ASSERT_TRUE(dataset->open(listFile));
-        created._dataset = dataset;
+        created.setDataset(dataset);
         created.projectName() = "site";
         created.projectFolder() = folder;
         created.projectType() = "Images";

@@ -68,7 +68,7 @@ TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
     auto project = std::make_unique<OrvaneProject>();
     project->setObjectHandle(&receiver);
     ASSERT_TRUE(project->open(folder + "/flight.orv"));
-    ASSERT_NE(std::dynamic_pointer_cast<DatasetNetwork>(project->_dataset), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<DatasetNetwork>(project->dataset()), nullptr);
     EXPECT_EQ(project->config().GetString("SLAM.isOnline", ""), "2");
     EXPECT_EQ(project->config().GetString("Tessara.Thread", ""), "1");
 

@@ -283,6 +283,8 @@ TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
     ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
     writeFile(calib + "/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
     writeFile(calib + "/CAM_8_2.cam", "CAM_8_2.Paraments = [8 2 3 3 4 1]\n");
+    // A camera name in UTF-8, as the local encoding names the file.
+    writeFile(calib + "/Kam\xc3\xbc_4_2.cam", "Kam\xc3\xbc_4_2.Paraments = [4 2 7 7 2 1]\n");
     // Beside the folder: a camera name from the wire must not reach it.
     writeFile(tempDir() + "/CAM_4_2.cam", "../CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
     Tarnel::Config::Instance().Insert("MainWindow.DataFolder", tempDir());
@@ -300,6 +302,7 @@ TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
         {"CAM", 8, {8, 2, 5, 5, 4, 1, 0.1}},  // the project's variable wins
         {"CAM", 6, {}},                       // neither: invalid
         {"../CAM", 4, {}},                    // a path out of the folder: invalid
+        {"Kam\xc3\xbc", 4, {4, 2, 7, 7, 2, 1}},  // read as UTF-8, not Latin-1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.camera + " " + std::to_string(c.width));

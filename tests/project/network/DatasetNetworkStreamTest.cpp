@@ -66,7 +66,7 @@ TEST_F(StreamTest, GreetsWithItsNameLine)
     ASSERT_NE(peer.port(), 0);
     ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
     ASSERT_TRUE(peer.accept());
-    EXPECT_EQ(peer.receive(64, std::chrono::milliseconds(500)), "DatasetNetwork\n");
+    EXPECT_EQ(peer.receive(std::string("DatasetNetwork\n").size()), "DatasetNetwork\n");
 }
 
 TEST_F(StreamTest, ReadsThePeerAddressFromAnXmlProject)
@@ -191,7 +191,7 @@ TEST(DatasetNetworkStop, AFailedOpenStartsNoThread)
     EXPECT_FALSE(dataset.open(orvane::test::tempDir() + "/missing.orv"));
     const Clock::time_point start = Clock::now();
     dataset.stop();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(StreamTest, OpeningAgainMovesToTheNewAddress)

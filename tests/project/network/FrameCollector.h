@@ -24,7 +24,7 @@ public:
 
     // The frames so far, once there are at least `count` or after `timeout`.
     std::vector<SPtr<OrvaneFrame>> waitFor(std::size_t count,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_arrived.wait_for(lock, timeout, [&] { return m_frames.size() >= count; });

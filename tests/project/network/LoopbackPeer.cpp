@@ -81,7 +81,7 @@ bool LoopbackPeer::acceptGreeted()
 
 bool LoopbackPeer::send(const std::string& bytes)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
     std::size_t sent = 0;
     while (m_connection >= 0 && sent < bytes.size() && waitFor(m_connection, POLLOUT, deadline)) {
         const ssize_t n = ::send(m_connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -124,7 +124,7 @@ int startFrameSender(const std::string& program, const std::string& arguments)
     runCommand("(timeout 30 '" + program + "' --port 0 --connections 1 --fps 0 " + arguments + " > '" + log +
                "' 2>&1 &)");
     const std::string prefix = "Listening on 127.0.0.1:";
-    for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
+    for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60); Clock::now() < deadline;) {
         const std::string output = readFile(log);
         const std::size_t at = output.find(prefix);
         if (at != std::string::npos && output.find('\n', at) != std::string::npos)

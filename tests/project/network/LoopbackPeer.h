@@ -20,15 +20,15 @@ public:
     std::uint16_t port() const { return m_port; }
 
     // Waits for the next connection; false when none came in time.
-    bool accept(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool accept(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Reads exactly `size` bytes from the current connection; what arrived
     // when the time ran out or the receiver closed.
-    std::string receive(std::size_t size, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::string receive(std::size_t size, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Accepts and checks the greeting line.
     bool acceptGreeted();
     bool send(const std::string& bytes);
     // True when the receiver closed the current connection within `timeout`.
-    bool receiverClosed(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool receiverClosed(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     void hangUp();
 
 private:

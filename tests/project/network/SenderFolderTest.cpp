@@ -98,14 +98,16 @@ TEST(SenderFolder, SkipsAPhotoTooLargeForTheReceiver)
 {
     const std::string folder = tempDir() + "/large";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    // 5000 x 4500 x 3 bytes of raw RGB is just above 64 MiB.
+    // A sender that takes less than a receiver: 200 x 150 x 3 bytes of raw
+    // RGB is above its limit, the 64 x 48 photos are below it.
     makePhoto(folder + "/a.jpg", "");
-    QImage large(5000, 4500, QImage::Format_RGB32);
+    QImage large(200, 150, QImage::Format_RGB32);
     large.fill(QColor(10, 20, 30));
     ASSERT_TRUE(large.save(QString::fromStdString(folder + "/b.jpg"), "JPEG"));
     makePhoto(folder + "/c.jpg", "");
 
-    const int port = orvane::test::startFrameSender(FRAMESENDER_PROGRAM, "--kind raw --folder '" + folder + "'");
+    const int port = orvane::test::startFrameSender(
+        FRAMESENDER_PROGRAM, "--kind raw --max-payload 50000 --folder '" + folder + "'");
     ASSERT_NE(port, 0);
     orvane::test::FrameCollector collector;
     DatasetNetwork dataset;

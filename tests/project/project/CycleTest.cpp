@@ -15,7 +15,7 @@ TEST(CycleTest, ThousandStartPauseStopCycles)
     int answered = 0;
     {
         OrvaneProject project;
-        project._dataset = dataset;
+        project.setDataset(dataset);
         for (int i = 0; i < 1000; ++i) {
             project.start();
             project.pause();
@@ -44,7 +44,7 @@ TEST(CycleTest, DestroyedWhileTheEngineStillDelivers)
     auto dataset = std::make_shared<ListDataset>(frames);
     {
         OrvaneProject project;
-        project._dataset = dataset;
+        project.setDataset(dataset);
         project.start();
         ASSERT_TRUE(eventually([&] { return window.count("MainWindow System Stop") == 1; }));
     }

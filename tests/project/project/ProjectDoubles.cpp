@@ -2,13 +2,16 @@
 
 #include "framework/commands/Commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 SPtr<Tarnel::MapFrame> ListDataset::grabFrame()
 {
-    ++grabCalls;
+    const int call = ++grabCalls;
+    if (beforeGrab)
+        beforeGrab(call);
     const int next = grabbed;
     if (next >= static_cast<int>(_frames.size()))
         return nullptr;
@@ -39,22 +42,43 @@ std::vector<SPtr<Tarnel::GObject>> RecordingHandle::received()
     return _received;
 }
 
-WindowCommands::WindowCommands()
+WindowCommands::WindowCommands(std::function<void(const std::string&)> answer) : answer_(std::move(answer))
 {
     Tarnel::Commands::Instance().RegisterCommand("MainWindow", &WindowCommands::record, this);
+}
+
+WindowCommands::~WindowCommands()
+{
+    Tarnel::CommandTable& table = *Tarnel::Commands::Instance().table;
+    std::lock_guard<std::mutex> lock(table.mutex);
+    const auto found = table.values.find("MainWindow");
+    if (found == table.values.end())
+        return;
+    auto& callbacks = found->second;
+    callbacks.erase(std::remove_if(callbacks.begin(), callbacks.end(),
+                                   [this](const Tarnel::CallbackInfoStruct& each) { return each.object == this; }),
+                    callbacks.end());
+    // With no window left the command is unknown again, as it was before.
+    if (callbacks.empty())
+        table.values.erase(found);
 }
 
 void WindowCommands::record(void* object, std::string command, std::string parameters)
 {
     auto* self = static_cast<WindowCommands*>(object);
-    std::lock_guard<std::mutex> lock(self->_lock);
-    self->_lines.push_back(command + " " + parameters);
+    const std::string line = command + " " + parameters;
+    {
+        std::lock_guard<std::mutex> lock(self->lock_);
+        self->lines_.push_back(line);
+    }
+    if (self->answer_)
+        self->answer_(line);
 }
 
 std::vector<std::string> WindowCommands::lines()
 {
-    std::lock_guard<std::mutex> lock(_lock);
-    return _lines;
+    std::lock_guard<std::mutex> lock(lock_);
+    return lines_;
 }
 
 int WindowCommands::count(const std::string& line)
@@ -78,10 +102,22 @@ SPtr<OrvaneFrame> makeFrame(std::uint64_t id, double timestamp, const std::strin
 
 bool eventually(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (condition())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
+bool holdsFor(std::chrono::milliseconds time, const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!condition())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
 }

@@ -10,6 +10,7 @@
 #include "project/frame/OrvaneFrame.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,6 +23,10 @@ public:
         : _frames(std::move(frames)), _online(online)
     {
     }
+
+    // Runs first in every grabFrame, with the number of the call (from 1),
+    // on the run thread: a test may hold the run there.
+    std::function<void(int)> beforeGrab;
 
     SPtr<Tarnel::MapFrame> grabFrame() override;
     bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override;
@@ -46,17 +51,25 @@ private:
     std::vector<SPtr<Tarnel::GObject>> _received;
 };
 
-// Every "MainWindow ..." line the process sends from now on, in order.
+// Every "MainWindow ..." line the process sends while it lives, in order.
+// An answer, when given, runs on the sending thread for each line.
 class WindowCommands {
 public:
-    WindowCommands();
+    explicit WindowCommands(std::function<void(const std::string&)> answer = nullptr);
+    // Takes its registration out of the command table again, so a later
+    // test in the same process never calls a recorder that is gone.
+    ~WindowCommands();
+    WindowCommands(const WindowCommands&) = delete;
+    WindowCommands& operator=(const WindowCommands&) = delete;
+
     std::vector<std::string> lines();
     int count(const std::string& line);
 
 private:
     static void record(void* object, std::string command, std::string parameters);
-    std::mutex _lock;
-    std::vector<std::string> _lines;
+    std::function<void(const std::string&)> answer_;
+    std::mutex lock_;
+    std::vector<std::string> lines_;
 };
 
 class SavingMap : public Tarnel::Map {
@@ -83,8 +96,14 @@ public:
 // first library is looked for.
 void findStandInEngine();
 
-// Polls until the condition holds or about five seconds have passed.
+// Polls until the condition holds or a minute has passed: long enough for
+// a loaded machine, and the condition usually holds at once.
 bool eventually(const std::function<bool()>& condition);
+
+// True when the condition holds at every poll for the whole time: for
+// showing that something does not happen. It can miss a fault on a slow
+// machine but never fails sound code.
+bool holdsFor(std::chrono::milliseconds time, const std::function<bool()>& condition);
 
 // A frame as the image dataset builds it.
 SPtr<OrvaneFrame> makeFrame(std::uint64_t id, double timestamp, const std::string& imagePath,

@@ -10,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
+#include <random>
 
 namespace fs = std::filesystem;
 using orvane::test::haveProgram;
@@ -120,7 +119,7 @@ TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
     project.projectName() = "site";
     project.projectFolder() = dir;
     project.projectType() = "imgs";
-    project._dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{below, outside});
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{below, outside}));
     if (!orvane::test::useDecimalCommaLocale())
         GTEST_SKIP() << "no decimal-comma locale could be made";
     ASSERT_TRUE(project.saveXml(""));
@@ -168,7 +167,7 @@ TEST(ProjectFilesTest, ImageProjectWithoutFramesWritesNothing)
     EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
     EXPECT_TRUE(fs::is_directory(projectDir() + "/thumbnail"));
 
-    project._dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{});
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{}));
     ASSERT_TRUE(project.save(""));
     ASSERT_TRUE(haveProgram("xmllint"));
     EXPECT_EQ(xpath(projectDir() + "/site.orv", "count(/file/images/*)"), "0");
@@ -197,18 +196,39 @@ TEST(ProjectFilesTest, FailedWriteKeepsTheOldFile)
     fillVariables(project);
     const std::string file = projectDir() + "/site.orv";
     writeFile(file, "old");
-    project.config().Insert("Big", std::string(1 << 16, 'x'));
-    // A file size limit makes every write past it fail, also for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(project.save(""));
-    const std::string report = testing::internal::GetCapturedStdout();
-    EXPECT_NE(report.find("XML_ERROR_FILE_COULD_NOT_BE_OPENED"), std::string::npos) << report;
+    // A disk with less room than the small project file needs in either
+    // form.
+    EXPECT_EQ(orvane::test::withFileSizeLimit(128, [&] { return project.save(""); }), false);
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(projectDir()), fs::directory_iterator()), 1)
         << "no temporary file is left";
+}
+
+TEST(ProjectFilesTest, ThumbnailThatCannotBeWrittenFailsTheSave)
+{
+    const std::string dir = projectDir();
+    auto frame = makeFrame(0, 1.0, dir + "/a.png", "C", {108.9, 34.2, 500, 5, 5, 10});
+    // Noise compresses badly: the thumbnail needs far more room than the
+    // project file.
+    Tarnel::GImage noise(128, 96, 24);
+    std::mt19937 random(11);
+    for (int i = 0; i < 128 * 96 * 4; ++i)
+        noise.data[i] = static_cast<unsigned char>(random());
+    frame->setImage(noise, 1);
+    OrvaneProject project;
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = "imgs";
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    writeFile(dir + "/site.orv", "old");
+
+    EXPECT_EQ(orvane::test::withFileSizeLimit(8192, [&] { return project.save(""); }), false);
+    EXPECT_EQ(readFile(dir + "/site.orv"), "old");
+    EXPECT_FALSE(fs::exists(dir + "/imageLists.txt"));
+    EXPECT_TRUE(fs::is_empty(dir + "/thumbnail"));
+
+    ASSERT_TRUE(project.save(""));
+    EXPECT_EQ(QImage(QString::fromStdString(dir + "/thumbnail/a.png")).size(), QSize(128, 96));
 }
 
 TEST(ProjectFilesTest, FrameListLines)

@@ -81,7 +81,7 @@ TEST(RoutingTest, FramesComeFromTheDataset)
     EXPECT_EQ(frames.size(), 1u) << "left unchanged without a dataset";
     auto a = makeFrame(0, 0, "", "C", {});
     auto b = makeFrame(1, 0, "", "C", {});
-    project._dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{a, b});
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{a, b}));
     ASSERT_TRUE(project.frames(frames));
     EXPECT_EQ(frames, (std::vector<SPtr<OrvaneFrame>>{a, b}));
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "project/project/PassPacer.h"
+
 #include <chrono>
+#include <future>
 #include <thread>
 
 using orvane::test::readFile;
@@ -39,7 +42,7 @@ struct RecordedProject {
     explicit RecordedProject(SPtr<ListDataset> dataset)
     {
         findStandInEngine();
-        project._dataset = std::move(dataset);
+        project.setDataset(std::move(dataset));
         project.config().Insert("OrvaneSDK.RecordFile", record);
         project.setObjectHandle(&receiver);
     }
@@ -95,7 +98,7 @@ TEST_P(MissingPartTest, RunEndsAtOnceWithoutEngineOrDataset)
     OrvaneProject project;
     auto dataset = std::make_shared<ListDataset>(flightFrames(2));
     if (!haveEngine)
-        project._dataset = dataset;
+        project.setDataset(dataset);
     testing::internal::CaptureStderr();
     project.start();
     ASSERT_TRUE(eventually([&] { return window.count(stopLine) == 1; }));
@@ -112,19 +115,36 @@ INSTANTIATE_TEST_SUITE_P(EngineOrDataset, MissingPartTest, ::testing::Values(fal
 TEST(RunThreadTest, PauseHoldsTheRunAndStartResumesIt)
 {
     auto dataset = std::make_shared<ListDataset>(flightFrames(3));
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    // The first frame waits until the pause is set, so the run cannot get
+    // ahead of the test however the threads are scheduled.
+    dataset->beforeGrab = [opened](int call) {
+        if (call == 1)
+            opened.wait();
+    };
     RecordedProject fixture(dataset);
     fixture.project.pause();
     fixture.project.start();
     EXPECT_EQ(fixture.count("call SetConfig"), 0) << "a pause before any run only clears the flag";
     fixture.project.start();
+    ASSERT_TRUE(eventually([&] { return dataset->grabCalls == 1; }));
     fixture.project.pause();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(dataset->grabbed, 0);
-    EXPECT_TRUE(fixture.window.lines().empty());
+    gate.set_value();
+    EXPECT_TRUE(holdsFor(100ms, [&] { return dataset->grabCalls == 1; })) << "paused passes take no frame";
+    EXPECT_EQ(fixture.window.count(stopLine), 0);
     fixture.project.start();
     ASSERT_TRUE(eventually([&] { return fixture.window.count(stopLine) == 1; }));
     EXPECT_EQ(dataset->grabbed, 3);
     EXPECT_EQ(fixture.count("call SetConfig"), 1) << "the same engine instance went on";
+}
+
+// The stop that joined the run thread logs the time the run took.
+bool stopJoins(OrvaneProject& project)
+{
+    testing::internal::CaptureStderr();
+    project.stop();
+    return testing::internal::GetCapturedStderr().find("Project processed in ") != std::string::npos;
 }
 
 TEST(RunThreadTest, StopEndsALiveRunAndItsClosingCommandFollows)
@@ -133,10 +153,7 @@ TEST(RunThreadTest, StopEndsALiveRunAndItsClosingCommandFollows)
     RecordedProject fixture(dataset);
     fixture.project.start();
     ASSERT_TRUE(eventually([&] { return dataset->grabCalls > 3; }));
-    fixture.project.stop();
-    const int calls = dataset->grabCalls;
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(dataset->grabCalls, calls);
+    EXPECT_TRUE(stopJoins(fixture.project));
     EXPECT_EQ(fixture.window.lines(), std::vector<std::string>{stopLine}) << "no progress for live data";
 }
 
@@ -147,28 +164,26 @@ TEST(RunThreadTest, ClosingCommandOfAReplacedRunLeavesTheNewRunGoing)
     fixture.project.start();
     fixture.project.start();  // ends the first run, whose closing command is still on its way
     EXPECT_EQ(fixture.window.count(stopLine), 1);
-    fixture.project.stop();  // the window's answer to that command
+    EXPECT_FALSE(stopJoins(fixture.project)) << "the window's answer to that command";
     const int calls = dataset->grabCalls;
     EXPECT_TRUE(eventually([&] { return dataset->grabCalls > calls + 3; })) << "the second run ended";
-    fixture.project.stop();  // the user's stop
+    EXPECT_TRUE(stopJoins(fixture.project)) << "the user's stop";
     EXPECT_EQ(fixture.window.count(stopLine), 2);
-    const int after = dataset->grabCalls;
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(dataset->grabCalls, after);
     EXPECT_EQ(fixture.count("call SetConfig"), 2);
 }
 
 TEST(RunThreadTest, EngineStopEventEndsTheRun)
 {
-    auto dataset = std::make_shared<ListDataset>(flightFrames(50));
+    // Live, so the run never ends by itself: its first closing command can
+    // only come from the engine's event.
+    auto dataset = std::make_shared<ListDataset>(flightFrames(50), true);
     RecordedProject fixture(dataset);
     fixture.project.config().Insert("OrvaneSDK.StopAfter", "2");
     fixture.project.start();
     ASSERT_TRUE(eventually([&] { return fixture.window.count(stopLine) == 1; }));
-    fixture.project.stop();  // the window's answer to the engine's stop
-    EXPECT_LT(dataset->grabbed, 50);
-    EXPECT_EQ(fixture.window.count(stopLine), 2) << "the run's own closing command";
     EXPECT_GE(fixture.count("processFrame 1\n"), 1);
+    EXPECT_TRUE(stopJoins(fixture.project)) << "the window's answer to the engine's stop";
+    EXPECT_EQ(fixture.window.count(stopLine), 2) << "the run's own closing command";
 }
 
 TEST(RunThreadTest, WithoutAWindowEveryStopEndsTheRun)
@@ -176,12 +191,44 @@ TEST(RunThreadTest, WithoutAWindowEveryStopEndsTheRun)
     findStandInEngine();
     auto dataset = std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{}, true);
     OrvaneProject project;
-    project._dataset = dataset;
+    project.setDataset(dataset);
     project.start();
     project.start();  // the first run's closing command reaches no one
     ASSERT_TRUE(eventually([&] { return dataset->grabCalls > 3; }));
-    project.stop();
-    const int after = dataset->grabCalls;
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(dataset->grabCalls, after) << "the stop was taken for the answer to a command nobody got";
+    EXPECT_TRUE(stopJoins(project)) << "the stop was taken for the answer to a command nobody got";
+}
+
+// A window that answers the closing command at once, on the thread that
+// sends it, must not make the run thread join itself.
+TEST(RunThreadTest, StopOnTheRunThreadOnlyAsksTheRunToEnd)
+{
+    findStandInEngine();
+    OrvaneProject* running = nullptr;
+    WindowCommands window([&running](const std::string& line) {
+        if (line == stopLine && running)
+            running->stop();
+    });
+    OrvaneProject project;
+    running = &project;
+    project.setDataset(std::make_shared<ListDataset>(flightFrames(3)));
+    project.start();
+    ASSERT_TRUE(eventually([&] { return window.count(stopLine) >= 1; }));
+    EXPECT_TRUE(stopJoins(project));
+}
+
+TEST(RunThreadTest, PassesBeginAPassTimeAfterThePreviousOneReallyBegan)
+{
+    // A sleep that ends late, as on a loaded machine.
+    std::vector<PassPacer::Clock::time_point> dues;
+    std::vector<PassPacer::Clock::time_point> woke;
+    PassPacer pacer(10ms, [&](PassPacer::Clock::time_point due) {
+        dues.push_back(due);
+        std::this_thread::sleep_until(due + 4ms);
+        woke.push_back(PassPacer::Clock::now());
+    });
+    for (int pass = 0; pass < 20; ++pass)
+        pacer.waitForPass();
+    ASSERT_EQ(dues.size(), 20u);
+    for (size_t i = 1; i < dues.size(); ++i)
+        EXPECT_GE(dues[i], woke[i - 1] + 10ms) << "pass " << i << " was due before its predecessor began + 10 ms";
 }

@@ -1,0 +1,128 @@
+#include "framework/util/ReplaceFile.h"
+
+#include "framework/util/Paths.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tarnel {
+
+namespace {
+
+// "<target>.tmp<pid>.<n>": the pid tells a temporary that its writer left
+// behind from one still being written.
+const std::string temporaryMark = ".tmp";
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A link is kept and the file it points to is replaced; renaming over the
+// link itself would turn it into a plain file and leave its target stale.
+std::string resolvedTarget(const std::string& fileName)
+{
+    struct stat link;
+    if (::lstat(fileName.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return fileName;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(fileName.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : fileName;
+}
+
+// Created with 0666 so the kernel applies the umask to a new file (changing
+// the umask to read it would race with files other threads create); a
+// replaced file keeps its own permissions.
+int createTemporary(const std::string& target, std::string& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + temporaryMark + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool allDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The writer's pid when `entry` is a temporary of `target` by our naming,
+// else 0.
+long writerOf(const std::string& entry, const std::string& targetName)
+{
+    const std::string prefix = targetName + temporaryMark;
+    if (entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::string rest = entry.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    if (dot == std::string::npos || !allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1)) ||
+        dot > 9)
+        return 0;
+    return std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+}
+
+bool processAlive(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Our own temporaries may belong to another thread that is saving the same
+// file right now; those of a live process are that process's business.
+void removeStaleTemporaries(const std::string& target)
+{
+    const std::string folder = getFolderPath(target);
+    const std::string name = getFileName(target);
+    const std::string listed = folder.empty() ? "." : folder;
+    DIR* dir = ::opendir(listed.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const long pid = writerOf(entry->d_name, name);
+        if (pid > 0 && pid != ::getpid() && !processAlive(pid))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string target = resolvedTarget(path);
+    struct stat existing;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return false;
+    removeStaleTemporaries(target);
+    std::string temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0)
+        return false;
+    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace Tarnel
