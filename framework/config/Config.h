@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Tarnel {
@@ -85,14 +86,14 @@ public:
     std::string Expand(const std::string& text, char open);
 
     // Writes the text of every entry of the text table as "name = text"
-    // lines, in name order. Entries that would not read back as the same
-    // plain assignment (a name holding a reference, an operator or a comment,
-    // or starting with a command word; a value spanning lines) are left out,
-    // each with a message on standard error. An empty name is replaced (for
-    // the caller too) by the string "Config_File", default "Default.cfg". The
-    // file is replaced atomically: on any error the result is false and the
-    // old file stays.
-    bool Save(std::string& fileName);
+    // lines, in name order, leaving out the names in `leftOut`. Entries that
+    // would not read back as the same plain assignment (a name holding a
+    // reference, an operator or a comment, or starting with a command word; a
+    // value spanning lines) are left out too, each with a message on standard
+    // error. An empty name is replaced (for the caller too) by the string
+    // "Config_File", default "Default.cfg". The file is replaced atomically:
+    // on any error the result is false and the old file stays.
+    bool Save(std::string& fileName, const std::set<std::string>& leftOut = {});
     // Writes the typed copies back as text, for names that have text or a
     // pointer, integers, then reals, then strings, each pass re-typing the
     // copies after it. A copy that still agrees with the text leaves it to

@@ -44,7 +44,7 @@ std::map<std::string, T> snapshot(ConfigWithType<T>& table)
 
 }  // namespace
 
-bool Config::Save(std::string& fileName)
+bool Config::Save(std::string& fileName, const std::set<std::string>& leftOut)
 {
     if (fileName.empty())
         fileName = GetString("Config_File", "Default.cfg");
@@ -54,6 +54,8 @@ bool Config::Save(std::string& fileName)
     {
         std::lock_guard<std::mutex> lock(dataMutex);
         for (const auto& [name, text] : textTable) {
+            if (leftOut.count(name))
+                continue;
             if (!readsBack(name, text, commands)) {
                 skipped.push_back(name);
                 continue;

@@ -18,6 +18,7 @@
 #include <tinyxml2.h>
 
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -132,6 +133,29 @@ float DatasetImages::progress()
     if (built == 0)
         return 0.0f;
     return static_cast<float>(_nextIndex.load()) / static_cast<float>(built);
+}
+
+void DatasetImages::keepFrames(const std::vector<SPtr<Tarnel::MapFrame>>& kept)
+{
+    std::set<Tarnel::MapFrame*> wanted;
+    for (const auto& frame : kept)
+        wanted.insert(frame.get());
+    // An image list gives one path per frame, in the same order.
+    const bool pathPerFrame = _imagePaths.size() == _frames.size();
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < _frames.size(); ++i) {
+        if (!wanted.count(_frames[i].get()))
+            continue;
+        frames.push_back(_frames[i]);
+        if (pathPerFrame)
+            paths.push_back(_imagePaths[i]);
+    }
+    _frames = std::move(frames);
+    if (pathPerFrame)
+        _imagePaths = std::move(paths);
+    _frameCount.store(_frames.size());
+    _pathCount.store(_frames.size());
 }
 
 bool DatasetImages::loadImageList(const std::string& path)

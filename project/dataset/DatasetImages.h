@@ -42,6 +42,11 @@ public:
     // share of frames handed out, in [0, 1]; 0 without frames.
     float progress() override;
 
+    // Drops every frame that is not among `kept`, keeping the order; for
+    // the wizard, whose image list can lose images after they were read.
+    // Only between opens, on the thread that opened.
+    void keepFrames(const std::vector<SPtr<Tarnel::MapFrame>>& kept);
+
 private:
     // Where a project file's frames find their relative paths and thumbnails.
     struct ProjectFolder {

@@ -53,6 +53,20 @@ Tarnel::GImage gimageFromQImage(const QImage& picture)
     }
 }
 
+QImage qimageViewOf(const Tarnel::GImage& image)
+{
+    switch (image.type) {
+    case 16:
+        return QImage(image.data, image.cols, image.rows, image.cols * 3, QImage::Format_RGB888);
+    case 24:
+        return QImage(image.data, image.cols, image.rows, image.cols * 4, QImage::Format_RGB32);
+    case 0:
+        return QImage(image.data, image.cols, image.rows, image.cols, QImage::Format_Grayscale8);
+    default:
+        return QImage();
+    }
+}
+
 Tarnel::GImage makeThumbnail(const std::string& path)
 {
     const QImage picture = readPictureFile(path, reducedDecodeSize);

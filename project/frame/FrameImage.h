@@ -13,6 +13,10 @@ class QImage;
 // empty image.
 Tarnel::GImage gimageFromQImage(const QImage& picture);
 
+// The other way: a picture over the image's own pixels (valid while the
+// image lives) for types 0, 16 and 24; a null picture for any other type.
+QImage qimageViewOf(const Tarnel::GImage& image);
+
 // The 128-pixel-wide thumbnail of an image file (path in the local 8-bit
 // encoding), always type 24; empty, with "Failed to read image: " in the log,
 // when the file cannot be read.

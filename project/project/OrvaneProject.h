@@ -54,6 +54,9 @@ public:
     virtual bool exportFile(const std::string& file);
 
     bool saveXml(const std::string& file);
+    // The file save writes: an empty name means the file the project was
+    // opened from, else the new project's "<folder>/<name>.orv".
+    std::string fileToSave(const std::string& file);
 
     // Replaces the receiver and hands it the kept map and mosaic (each also
     // when empty). Always true.
@@ -95,9 +98,6 @@ private:
     friend class RunChannel;
 
     bool isImageProject();
-    // An empty name means the file the project was opened from, else the
-    // new project's "<folder>/<name>.orv".
-    std::string fileToSave(const std::string& file);
     // The frames of an image project, with its thumbnail folder made; false,
     // logged, without a dataset or its frame list.
     bool imageFrames(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out);

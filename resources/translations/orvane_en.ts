@@ -66,6 +66,172 @@ NONINFRINGEMENT</translation>
     </message>
 </context>
 <context>
+    <name>GLobalOptionWidget</name>
+    <message>
+        <source>Orvane Options</source>
+        <translation>Orvane Options</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>MapType</source>
+        <translation>MapType</translation>
+    </message>
+    <message>
+        <source>DefaultZoom</source>
+        <translation>DefaultZoom</translation>
+    </message>
+    <message>
+        <source>MapCacheSize</source>
+        <translation>MapCacheSize</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Failed to save the settings file &quot;%1&quot;.</source>
+        <translation>Failed to save the settings file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>GPSYRPEditPage</name>
+    <message>
+        <source>Use EXIF camera model</source>
+        <translation>Use EXIF camera model</translation>
+    </message>
+    <message>
+        <source>Several cameras</source>
+        <translation>Several cameras</translation>
+    </message>
+    <message>
+        <source>The images come from %1 cameras (%2). A project takes the images of one camera only: please go back and delete the others.</source>
+        <translation>The images come from %1 cameras (%2). A project takes the images of one camera only: please go back and delete the others.</translation>
+    </message>
+    <message>
+        <source>ImageFile</source>
+        <translation>ImageFile</translation>
+    </message>
+    <message>
+        <source>DataTime</source>
+        <translation>DataTime</translation>
+    </message>
+    <message>
+        <source>Longtitude</source>
+        <translation>Longtitude</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>HorizonSigma</source>
+        <translation>HorizonSigma</translation>
+    </message>
+    <message>
+        <source>VerticalSigma</source>
+        <translation>VerticalSigma</translation>
+    </message>
+    <message>
+        <source>RelativeHeight</source>
+        <translation>RelativeHeight</translation>
+    </message>
+    <message>
+        <source>RelativeHeightSigma</source>
+        <translation>RelativeHeightSigma</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>Yaw</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>PitchSigma</source>
+        <translation>PitchSigma</translation>
+    </message>
+    <message>
+        <source>YawSigma</source>
+        <translation>YawSigma</translation>
+    </message>
+    <message>
+        <source>RollSigma</source>
+        <translation>RollSigma</translation>
+    </message>
+</context>
+<context>
+    <name>ImageBrowsePage</name>
+    <message>
+        <source>2. Add some images.</source>
+        <translation>2. Add some images.</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>Add Image</translation>
+    </message>
+    <message>
+        <source>Delete Image</source>
+        <translation>Delete Image</translation>
+    </message>
+    <message>
+        <source>Selecting images.
+</source>
+        <translation>Selecting images.
+</translation>
+    </message>
+    <message>
+        <source>Loading images ...</source>
+        <translation>Loading images ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>At least add 3 images.</source>
+        <translation>At least add 3 images.</translation>
+    </message>
+    <message>
+        <source>New Project Help</source>
+        <translation>New Project Help</translation>
+    </message>
+    <message>
+        <source>At least add 3 images!</source>
+        <translation>At least add 3 images!</translation>
+    </message>
+</context>
+<context>
+    <name>InternetPage</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP Address:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Layers</source>
@@ -229,6 +395,136 @@ NONINFRINGEMENT</translation>
     </message>
 </context>
 <context>
+    <name>NewWidzard</name>
+    <message>
+        <source>Create a new project.</source>
+        <translation>Create a new project.</translation>
+    </message>
+    <message>
+        <source>Create Project Warning</source>
+        <translation>Create Project Warning</translation>
+    </message>
+    <message>
+        <source>Failed to write the project file &quot;%1&quot;.</source>
+        <translation>Failed to write the project file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionPage</name>
+    <message>
+        <source>You are creating project &quot;%1&quot; at %2.</source>
+        <translation>You are creating project &quot;%1&quot; at %2.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionWidget</name>
+    <message>
+        <source>Project Options</source>
+        <translation>Project Options</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>SLAM</source>
+        <translation>SLAM</translation>
+    </message>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Failed to save the project file &quot;%1&quot;.</source>
+        <translation>Failed to save the project file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectNamePage</name>
+    <message>
+        <source>1. Choose the project type and location.</source>
+        <translation>1. Choose the project type and location.</translation>
+    </message>
+    <message>
+        <source>Project name:</source>
+        <translation>Project name:</translation>
+    </message>
+    <message>
+        <source>Create in Folder:</source>
+        <translation>Create in Folder:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Ortho</source>
+        <translation>Ortho</translation>
+    </message>
+    <message>
+        <source>Oblique</source>
+        <translation>Oblique</translation>
+    </message>
+    <message>
+        <source>Would you like to create a ortho or oblique project?</source>
+        <translation>Would you like to create a ortho or oblique project?</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>IP TCP/UDP</source>
+        <translation>IP TCP/UDP</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Please choose the data source:</source>
+        <translation>Please choose the data source:</translation>
+    </message>
+    <message>
+        <source>Choose a directory.
+</source>
+        <translation>Choose a directory.
+</translation>
+    </message>
+    <message>
+        <source>Please enter the project name and location.</source>
+        <translation>Please enter the project name and location.</translation>
+    </message>
+    <message>
+        <source>Create Project Help</source>
+        <translation>Create Project Help</translation>
+    </message>
+    <message>
+        <source>Please set the project name and location!</source>
+        <translation>Please set the project name and location!</translation>
+    </message>
+    <message>
+        <source>Create Project Warning</source>
+        <translation>Create Project Warning</translation>
+    </message>
+    <message>
+        <source>Optimization for oblique sequences is not ready, reset to ortho.</source>
+        <translation>Optimization for oblique sequences is not ready, reset to ortho.</translation>
+    </message>
+    <message>
+        <source>Failed to create folder. Please make sure the project folder and projectname are valid.</source>
+        <translation>Failed to create folder. Please make sure the project folder and projectname are valid.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>This version of Orvane cannot open files yet: </source>
@@ -241,6 +537,19 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SettingPathWidget</name>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Choose a Text.
+</source>
+        <translation>Choose a Text.
+</translation>
     </message>
 </context>
 <context>
@@ -288,6 +597,79 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Terrain</source>
         <translation>Terrain</translation>
+    </message>
+</context>
+<context>
+    <name>SlamParasWidget</name>
+    <message>
+        <source>nFeature</source>
+        <translation>nFeature</translation>
+    </message>
+    <message>
+        <source>MaxOverlap</source>
+        <translation>MaxOverlap</translation>
+    </message>
+    <message>
+        <source>LostRestart</source>
+        <translation>LostRestart</translation>
+    </message>
+</context>
+<context>
+    <name>TessaraConfigWidget</name>
+    <message>
+        <source>Coordinate</source>
+        <translation>Coordinate</translation>
+    </message>
+    <message>
+        <source>WarpMode</source>
+        <translation>WarpMode</translation>
+    </message>
+    <message>
+        <source>Blender</source>
+        <translation>Blender</translation>
+    </message>
+    <message>
+        <source>MaxZoom</source>
+        <translation>MaxZoom</translation>
+    </message>
+    <message>
+        <source>CacheMB</source>
+        <translation>CacheMB</translation>
+    </message>
+    <message>
+        <source>FittingThreshold</source>
+        <translation>FittingThreshold</translation>
+    </message>
+</context>
+<context>
+    <name>VideoBrowsePage</name>
+    <message>
+        <source>Add Video</source>
+        <translation>Add Video</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Open Video</source>
+        <translation>Open Video</translation>
+    </message>
+    <message>
+        <source>Video File(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All File(*)</source>
+        <translation>Video File(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All File(*)</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>You didn&apos;t select any files.</source>
+        <translation>You didn&apos;t select any files.</translation>
+    </message>
+    <message>
+        <source>You selected </source>
+        <translation>You selected </translation>
     </message>
 </context>
 </TS>

@@ -65,6 +65,172 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>GLobalOptionWidget</name>
+    <message>
+        <source>Orvane Options</source>
+        <translation>Orvane 选项</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>MapType</source>
+        <translation>地图类型</translation>
+    </message>
+    <message>
+        <source>DefaultZoom</source>
+        <translation>默认缩放级别</translation>
+    </message>
+    <message>
+        <source>MapCacheSize</source>
+        <translation>地图缓存大小</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>应用(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>重置(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Failed to save the settings file &quot;%1&quot;.</source>
+        <translation>无法保存设置文件“%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>GPSYRPEditPage</name>
+    <message>
+        <source>Use EXIF camera model</source>
+        <translation>使用 EXIF 相机模型</translation>
+    </message>
+    <message>
+        <source>Several cameras</source>
+        <translation>多台相机</translation>
+    </message>
+    <message>
+        <source>The images come from %1 cameras (%2). A project takes the images of one camera only: please go back and delete the others.</source>
+        <translation>这些图像来自 %1 台相机（%2）。一个项目只能使用一台相机的图像：请返回并删除其他相机的图像。</translation>
+    </message>
+    <message>
+        <source>ImageFile</source>
+        <translation>图像文件</translation>
+    </message>
+    <message>
+        <source>DataTime</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Longtitude</source>
+        <translation>经度</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>纬度</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>海拔</translation>
+    </message>
+    <message>
+        <source>HorizonSigma</source>
+        <translation>水平精度</translation>
+    </message>
+    <message>
+        <source>VerticalSigma</source>
+        <translation>垂直精度</translation>
+    </message>
+    <message>
+        <source>RelativeHeight</source>
+        <translation>相对高度</translation>
+    </message>
+    <message>
+        <source>RelativeHeightSigma</source>
+        <translation>相对高度精度</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>俯仰</translation>
+    </message>
+    <message>
+        <source>Yaw</source>
+        <translation>偏航</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>横滚</translation>
+    </message>
+    <message>
+        <source>PitchSigma</source>
+        <translation>俯仰精度</translation>
+    </message>
+    <message>
+        <source>YawSigma</source>
+        <translation>偏航精度</translation>
+    </message>
+    <message>
+        <source>RollSigma</source>
+        <translation>横滚精度</translation>
+    </message>
+</context>
+<context>
+    <name>ImageBrowsePage</name>
+    <message>
+        <source>2. Add some images.</source>
+        <translation>2. 添加图像。</translation>
+    </message>
+    <message>
+        <source>Add Image</source>
+        <translation>添加图像</translation>
+    </message>
+    <message>
+        <source>Delete Image</source>
+        <translation>删除图像</translation>
+    </message>
+    <message>
+        <source>Selecting images.
+</source>
+        <translation>选择图像。
+</translation>
+    </message>
+    <message>
+        <source>Loading images ...</source>
+        <translation>正在加载图像……</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>At least add 3 images.</source>
+        <translation>请至少添加 3 张图像。</translation>
+    </message>
+    <message>
+        <source>New Project Help</source>
+        <translation>新建项目帮助</translation>
+    </message>
+    <message>
+        <source>At least add 3 images!</source>
+        <translation>请至少添加 3 张图像！</translation>
+    </message>
+</context>
+<context>
+    <name>InternetPage</name>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Layers</source>
@@ -228,6 +394,136 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>NewWidzard</name>
+    <message>
+        <source>Create a new project.</source>
+        <translation>新建项目。</translation>
+    </message>
+    <message>
+        <source>Create Project Warning</source>
+        <translation>新建项目警告</translation>
+    </message>
+    <message>
+        <source>Failed to write the project file &quot;%1&quot;.</source>
+        <translation>无法写入项目文件“%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>OptionPage</name>
+    <message>
+        <source>You are creating project &quot;%1&quot; at %2.</source>
+        <translation>正在创建项目“%1”，位置：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>OptionWidget</name>
+    <message>
+        <source>Project Options</source>
+        <translation>项目选项</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>重置(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>应用(&amp;A)</translation>
+    </message>
+    <message>
+        <source>SLAM</source>
+        <translation>SLAM</translation>
+    </message>
+    <message>
+        <source>Tessara</source>
+        <translation>Tessara</translation>
+    </message>
+    <message>
+        <source>Failed to save the project file &quot;%1&quot;.</source>
+        <translation>无法保存项目文件“%1”。</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectNamePage</name>
+    <message>
+        <source>1. Choose the project type and location.</source>
+        <translation>1. 选择项目类型和位置。</translation>
+    </message>
+    <message>
+        <source>Project name:</source>
+        <translation>项目名称：</translation>
+    </message>
+    <message>
+        <source>Create in Folder:</source>
+        <translation>创建于文件夹：</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Ortho</source>
+        <translation>正射</translation>
+    </message>
+    <message>
+        <source>Oblique</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Would you like to create a ortho or oblique project?</source>
+        <translation>要创建正射项目还是倾斜项目？</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>IP TCP/UDP</source>
+        <translation>IP TCP/UDP</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Please choose the data source:</source>
+        <translation>请选择数据源：</translation>
+    </message>
+    <message>
+        <source>Choose a directory.
+</source>
+        <translation>选择文件夹。
+</translation>
+    </message>
+    <message>
+        <source>Please enter the project name and location.</source>
+        <translation>请输入项目名称和位置。</translation>
+    </message>
+    <message>
+        <source>Create Project Help</source>
+        <translation>新建项目帮助</translation>
+    </message>
+    <message>
+        <source>Please set the project name and location!</source>
+        <translation>请设置项目名称和位置！</translation>
+    </message>
+    <message>
+        <source>Create Project Warning</source>
+        <translation>新建项目警告</translation>
+    </message>
+    <message>
+        <source>Optimization for oblique sequences is not ready, reset to ortho.</source>
+        <translation>倾斜序列的优化尚未完成，已改回正射。</translation>
+    </message>
+    <message>
+        <source>Failed to create folder. Please make sure the project folder and projectname are valid.</source>
+        <translation>无法创建文件夹。请确认项目文件夹和项目名称有效。</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>This version of Orvane cannot open files yet: </source>
@@ -240,6 +536,19 @@ NONINFRINGEMENT</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SettingPathWidget</name>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Choose a Text.
+</source>
+        <translation>选择文件夹。
+</translation>
     </message>
 </context>
 <context>
@@ -287,6 +596,79 @@ NONINFRINGEMENT</source>
     <message>
         <source>Terrain</source>
         <translation>地形</translation>
+    </message>
+</context>
+<context>
+    <name>SlamParasWidget</name>
+    <message>
+        <source>nFeature</source>
+        <translation>特征点数</translation>
+    </message>
+    <message>
+        <source>MaxOverlap</source>
+        <translation>最大重叠度</translation>
+    </message>
+    <message>
+        <source>LostRestart</source>
+        <translation>跟丢重启</translation>
+    </message>
+</context>
+<context>
+    <name>TessaraConfigWidget</name>
+    <message>
+        <source>Coordinate</source>
+        <translation>坐标系</translation>
+    </message>
+    <message>
+        <source>WarpMode</source>
+        <translation>变换模式</translation>
+    </message>
+    <message>
+        <source>Blender</source>
+        <translation>融合方式</translation>
+    </message>
+    <message>
+        <source>MaxZoom</source>
+        <translation>最大缩放级别</translation>
+    </message>
+    <message>
+        <source>CacheMB</source>
+        <translation>缓存大小</translation>
+    </message>
+    <message>
+        <source>FittingThreshold</source>
+        <translation>平面拟合阈值</translation>
+    </message>
+</context>
+<context>
+    <name>VideoBrowsePage</name>
+    <message>
+        <source>Add Video</source>
+        <translation>添加视频</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Open Video</source>
+        <translation>打开视频</translation>
+    </message>
+    <message>
+        <source>Video File(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All File(*)</source>
+        <translation>视频文件(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;所有文件(*)</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>You didn&apos;t select any files.</source>
+        <translation>您没有选择任何文件。</translation>
+    </message>
+    <message>
+        <source>You selected </source>
+        <translation>您选择了 </translation>
     </message>
 </context>
 </TS>

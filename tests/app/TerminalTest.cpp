@@ -9,12 +9,15 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 
-#include <atomic>
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 using namespace orvane::test;
 
@@ -87,22 +90,81 @@ TEST(Terminal, TextIsShownAsGivenAndOnlyAFinalLineFeedIsDropped)
     EXPECT_EQ(paneText(sink), "a\n");
 }
 
-TEST(Terminal, KeepsTheNewest10000Lines)
+TEST(Terminal, MessagesOfOneBatchAreParagraphsOfTheirOwn)
 {
     guiApp();
     LogTextSink sink;
-    std::string batch;
-    for (int i = 0; i < 10500; ++i)
-        batch += "line " + std::to_string(i) + "\n";
+    // Sinks also get messages from the engine, which need not end them with
+    // a line feed.
+    QThread* worker = QThread::create([&sink] {
+        for (const char* text : {"no line feed", "", "ends a line\n", "two\nlines", "last"})
+            sendRaw(sink, text);
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    ASSERT_TRUE(waitUntil([&] { return paneText(sink).endsWith("last"); }));
+    EXPECT_EQ(paneText(sink), "no line feed\n\nends a line\ntwo\nlines\nlast");
+    EXPECT_EQ(sink.textPane->document()->blockCount(), 6);
+}
+
+TEST(Terminal, KeepsTheNewest10000Lines)
+{
+    guiApp();
+    struct Case {
+        std::vector<int> messageLines;
+        int firstShown;
+    };
+    // Messages of many lines each, logged on the GUI thread, so each is
+    // shown before the next comes.
+    const Case cases[] = {
+        {{6000, 4000}, 0},
+        {{10500}, 500},
+        {{9000, 3000}, 2000},
+        {{4000, 10000}, 4000},
+        {{10000, 10000}, 10000},
+        {{25000}, 15000},
+    };
+    for (const Case& c : cases) {
+        LogTextSink sink;
+        int next = 0;
+        for (int count : c.messageLines) {
+            std::string message;
+            for (const int end = next + count; next < end;)
+                message += "line " + std::to_string(next++) + "\n";
+            sendRaw(sink, message);
+        }
+        QTextDocument* document = sink.textPane->document();
+        EXPECT_EQ(document->blockCount(), 10000) << c.firstShown;
+        EXPECT_EQ(document->firstBlock().text(), QString("line %1").arg(c.firstShown));
+        EXPECT_EQ(document->lastBlock().text(), QString("line %1").arg(next - 1));
+    }
+}
+
+TEST(Terminal, WhatAStalledGuiThreadHasNotShownStaysBounded)
+{
+    guiApp();
+    LogTextSink sink;
+    const int messages = 3 * sink.maxLines + 5;
+    // The GUI thread runs no events until the worker is done.
+    QThread* worker = QThread::create([&sink, messages] {
+        for (int i = 0; i < messages; ++i)
+            sendRaw(sink, "message " + std::to_string(i) + "\n");
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
     {
         std::lock_guard<SpinLock> lock(sink.bufferLock);
-        sink.pending = batch;
-        sink.pendingMessages = 10500;
+        EXPECT_LE(sink.pendingLines, size_t(2 * sink.maxLines));
+        EXPECT_EQ(size_t(std::count(sink.pending.begin(), sink.pending.end(), '\n')), sink.pendingLines);
+        const std::string newest = "message " + std::to_string(messages - 1) + "\n";
+        EXPECT_EQ(sink.pending.substr(sink.pending.size() - newest.size()), newest);
     }
-    sink.refresh();
-    EXPECT_EQ(sink.textPane->document()->blockCount(), 10000);
-    EXPECT_EQ(sink.textPane->document()->firstBlock().text(), "line 500");
-    EXPECT_EQ(sink.textPane->document()->lastBlock().text(), "line 10499");
+    const QString last = QString("message %1").arg(messages - 1);
+    ASSERT_TRUE(waitUntil([&] { return sink.textPane->document()->lastBlock().text() == last; }));
+    EXPECT_EQ(sink.textPane->document()->blockCount(), sink.maxLines);
+    EXPECT_EQ(sink.textPane->document()->firstBlock().text(), QString("message %1").arg(messages - sink.maxLines));
 }
 
 TEST(Terminal, FollowsTheNewestLineUnlessTheUserScrolledUp)
@@ -123,6 +185,23 @@ TEST(Terminal, FollowsTheNewestLineUnlessTheUserScrolledUp)
 
     bar->setValue(bar->maximum());
     sendRaw(sink, "at the bottom again\n");
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // The same while the oldest lines leave the pane.
+    const auto lines = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "more " + std::to_string(i) + "\n";
+        return text;
+    };
+    sendRaw(sink, lines(sink.maxLines));
+    ASSERT_EQ(sink.textPane->document()->blockCount(), sink.maxLines);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    bar->setValue(10);
+    sendRaw(sink, lines(500));
+    EXPECT_EQ(bar->value(), 10);
+    bar->setValue(bar->maximum());
+    sendRaw(sink, lines(500));
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 

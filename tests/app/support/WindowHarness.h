@@ -14,8 +14,8 @@
 #include "app/LogTextSink.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
-#include "app/OrvaneFrameListWidget.h"
 #include "app/ShowLayerWidget.h"
+#include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "tests/support/gui/ModalCloser.h"
 
 // Everything MainWindowData points at, so tests can use its fields.

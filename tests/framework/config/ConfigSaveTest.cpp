@@ -79,6 +79,9 @@ TEST(ConfigSave, WritesTextsInNameOrder)
     std::string file = tempDir() + "/saved.cfg";
     ASSERT_TRUE(store.Save(file));
     EXPECT_EQ(readFile(file), "a = 1\nb = 2\n");
+    ASSERT_TRUE(store.Save(file, {"a", "absent"}));
+    EXPECT_EQ(readFile(file), "b = 2\n") << "names left out";
+    ASSERT_TRUE(store.Save(file));
 
     Config back;
     ASSERT_TRUE(back.ParseFile(file));

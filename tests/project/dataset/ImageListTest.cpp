@@ -214,3 +214,23 @@ TEST_F(ImageList, FactoryMakesImageDatasetsForImgs)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->type(), "OrvaneFrame");
 }
+
+TEST_F(ImageList, KeptFramesStayInTheirOrder)
+{
+    makeTaggedJpeg(tempDir() + "/a.jpg", 64, 48, "");
+    const std::string path = tempDir() + "/a.jpg";
+    DatasetImages dataset;
+    ASSERT_TRUE(dataset.open(writeList("four.imgs", {path, path, path, path}, true)));
+    const std::vector<SPtr<OrvaneFrame>> all = framesOf(dataset);
+    ASSERT_EQ(all.size(), 4u);
+
+    dataset.keepFrames({all[3], all[1]});
+    const std::vector<SPtr<OrvaneFrame>> kept = framesOf(dataset);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], all[1]);
+    EXPECT_EQ(kept[1], all[3]);
+    EXPECT_EQ(dataset.progress(), 0.0f);
+    EXPECT_EQ(dataset.grabFrame(), all[1]);
+    EXPECT_EQ(dataset.grabFrame(), all[3]);
+    EXPECT_EQ(dataset.grabFrame(), nullptr);
+}

@@ -1,53 +1,15 @@
-#include "app/OrvaneFrameListWidget.h"
+#include "dialogs/frames/OrvaneFrameListWidget.h"
 
-#include "app/ImageWrap.h"
-#include "framework/config/Config.h"
-#include "framework/util/Paths.h"
-#include "project/frame/OrvaneFrame.h"
+#include "dialogs/frames/OrvaneFrameItem.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QIcon>
-#include <QPixmap>
 #include <QProgressDialog>
 #include <QUrl>
 
-namespace {
-
-// Made once, from the icon folder the window set up at start.
-const QIcon& defaultIcon()
-{
-    static const QIcon icon(
-        QString::fromLocal8Bit(Tarnel::Config::Instance().GetString("MainWindow.IconFolder", "").c_str()) +
-        "/image.png");
-    return icon;
-}
-
-}  // namespace
-
-OrvaneFrameItem::OrvaneFrameItem(const SPtr<OrvaneFrame>& frame_, QListWidget* list)
-    : QListWidgetItem(nullptr, QListWidgetItem::Type), frame(frame_)
-{
-    const QString path = QString::fromLocal8Bit(frame->_imagePath.c_str());
-    setStatusTip(path);
-    setToolTip(statusTip());
-    setText(QString::fromLocal8Bit(Tarnel::getFileName(frame->_imagePath).c_str()));
-
-    const Tarnel::GImage thumbnail = frame->image(1, 0);
-    if (thumbnail.empty()) {
-        setIcon(defaultIcon());
-    } else if (const QImage wrapped = wrapForDisplay(thumbnail); !wrapped.isNull()) {
-        // A deep copy: the item must not depend on the frame's buffer.
-        setIcon(QIcon(QPixmap::fromImage(wrapped.copy())));
-    }
-    if (list)
-        list->insertItem(list->count(), this);
-}
-
-OrvaneFrameItem::~OrvaneFrameItem() = default;
-
 OrvaneFrameListWidget::OrvaneFrameListWidget(QWidget* parent, const std::vector<SPtr<OrvaneFrame>>& frames)
     : QListWidget(parent)
+    , iconSize_(80, 80)
 {
     setViewMode(QListView::IconMode);
     setDragDropMode(QAbstractItemView::DropOnly);
@@ -59,8 +21,8 @@ OrvaneFrameListWidget::OrvaneFrameListWidget(QWidget* parent, const std::vector<
     connect(this, &QListWidget::itemDoubleClicked, this, &OrvaneFrameListWidget::itemDoubleClickedSlot);
     setResizeMode(QListView::Adjust);
     setSpacing(10);
-    QListWidget::setIconSize(iconSize);
-    setGridSize(iconSize + QSize(10, 10));
+    setIconSize(iconSize_);
+    setGridSize(iconSize_ + QSize(10, 10));
     for (const auto& frame : frames)
         new OrvaneFrameItem(frame, this);
 }
@@ -86,7 +48,15 @@ bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& fram
     return true;
 }
 
-void OrvaneFrameListWidget::itemClickedSlot(QListWidgetItem* /*item*/) {}
+std::vector<SPtr<OrvaneFrame>> OrvaneFrameListWidget::frames() const
+{
+    std::vector<SPtr<OrvaneFrame>> all;
+    // Items dropped in from another list carry no frame.
+    for (int row = 0; row < count(); ++row)
+        if (auto* frameItem = dynamic_cast<OrvaneFrameItem*>(item(row)))
+            all.push_back(frameItem->frame);
+    return all;
+}
 
 void OrvaneFrameListWidget::itemDoubleClickedSlot(QListWidgetItem* item)
 {

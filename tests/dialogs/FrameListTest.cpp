@@ -1,15 +1,18 @@
 // The frame list: items with names, tips and thumbnails, the opener, the
 // progress dialog, and removal.
 
-#include "app/OrvaneFrameListWidget.h"
+#include "dialogs/frames/OrvaneFrameItem.h"
+#include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "framework/config/Config.h"
 #include "project/frame/OrvaneFrame.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -39,7 +42,11 @@ std::vector<SPtr<OrvaneFrame>> frames(int count)
 TEST(FrameList, ItemsShowTheFileNameAndTheWholePathAsTips)
 {
     guiApp();
-    Tarnel::Config::Instance().Insert("MainWindow.IconFolder", ":/icon");
+    // The folder the window gives its icons; a picture of our own here.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(QString::fromStdString(tempDir() + "/image.png")));
+    Tarnel::Config::Instance().Insert("MainWindow.IconFolder", tempDir());
     OrvaneFrameListWidget list(nullptr, {frameAt("/data/航拍 1/DJI_0001.JPG"), frameAt("bare.jpg")});
     ASSERT_EQ(list.count(), 2);
     QListWidgetItem* item = list.item(0);
@@ -47,7 +54,7 @@ TEST(FrameList, ItemsShowTheFileNameAndTheWholePathAsTips)
     EXPECT_EQ(item->toolTip(), QString::fromUtf8("/data/航拍 1/DJI_0001.JPG"));
     EXPECT_EQ(item->statusTip(), item->toolTip());
     EXPECT_EQ(list.item(1)->text(), "bare.jpg");
-    // Without a thumbnail the item shows the compiled-in picture icon.
+    // Without a thumbnail the item shows the folder's picture icon.
     EXPECT_FALSE(item->icon().isNull());
     EXPECT_EQ(list.gridSize(), QSize(90, 90));
     EXPECT_EQ(list.QListWidget::iconSize(), QSize(80, 80));
@@ -90,9 +97,14 @@ TEST(FrameList, AddsUnderAProgressDialogAndRemovesTheSelection)
     EXPECT_EQ(list.count(), 12);
     for (int i = 3; i < 8; ++i)
         list.item(i)->setSelected(true);
+    const SPtr<OrvaneFrame> removed = list.frames()[5];
     list.removeSelected();
     ASSERT_EQ(list.count(), 7);
     EXPECT_EQ(list.item(3)->text(), "img8.jpg");
+    EXPECT_EQ(removed.use_count(), 1) << "a deleted item lets its frame go";
+    const auto left = list.frames();
+    ASSERT_EQ(left.size(), 7u);
+    EXPECT_EQ(left[3]->_imagePath, "/flight/img8.jpg");
 }
 
 TEST(FrameList, CancellingKeepsTheItemsMadeSoFar)

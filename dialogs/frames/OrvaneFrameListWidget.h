@@ -1,0 +1,36 @@
+#pragma once
+// Frames as a grid of 80 x 80 thumbnails with their file names. A double
+// click opens the image file with the desktop's default program. The window
+// shows the open project's frames in it; the new-project wizard the images
+// it has read.
+
+#include "framework/core/SPtr.h"
+
+#include <QListWidget>
+#include <QSize>
+
+#include <vector>
+
+class OrvaneFrame;
+
+class OrvaneFrameListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    OrvaneFrameListWidget(QWidget* parent, const std::vector<SPtr<OrvaneFrame>>& frames);
+    ~OrvaneFrameListWidget() override;
+
+    // Appends one item per frame under a modal progress dialog; cancelling
+    // it keeps the items made so far. Always true.
+    bool addFrames(const std::vector<SPtr<OrvaneFrame>>& frames);
+    // The frames of the items, in list order.
+    std::vector<SPtr<OrvaneFrame>> frames() const;
+
+public slots:
+    void itemDoubleClickedSlot(QListWidgetItem* item);
+    // Deletes the selected items, and with them their frame references.
+    void removeSelected();
+
+private:
+    // Named apart from QAbstractItemView::iconSize(), which it would hide.
+    QSize iconSize_;
+};

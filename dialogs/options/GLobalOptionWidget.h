@@ -1,0 +1,34 @@
+#pragma once
+// The program's option window over the process-wide store: language, base
+// map type, default zoom and map cache size. Every edit reaches the store at
+// once; Apply sends the language and map type to the window and the map
+// view as commands and saves the store into "settings.cfg" in the user
+// folder, which the next start reads. The window does not delete itself
+// when closed.
+
+#include <QStringList>
+#include <QWidget>
+
+class SettingPage;
+
+class GLobalOptionWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit GLobalOptionWidget(QWidget* parent);
+    ~GLobalOptionWidget() override;
+
+    // The names of the translation files in "MainWindow.TransFolder" (prefix
+    // "MainWindow.TransPrefix" and the ".qm" extension taken off), in the
+    // folder's case-blind name order; empty without the folder.
+    static QStringList languageList();
+
+protected slots:
+    void slotReset();
+    void slotCancel();
+    // A settings file that cannot be written is shown in a box naming it,
+    // and the window stays.
+    void slotApply();
+
+private:
+    SettingPage* rows_;
+};

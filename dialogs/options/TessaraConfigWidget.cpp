@@ -1,0 +1,21 @@
+#include "dialogs/options/TessaraConfigWidget.h"
+
+#include "dialogs/settings/NumericWidget.h"
+#include "dialogs/settings/TypeWidget.h"
+#include "project/project/OrvaneProject.h"
+
+TessaraConfigWidget::TessaraConfigWidget(const SPtr<OrvaneProject>& project, QWidget* parent)
+    : SettingPage(parent)
+    , project_(project)
+{
+    Tarnel::Config& store = project_->config();
+    addRow(new TypeWidget(store, tr("Coordinate"), "Tessara.Coordinate", {"GCJ", "GPS", "BAIDU"}, nullptr));
+    addRow(new TypeWidget(store, tr("WarpMode"), "Tessara.WarpMode", {"DLT", "MDLT"}, nullptr));
+    addRow(new TypeWidget(store, tr("Blender"), "Tessara.Blender", {"Multiband", "Simple", "SeamMultiband"}, nullptr));
+    addRow(new NumericWidget(store, tr("MaxZoom"), "Tessara.MaxZoom", "", nullptr, 19, 15, 21, 1));
+    addRow(new NumericWidget(store, tr("CacheMB"), "Tessara.CacheMB", "MB", nullptr, 1000, 200, 4000, 1));
+    addRow(new NumericWidget(store, tr("FittingThreshold"), "Tessara.PlaneFittingThreshold", "m", nullptr, 10, 0.1, 30,
+                             10));
+}
+
+TessaraConfigWidget::~TessaraConfigWidget() = default;

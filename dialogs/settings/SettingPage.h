@@ -1,0 +1,27 @@
+#pragma once
+// A column of setting rows, top-aligned, that are applied and reset together.
+
+#include <QList>
+#include <QWidget>
+
+class QGridLayout;
+class SettingBaseWidget;
+
+class SettingPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingPage(QWidget* parent);
+    ~SettingPage() override;
+
+    // The page takes the row as its child, below the rows before it, and
+    // gives all its rows' labels one width.
+    void addRow(SettingBaseWidget* row);
+    const QList<SettingBaseWidget*>& rows() const { return rows_; }
+
+    void applyAll();
+    void resetAll();
+
+private:
+    QGridLayout* grid_;
+    QList<SettingBaseWidget*> rows_;
+};

@@ -1,0 +1,73 @@
+#include "dialogs/wizard/Calibration.h"
+
+#include "framework/config/Config.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cctype>
+#include <mutex>
+
+namespace {
+
+// splitCommand takes three quotes inside a quoted argument as one quote.
+std::string quotedArgument(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The parameter list as the file's own text, so nothing of a stranger's
+// file reaches the process-wide tables.
+VecParament<double> listOf(Tarnel::Config& store, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(store.dataMutex);
+    const auto found = store.textTable.find(name);
+    return found == store.textTable.end() ? VecParament<double>() : VecParament<double>(found->second);
+}
+
+}  // namespace
+
+std::string calibrationFolder()
+{
+    Tarnel::Config& store = Tarnel::Config::Instance();
+    return store.GetString("MainWindow.CalibFolder", store.GetString("MainWindow.DataFolder", "") + "/calib");
+}
+
+std::string calibrationName(const std::string& cameraName)
+{
+    std::string name;
+    for (char c : cameraName)
+        name += c == '/' || std::isspace(static_cast<unsigned char>(c)) ? '_' : c;
+    for (size_t dots = name.find(".."); dots != std::string::npos; dots = name.find(".."))
+        name[dots] = '_';
+    return name;
+}
+
+std::string calibrationCommand(const std::string& folder, const std::string& cameraName)
+{
+    return "MainWindow Calibrator " + quotedArgument("Folder2SaveHint=" + folder) + " " +
+           quotedArgument("FileName2Save=" + calibrationName(cameraName) + ".cam");
+}
+
+void readCalibrationFiles(const std::string& folder, std::map<std::string, Tarnel::Camera>& cameras)
+{
+    const QDir dir(QString::fromLocal8Bit(folder.c_str()), "*.cam", QDir::Name | QDir::IgnoreCase, QDir::Files);
+    if (!dir.exists())
+        return;
+    for (const QFileInfo& file : dir.entryInfoList()) {
+        if (file.suffix() != "cam")
+            continue;
+        const std::string name = file.completeBaseName().toLocal8Bit().toStdString();
+        Tarnel::Camera& known = cameras[name];
+        if (known.isValid())
+            continue;
+        Tarnel::Config store;
+        store.ParseFile(file.filePath().toLocal8Bit().toStdString());
+        const VecParament<double> parameters = listOf(store, name + ".Paraments");
+        if (parameters.size() == 6 || parameters.size() == 11)
+            known = Tarnel::Camera(parameters);
+    }
+}

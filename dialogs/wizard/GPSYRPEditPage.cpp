@@ -1,0 +1,311 @@
+#include "dialogs/wizard/GPSYRPEditPage.h"
+
+#include "dialogs/wizard/Calibration.h"
+#include "dialogs/wizard/ImageBrowsePage.h"
+#include "dialogs/wizard/NewWidzard.h"
+#include "framework/commands/Commands.h"
+#include "framework/config/Config.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/frame/OrvaneLog.h"
+#include "project/project/OrvaneProject.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr int fieldCount = 11;
+constexpr int columnCount = 15;
+// A sigma the frame does not give: "unknown".
+constexpr double unknownSigma = 1e100;
+
+struct FieldPlace {
+    const char* name;
+    int row;
+    int column;
+};
+
+// The order of a camera's parameter list: 6 make a pinhole camera, 11 an
+// OpenCV camera with distortion.
+const FieldPlace fieldPlaces[fieldCount] = {
+    {"width", 0, 0}, {"height", 0, 2}, {"fx", 1, 0}, {"fy", 1, 2}, {"cx", 1, 4}, {"cy", 1, 6},
+    {"k1", 2, 0},    {"k2", 2, 2},     {"p1", 2, 4}, {"p2", 2, 6}, {"k3", 2, 8},
+};
+
+QString fieldText(double value)
+{
+    return QString("%1").arg(value, 0, 'g', 6);
+}
+
+}  // namespace
+
+GPSYRPEditPage::GPSYRPEditPage(QWidget* parent)
+    : ProjectWizardPage(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+
+    cameraRow = new QHBoxLayout;
+    useExifBox = new QCheckBox(tr("Use EXIF camera model"), this);
+    cameraCombo = new QComboBox(this);
+    cameraRow->addWidget(useExifBox);
+    cameraRow->addWidget(cameraCombo, 1);
+    connect(useExifBox, &QCheckBox::toggled, this, &GPSYRPEditPage::camUseExifToggled);
+    connect(cameraCombo, &QComboBox::textActivated, this, &GPSYRPEditPage::camActivatedSlot);
+
+    auto* grid = new QGridLayout;
+    for (const FieldPlace& place : fieldPlaces) {
+        paramNames.push_back(place.name);
+        auto* field = new QLineEdit(this);
+        paramEdits.push_back(field);
+        grid->addWidget(new QLabel(paramNames.back() + ":", this), place.row, place.column);
+        grid->addWidget(field, place.row, place.column + 1);
+        // Numbers in the C form, whatever the user's locale.
+        auto* validator = new QDoubleValidator(this);
+        validator->setLocale(QLocale::c());
+        field->setValidator(validator);
+        field->setText("0");
+    }
+    paramEdits[0]->setEnabled(false);
+    paramEdits[1]->setEnabled(false);
+
+    table = new QTableWidget(this);
+    connect(table, &QTableWidget::cellChanged, this, &GPSYRPEditPage::cellChangedSlot);
+
+    layout->addWidget(table);
+    layout->addLayout(cameraRow);
+    layout->addLayout(grid);
+    useExifBox->setChecked(false);
+}
+
+GPSYRPEditPage::~GPSYRPEditPage() = default;
+
+int GPSYRPEditPage::nextId() const
+{
+    return NewWidzard::OptionsPage;
+}
+
+std::vector<SPtr<OrvaneFrame>> GPSYRPEditPage::datasetFrames()
+{
+    std::vector<SPtr<OrvaneFrame>> all;
+    auto* images = qobject_cast<ImageBrowsePage*>(wizard()->page(NewWidzard::ImagePage));
+    std::vector<SPtr<Tarnel::MapFrame>> read;
+    if (!images || !images->dataset || !images->dataset->frames(read))
+        return all;
+    for (const auto& frame : read)
+        if (auto orvane = std::dynamic_pointer_cast<OrvaneFrame>(frame))
+            all.push_back(orvane);
+    return all;
+}
+
+void GPSYRPEditPage::camUseExifToggled(bool checked)
+{
+    cameraCombo->setVisible(checked);
+    for (int i = 2; i < fieldCount; ++i)
+        paramEdits[i]->setEnabled(!checked);
+}
+
+void GPSYRPEditPage::showParameters(const std::vector<double>& parameters)
+{
+    for (int i = 0; i < fieldCount; ++i)
+        paramEdits[i]->setText(i < int(parameters.size()) ? fieldText(parameters[i]) : QString("0"));
+}
+
+void GPSYRPEditPage::camActivatedSlot(QString camActivated)
+{
+    const Tarnel::Camera& camera = knownCameras[camActivated.toLocal8Bit().toStdString()];
+    if (!camera.isValid())
+        return;
+    cameraParams = camera.parameters();
+    showParameters(cameraParams);
+}
+
+void GPSYRPEditPage::cellChangedSlot(int row, int col)
+{
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item)
+        return;
+    bool number = true;
+    if (col > 1)
+        item->text().toDouble(&number);
+    item->setData(Qt::BackgroundRole, number ? QColor(0, 255, 0) : QColor(255, 0, 0));
+}
+
+int GPSYRPEditPage::loadCameras()
+{
+    readCalibrationFiles(calibrationFolder(), knownCameras);
+    const QIcon icon(
+        QString::fromLocal8Bit(Tarnel::Config::Instance().GetString("MainWindow.IconFolder", "").c_str()) +
+        "/image.png");
+    // Rebuilt on every entry: the images may have changed since the last.
+    cameraCombo->clear();
+    for (const auto& known : knownCameras)
+        cameraCombo->addItem(icon, QString::fromLocal8Bit(known.first.c_str()));
+    return 0;
+}
+
+void GPSYRPEditPage::guessCamera()
+{
+    // The picture is read for its size only; the frame need not keep it.
+    const Tarnel::GImage picture = frames.front()->image(0, 0);
+    frames.front()->call("ReleaseImage", nullptr);
+    const double w = picture.cols, h = picture.rows;
+    cameraParams = {w, h, 0.6 * w, 0.6 * w, 0.5 * w, 0.5 * h};
+    showParameters(cameraParams);
+}
+
+void GPSYRPEditPage::showCameraCountBox()
+{
+    QStringList names;
+    for (const auto& camera : frameCameras)
+        names << QString::fromLocal8Bit(camera.first.c_str());
+    QMessageBox::warning(this, tr("Several cameras"),
+                         tr("The images come from %1 cameras (%2). A project takes the images of one camera only: "
+                            "please go back and delete the others.")
+                             .arg(names.size())
+                             .arg(names.join(", ")));
+}
+
+void GPSYRPEditPage::initializePage()
+{
+    cameraParams.clear();
+    frames = datasetFrames();
+    if (frames.empty())
+        return;
+
+    frameCameras.clear();
+    for (const auto& frame : frames)
+        frameCameras.try_emplace(frame->_cameraName, frame->_camera);
+    if (frameCameras.size() != 1) {
+        orvaneLog().stream << "Camera number are not one!\n";
+        showCameraCountBox();
+        return;
+    }
+
+    knownCameras = frameCameras;
+    loadCameras();
+
+    const std::string name = frameCameras.begin()->first;
+    const Tarnel::Camera camera = frameCameras.begin()->second;
+    // A calibration file is named after the camera made safe as a file name.
+    const std::string fileName = calibrationName(name);
+    const auto file = knownCameras.find(fileName);
+    const Tarnel::Camera calibrated = file == knownCameras.end() ? Tarnel::Camera() : file->second;
+    if (camera.isValid()) {
+        // The images bring their own calibration: show it rather than a guess.
+        cameraParams = camera.parameters();
+        showParameters(cameraParams);
+        useExifBox->setChecked(false);
+    } else if (calibrated.isValid()) {
+        useExifBox->setChecked(true);
+        const QString listed = QString::fromLocal8Bit(fileName.c_str());
+        camActivatedSlot(listed);
+        cameraCombo->setCurrentIndex(cameraCombo->findText(listed));
+    } else {
+        guessCamera();
+        useExifBox->setChecked(false);
+        cameraCombo->hide();
+        std::cerr << "No calibration data for camera " << name << ", please calibrate it first!\n";
+        const QString text = "No calibration data for camera " + QString::fromLocal8Bit(name.c_str()) +
+                             ". Would you like to calibrate it now?";
+        if (QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::NoButton) == QMessageBox::Yes)
+            Tarnel::Commands::Instance().Call(calibrationCommand(calibrationFolder(), name));
+    }
+    fillTable();
+}
+
+QTableWidgetItem* GPSYRPEditPage::setTextCell(int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    item->setText(text);
+    return item;
+}
+
+QTableWidgetItem* GPSYRPEditPage::setNumberCell(int row, int column, double value)
+{
+    return setTextCell(row, column, QString("%1").arg(value, 0, 'g', 13));
+}
+
+void GPSYRPEditPage::fillTable()
+{
+    const QSignalBlocker quiet(table);
+    table->clear();
+    table->setRowCount(int(frames.size()));
+    table->setColumnCount(columnCount);
+    table->setHorizontalHeaderLabels({tr("ImageFile"), tr("DataTime"), tr("Longtitude"), tr("Latitude"),
+                                      tr("Altitude"), tr("HorizonSigma"), tr("VerticalSigma"),
+                                      tr("RelativeHeight"), tr("RelativeHeightSigma"), tr("Pitch"), tr("Yaw"),
+                                      tr("Roll"), tr("PitchSigma"), tr("YawSigma"), tr("RollSigma")});
+    for (int row = 0; row < int(frames.size()); ++row) {
+        OrvaneFrame& frame = *frames[row];
+        // The file and time are shown, not edited: the cells look disabled.
+        setTextCell(row, 0, QFileInfo(QString::fromLocal8Bit(frame._imagePath.c_str())).baseName())
+            ->setFlags(Qt::ItemIsEditable);
+        setTextCell(row, 1, QString::number(frame._timestamp, 'f', 10))->setFlags(Qt::ItemIsEditable);
+
+        // Each getter fills only what the frame's record holds.
+        Point3d position, positionSigma(unknownSigma, unknownSigma, unknownSigma), attitude,
+            attitudeSigma(unknownSigma, unknownSigma, unknownSigma);
+        Point2d height(0, unknownSigma);
+        frame.lonLatAlt(position, 0);
+        frame.lonLatAltSigma(positionSigma, 0);
+        frame.height(height, 0);
+        frame.pitchYawRoll(attitude, 0);
+        frame.PYRSigma(attitudeSigma, 0);
+        const double values[] = {position.x,      position.y,      position.z,      positionSigma.x,
+                                 positionSigma.z, height.x,        height.y,        attitude.x,
+                                 attitude.y,      attitude.z,      attitudeSigma.x, attitudeSigma.y,
+                                 attitudeSigma.z};
+        for (int i = 0; i < 13; ++i)
+            setNumberCell(row, i + 2, values[i]);
+    }
+    table->resizeColumnsToContents();
+}
+
+bool GPSYRPEditPage::validatePage()
+{
+    if (frameCameras.size() > 1) {
+        showCameraCountBox();
+        return false;
+    }
+    std::vector<double> values;
+    for (QLineEdit* field : paramEdits)
+        values.push_back(field->text().toDouble());
+    double distortion = 0;
+    for (int i = 6; i < fieldCount; ++i)
+        distortion += std::abs(values[i]);
+    cameraParams = distortion >= 1e-6 ? values : std::vector<double>(values.begin(), values.begin() + 6);
+
+    const std::vector<SPtr<OrvaneFrame>> all = datasetFrames();
+    const Tarnel::Camera camera(cameraParams);
+    if (all.empty() || !camera.isValid())
+        return false;
+    const std::string chosenName = cameraCombo->currentText().toLocal8Bit().toStdString();
+    for (const auto& frame : all) {
+        frame->_camera = camera;
+        if (useExifBox->isChecked())
+            frame->_cameraName = chosenName;
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Page 2: the camera of an image project and each image's GPS and attitude.
+// On entry the page gathers the cameras of the loaded frames. One camera
+// whose model is not valid takes its calibration file when there is one;
+// without one the page guesses a pinhole camera from the first image and
+// offers to run the calibration program. A camera that is valid shows its
+// own parameters. Below the parameter fields a table lists every frame.
+// Next builds one camera from the fields and gives it to every frame.
+
+#include "dialogs/wizard/ProjectWizardPage.h"
+#include "framework/camera/Camera.h"
+#include "framework/core/SPtr.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class OrvaneFrame;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QTableWidget;
+class QTableWidgetItem;
+
+class GPSYRPEditPage : public ProjectWizardPage {
+    Q_OBJECT
+public:
+    explicit GPSYRPEditPage(QWidget* parent);
+    ~GPSYRPEditPage() override;
+
+    void initializePage() override;
+    // False, without a message, when the fields make no valid camera; false
+    // with a box when the frames come from more than one camera.
+    bool validatePage() override;
+    int nextId() const override;
+
+    QTableWidgetItem* setNumberCell(int row, int column, double value);
+    QTableWidgetItem* setTextCell(int row, int column, const QString& text);
+
+public slots:
+    void camUseExifToggled(bool checked);
+    void camActivatedSlot(QString camActivated);
+    // Colours an edited cell: green for a number, red for anything else.
+    // The frames never take the table's values.
+    void cellChangedSlot(int row, int col);
+    // Fills the camera list from the frames' cameras and the calibration
+    // files. Always 0.
+    int loadCameras();
+
+private:
+    std::vector<SPtr<OrvaneFrame>> datasetFrames();
+    // The pinhole guess from the first frame's picture size.
+    void guessCamera();
+    void showParameters(const std::vector<double>& parameters);
+    void fillTable();
+    void showCameraCountBox();
+
+    std::vector<double> cameraParams;
+    std::vector<SPtr<OrvaneFrame>> frames;
+    std::map<std::string, Tarnel::Camera> frameCameras;
+    std::map<std::string, Tarnel::Camera> knownCameras;
+    QTableWidget* table;
+    QHBoxLayout* cameraRow;
+    QCheckBox* useExifBox;
+    QComboBox* cameraCombo;
+    std::vector<QString> paramNames;
+    std::vector<QLineEdit*> paramEdits;
+};

@@ -1,0 +1,171 @@
+#include "dialogs/wizard/ImageBrowsePage.h"
+
+#include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/wizard/DatasetLoading.h"
+#include "dialogs/wizard/NewWidzard.h"
+#include "framework/config/Config.h"
+#include "framework/dataset/DatasetFactory.h"
+#include "project/dataset/DatasetImages.h"
+#include "project/files/SaveFile.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/project/OrvaneProject.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The folder a set of images is named after: the image's own folder, or
+// the one above it when the images lie in a folder named "images".
+struct ImageFolder {
+    QString name;
+    QString parentOfImages;  // set only for an "images" folder
+};
+
+ImageFolder imageFolderOf(const QString& imagePath)
+{
+    QDir folder(QDir::cleanPath(QFileInfo(imagePath).absolutePath()));
+    ImageFolder found{folder.dirName(), QString()};
+    if (found.name == "images" && folder.cdUp()) {
+        found.name = folder.dirName();
+        found.parentOfImages = folder.absolutePath();
+    }
+    return found;
+}
+
+std::vector<SPtr<Tarnel::MapFrame>> asMapFrames(const std::vector<SPtr<OrvaneFrame>>& frames)
+{
+    return std::vector<SPtr<Tarnel::MapFrame>>(frames.begin(), frames.end());
+}
+
+}  // namespace
+
+ImageBrowsePage::ImageBrowsePage(QWidget* parent)
+    : ProjectWizardPage(parent)
+{
+    setTitle(tr("2. Add some images."));
+    auto* add = new QPushButton(tr("Add Image"), this);
+    auto* remove = new QPushButton(tr("Delete Image"), this);
+    frameList = new OrvaneFrameListWidget(this, {});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frameList);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+
+    connect(add, &QPushButton::clicked, this, &ImageBrowsePage::addImageSlot);
+    connect(remove, &QPushButton::clicked, this, &ImageBrowsePage::deleteImageSlot);
+}
+
+ImageBrowsePage::~ImageBrowsePage() = default;
+
+int ImageBrowsePage::nextId() const
+{
+    return NewWidzard::CameraPage;
+}
+
+void ImageBrowsePage::addImageSlot()
+{
+    const QString start = QString::fromLocal8Bit(project()->projectFolder().c_str());
+    const QString filter = "Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);";
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Selecting images.\n"), start, filter);
+    if (files.size() > 2)
+        loadImages(files);
+}
+
+void ImageBrowsePage::deleteImageSlot()
+{
+    frameList->removeSelected();
+    keepListedFrames();
+}
+
+void ImageBrowsePage::keepListedFrames()
+{
+    if (auto images = std::dynamic_pointer_cast<DatasetImages>(dataset))
+        images->keepFrames(asMapFrames(frameList->frames()));
+}
+
+bool ImageBrowsePage::autoSetProjectFromImages(QStringList fileList)
+{
+    SPtr<OrvaneProject> made = project();
+    if (!made->projectName().empty())
+        return true;
+    if (fileList.isEmpty())
+        return false;
+    QString name;
+    for (const QString& path : fileList) {
+        const ImageFolder folder = imageFolderOf(path);
+        if (!folder.parentOfImages.isEmpty())
+            made->projectFolder() = folder.parentOfImages.toLocal8Bit().toStdString();
+        if (name.isEmpty())
+            name = folder.name;
+    }
+    made->projectName() = name.isEmpty() ? std::string("Untitled") : name.toLocal8Bit().toStdString();
+    if (made->projectFolder().empty())
+        made->projectFolder() = Tarnel::Config::Instance().GetString("MainWindow.CreateFolder", ".") + "/" +
+                                made->projectName();
+    return true;
+}
+
+bool ImageBrowsePage::loadImages(const QStringList& paths)
+{
+    // A second load cannot start while the first waits for its thread.
+    if (paths.isEmpty() || loading_)
+        return false;
+    autoSetProjectFromImages(paths);
+
+    QByteArray list;
+    for (const QString& path : paths) {
+        // A line feed in a file name would split it into two list lines.
+        if (!path.contains('\n'))
+            list += path.toLocal8Bit() + '\n';
+    }
+    const QString listFile = QDir::tempPath() + "/" + imageFolderOf(paths.last()).name + ".imgs";
+    if (!replaceFileContents(listFile, list))
+        return false;
+
+    QProgressDialog progress(tr("Loading images ..."), tr("Cancel"), 0, 1000, this);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    auto loaded = std::dynamic_pointer_cast<OrvaneDataset>(Tarnel::DatasetFactory::Instance().Create("images.imgs"));
+    if (!loaded)
+        return false;
+    loading_ = true;
+    const bool opened = openShowingProgress(loaded, listFile.toLocal8Bit().toStdString(), progress);
+    loading_ = false;
+    progress.close();
+
+    std::vector<SPtr<Tarnel::MapFrame>> read;
+    if (!opened || !loaded->frames(read))
+        return false;
+    std::vector<SPtr<OrvaneFrame>> frames;
+    for (const auto& frame : read)
+        if (auto orvane = std::dynamic_pointer_cast<OrvaneFrame>(frame))
+            frames.push_back(orvane);
+    frameList->clear();
+    frameList->addFrames(frames);
+    dataset = loaded;
+    project()->setDataset(loaded);
+    // Cancelling the thumbnails leaves some frames out of the list.
+    keepListedFrames();
+    return true;
+}
+
+bool ImageBrowsePage::validatePage()
+{
+    if (frameList->count() > 2) {
+        project()->projectType() = "Images";
+        return true;
+    }
+    setTitle(tr("At least add 3 images."));
+    QMessageBox::information(nullptr, tr("New Project Help"), tr("At least add 3 images!"));
+    return false;
+}

@@ -1,0 +1,188 @@
+// The program's option window: its language list, the commands its Apply
+// sends and the settings file it writes.
+
+#include "dialogs/options/GLobalOptionWidget.h"
+#include "dialogs/settings/SettingBaseWidget.h"
+#include "framework/config/Config.h"
+#include "tests/dialogs/DialogTesting.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/ModalCloser.h"
+
+#include <QComboBox>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace orvane::test;
+
+namespace {
+
+class GlobalOptions : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        std::filesystem::create_directories(userFolder);
+        std::filesystem::create_directories(translations);
+        for (const char* name : {"orvane_English.qm", "orvane_\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87.qm"})
+            writeFile(translations + "/" + name, "");
+        store.Insert("MainWindow.UserFolder", userFolder);
+        store.Insert("MainWindow.TransFolder", translations);
+        recorder();
+    }
+
+    static CommandRecorder& recorder() { return CommandRecorder::instance(); }
+
+    static SettingBaseWidget* row(QWidget& window, int index)
+    {
+        return window.findChildren<SettingBaseWidget*>().at(index);
+    }
+
+    std::string text(const std::string& key)
+    {
+        std::lock_guard<std::mutex> lock(store.dataMutex);
+        const auto found = store.textTable.find(key);
+        return found == store.textTable.end() ? "<none>" : found->second;
+    }
+
+    Tarnel::Config& store = Tarnel::Config::Instance();
+    const std::string userFolder = tempDir() + "/user";
+    const std::string translations = tempDir() + "/trans";
+    const std::string settings = userFolder + "/settings.cfg";
+};
+
+}  // namespace
+
+TEST(LanguageList, NamesOfTheTranslationFiles)
+{
+    guiApp();
+    const std::string folder = tempDir() + "/trans";
+    Tarnel::Config::Instance().Insert("MainWindow.TransFolder", folder);
+    EXPECT_TRUE(GLobalOptionWidget::languageList().isEmpty()) << "no folder, no languages";
+
+    std::filesystem::create_directories(folder + "/extra.qm");
+    for (const char* name : {"orvane_b.qm", "orvane_A.qm", "notes.txt", "x.y.qm", "orvane_orvane_C.qm", "D.QM"})
+        writeFile(folder + "/" + name, "");
+    EXPECT_EQ(GLobalOptionWidget::languageList(), (QStringList{"extra", "A", "b", "C", "x"}));
+}
+
+TEST_F(GlobalOptions, RowsAndButtons)
+{
+    GLobalOptionWidget window(nullptr);
+    EXPECT_EQ(window.windowTitle(), "Orvane Options");
+    ASSERT_EQ(window.findChildren<SettingBaseWidget*>().size(), 4);
+    const std::vector<std::string> keys = {"MainWindow.Language", "MainWindow.MapType", "MainWindow.DefaultZoom",
+                                           "MainWindow.MapCacheSize"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(row(window, i)->key(), keys[i]);
+    auto* languages = row(window, 0)->findChild<QComboBox*>();
+    ASSERT_EQ(languages->count(), 2);
+    EXPECT_EQ(languages->itemText(0), "English");
+    auto* maps = row(window, 1)->findChild<QComboBox*>();
+    ASSERT_EQ(maps->count(), 9);
+    EXPECT_EQ(maps->itemText(0), "GoogleHybridChina");
+    EXPECT_EQ(maps->itemText(8), "BingSatellite");
+    auto* zoom = row(window, 2)->findChild<QSlider*>();
+    EXPECT_EQ(zoom->minimum(), 1);
+    EXPECT_EQ(zoom->maximum(), 18);
+    auto* cache = row(window, 3)->findChild<QSlider*>();
+    EXPECT_EQ(cache->minimum(), 50);
+    EXPECT_EQ(cache->maximum(), 1024);
+    EXPECT_EQ(cache->value(), 200);
+}
+
+TEST_F(GlobalOptions, ApplySendsTheStoresValuesAndSavesTheSettings)
+{
+    // The start-up values the command line sets, which the file must not keep.
+    std::string program = tempDir() + "/bin/orvane";
+    char* argv[] = {program.data(), nullptr};
+    testing::internal::CaptureStdout();
+    store.ParseMain(1, argv);
+    testing::internal::GetCapturedStdout();
+    store.Insert("MainWindow.MapType", "OpenStreetMap");
+
+    GLobalOptionWidget window(nullptr);
+    window.show();
+    EXPECT_EQ(row(window, 1)->findChild<QComboBox*>()->currentText(), "GoogleHybridChina");
+    row(window, 3)->findChild<QSlider*>()->setValue(512);
+    EXPECT_EQ(text("MainWindow.MapCacheSize"), "512") << "written at once";
+    row(window, 0)->findChild<QComboBox*>()->setCurrentIndex(1);
+
+    clickButton(&window, "Apply");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(recorder().lines(),
+              (std::vector<std::string>{"MainWindow SetLanguage \xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87",
+                                        "Visualizer SetMapType OpenStreetMap"}));
+    EXPECT_EQ(readFile(settings), "MainWindow.Language = \xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87\n"
+                                  "MainWindow.MapCacheSize = 512\n"
+                                  "MainWindow.MapType = OpenStreetMap\n"
+                                  "MainWindow.TransFolder = " + translations + "\n"
+                                  "MainWindow.UserFolder = " + userFolder + "\n");
+}
+
+TEST_F(GlobalOptions, CancelKeepsEditsForALaterApply)
+{
+    {
+        GLobalOptionWidget window(nullptr);
+        window.show();
+        row(window, 1)->findChild<QComboBox*>()->setCurrentText("GoogleMap");
+        EXPECT_EQ(text("MainWindow.MapType"), "GoogleMap");
+        clickButton(&window, "Cancel");
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_TRUE(recorder().lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(settings));
+
+    GLobalOptionWidget later(nullptr);
+    clickButton(&later, "Apply");
+    ASSERT_EQ(recorder().lines().size(), 2u);
+    EXPECT_EQ(recorder().lines()[0], "MainWindow SetLanguage English");
+    EXPECT_EQ(recorder().lines()[1], "Visualizer SetMapType GoogleMap");
+    EXPECT_NE(readFile(settings).find("MainWindow.MapType = GoogleMap\n"), std::string::npos);
+}
+
+TEST_F(GlobalOptions, ResetGoesToTheDefaultsWithoutSendingOrSaving)
+{
+    store.Insert("MainWindow.Language", "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87");
+    store.Insert("MainWindow.MapType", "GaoDeMap");
+    store.Insert("MainWindow.DefaultZoom", "12");
+    store.Insert("MainWindow.MapCacheSize", "700");
+    GLobalOptionWidget window(nullptr);
+    window.show();
+    clickButton(&window, "Reset");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(text("MainWindow.Language"), "English");
+    EXPECT_EQ(text("MainWindow.MapType"), "GoogleHybridChina");
+    EXPECT_EQ(text("MainWindow.DefaultZoom"), "18");
+    EXPECT_EQ(text("MainWindow.MapCacheSize"), "200");
+    EXPECT_TRUE(recorder().lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(settings));
+}
+
+TEST_F(GlobalOptions, WithoutTranslationsTheLanguageRowStaysEmpty)
+{
+    store.Insert("MainWindow.TransFolder", tempDir() + "/nowhere");
+    store.Insert("MainWindow.Language", "English");
+    GLobalOptionWidget window(nullptr);
+    EXPECT_EQ(row(window, 0)->findChild<QComboBox*>()->count(), 0);
+    clickButton(&window, "Reset");
+    clickButton(&window, "Apply");
+    EXPECT_EQ(text("MainWindow.Language"), "English");
+    ASSERT_FALSE(recorder().lines().empty());
+    EXPECT_EQ(recorder().lines()[0], "MainWindow SetLanguage English");
+}
+
+TEST_F(GlobalOptions, AFailedSaveIsShownAndTheWindowStays)
+{
+    std::filesystem::create_directory(settings);
+    GLobalOptionWidget window(nullptr);
+    window.show();
+    ModalCloser closer;
+    clickButton(&window, "Apply");
+    ASSERT_EQ(closer.seen().size(), 1u) << closer.describe().toStdString();
+    EXPECT_TRUE(closer.seen()[0].text.contains(QString::fromStdString(settings))) << closer.describe().toStdString();
+    EXPECT_TRUE(window.isVisible());
+}
