@@ -26,6 +26,16 @@ const SharedRegistry& sharedRegistry()
     return registry;
 }
 
+bool isLanguageFunction(CommandFunction function)
+{
+    for (CommandFunction own : {&Commands::BuiltinCommand, &ConfigLanguage::CollectLine, &ConfigLanguage::BeginFunction,
+                                &ConfigLanguage::EndFunction, &ConfigLanguage::BeginIf, &ConfigLanguage::Else,
+                                &ConfigLanguage::EndIf, &ConfigLanguage::CallFunction})
+        if (function == own)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void AppendCallback(CommandTable& table, const std::string& command, CommandFunction function,
@@ -60,6 +70,18 @@ bool Commands::Call(const std::string& command, const std::string& parameters)
     }
     for (const CallbackInfoStruct& callback : callbacks)
         callback.function(callback.object, command, parameters);
+    return true;
+}
+
+bool Commands::IsLanguageCommand(const std::string& command)
+{
+    std::lock_guard<std::mutex> lock(table->mutex);
+    const auto found = table->values.find(command);
+    if (found == table->values.end())
+        return false;
+    for (const CallbackInfoStruct& callback : found->second)
+        if (!isLanguageFunction(callback.function))
+            return false;
     return true;
 }
 

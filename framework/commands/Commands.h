@@ -50,6 +50,11 @@ public:
     // parameter text.
     bool Call(const std::string& line);
 
+    // True when every callback of the command belongs to the configuration
+    // language itself: its blocks, its built-ins and the functions scripts
+    // define. These are all a file someone else wrote may run.
+    bool IsLanguageCommand(const std::string& command);
+
     // "include", "parse", "echo", "GetVar", "GetInt", "GetDouble",
     // "GetString", acting on the store given as object, or, within a parse
     // of a private store, on that store.

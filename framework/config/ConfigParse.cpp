@@ -305,12 +305,19 @@ bool Config::ParseLine(const std::string& line)
         return false;
     while (end < text.size() && isConfigSpace(text[end]))
         ++end;
-    if (commands.Call(command, text.substr(end)))
+    // A file someone else wrote may use the language, but no command of the
+    // program: those act on the window, the engine or the shell.
+    const bool mayRun = !ParseScope::inPrivateParse() || commands.IsLanguageCommand(command);
+    if (mayRun && commands.Call(command, text.substr(end)))
         return true;
     if (ParseScope::inPrivateParse() && commands.language->CallPrivateFunction(command))
         return true;
     if (SetVar(text))
         return true;
+    if (!mayRun && commands.table->Exist(command)) {
+        WriteError("Refused \"" + text + "\": a project, dataset or calibration file runs no command of the program.\n");
+        return false;
+    }
     WriteError("? GUI_impl::ParseLine: Unknown command \"" + command + "\" or invalid assignment.\n");
     return false;
 }

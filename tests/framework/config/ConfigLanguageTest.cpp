@@ -294,7 +294,7 @@ TEST(ConfigLanguage, SystemRunsOnlyForTheProcessWideStore)
     EXPECT_FALSE(std::ifstream(marker).good());
     EXPECT_EQ(std::count(output.err.begin(), output.err.end(), '\n'), 3) << output.err;
     EXPECT_EQ(output.err.substr(0, output.err.find('\n') + 1),
-              "Refused \"system exit 3\": shell commands run only from the program's own configuration.\n");
+              "Refused \"system exit 3\": a project, dataset or calibration file runs no command of the program.\n");
 
     // Its function ended with its parse.
     testing::internal::CaptureStderr();

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,37 @@ TEST(PrivateParse, BlocksFunctionsAndIncludesStayInTheStore)
     // process-wide store.
     runScript(global, "if 1\nown = 1\nendif\n");
     EXPECT_EQ(global.textTable["own"], "1");
+}
+
+// The window's, the visualizer's and the shell's commands run programs,
+// export files and move the view: none of them may be reached from a file
+// someone sent, directly or through a function it calls.
+TEST(PrivateParse, RunsNoCommandOfTheProgram)
+{
+    static std::vector<std::string> calls;
+    calls.clear();
+    Tarnel::Commands::Instance().RegisterCommand(
+        "MainWindow", [](void*, std::string, std::string parameters) { calls.push_back(parameters); }, nullptr);
+    Config& global = Config::Instance();
+    runScript(global, "function calibrate\nMainWindow Calibrator x\nendfunction\n");
+    const std::string marker = tempDir() + "/ran";
+
+    Config project;
+    const auto output = runScript(project,
+                                  "MainWindow Export /tmp/x.ply\n"
+                                  "system touch " + marker + "\n"
+                                  "calibrate\n"
+                                  "if 1\nMainWindow Exit\nendif\n"
+                                  "kept = 1\n");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(std::ifstream(marker).good());
+    EXPECT_EQ(textsOf(project)["kept"], "1");
+    EXPECT_NE(output.err.find("Refused \"MainWindow Export /tmp/x.ply\""), std::string::npos) << output.err;
+    EXPECT_NE(output.err.find("Refused \"MainWindow Calibrator x\""), std::string::npos) << output.err;
+
+    // The program's own configuration still reaches them.
+    runScript(global, "MainWindow Open a.orv\ncalibrate\n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"Open a.orv", "Calibrator x"}));
 }
 
 TEST(PrivateParse, FunctionsEndWithTheParseAndNeverReplaceACommand)
