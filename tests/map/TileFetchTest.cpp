@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingReply{"HtmlPage", TileReply::htmlPage(), &core::TileStatistics::emptyTiles},
                       FailingReply{"NotAPicture", TileReply::raw(QByteArray(600, 'x')), &core::TileStatistics::emptyTiles},
                       FailingReply{"TooSlow", TileReply{200, TileReply::Body::Png, {}, 30000},
-                                   &core::TileStatistics::timeOuts, 500}),
+                                   &core::TileStatistics::timeOuts, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)

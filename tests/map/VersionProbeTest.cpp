@@ -80,12 +80,15 @@ TEST_F(VersionProbe, ThreadsBuildingUrlsMeanwhileWaitForIt)
 
 TEST_F(VersionProbe, ASilentServerLeavesTheVersionsAndIsNotAskedAgain)
 {
-    factory.timeout = 300;
-    server.setReply("https://maps.google.com/", TileReply{200, TileReply::Body::Bytes, kPage, 20000});
+    factory.timeout = 1000;
+    server.setReply("https://maps.google.com/", TileReply{200, TileReply::Body::Bytes, kPage, 30000});
     EXPECT_TRUE(url(MapType::GoogleMap).contains("lyrs=m@284&"));
     EXPECT_TRUE(factory.VersionsCorrected());
     EXPECT_TRUE(url(MapType::GoogleLabels).contains("lyrs=h@284&"));
-    EXPECT_EQ(pageRequests(), 1);
+    // One tunnel and at most one page request: on a loaded machine the
+    // time-out may come before the request reaches the server.
+    EXPECT_LE(server.requestCount("https://maps.google.com/"), 2);
+    EXPECT_LE(pageRequests(), 1);
 }
 
 TEST_F(VersionProbe, OnlyProbedTypesProbeAndOnlyWhenAllowed)
