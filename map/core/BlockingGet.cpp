@@ -1,0 +1,59 @@
+#include "map/core/BlockingGet.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace core {
+
+namespace {
+
+constexpr int kAbandonPollMs = 25;
+
+}  // namespace
+
+GetResult BlockingGet(const QNetworkRequest& request, const QNetworkProxy& proxy, int timeoutMs,
+                      const std::function<bool()>& abandoned)
+{
+    GetResult result;
+    if (abandoned && abandoned()) {
+        result.outcome = GetResult::Abandoned;
+        return result;
+    }
+
+    QNetworkAccessManager manager;
+    manager.setProxy(proxy);
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    if (abandoned) {
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (abandoned())
+                loop.quit();
+        });
+        poll.start(kAbandonPollMs);
+    }
+
+    QNetworkReply* reply = manager.get(request);
+    deadline.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    if (!reply->isFinished()) {
+        result.outcome = deadline.isActive() ? GetResult::Abandoned : GetResult::TimedOut;
+        reply->abort();
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.outcome = GetResult::Error;
+    } else {
+        result.outcome = GetResult::Ok;
+        result.body = reply->readAll();
+    }
+    // The reply belongs to the manager, which goes with this call.
+    return result;
+}
+
+}  // namespace core

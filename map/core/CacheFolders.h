@@ -1,0 +1,42 @@
+#pragma once
+
+#include "map/core/TileDatabase.h"
+
+#include <QString>
+
+#include <mutex>
+#include <shared_mutex>
+
+namespace core {
+
+// The process-wide cache root: the tile database and, below the root, the
+// folders of the geocoder's small text caches. Made on first use, with the
+// root in the home folder until the application sets its own.
+class CacheFolders {
+public:
+    static CacheFolders* Global();
+
+    // root ends with "/"; the folder names are appended to it as they are.
+    void SetCacheRoot(const QString& root);
+    QString CacheRoot() const;
+
+    // The text of the cached answer up to its first white space; empty when
+    // there is none.
+    QString ReadGeocoderCache(const QString& name) const;
+    QString ReadPlacemarkCache(const QString& name) const;
+    void WriteGeocoderCache(const QString& name, const QString& text) const;
+    void WritePlacemarkCache(const QString& name, const QString& text) const;
+
+    TileDatabase database;
+
+private:
+    CacheFolders();
+
+    mutable std::shared_mutex lock_;
+    QString cacheRoot_;
+    QString routeCacheFolder_;
+    QString geocoderCacheFolder_;
+    QString placemarkCacheFolder_;
+};
+
+}  // namespace core

@@ -1,0 +1,206 @@
+#include "map/core/TileService.h"
+
+#include "map/core/BlockingGet.h"
+#include "map/core/CacheFolders.h"
+#include "map/core/LanguageType.h"
+#include "map/core/ProviderHosts.h"
+#include "map/core/TileImage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+
+#include <cstdlib>
+
+namespace core {
+
+TileService* TileService::Global()
+{
+    // Never destroyed: pool threads may fetch up to the exit.
+    static TileService* const instance = new TileService;
+    return instance;
+}
+
+namespace {
+
+void stopWriter()
+{
+    TileService::Global()->cacheQueue.Stop();
+}
+
+}  // namespace
+
+TileService::TileService()
+{
+    languageCode = LanguageType().Code(LanguageType::PortuguesePortugal);
+    CacheFolders::Global();
+    // The writer thread must end before the process takes down what it
+    // uses: with the application object, or else at exit, before Qt's SQL
+    // statics, which are built here so that they go after the handler runs.
+    QSqlDatabase::drivers();
+    QSqlDatabase::contains(QString());
+    qAddPostRoutine(stopWriter);
+    std::atexit(stopWriter);
+}
+
+TileService::~TileService() = default;
+
+QByteArray TileService::Referrer(MapType::Types type)
+{
+    switch (type) {
+    case MapType::GoogleMap:
+    case MapType::GoogleSatellite:
+    case MapType::GoogleLabels:
+    case MapType::GoogleTerrain:
+    case MapType::GoogleHybrid:
+        return QByteArrayLiteral("https://") + hosts::GoogleMapsHost + '/';
+    case MapType::GaoDeMap:
+    case MapType::GaoDeSatellite:
+        return hosts::GaoDeSite;
+    case MapType::GoogleMapChina:
+    case MapType::GoogleSatelliteChina:
+    case MapType::GoogleLabelsChina:
+    case MapType::GoogleTerrainChina:
+    case MapType::GoogleHybridChina:
+        return hosts::GoogleChinaMapsSite;
+    case MapType::OpenStreetMap:
+    case MapType::OpenStreetOsm:
+        return hosts::OpenStreetMapSite;
+    case MapType::OpenStreetMapSurfer:
+    case MapType::OpenStreetMapSurferTerrain:
+        return hosts::MapSurferSite;
+    case MapType::YahooMap:
+    case MapType::YahooSatellite:
+    case MapType::YahooLabels:
+    case MapType::YahooHybrid:
+        return hosts::YahooSite;
+    case MapType::BingMap:
+    case MapType::BingSatellite:
+    case MapType::BingHybrid:
+        return hosts::BingSite;
+    case MapType::ArcGIS_MapsLT_Map:
+    case MapType::ArcGIS_MapsLT_OrtoFoto:
+    case MapType::ArcGIS_MapsLT_Map_Labels:
+    case MapType::ArcGIS_MapsLT_Map_Hybrid:
+        return hosts::MapsLtSite;
+    case MapType::YandexMapRu:
+        return hosts::YandexSite;
+    case MapType::Statkart_Topo2:
+        return hosts::StatkartSite;
+    default:
+        return {};
+    }
+}
+
+void TileService::Count(Counter counter)
+{
+    std::unique_lock lock(statisticsMutex_);
+    switch (counter) {
+    case NetworkErrors:
+        ++statistics_.networkErrors;
+        break;
+    case EmptyTiles:
+        ++statistics_.emptyTiles;
+        break;
+    case TimeOuts:
+        ++statistics_.timeOuts;
+        break;
+    case FromMem:
+        ++statistics_.tilesFromMem;
+        break;
+    case FromNet:
+        ++statistics_.tilesFromNet;
+        break;
+    case FromDB:
+        ++statistics_.tilesFromDB;
+        break;
+    }
+}
+
+TileStatistics TileService::CopyStatistics() const
+{
+    std::unique_lock lock(statisticsMutex_);
+    return statistics_;
+}
+
+QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, const int& zoom,
+                                  const std::function<bool()>& abandoned)
+{
+    const TileKey key(type, pos, zoom);
+    const bool memory = useMemoryCache;
+    const TileAccess access = accessMode;
+
+    if (memory) {
+        const QByteArray found = FindTile(key);
+        if (!found.isEmpty()) {
+            Count(FromMem);
+            return found;
+        }
+    }
+
+    if (access != TileAccess::Network) {
+        const QByteArray stored = CacheFolders::Global()->database.LoadTile(type, pos, zoom);
+        if (!stored.isEmpty()) {
+            Count(FromDB);
+            if (memory)
+                AddTile(key, stored);
+            return stored;
+        }
+        if (access == TileAccess::DatabaseOnly)
+            return {};
+    }
+
+    const QString url = TileUrl(type, pos, zoom, languageCode);
+    if (url.isEmpty()) {
+        Count(NetworkErrors);
+        return {};
+    }
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("User-Agent", userAgent);
+    request.setRawHeader("Accept", "*/*");
+    const QByteArray referrer = Referrer(type);
+    if (!referrer.isEmpty())
+        request.setRawHeader("Referrer", referrer);
+
+    const GetResult got = BlockingGet(request, Proxy(), timeout, abandoned);
+    switch (got.outcome) {
+    case GetResult::Abandoned:
+        return {};
+    case GetResult::TimedOut:
+        Count(TimeOuts);
+        return {};
+    case GetResult::Error:
+        Count(NetworkErrors);
+        return {};
+    case GetResult::Ok:
+        break;
+    }
+    // An error page or a portal's login form is no tile and is never kept.
+    if (!IsTileImage(got.body)) {
+        Count(EmptyTiles);
+        return {};
+    }
+    Count(FromNet);
+    if (memory)
+        AddTile(key, got.body);
+    if (access != TileAccess::Network)
+        cacheQueue.AddItem(CacheWriteItem(type, pos, got.body, zoom));
+    return got.body;
+}
+
+QString TileService::CacheFile() const
+{
+    return CacheFolders::Global()->database.Directory() + QDir::separator() + TileDatabase::FileName;
+}
+
+bool TileService::ExportCacheTo(const QString& file)
+{
+    return TileDatabase::CopyMissingTiles(CacheFile(), file);
+}
+
+bool TileService::ImportCacheFrom(const QString& file)
+{
+    return TileDatabase::CopyMissingTiles(file, CacheFile());
+}
+
+}  // namespace core

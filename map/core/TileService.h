@@ -1,0 +1,59 @@
+#pragma once
+
+#include "map/core/AllLayersOfType.h"
+#include "map/core/MemoryCache.h"
+#include "map/core/TileAccess.h"
+#include "map/core/TileCacheQueue.h"
+#include "map/core/TileStatistics.h"
+#include "map/core/UrlFactory.h"
+
+
+#include <atomic>
+#include <functional>
+
+#include <mutex>
+
+namespace core {
+
+// The process-wide tile fetcher: memory cache, then tile database, then the
+// tile server, on the calling thread. Made on first use and never
+// destroyed. The settings are atomic: the GUI thread sets them while
+// loader threads read them.
+class TileService : public MemoryCache, public AllLayersOfType, public UrlFactory {
+public:
+    static TileService* Global();
+
+    // The tile's image bytes, or an empty array when it cannot be had.
+    // Waits for the server up to timeout; when abandoned is given and turns
+    // true, gives up at once and counts nothing.
+    QByteArray FetchTile(const MapType::Types& type, const Point& pos, const int& zoom,
+                         const std::function<bool()>& abandoned = {});
+
+    TileStatistics CopyStatistics() const;
+
+    bool ExportCacheTo(const QString& file);
+    bool ImportCacheFrom(const QString& file);
+
+    // Tries per layer made by the loader.
+    std::atomic<int> retries{2};
+    std::atomic<bool> useMemoryCache{true};
+    std::atomic<int> language{38};
+    std::atomic<TileAccess> accessMode{TileAccess::DatabaseAndNetwork};
+    TileCacheQueue cacheQueue;
+
+    // "Referrer" of a tile request; empty when the provider takes none.
+    static QByteArray Referrer(MapType::Types type);
+
+private:
+    TileService();
+    ~TileService() override;
+
+    enum Counter { NetworkErrors, EmptyTiles, TimeOuts, FromMem, FromNet, FromDB };
+    void Count(Counter counter);
+    QString CacheFile() const;
+
+    TileStatistics statistics_;
+    mutable std::mutex statisticsMutex_;
+};
+
+}  // namespace core

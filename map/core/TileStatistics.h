@@ -1,0 +1,16 @@
+#pragma once
+
+namespace core {
+
+// Where tiles came from and how fetches failed.
+struct TileStatistics {
+    int networkErrors = 0;   // server replies that ended with an error
+    int emptyTiles = 0;      // replies without an image: no bytes, or bytes that are no picture
+    int timeOuts = 0;        // requests abandoned at the time-out
+    int runningThreads = 0;  // filled by the loader's snapshot
+    int tilesFromMem = 0;
+    int tilesFromNet = 0;
+    int tilesFromDB = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "map/core/IntSize.h"
+#include "map/core/MapType.h"
+#include "map/core/Point.h"
+#include "map/core/TileStatistics.h"
+#include "map/internals/PixelRect.h"
+#include "map/internals/PointLatLng.h"
+#include "map/internals/PureProjection.h"
+#include "map/internals/RectLatLng.h"
+#include "map/internals/TileTable.h"
+
+#include <QList>
+#include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace internals {
+
+// The signal signature names the map type as "MapType::Types".
+using core::MapType;
+
+// One tile of the view to load, with what the loader needs to fetch it, all
+// taken on the GUI thread when it was queued. Two requests are the same
+// when position and zoom are.
+struct TileRequest {
+    core::Point pos;
+    int zoom = 0;
+    int type = 0;
+    // The tile row that the Pergo service numbers from the south uses this.
+    int maxRow = 0;
+};
+
+inline bool operator==(const TileRequest& a, const TileRequest& b)
+{
+    return a.pos == b.pos && a.zoom == b.zoom;
+}
+
+// The state of one map view and its tile loader.
+//
+// View side: every view operation runs on the thread that drives the view
+// (the GUI thread) and never waits for the network, except ChangeMapType,
+// StopLoading and the destructor, which wait for the runs in progress to
+// end; those give up their fetches at once, so the wait is short.
+//
+// Loader side: each queued request starts one run on the Core's pool (at
+// most 10 threads, at most 5 fetching at once). A run fetches the tile's
+// layers through the tile service and stores the tile in tileTable. Runs
+// read nothing of the view: a request carries its own position, zoom and
+// map type. Every view change that drops the queued requests (zoom, map
+// type, reload, activation, stop) also makes the runs still busy with them
+// give up at their next step, and their tiles are not stored.
+//
+// Signals: OnNeedInvalidation, OnTileLoadComplete and OnTilesStillToLoad
+// come from pool threads as well as from the view's thread; connect to
+// them with the automatic (queued) connection type and keep the slots
+// short, they come once per tile. The other signals come only from the
+// view operations, on the caller's thread. The constructor registers
+// "MapType::Types", "core::Point" and "internals::PointLatLng" for queued
+// connections.
+//
+// Painting reads tiles with tileTable.FindTile, which returns a shared
+// pointer that stays valid while the painter holds it; the table only ever
+// holds tiles of the current zoom.
+class Core : public QObject, public QRunnable {
+    Q_OBJECT
+public:
+    Core();
+    ~Core() override;
+
+    // View.
+    void Activate();
+    void SetPosition(const PointLatLng& point);
+    void CentreOnPosition();
+    void ChangeZoom(const int& newZoom);
+    void RecentreAfterZoom();
+    void ResizeView(const int& width, const int& height);
+    void RecomputeCentreTile();
+    void StartPan(const core::Point& p);
+    void PanTo(const core::Point& p);
+    void PanBy(const core::Point& delta);
+    void EndPan();
+    PointLatLng ViewToLatLng(int x, int y) const;
+    core::Point LatLngToView(const PointLatLng& point) const;
+    int BestZoomForArea(const RectLatLng& area) const;
+    // Waits until the runs in progress have ended before it reloads.
+    void ChangeMapType(const core::MapType::Types& type);
+    RectLatLng ViewArea() const;
+    void Reload();
+    int GoToPlace(const QString& keywords);
+
+    // Loader.
+    void RequestVisibleTiles();
+    void CollectVisibleTiles(QList<core::Point>& list) const;
+    void run() override;
+    core::TileStatistics Statistics();
+    // Drops the queued requests and waits for the runs to end.
+    void StopLoading();
+    void AbortLoading();
+    void UpdateScaleValues();
+
+    // Requests queued and not yet fetching; never negative.
+    int Pending() const { return pending_; }
+    // The tile positions of the current view, as last requested.
+    QList<core::Point> VisibleTiles() const;
+    // View pixels that 100 m, 1 km, 10 km, 100 km, 1000 km and 5000 km span.
+    std::array<int, 6> ScaleValues() const { return scaleValues_; }
+
+    // The fields the map view reads and writes directly (GUI thread only).
+    bool wheelZooming = false;
+    TileTable tileTable;
+    PointLatLng position{0, 0};
+    core::Point viewOffset{0, 0};
+    core::Point centreTile;
+    PixelRect paintTileRect;
+    core::Point pressPoint;
+    bool dragEnabled = true;
+    core::Point movePoint;
+    PointLatLng lastInBoundsPosition{-1, -1};
+    core::Point wheelZoomPoint;
+    int wheelZoomMode = 0;
+    core::IntSize tileSpan;
+    core::Point paintTile;
+    PixelRect viewRegion;
+    int zoom = 0;
+    std::unique_ptr<PureProjection> projection;
+    bool dragging = false;
+    // 0 until the first ChangeMapType: no map type.
+    int mapType = 0;
+    int maxZoom = 21;
+    bool started = false;
+
+signals:
+    void OnCurrentPositionChanged(internals::PointLatLng point);
+    void OnTileLoadComplete();
+    void OnTilesStillToLoad(int number);
+    void OnTileLoadStart();
+    void OnMapDrag();
+    void OnMapZoomChanged();
+    void OnMapTypeChanged(MapType::Types type);
+    void OnEmptyTileError(int zoom, core::Point pos);
+    void OnNeedInvalidation();
+
+private:
+    // Empties the queue and tells the runs busy with dropped requests to
+    // give up.
+    void DropRequests();
+    bool Dropped(quint64 generation) const { return generation_ != generation; }
+    // Waits up to ms, less when the requests of that generation are dropped.
+    void PauseUnlessDropped(quint64 generation, int ms);
+    bool LoadTile(const TileRequest& request, quint64 generation);
+    bool AcquireSlot(std::chrono::milliseconds wait);
+    void ReleaseSlot();
+    void FinishQueue();
+    core::Point ViewCentrePixel() const;
+    // After the offset moved: asks for tiles when the centre tile changed.
+    void FollowOffset(bool movePosition);
+    // Puts the position at the view centre when asked, then repaints.
+    void FinishMove(bool movePosition);
+
+    core::Point positionPixel_{0, 0};
+    core::Point lastCentreTile_;
+    core::Point dragStart_{0, 0};
+    core::IntSize minTile_;
+    core::IntSize maxTile_;
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
+    std::array<int, 6> scaleValues_{};
+
+    QList<core::Point> visibleTiles_;
+    mutable std::mutex visibleTilesMutex_;
+
+    // Guard the queue, the requests in progress, pending_ and generation_.
+    QList<TileRequest> requestQueue_;
+    QList<TileRequest> inProgress_;
+    std::mutex queueMutex_;
+    std::condition_variable droppedCondition_;
+    std::atomic<int> pending_{0};
+    std::atomic<quint64> generation_{0};
+
+    std::atomic<int> runningCount_{0};
+    // At most five runs fetch at once.
+    std::mutex slotsMutex_;
+    std::condition_variable slotFreed_;
+    int freeSlots_ = 5;
+    QThreadPool pool_;
+};
+
+}  // namespace internals

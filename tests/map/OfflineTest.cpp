@@ -1,0 +1,63 @@
+// Working offline: with the tile server gone, what was cached still shows,
+// nothing waits for the network, and tiles that failed load once the
+// server is back.
+
+#include "tests/map/CoreFixture.h"
+
+#include <QElapsedTimer>
+
+using core::MapType;
+using orvane::test::runEventsUntil;
+
+namespace {
+
+class Offline : public orvane::test::CoreTest {};
+
+TEST_F(Offline, CachedTilesShowWithoutTheServerAndFailedOnesLoadWhenItIsBack)
+{
+    service->timeout = 5000;
+    service->retries = 0;
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(waitForTiles(25));
+    const QList<core::Point> cached = core->VisibleTiles();
+    ASSERT_TRUE(runEventsUntil([&] {
+        for (const core::Point& p : cached) {
+            if (database().LoadTile(MapType::OpenStreetMap, p, 5).isEmpty())
+                return false;
+        }
+        return true;
+    }));
+
+    // A later start: nothing in memory, no server.
+    service->SetCapacityMB(0);
+    service->TrimCache();
+    service->SetCapacityMB(22);
+    server.stop();
+    makeCore();
+    QElapsedTimer clock;
+    clock.start();
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(waitForTiles(25));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(service->CopyStatistics().tilesFromDB, 25);
+    EXPECT_EQ(server.requestCount(), 25);
+
+    // Somewhere not cached: every fetch fails at once, none waits out the
+    // time-out.
+    log.clear();
+    clock.restart();
+    core->PanBy({-3000, 0});
+    ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(core->tileTable.Count(), 0);
+    EXPECT_EQ(service->CopyStatistics().networkErrors, 25);
+    EXPECT_EQ(service->CopyStatistics().timeOuts, 0);
+
+    // The server is back: the next view change loads them.
+    ASSERT_TRUE(server.start());
+    core->ResizeView(800, 600);
+    ASSERT_TRUE(waitForTiles(25));
+    EXPECT_EQ(service->CopyStatistics().tilesFromNet, 50);
+}
+
+}  // namespace

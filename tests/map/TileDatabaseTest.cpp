@@ -1,0 +1,221 @@
+// The tile cache database, checked with the sqlite3 program as the
+// independent reader and writer of the same file.
+
+#include "map/core/TileDatabase.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/tileserver/CoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using core::TileDatabase;
+using orvane::test::runCommand;
+
+namespace {
+
+const char* const kStoredSchema[] = {
+    "CREATE TABLE Tiles (id INTEGER NOT NULL PRIMARY KEY, X INTEGER NOT NULL, Y INTEGER NOT NULL, Zoom INTEGER NOT "
+    "NULL, Type INTEGER NOT NULL,Date TEXT)",
+    "CREATE TABLE TilesData (id INTEGER NOT NULL PRIMARY KEY CONSTRAINT fk_Tiles_id REFERENCES Tiles(id) ON DELETE "
+    "CASCADE, Tile BLOB NULL)",
+    "CREATE TRIGGER fki_TilesData_id_Tiles_id BEFORE INSERT ON [TilesData] FOR EACH ROW BEGIN SELECT RAISE(ROLLBACK, "
+    "'insert on table TilesData violates foreign key constraint fki_TilesData_id_Tiles_id') WHERE (SELECT id FROM "
+    "Tiles WHERE id = NEW.id) IS NULL; END",
+    "CREATE TRIGGER fku_TilesData_id_Tiles_id BEFORE UPDATE ON [TilesData] FOR EACH ROW BEGIN SELECT RAISE(ROLLBACK, "
+    "'update on table TilesData violates foreign key constraint fku_TilesData_id_Tiles_id') WHERE (SELECT id FROM "
+    "Tiles WHERE id = NEW.id) IS NULL; END",
+    "CREATE TRIGGER fkdc_TilesData_id_Tiles_id BEFORE DELETE ON Tiles FOR EACH ROW BEGIN DELETE FROM TilesData WHERE "
+    "TilesData.id = OLD.id; END",
+};
+
+class TileDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        orvane::test::coreApp();
+        ASSERT_TRUE(orvane::test::haveProgram("sqlite3")) << "sqlite3 is the oracle of these tests";
+        folder = QString::fromStdString(orvane::test::tempDir()) + "/tiles/";
+    }
+
+    std::string file() const { return (folder + TileDatabase::FileName).toStdString(); }
+    // Runs SQL on the database file with the sqlite3 program.
+    orvane::test::CommandResult sql(const std::string& statements, const std::string& path = {}) const
+    {
+        return runCommand("sqlite3 -batch '" + (path.empty() ? file() : path) + "' \"" + statements + "\" 2>&1");
+    }
+    static QByteArray image(int seed) { return QByteArray("\x89PNG tile ") + QByteArray::number(seed).repeated(20); }
+
+    QString folder;
+};
+
+TEST_F(TileDatabaseTest, SettingAFolderCreatesTheSchemaOnceAndKeepsItAfterwards)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(file())));
+    const auto schema = sql("SELECT sql FROM sqlite_master ORDER BY rowid;");
+    ASSERT_EQ(schema.exitCode, 0) << schema.output;
+    std::string expected;
+    for (const char* statement : kStoredSchema)
+        expected += std::string(statement) + "\n";
+    EXPECT_EQ(schema.output, expected);
+
+    ASSERT_TRUE(db.StoreTile(image(1), 32, {1, 2}, 3));
+    db.SetDirectory(folder);
+    EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(1));
+}
+
+TEST_F(TileDatabaseTest, TilesTravelBetweenProcessesBothWays)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(db.StoreTile(image(7), 1003, {-4, 17}, 11));
+    const auto row = sql("SELECT X, Y, Zoom, Type, hex(Tile), Date FROM Tiles JOIN TilesData USING (id);");
+    ASSERT_EQ(row.exitCode, 0) << row.output;
+    const QStringList fields = QString::fromStdString(row.output).trimmed().split('|');
+    ASSERT_EQ(fields.size(), 6) << row.output;
+    EXPECT_EQ(fields.mid(0, 4), QStringList({"-4", "17", "11", "1003"}));
+    EXPECT_EQ(QByteArray::fromHex(fields.at(4).toLatin1()), image(7));
+    const QDateTime stored = QDateTime::fromString(fields.at(5), Qt::TextDate);
+    EXPECT_TRUE(stored.isValid()) << fields.at(5).toStdString();
+    EXPECT_GE(stored, before);
+
+    const auto inserted = sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (5, 6, 7, 32, 'x'); INSERT INTO "
+                              "TilesData(id, Tile) VALUES (last_insert_rowid(), X'"
+                              + image(9).toHex().toStdString() + "');");
+    ASSERT_EQ(inserted.exitCode, 0) << inserted.output;
+    EXPECT_EQ(db.LoadTile(32, {5, 6}, 7), image(9));
+    EXPECT_TRUE(db.LoadTile(32, {5, 6}, 8).isEmpty());
+    EXPECT_TRUE(db.LoadTile(4, {5, 6}, 7).isEmpty());
+}
+
+TEST_F(TileDatabaseTest, TriggersTieTheImageRowToItsTileRow)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    ASSERT_TRUE(db.StoreTile(image(1), 1, {0, 0}, 1));
+    ASSERT_TRUE(db.StoreTile(image(2), 1, {1, 0}, 1));
+
+    EXPECT_EQ(sql("DELETE FROM Tiles WHERE X = 0; SELECT count(*) FROM TilesData;").output, "1\n");
+    const auto refused = sql("INSERT INTO TilesData(id, Tile) VALUES (999, X'00');");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.output.find("insert on table TilesData violates foreign key constraint fki_TilesData_id_Tiles_id"),
+              std::string::npos)
+        << refused.output;
+}
+
+TEST_F(TileDatabaseTest, WithoutAFolderNothingIsStoredOrFound)
+{
+    TileDatabase db;
+    EXPECT_FALSE(db.StoreTile(image(1), 1, {0, 0}, 1));
+    EXPECT_TRUE(db.LoadTile(1, {0, 0}, 1).isEmpty());
+    db.SetDirectory(folder);
+    EXPECT_TRUE(db.StoreTile(image(1), 1, {0, 0}, 1));
+}
+
+TEST_F(TileDatabaseTest, AFailedStoreReportsFailureAndLeavesNoHalfTile)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    ASSERT_EQ(sql("CREATE TRIGGER full BEFORE INSERT ON TilesData BEGIN SELECT RAISE(ABORT, 'disk full'); END;").exitCode,
+              0);
+    EXPECT_FALSE(db.StoreTile(image(1), 1, {0, 0}, 1));
+    EXPECT_EQ(sql("SELECT count(*) FROM Tiles;").output, "0\n");
+
+    // A file that is no tile cache.
+    const QString other = QString::fromStdString(orvane::test::tempDir()) + "/other/";
+    QDir().mkpath(other + TileDatabase::FileName);
+    TileDatabase broken;
+    broken.SetDirectory(other);
+    EXPECT_FALSE(broken.StoreTile(image(1), 1, {0, 0}, 1));
+    EXPECT_TRUE(broken.LoadTile(1, {0, 0}, 1).isEmpty());
+}
+
+TEST_F(TileDatabaseTest, PurgeRemovesTilesOlderThanTheGivenDays)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    ASSERT_TRUE(db.StoreTile(image(1), 1, {0, 0}, 1));
+    const std::string threeDaysAgo = QDateTime::currentDateTime().addDays(-3).toString(Qt::TextDate).toStdString();
+    const std::string lastYear = QDateTime::currentDateTime().addDays(-400).toString(Qt::TextDate).toStdString();
+    for (const auto& [x, date] : {std::pair{1, threeDaysAgo}, std::pair{2, lastYear}}) {
+        ASSERT_EQ(sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (" + std::to_string(x) + ", 0, 1, 1, '" + date
+                      + "'); INSERT INTO TilesData(id, Tile) VALUES (last_insert_rowid(), X'01');")
+                      .exitCode,
+                  0);
+    }
+
+    db.PurgeOlderThan(5);
+    EXPECT_EQ(sql("SELECT X FROM Tiles ORDER BY X;").output, "0\n1\n");
+    db.PurgeOlderThan(0);
+    EXPECT_EQ(sql("SELECT X FROM Tiles ORDER BY X;").output, "0\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TilesData;").output, "1\n");
+}
+
+TEST_F(TileDatabaseTest, CopyAddsOnlyTheMissingTiles)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    for (int x = 0; x < 3; ++x)
+        ASSERT_TRUE(db.StoreTile(image(x), 1, {x, 0}, 2));
+    // Any character may stand in a path, a quote included.
+    const QString destination = QString::fromStdString(orvane::test::tempDir()) + "/ex\"port/copy.qmdb";
+
+    ASSERT_TRUE(TileDatabase::CopyMissingTiles(QString::fromStdString(file()), destination));
+    const std::string query = "SELECT X, hex(Tile) FROM Tiles JOIN TilesData USING (id) ORDER BY X;";
+    const auto copied = sql(query, destination.toStdString());
+    EXPECT_EQ(copied.output, sql(query).output);
+
+    ASSERT_TRUE(db.StoreTile(image(5), 1, {5, 0}, 2));
+    ASSERT_TRUE(TileDatabase::CopyMissingTiles(QString::fromStdString(file()), destination));
+    ASSERT_TRUE(TileDatabase::CopyMissingTiles(QString::fromStdString(file()), destination));
+    EXPECT_EQ(sql("SELECT count(*) FROM Tiles;", destination.toStdString()).output, "4\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TilesData;", destination.toStdString()).output, "4\n");
+}
+
+// One writer and five readers on their own connections, as the writer
+// thread and the loader threads use the cache: every store succeeds and a
+// reader sees a tile whole or not at all.
+TEST_F(TileDatabaseTest, OneWriterAndFiveReaders)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    constexpr int kTiles = 60;
+    std::atomic<bool> writing{true};
+    std::atomic<int> wrongReads{0};
+    std::atomic<int> failedStores{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 5; ++r) {
+        readers.emplace_back([&, r] {
+            int i = r;
+            while (writing) {
+                const int x = (i * 37) % kTiles;
+                const QByteArray got = db.LoadTile(1, {x, 0}, 9);
+                if (!got.isEmpty() && got != image(x))
+                    ++wrongReads;
+                ++i;
+            }
+        });
+    }
+    for (int x = 0; x < kTiles; ++x) {
+        if (!db.StoreTile(image(x), 1, {x, 0}, 9))
+            ++failedStores;
+    }
+    writing = false;
+    for (std::thread& t : readers)
+        t.join();
+    EXPECT_EQ(failedStores, 0);
+    EXPECT_EQ(wrongReads, 0);
+    for (int x = 0; x < kTiles; ++x)
+        ASSERT_EQ(db.LoadTile(1, {x, 0}, 9), image(x)) << x;
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The tile fetcher in its three access modes against a loopback tile server
+// used as its proxy.
+
+#include "tests/map/MapEngineFixture.h"
+
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+
+using core::MapType;
+using core::TileAccess;
+using orvane::test::runEventsUntil;
+using orvane::test::TileReply;
+using orvane::test::TileServer;
+
+namespace {
+
+class TileFetch : public orvane::test::MapEngineTest {
+protected:
+    QByteArray fetch(int x, int y, int zoom = 4) { return service->FetchTile(MapType::OpenStreetMap, {x, y}, zoom); }
+    QString url(int x, int y, int zoom = 4)
+    {
+        return service->TileUrl(MapType::OpenStreetMap, {x, y}, zoom, service->languageCode);
+    }
+    QByteArray stored(int x, int y, int zoom = 4) { return database().LoadTile(MapType::OpenStreetMap, {x, y}, zoom); }
+
+    // The writer thread stores in order: once a later tile is in the
+    // database, an earlier one that is not never will be.
+    void waitForWriterToPass()
+    {
+        const TileAccess mode = service->accessMode;
+        service->accessMode = TileAccess::DatabaseAndNetwork;
+        ASSERT_FALSE(fetch(90, 90).isEmpty());
+        ASSERT_TRUE(runEventsUntil([&] { return !stored(90, 90).isEmpty(); }));
+        service->accessMode = mode;
+    }
+};
+
+TEST_F(TileFetch, ImageFromTheServerIsKeptInMemoryAndWrittenToTheDatabase)
+{
+    const QByteArray bytes = fetch(3, 5);
+    EXPECT_EQ(bytes, TileServer::tileBytes(url(3, 5), TileReply::Body::Png));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests().first().url, QStringLiteral("http://b.tile.openstreetmap.org/4/3/5.png"));
+
+    EXPECT_EQ(fetch(3, 5), bytes);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(runEventsUntil([&] { return stored(3, 5) == bytes; }));
+
+    const core::TileStatistics s = service->CopyStatistics();
+    EXPECT_EQ(s.tilesFromNet, 1);
+    EXPECT_EQ(s.tilesFromMem, 1);
+    EXPECT_EQ(s.tilesFromDB, 0);
+    EXPECT_EQ(s.networkErrors + s.emptyTiles + s.timeOuts, 0);
+}
+
+TEST_F(TileFetch, JpegTilesAreTilesToo)
+{
+    server.setDefaultReply(TileReply::jpeg());
+    EXPECT_EQ(fetch(1, 2), TileServer::tileBytes(url(1, 2), TileReply::Body::Jpeg));
+}
+
+struct FailingReply {
+    const char* name;
+    TileReply reply;
+    int core::TileStatistics::*counter;
+    int timeoutMs = 5000;
+};
+
+void PrintTo(const FailingReply& reply, std::ostream* os)
+{
+    *os << reply.name;
+}
+
+class FailedFetch : public TileFetch, public ::testing::WithParamInterface<FailingReply> {};
+
+TEST_P(FailedFetch, GivesNothingCountsTheCauseAndKeepsNothing)
+{
+    service->timeout = GetParam().timeoutMs;
+    server.setReply(url(7, 7), GetParam().reply);
+
+    EXPECT_TRUE(fetch(7, 7).isEmpty());
+    core::TileStatistics s = service->CopyStatistics();
+    EXPECT_EQ(s.*GetParam().counter, 1);
+    EXPECT_EQ(s.networkErrors + s.emptyTiles + s.timeOuts, 1);
+    EXPECT_EQ(s.tilesFromNet, 0);
+
+    // Not in memory: the next fetch asks the server again.
+    EXPECT_TRUE(fetch(7, 7).isEmpty());
+    EXPECT_EQ(server.requestCount(url(7, 7)), 2);
+    service->timeout = 5000;
+    waitForWriterToPass();
+    EXPECT_TRUE(stored(7, 7).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FailedFetch,
+    ::testing::Values(FailingReply{"NotFound", TileReply::status404(), &core::TileStatistics::networkErrors},
+                      FailingReply{"ServerError", TileReply::raw("oops", 500), &core::TileStatistics::networkErrors},
+                      FailingReply{"EmptyBody", TileReply::emptyBody(), &core::TileStatistics::emptyTiles},
+                      FailingReply{"HtmlPage", TileReply::htmlPage(), &core::TileStatistics::emptyTiles},
+                      FailingReply{"NotAPicture", TileReply::raw(QByteArray(600, 'x')), &core::TileStatistics::emptyTiles},
+                      FailingReply{"TooSlow", TileReply{200, TileReply::Body::Png, {}, 30000},
+                                   &core::TileStatistics::timeOuts, 1500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)
+{
+    service->timeout = 300;
+    server.setDefaultReply(TileReply{200, TileReply::Body::Png, {}, 20000});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(fetch(1, 1).isEmpty());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::milliseconds(10000));
+}
+
+TEST_F(TileFetch, DatabaseOnlyNeverAsksTheServer)
+{
+    service->accessMode = TileAccess::DatabaseOnly;
+    EXPECT_TRUE(fetch(2, 2).isEmpty());
+    EXPECT_EQ(server.requestCount(), 0);
+    const core::TileStatistics none = service->CopyStatistics();
+    EXPECT_EQ(none.networkErrors + none.emptyTiles + none.timeOuts + none.tilesFromDB + none.tilesFromMem, 0);
+
+    const QByteArray bytes = TileServer::tileBytes(QStringLiteral("stored"), TileReply::Body::Png);
+    ASSERT_TRUE(database().StoreTile(bytes, MapType::OpenStreetMap, {2, 2}, 4));
+    EXPECT_EQ(fetch(2, 2), bytes);
+    EXPECT_EQ(fetch(2, 2), bytes);
+    const core::TileStatistics s = service->CopyStatistics();
+    EXPECT_EQ(s.tilesFromDB, 1);
+    EXPECT_EQ(s.tilesFromMem, 1);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(TileFetch, NetworkModeSkipsTheDatabaseBothWays)
+{
+    ASSERT_TRUE(database().StoreTile(TileServer::tileBytes(QStringLiteral("old"), TileReply::Body::Png),
+                                     MapType::OpenStreetMap, {4, 4}, 4));
+    service->accessMode = TileAccess::Network;
+    EXPECT_EQ(fetch(4, 4), TileServer::tileBytes(url(4, 4), TileReply::Body::Png));
+    EXPECT_FALSE(fetch(5, 5).isEmpty());
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(service->CopyStatistics().tilesFromDB, 0);
+
+    waitForWriterToPass();
+    EXPECT_TRUE(stored(5, 5).isEmpty());
+}
+
+TEST_F(TileFetch, RequestsCarryUserAgentAcceptAndTheProvidersReferrer)
+{
+    fetch(1, 1);
+    ASSERT_EQ(server.requestCount(), 1);
+    const orvane::test::LoggedRequest osm = server.requests().first();
+    EXPECT_EQ(osm.header("User-Agent"), service->userAgent);
+    EXPECT_EQ(osm.header("Accept"), "*/*");
+    EXPECT_EQ(osm.header("Referrer"), "http://www.openstreetmap.org/");
+
+    service->FetchTile(MapType::Statkart_Topo2, {1, 1}, 3);
+    EXPECT_EQ(server.requests().last().header("Referrer"), "http://www.norgeskart.no/");
+    service->FetchTile(MapType::ArcGIS_Map, {1, 1}, 3);
+    EXPECT_FALSE(server.requests().last().hasHeader("Referrer"));
+}
+
+TEST_F(TileFetch, SecureTilesComeThroughATunnel)
+{
+    ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
+    TileServer::trustAnyCertificate();
+
+    const QByteArray bytes = service->FetchTile(MapType::GoogleMapKorea, {1, 2}, 3);
+    const QString expectedUrl = service->TileUrl(MapType::GoogleMapKorea, {1, 2}, 3, service->languageCode);
+    EXPECT_EQ(bytes, TileServer::tileBytes(expectedUrl, TileReply::Body::Png));
+    const QList<orvane::test::LoggedRequest> log = server.requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.at(0).method, "CONNECT");
+    EXPECT_EQ(log.at(1).url, expectedUrl);
+    EXPECT_EQ(log.at(1).header("User-Agent"), service->userAgent);
+    EXPECT_EQ(log.at(1).header("Accept"), "*/*");
+    EXPECT_FALSE(log.at(1).hasHeader("Referrer"));
+}
+
+TEST_F(TileFetch, AbandonedFetchStopsAtOnceAndCountsNothing)
+{
+    server.setDefaultReply(TileReply{200, TileReply::Body::Png, {}, 20000});
+    std::atomic<bool> abandon{false};
+    const auto start = std::chrono::steady_clock::now();
+    QTimer::singleShot(100, [&] { abandon = true; });
+    EXPECT_TRUE(service->FetchTile(MapType::OpenStreetMap, {1, 1}, 4, [&] { return abandon.load(); }).isEmpty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    const core::TileStatistics s = service->CopyStatistics();
+    EXPECT_EQ(s.networkErrors + s.emptyTiles + s.timeOuts + s.tilesFromNet, 0);
+}
+
+}  // namespace

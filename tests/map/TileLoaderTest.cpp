@@ -1,0 +1,206 @@
+// The tile loader: runs on the Core's pool fetch the view's tiles from the
+// loopback tile server into the tile table.
+
+#include "tests/map/CoreFixture.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <chrono>
+
+using core::MapType;
+using orvane::test::runEventsUntil;
+using orvane::test::TileReply;
+using orvane::test::TileServer;
+
+namespace {
+
+class TileLoader : public orvane::test::CoreTest {
+protected:
+    QString url(MapType::Types type, const core::Point& p, int zoom)
+    {
+        return service->TileUrl(type, p, zoom, service->languageCode);
+    }
+    // Every visible tile is in the table with the bytes served for it.
+    void expectViewLoaded(MapType::Types type)
+    {
+        const QList<core::Point> visible = core->VisibleTiles();
+        ASSERT_FALSE(visible.isEmpty());
+        EXPECT_EQ(core->tileTable.Count(), visible.size());
+        for (const core::Point& p : visible) {
+            const auto tile = core->tileTable.FindTile(p);
+            ASSERT_TRUE(tile) << p.X << "," << p.Y;
+            EXPECT_EQ(tile->zoom, core->zoom);
+            EXPECT_EQ(tile->Layers(), QList<QByteArray>{TileServer::tileBytes(url(type, p, core->zoom),
+                                                                              TileReply::Body::Png)});
+        }
+    }
+};
+
+TEST_F(TileLoader, LoadsEveryVisibleTileOnce)
+{
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    // The same view asked for again while its tiles are on their way.
+    core->ResizeView(800, 600);
+    core->RequestVisibleTiles();
+    ASSERT_TRUE(waitForTiles(25));
+    expectViewLoaded(MapType::OpenStreetMap);
+    ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete"); }));
+
+    EXPECT_EQ(server.requestCount(), 25);
+    QSet<QString> urls;
+    for (const orvane::test::LoggedRequest& r : server.requests())
+        urls.insert(r.url);
+    EXPECT_EQ(urls.size(), 25);
+
+    // Loaded tiles are not fetched again.
+    core->RequestVisibleTiles();
+    ASSERT_TRUE(runEventsUntil([&] { return core->Pending() == 0 && core->Statistics().runningThreads == 0; }));
+    EXPECT_EQ(server.requestCount(), 25);
+    EXPECT_EQ(service->CopyStatistics().tilesFromNet, 25);
+}
+
+TEST_F(TileLoader, NoMoreThanFiveFetchesAtOnce)
+{
+    server.setDefaultReply(TileReply::png(150));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(waitForTiles(25));
+    EXPECT_LE(server.maxConcurrent(), 5);
+    EXPECT_GE(server.maxConcurrent(), 2);
+}
+
+TEST_F(TileLoader, HybridTileKeepsTheLayersThatArrivedAfterTheRetries)
+{
+    server.setReply("maps1.yimg.com", TileReply::status404());
+    QElapsedTimer clock;
+    clock.start();
+    openView(MapType::YahooHybrid, 0, 0, 0);
+    ASSERT_TRUE(waitForTiles(1));
+    const qint64 took = clock.elapsed();
+
+    const auto tile = core->tileTable.FindTile({0, 0});
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->Layers(), QList<QByteArray>{TileServer::tileBytes(url(MapType::YahooSatellite, {0, 0}, 0),
+                                                                      TileReply::Body::Png)});
+    EXPECT_EQ(server.requestCount("maps3.yimg.com"), 1);
+    EXPECT_EQ(server.requestCount("maps1.yimg.com"), 2);
+    // A pause of half a second after each failed try.
+    EXPECT_GE(took, 1000);
+}
+
+TEST_F(TileLoader, WithoutRetriesEachLayerGetsOneTry)
+{
+    service->retries = 0;
+    server.setReply("maps1.yimg.com", TileReply::status404());
+    openView(MapType::YahooHybrid, 0, 0, 0);
+    ASSERT_TRUE(waitForTiles(1));
+    EXPECT_EQ(server.requestCount("maps1.yimg.com"), 1);
+    EXPECT_EQ(core->tileTable.FindTile({0, 0})->LayerCount(), 1);
+}
+
+TEST_F(TileLoader, ATileWithoutAnyLayerIsNotStored)
+{
+    server.setDefaultReply(TileReply::emptyBody());
+    openView(MapType::OpenStreetMap, 0, 0, 0);
+    ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
+    EXPECT_EQ(core->tileTable.Count(), 0);
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(TileLoader, PergoRowsAreCountedFromTheSouth)
+{
+    // Zoom 1 of the Pergo grid: 4 columns and 2 rows of tiles.
+    openView(MapType::PergoTurkeyMap, 0, 0, 1, 1200, 600);
+    ASSERT_TRUE(waitForTiles(8));
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            const QString fetched = url(MapType::PergoTurkeyMap, {x, 1 - y}, 1);
+            EXPECT_EQ(server.requestCount(fetched), 1) << fetched.toStdString();
+            EXPECT_EQ(core->tileTable.FindTile({x, y})->Layers().value(0),
+                      TileServer::tileBytes(fetched, TileReply::Body::Png));
+        }
+    }
+}
+
+TEST_F(TileLoader, TheLastRequestFinishesTheQueue)
+{
+    openView(MapType::OpenStreetMap, 45, 10, 6);
+    ASSERT_TRUE(waitForTiles(25));
+    ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete"); }));
+    const QList<core::Point> before = core->VisibleTiles();
+
+    // Far enough that the two views share no tile.
+    log.clear();
+    stillToLoad.clear();
+    core->PanBy({-3000, 0});
+    ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
+    EXPECT_EQ(log.count("complete"), 1);
+    EXPECT_TRUE(log.mid(log.indexOf("complete")).contains("invalidate"));
+    // Tiles of the old view are gone, those of the new view are all there.
+    for (const core::Point& p : before)
+        EXPECT_FALSE(core->tileTable.FindTile(p)) << p.X << "," << p.Y;
+    expectViewLoaded(MapType::OpenStreetMap);
+    ASSERT_FALSE(stillToLoad.isEmpty());
+    for (int n : stillToLoad)
+        EXPECT_GE(n, 0);
+    EXPECT_EQ(stillToLoad.last(), 0);
+}
+
+TEST_F(TileLoader, RunsThatWaitTooLongForTheirTurnTryAgain)
+{
+    // Five fetches of 400 ms at a time, and a run gives up waiting for its
+    // turn after 1500 ms: the last runs have to put their request back. Had
+    // they dropped it, tiles would be missing and the queue never finished.
+    service->timeout = 1500;
+    server.setDefaultReply(TileReply::png(400));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(waitForTiles(25));
+    ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete"); }));
+    EXPECT_EQ(core->Pending(), 0);
+    for (int n : stillToLoad)
+        EXPECT_GE(n, 0);
+}
+
+TEST_F(TileLoader, AZoomChangeDropsTheWorkOfTheOldZoom)
+{
+    server.setDefaultReply(TileReply::png(300));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() > 0; }));
+    core->ChangeZoom(6);
+    ASSERT_TRUE(waitForTiles(25));
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount("/6/") == 25; }));
+    // Let every fetch the old zoom started come back; none lands in the table.
+    ASSERT_TRUE(runEventsUntil([&] { return core->Statistics().runningThreads == 0; }));
+    for (const core::Point& p : core->VisibleTiles())
+        EXPECT_EQ(core->tileTable.FindTile(p)->zoom, 6);
+    EXPECT_EQ(core->tileTable.Count(), 25);
+    EXPECT_LE(server.requestCount("/5/"), 5);
+}
+
+TEST_F(TileLoader, StoppingDoesNotWaitForASlowServer)
+{
+    server.setDefaultReply(TileReply::png(30000));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() == 5; }));
+    const auto start = std::chrono::steady_clock::now();
+    core->StopLoading();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(core->Statistics().runningThreads, 0);
+    EXPECT_EQ(core->Pending(), 0);
+    EXPECT_EQ(core->tileTable.Count(), 0);
+}
+
+TEST_F(TileLoader, ChangingTheMapTypeEndsTheRunsBeforeItReturns)
+{
+    server.setDefaultReply(TileReply::png(30000));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() == 5; }));
+    server.setDefaultReply(TileReply::png());
+    const auto start = std::chrono::steady_clock::now();
+    core->ChangeMapType(MapType::OpenStreetOsm);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    ASSERT_TRUE(waitForTiles(25));
+    expectViewLoaded(MapType::OpenStreetOsm);
+}
+
+}  // namespace
