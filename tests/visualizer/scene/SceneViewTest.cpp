@@ -364,19 +364,20 @@ TEST(SceneView, WorkerThreadCallsWhileTheGuiPaints)
             rig.view.setCurrentFrame(map->frameOrder.back());
         }
     };
+    std::atomic<bool> painting{false};
     std::atomic<bool> done{false};
     std::thread engine([&] {
+        while (!painting)
+            std::this_thread::yield();
         feed();
         done = true;
     });
-    int paints = 0;
-    while (!done) {
+    do {
         rig.picture();
+        painting = true;
         QApplication::processEvents();
-        ++paints;
-    }
+    } while (!done);
     engine.join();
-    EXPECT_GT(paints, 0);
     ASSERT_TRUE(waitUntil([&] { return rig.view.scene().arrays().trajectory.size() == size_t(kMaps); }));
     EXPECT_EQ(rig.view.map(), maps.back());
 
