@@ -2,6 +2,8 @@
 
 #include "visualizer/scene3d/Visualizer3D.h"
 
+#include "visualizer/scene3d/SelectionHits.h"
+
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QThread>
@@ -264,35 +266,14 @@ void Visualizer3D::endSelection(const QPoint& /*point*/)
 {
     glFlush();
     const GLint hits = glRenderMode(GL_RENDER);
-    if (hits <= 0) {
+    const std::optional<unsigned> hit = nearestHitName(selectBuffer(), size_t(selectBufferSize()), hits);
+    if (!hit) {
         setSelectedName(-1);
         selection_ = -1;
         return;
     }
-    // Each record: name count, minimum depth, maximum depth, names.
-    const GLuint* buffer = selectBuffer();
-    const size_t size = size_t(selectBufferSize());
-    size_t at = 0;
-    bool have = false;
-    GLuint bestDepth = 0;
-    GLuint bestName = 0;
-    for (GLint hit = 0; hit < hits && at + 3 <= size; ++hit) {
-        const GLuint names = buffer[at];
-        const GLuint depth = buffer[at + 1];
-        if (names > 0 && at + 3 < size && (!have || depth < bestDepth)) {
-            have = true;
-            bestDepth = depth;
-            bestName = buffer[at + 3];
-        }
-        at += 3 + names;
-    }
-    if (!have) {
-        setSelectedName(-1);
-        selection_ = -1;
-        return;
-    }
-    setSelectedName(int(bestName));
-    selection_ = std::int64_t(std::int32_t(bestName));
+    setSelectedName(int(*hit));
+    selection_ = std::int64_t(std::int32_t(*hit));
     if (selection_ == 0)
         return;
     const SPtr<Tarnel::Map> held = map();

@@ -1,14 +1,17 @@
 // The 3D arrays built from a map, without OpenGL: order, origin, points and
 // the features used in their place, connections, centre, radius, home pose
-// and frustum corners.
+// frustum corners, and the nearest hit of a pick.
 
 #include "tests/visualizer/scene/FakeScene.h"
 #include "visualizer/scene3d/MapVisualizer.h"
 #include "visualizer/scene3d/SceneBuild.h"
+#include "visualizer/scene3d/SelectionHits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace orvane::test;
 
@@ -229,4 +232,25 @@ TEST(SceneData, FrustumCornersOfTheDefaultCamera)
     const auto turned = frustumCorners(directions, kTurnZ, {10, 0, 0}, 1);
     expectNear(turned[3], {10 - 0.48, 0.64, 1}, "turned a quarter about z, moved");
     EXPECT_FALSE(MapVisualizer().camera().isValid()) << "no camera until a frustum is drawn";
+}
+
+TEST(SceneData, NearestHitOfASelectionPass)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned> buffer;
+        int hits;
+        std::optional<unsigned> want;
+    };
+    const Case cases[] = {
+        {"no hits", {}, 0, std::nullopt},
+        {"overflow", {1, 5, 5, 7}, -1, std::nullopt},
+        {"nearest wins", {1, 900, 950, 11, 1, 300, 400, 12, 1, 600, 700, 13}, 3, 12u},
+        {"equal depths: the first recorded", {1, 300, 400, 21, 1, 300, 350, 22}, 2, 21u},
+        {"depths compared unsigned", {1, 0x80000000u, 0x80000001u, 31, 1, 0x7FFFFFFFu, 0x80000000u, 32}, 2, 32u},
+        {"a record without names", {0, 1, 1, 1, 900, 900, 41}, 2, 41u},
+        {"a record cut off by the buffer's end", {1, 5, 5}, 1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestHitName(c.buffer.data(), c.buffer.size(), c.hits), c.want) << c.name;
 }

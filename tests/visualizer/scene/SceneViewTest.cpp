@@ -281,6 +281,30 @@ TEST(SceneView, CtrlClickOnAPointSelectsItAndOpensItsWindow)
     EXPECT_EQ(rig.view.selection(), std::int64_t(Visualizer3D::kPointNameOffset + 1));
 }
 
+TEST(SceneView, CtrlClickOnAFrameSelectsItAndLinksWhatItObserves)
+{
+    ViewRig rig;
+    auto map = std::make_shared<FakeMap>();
+    map->addPoint(kBase + Point3d(8, 6, 0));
+    map->addPoint(kBase + Point3d(-6, 6, 0));
+    map->addFrame(2, kBase, 20.0)->seen = {{0, 0}, {1, 0}, {5, 0}};  // no point 5
+    map->addFrame(0, kBase + Point3d(12, -6, 0), 20.0)->seen = {{0, 0}};
+    rig.show(map);
+    rig.lookDownAt(kBase + Point3d(3, 2, 0), 40);
+    const int before = pixelsOf(rig.picture(), qRgb(0, 255, 0), 30);
+    EXPECT_EQ(before, 0);
+
+    rig.ctrlClick(rig.pixelOf(kBase));
+    EXPECT_EQ(rig.view.selection(), 2);
+    EXPECT_EQ(rig.view.pointWindow(), nullptr) << "only points open a window";
+    EXPECT_GE(pixelsOf(rig.picture(), qRgb(0, 255, 0), 30), 20) << "green lines to the observed points";
+
+    // The frame with id 0 is hit, but 0 is no selection: no lines.
+    rig.ctrlClick(rig.pixelOf(kBase + Point3d(12, -6, 0)));
+    EXPECT_EQ(rig.view.selection(), 0);
+    EXPECT_EQ(pixelsOf(rig.picture(), qRgb(0, 255, 0), 30), 0);
+}
+
 TEST(SceneView, TheCameraGoesHomeOncePerMap)
 {
     ViewRig rig;
@@ -340,19 +364,20 @@ TEST(SceneView, WorkerThreadCallsWhileTheGuiPaints)
             rig.view.setCurrentFrame(map->frameOrder.back());
         }
     };
+    std::atomic<bool> painting{false};
     std::atomic<bool> done{false};
     std::thread engine([&] {
+        while (!painting)
+            std::this_thread::yield();
         feed();
         done = true;
     });
-    int paints = 0;
-    while (!done) {
+    do {
         rig.picture();
+        painting = true;
         QApplication::processEvents();
-        ++paints;
-    }
+    } while (!done);
     engine.join();
-    EXPECT_GT(paints, 0);
     ASSERT_TRUE(waitUntil([&] { return rig.view.scene().arrays().trajectory.size() == size_t(kMaps); }));
     EXPECT_EQ(rig.view.map(), maps.back());
 
