@@ -2,6 +2,7 @@
 
 #include "visualizer/scene3d/Visualizer3D.h"
 
+#include "visualizer/scene3d/PickRegion.h"
 #include "visualizer/scene3d/SelectionHits.h"
 
 #include <QMetaObject>
@@ -218,6 +219,12 @@ void Visualizer3D::mousePressEvent(QMouseEvent* event)
     setSceneCenter(spot);
 }
 
+void Visualizer3D::beginSelection(const QPoint& point)
+{
+    pickPixel_ = point;
+    QGLViewer::beginSelection(point);
+}
+
 void Visualizer3D::drawWithNames()
 {
     const SPtr<Tarnel::Map> held = map();
@@ -229,12 +236,19 @@ void Visualizer3D::drawWithNames()
     glDisable(GL_LIGHTING);
     glLineWidth(3.5f);
     glPointSize(3.5f);
+    GLdouble modelViewProjection[16];
+    camera()->getModelViewProjectionMatrix(modelViewProjection);
+    const PickRegion region(modelViewProjection, camera()->screenWidth(), camera()->screenHeight(), pickPixel_.x(),
+                            pickPixel_.y(), selectRegionWidth() / 2, selectRegionHeight() / 2);
     for (size_t i = 0; i < points.size(); ++i) {
         if (!points[i])
             continue;
+        const Point3d position = points[i]->position();
+        if (!region.mayHit(position))
+            continue;
         glPushName(nameOf(kPointNameOffset + i));
         glBegin(GL_POINTS);
-        vertex(points[i]->position());
+        vertex(position);
         glEnd();
         glPopName();
     }
