@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
 
@@ -384,4 +385,27 @@ TEST(CloseWindow, LetsGoOfTheShownProject)
     QApplication::processEvents();
     EXPECT_TRUE(recordedVisualizerCalls().calls().empty());
     EXPECT_EQ(shown->unansweredStops(), 0u) << "no stop was sent";
+}
+
+TEST(OpenDialog, OffersProjectsAndGeoTiffsAndOpensTheChoice)
+{
+    QStringList filters;
+    QString choice;
+    WindowSetup setup;
+    setup.answer = [&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+            filters = dialog->nameFilters();
+        return choice.isEmpty() ? ModalCloser::reject(modal) : ModalCloser::chooseFile(choice)(modal);
+    };
+    WindowHarness harness(setup);
+    EXPECT_FALSE(harness.window().slotOpen(QString())) << "cancelled";
+    ASSERT_FALSE(harness.closer().seen().empty());
+    EXPECT_EQ(harness.closer().seen().back().title, "Choose a file.\n");
+    EXPECT_EQ(filters, (QStringList{"Orvane Project (*.orv)", "TIFF Image (*.tif *.tiff)", "Allfile (*.*)"}));
+
+    const std::string file = makeImageProject(tempDir() + "/site", "site", kRecords);
+    choice = QString::fromStdString(file);
+    harness.call("MainWindow Open");
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: site");
+    EXPECT_EQ(firstLine(historyFile()), file);
 }
