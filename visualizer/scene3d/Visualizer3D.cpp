@@ -194,6 +194,8 @@ void Visualizer3D::initializeGL()
 {
     glewExperimental = GL_TRUE;
     glewInit();
+    // A widget moved to another window gets a new context.
+    scene_.forgetBuffers();
     QGLViewer::initializeGL();
 }
 

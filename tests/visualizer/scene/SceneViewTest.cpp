@@ -225,6 +225,24 @@ TEST(SceneView, WidthsAndPointSizeComeFromTheStore)
     }
 }
 
+TEST(SceneView, AViewMovedToAnotherWindowDrawsEverythingAgain)
+{
+    ViewRig rig;
+    LayerScene scene;
+    showLayerScene(rig, scene);
+    rig.picture();
+    QWidget window;
+    window.resize(480, 360);
+    rig.view.setParent(&window);
+    window.show();
+    rig.view.show();
+    ASSERT_TRUE(waitUntil([&] { return rig.view.isVisible(); }));
+    const QImage moved = rig.picture();
+    for (const Layer& layer : kLayers)
+        EXPECT_GE(pixelsOf(moved, rgb(layer.colour)), 12) << layer.switchName;
+    rig.view.setParent(nullptr);
+}
+
 TEST(SceneView, BuffersHoldEveryArray)
 {
     ViewRig rig;
