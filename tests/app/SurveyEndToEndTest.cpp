@@ -1,16 +1,18 @@
 // The program's main road end to end, as a user walks it: a generated
 // survey of 20 photos is opened from its saved project in the real window
-// with the configured visualizer and the engine stand-in, started, run to
+// with the built-in visualizer and the engine stand-in, started, run to
 // its end, and its point cloud and ortho image exported. The window's
 // picture and the ortho image are kept in the build folder for the CI log.
 
 #include "framework/core/GObjectHandle.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "map/core/TileService.h"
 #include "project/project/OrvaneProject.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tests/support/tileserver/TileServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +109,14 @@ TEST(SurveyEndToEnd, OpenStartRunToTheEndAndExportEveryResult)
         runCommand(std::string(SAMPLESURVEY_PROGRAM) + " --out '" + survey + "/images' --count 20 --size 640x480" +
                    " --height 60 --calib '" + survey + "/calib' --project '" + projectFile + "' 2>&1");
     ASSERT_EQ(generated.exitCode, 0) << generated.output;
+
+    // The base map's tiles come from a loopback server in place of the web's.
+    guiApp();
+    TileServer tiles;
+    ASSERT_TRUE(tiles.start());
+    tiles.setDefaultReply(TileReply::jpeg());
+    core::TileService::Global()->SetProxy(tiles.proxy());
+    core::TileService::Global()->correctVersions = false;
 
     WindowSetup setup;
     setup.visualizer = "qglmap";
