@@ -254,8 +254,9 @@ TEST(MapRipFormTest, LayoutAndTexts)
         ASSERT_TRUE(w);
         EXPECT_STREQ(w->metaObject()->className(), c.className);
         EXPECT_EQ(w->geometry(), c.geometry);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(w->property("text").toString(), QLatin1String(c.text));
+        }
     }
     EXPECT_EQ(form.findChild<QProgressBar*>()->value(), 0);
 
