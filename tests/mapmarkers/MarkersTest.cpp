@@ -416,4 +416,33 @@ TEST_F(MarkersTest, MarkersFollowTheViewAfterAZoom)
     EXPECT_EQ(view->GuidedTarget()->pos(), QPointF(targetAt.X, targetAt.Y));
 }
 
+struct FollowCase {
+    int followMode;
+    bool recentres;
+    bool turnsMap;
+};
+
+TEST_F(MarkersTest, FollowModeDecidesWhatMovesWithTheAircraft)
+{
+    const std::vector<FollowCase> cases = {{0, true, false}, {1, true, true}, {2, false, false}, {7, false, false}};
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.followMode);
+        view->SetShowUAV(true);
+        mapcontrol::UAVItem* uav = view->UAV();
+        core->SetPosition({10, 10});
+        view->SetRotate(0);
+        uav->followMode = c.followMode;
+        uav->SetPosition({10.5, 10.25}, 0, Qt::red);
+        EXPECT_EQ(core->position == PointLatLng(10.5, 10.25), c.recentres);
+        uav->SetHeading(30);
+        EXPECT_EQ(view->Rotate(), c.turnsMap ? -30.0 : 0.0);
+        EXPECT_EQ(uav->rotation(), c.turnsMap ? 0.0 : 30.0);
+        // The GPS twin never moves the map.
+        view->GPS()->followMode = c.followMode;
+        view->GPS()->SetPosition({11, 11}, 0);
+        EXPECT_NE(core->position, PointLatLng(11, 11));
+        view->SetShowUAV(false);
+    }
+}
+
 }  // namespace
