@@ -135,6 +135,14 @@ std::array<unsigned, MapVisualizer::kBufferCount> MapVisualizer::bufferNames() c
     return buffers_;
 }
 
+void MapVisualizer::forgetBuffers()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    buffers_ = {};
+    dirty_ = true;
+    linksDirty_ = true;
+}
+
 void MapVisualizer::upload()
 {
     if (buffers_[0] == 0)

@@ -51,6 +51,9 @@ public:
     std::vector<Point3d> currentLinks() const;
     // 0 until the first draw generates them.
     std::array<unsigned, kBufferCount> bufferNames() const;
+    // The view has a new GL context (the old one went with its buffers):
+    // the next draw makes new buffers and uploads every array again.
+    void forgetBuffers();
 
 private:
     void upload();

@@ -2,6 +2,7 @@
 
 #include "visualizer/scene3d/Visualizer3D.h"
 
+#include "visualizer/scene3d/PickRegion.h"
 #include "visualizer/scene3d/SelectionHits.h"
 
 #include <QMetaObject>
@@ -39,6 +40,11 @@ Visualizer3D::Visualizer3D(QWidget* parent)
     : QGLViewer(parent), builder_([this](unsigned flags) { rebuild(flags); })
 {
     setSelectBufferSize(kSelectBufferSize);
+    // The viewer's own defaults would close every window of the program on
+    // Escape and write its state file into the working folder on closing;
+    // the view is a tab of the program's window, not a program of its own.
+    setShortcut(EXIT_VIEWER, 0);
+    setStateFileName(QString());
 }
 
 Visualizer3D::~Visualizer3D() = default;
@@ -188,6 +194,8 @@ void Visualizer3D::initializeGL()
 {
     glewExperimental = GL_TRUE;
     glewInit();
+    // A widget moved to another window gets a new context.
+    scene_.forgetBuffers();
     QGLViewer::initializeGL();
 }
 
@@ -218,6 +226,12 @@ void Visualizer3D::mousePressEvent(QMouseEvent* event)
     setSceneCenter(spot);
 }
 
+void Visualizer3D::beginSelection(const QPoint& point)
+{
+    pickPixel_ = point;
+    QGLViewer::beginSelection(point);
+}
+
 void Visualizer3D::drawWithNames()
 {
     const SPtr<Tarnel::Map> held = map();
@@ -229,12 +243,19 @@ void Visualizer3D::drawWithNames()
     glDisable(GL_LIGHTING);
     glLineWidth(3.5f);
     glPointSize(3.5f);
+    GLdouble modelViewProjection[16];
+    camera()->getModelViewProjectionMatrix(modelViewProjection);
+    const PickRegion region(modelViewProjection, camera()->screenWidth(), camera()->screenHeight(), pickPixel_.x(),
+                            pickPixel_.y(), selectRegionWidth() / 2, selectRegionHeight() / 2);
     for (size_t i = 0; i < points.size(); ++i) {
         if (!points[i])
             continue;
+        const Point3d position = points[i]->position();
+        if (!region.mayHit(position))
+            continue;
         glPushName(nameOf(kPointNameOffset + i));
         glBegin(GL_POINTS);
-        vertex(points[i]->position());
+        vertex(position);
         glEnd();
         glPopName();
     }

@@ -4,6 +4,7 @@
 
 #include "tests/visualizer/scene/FakeScene.h"
 #include "visualizer/scene3d/MapVisualizer.h"
+#include "visualizer/scene3d/PickRegion.h"
 #include "visualizer/scene3d/SceneBuild.h"
 #include "visualizer/scene3d/SelectionHits.h"
 
@@ -253,4 +254,20 @@ TEST(SceneData, NearestHitOfASelectionPass)
     };
     for (const Case& c : cases)
         EXPECT_EQ(nearestHitName(c.buffer.data(), c.buffer.size(), c.hits), c.want) << c.name;
+}
+
+TEST(SceneData, PickRegionKeepsOnlyWhatCanLandNearThePick)
+{
+    // Identity: x and y in [-1, 1] fill a 200 x 100 viewport, y upwards.
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const PickRegion region(identity, 200, 100, 150, 25, 2, 2);
+    EXPECT_TRUE(region.mayHit({0.5, 0.5, 0})) << "pixel (150, 25), the centre";
+    EXPECT_TRUE(region.mayHit({0.58, 0.5, 0})) << "8 pixels right: inside with the margin";
+    EXPECT_FALSE(region.mayHit({0.65, 0.5, 0})) << "15 pixels right";
+    EXPECT_FALSE(region.mayHit({0.5, -0.5, 0})) << "y grows upwards: pixel row 75";
+    EXPECT_FALSE(region.mayHit({0, 0, 0}));
+    // A projection with w = -z: what is behind the camera is left to GL.
+    const double looking[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0};
+    EXPECT_TRUE(PickRegion(looking, 200, 100, 0, 0, 2, 2).mayHit({5, 5, 1}));
+    EXPECT_FALSE(PickRegion(looking, 200, 100, 0, 0, 2, 2).mayHit({5, 5, -1}));
 }
