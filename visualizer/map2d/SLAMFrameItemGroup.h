@@ -1,0 +1,49 @@
+#pragma once
+// The frame markers of the 2D map, by frame id. The project's own frames
+// ("OrvaneFrame") create markers with the "ready" icon; the engine's frames
+// of the same ids later switch them to "start" (its current frame,
+// "CurrentFrame") or "finished" (any other type). GUI thread only.
+
+#include "framework/core/MapFrame.h"
+
+#include <QGraphicsItemGroup>
+#include <QImage>
+#include <QObject>
+
+#include <cstdint>
+#include <map>
+
+namespace mapcontrol {
+class MapGraphicItem;
+}
+
+class SLAMFrameItem;
+
+class SLAMFrameItemGroup : public QObject, public QGraphicsItemGroup {
+public:
+    enum Status { Ready, Start, Finished };
+
+    // The markers are children of the map item (the group itself stays
+    // empty and draws nothing); they follow the map's view changes.
+    explicit SLAMFrameItemGroup(mapcontrol::MapGraphicItem* map);
+    ~SLAMFrameItemGroup() override;
+
+    void updateFrame(const SPtr<Tarnel::MapFrame>& frame);
+    // Deletes every marker.
+    void clear();
+
+    // Null when the frame id has no marker.
+    SLAMFrameItem* marker(std::uint64_t id) const;
+    std::size_t size() const { return markers_.size(); }
+    const QImage& icon(Status status) const;
+
+    // The status a frame of that type shows.
+    static Status statusOf(const std::string& frameType);
+
+private:
+    void refreshPositions();
+
+    std::map<std::uint64_t, SLAMFrameItem*> markers_;
+    mapcontrol::MapGraphicItem* const map_;
+    QImage icons_[3];
+};
