@@ -1,11 +1,12 @@
 #pragma once
-// The picture views of the frame panel (one per camera), of the image viewer
-// tab, and of the visualizer's map point view. They share one design; the
-// frame panel's and the image viewer's re-fit on every resize (zoom and pan
-// are lost), the map point view's keep their rectangle.
+// The picture views of the frame panel (one per camera) and of the image
+// viewer tab; the map point window's views are the visualizer's. They share
+// one design; the frame panel's and the image viewer's re-fit on every resize
+// (zoom and pan are lost), the map point view's keep their rectangle.
 
-#include "app/ZoomableImage.h"
 #include "framework/image/GImage.h"
+#include "visualizer/widgets/ImageCellWidgets.h"
+#include "visualizer/widgets/ZoomableImage.h"
 
 namespace Tarnel {
 
@@ -32,19 +33,4 @@ class ShowMatWidget : public ZoomableImage<QWidget, true> {
 public:
     explicit ShowMatWidget(QWidget* parent = nullptr);
     ~ShowMatWidget() override;
-};
-
-class QImageWidget : public ZoomableImage<QWidget, false> {
-public:
-    // Base size 100 x 100, minimum height 128.
-    explicit QImageWidget(QWidget* parent = nullptr);
-    ~QImageWidget() override;
-};
-
-class GImageWidget : public QImageWidget {
-public:
-    explicit GImageWidget(QWidget* parent = nullptr);
-    ~GImageWidget() override;
-
-    Tarnel::GImage gimage;
 };

@@ -1,4 +1,4 @@
-#include "app/ZoomableImage.h"
+#include "visualizer/widgets/ZoomableImage.h"
 
 #include <algorithm>
 #include <cmath>

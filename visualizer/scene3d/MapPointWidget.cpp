@@ -1,0 +1,150 @@
+#include "visualizer/scene3d/MapPointWidget.h"
+
+#include "visualizer/widgets/ImageCellWidgets.h"
+
+#include <QGridLayout>
+#include <QPixmap>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kCell = 128;
+constexpr float kCross = 64;
+
+QImage pictureOf(const Tarnel::GImage& image)
+{
+    QImage::Format format;
+    int bytesPerPixel;
+    switch (image.type) {
+    case 16:
+        format = QImage::Format_RGB888;
+        bytesPerPixel = 3;
+        break;
+    case 24:
+        format = QImage::Format_RGB32;
+        bytesPerPixel = 4;
+        break;
+    case 0:
+        // Grey pictures become colour pictures below, so the marks keep
+        // their colours.
+        format = QImage::Format_Grayscale8;
+        bytesPerPixel = 1;
+        break;
+    default:
+        return QImage();
+    }
+    const QImage wrapped(image.data, image.cols, image.rows, qsizetype(image.cols) * bytesPerPixel, format);
+    return wrapped.convertToFormat(QImage::Format_RGB32);
+}
+
+// The cell of one observation; false when the frame gives no picture or no
+// observation pixel, leaving the cell empty.
+bool fillCell(GImageWidget& cell, Tarnel::MapFrame& frame, int featureIndex, const Point3d& position)
+{
+    QImage picture = framePicture(frame);
+    if (picture.isNull())
+        return false;
+    Point2d observed;
+    if (!frame.featurePixel(featureIndex, observed))
+        return false;
+    const Tarnel::SIM3 pose = frame.pose();
+    const Tarnel::SO3 inverse{-pose.rotation.x, -pose.rotation.y, -pose.rotation.z, pose.rotation.w};
+    const Point2d reprojected = frame.camera(0).project(inverse * (position - pose.translation));
+
+    const Point2_<float> o(float(observed.x), float(observed.y));
+    MapPointWidget::drawThickLine(picture, o, {float(reprojected.x), float(reprojected.y)}, 0xFFFF0000);
+    MapPointWidget::drawThickLine(picture, {o.x - kCross, o.y - kCross}, {o.x + kCross, o.y + kCross}, 0xFF00FF00);
+    MapPointWidget::drawThickLine(picture, {o.x - kCross, o.y + kCross}, {o.x + kCross, o.y - kCross}, 0xFF00FF00);
+
+    cell.pixmap = QPixmap::fromImage(picture);
+    cell.mouseDoubleClickEvent(nullptr);
+    cell.imageChanged = true;
+    cell.update();
+    cell.viewRect = QRectF(kCell / 2 - observed.x, kCell / 2 - observed.y, picture.width(), picture.height());
+    return true;
+}
+
+}  // namespace
+
+QImage framePicture(Tarnel::MapFrame& frame)
+{
+    const Tarnel::GImage image = frame.image(0, 0);
+    if (!image.empty() && image.cols > 0 && image.rows > 0)
+        return pictureOf(image);
+    std::string path;
+    frame.call("GetImagePath", &path);
+    if (path.empty())
+        return QImage();
+    QImage loaded(QString::fromLocal8Bit(path.c_str()));
+    return loaded.isNull() ? loaded : loaded.convertToFormat(QImage::Format_RGB32);
+}
+
+MapPointWidget::MapPointWidget(const SPtr<Tarnel::Map>& map, const SPtr<Tarnel::MapPoint>& point, QWidget* parent)
+    : QWidget(parent)
+{
+    std::map<std::uint64_t, int> observations;
+    if (!map || !point || !point->observations(observations) || observations.empty())
+        return;
+    const int columns = int(std::ceil(std::sqrt(double(observations.size()))));
+    auto* layout = new QGridLayout(this);
+    const Point3d position = point->position();
+    int k = 0;
+    for (const auto& [frameId, featureIndex] : observations) {
+        const SPtr<Tarnel::MapFrame> frame = map->frame(frameId);
+        if (!frame)
+            continue;
+        auto* cell = new GImageWidget(this);
+        cell->setMinimumSize(kCell, kCell);
+        layout->addWidget(cell, k / columns, k % columns);
+        ++k;
+        fillCell(*cell, *frame, featureIndex, position);
+    }
+    show();
+}
+
+MapPointWidget::~MapPointWidget() = default;
+
+void MapPointWidget::drawThickLine(QImage& picture, const Point2_<float>& a, const Point2_<float>& b, QRgb colour)
+{
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length))
+        return;
+    const double ux = dx / length;
+    const double uy = dy / length;
+    // Only the steps that can touch the picture are walked, so a point that
+    // projects far outside it costs no more than one across it.
+    double first = 0;
+    double last = length;
+    auto clip = [&](double start, double step, double size) {
+        const double low = -2 - start;
+        const double high = size + 2 - start;
+        if (step == 0) {
+            if (low > 0 || high < 0)
+                last = -1;
+            return;
+        }
+        const double t0 = (step > 0 ? low : high) / step;
+        const double t1 = (step > 0 ? high : low) / step;
+        first = std::max(first, t0);
+        last = std::min(last, t1);
+    };
+    clip(a.x, ux, picture.width());
+    clip(a.y, uy, picture.height());
+    for (double t = std::max(0.0, std::ceil(first)); t < length && t <= last; t += 1) {
+        for (int i = -1; i <= 1; ++i) {
+            for (int j = -1; j <= 1; ++j) {
+                const int x = int(a.x + ux * t + i);
+                const int y = int(a.y + uy * t + j);
+                if (picture.valid(x, y))
+                    picture.setPixel(x, y, colour);
+            }
+        }
+    }
+}

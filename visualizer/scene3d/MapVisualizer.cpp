@@ -1,0 +1,239 @@
+#include <GL/glew.h>
+
+#include "visualizer/scene3d/MapVisualizer.h"
+
+#include "framework/config/Config.h"
+#include "visualizer/scene3d/SceneBuild.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+bool layerOn(const char* name)
+{
+    return Tarnel::Config::Instance().GetInt(name, 1) != 0;
+}
+
+Rgb8 colourOf(const char* name, Rgb8 def)
+{
+    return Tarnel::Config::Instance().GetVar<Rgb8>(name, def);
+}
+
+template <typename T>
+void uploadArray(unsigned buffer, const std::vector<T>& values)
+{
+    if (values.empty())
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
+}
+
+// Draws `count` vertices of three components from the buffer, with the
+// vertex array on only for this call.
+void drawBuffer(unsigned buffer, GLenum componentType, GLenum mode, size_t count)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexPointer(3, componentType, 0, nullptr);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDrawArrays(mode, 0, GLsizei(count));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void vertex(const Point3d& p)
+{
+    glVertex3d(p.x, p.y, p.z);
+}
+
+}  // namespace
+
+MapVisualizer::MapVisualizer() = default;
+
+MapVisualizer::~MapVisualizer() = default;
+
+void MapVisualizer::update(const SPtr<Tarnel::Map>& map)
+{
+    if (!map)
+        return;
+    BuiltScene built;
+    if (!buildScene(*map, built))
+        return;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        // The old arrays leave with `built`, after the lock is released.
+        std::swap(arrays_, built.arrays);
+        dirty_ = true;
+        sceneCenter_ = built.center;
+        sceneRadius_ = built.radius;
+        origin_ = built.origin;
+        homeRotation_ = currentPose_.rotation;
+        homePosition_ = sceneCenter_ - homeRotation_ * Point3d(0, 0, 1) * sceneRadius_;
+    }
+}
+
+void MapVisualizer::setCurrentFrame(const SPtr<Tarnel::Map>& map, const SPtr<Tarnel::MapFrame>& frame)
+{
+    if (!map || !frame)
+        return;
+    std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>> connected;
+    if (!frame->connections(connected))
+        return;
+    const Tarnel::SIM3 pose = frame->pose();
+    std::vector<Point3d> links;
+    for (const auto& entry : connected) {
+        const SPtr<Tarnel::MapFrame> other = map->frame(entry.first);
+        if (!other)
+            continue;
+        links.push_back(pose.translation);
+        links.push_back(other->pose().translation);
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    currentPose_ = {pose.rotation, pose.translation, pose.scale * 0.1};
+    std::swap(currentLinks_, links);
+    linksDirty_ = true;
+}
+
+SceneView MapVisualizer::view() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return {sceneCenter_, sceneRadius_, homeRotation_, homePosition_};
+}
+
+Point3d MapVisualizer::origin() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return origin_;
+}
+
+Tarnel::Camera MapVisualizer::camera() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return camera_;
+}
+
+SceneArrays MapVisualizer::arrays() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return arrays_;
+}
+
+FramePose MapVisualizer::currentPose() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return currentPose_;
+}
+
+std::vector<Point3d> MapVisualizer::currentLinks() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return currentLinks_;
+}
+
+std::array<unsigned, MapVisualizer::kBufferCount> MapVisualizer::bufferNames() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return buffers_;
+}
+
+void MapVisualizer::upload()
+{
+    if (buffers_[0] == 0)
+        glGenBuffers(GLsizei(buffers_.size()), buffers_.data());
+    if (dirty_) {
+        uploadArray(buffers_[TrajectoryBuffer], arrays_.trajectory);
+        uploadArray(buffers_[GpsTrackBuffer], arrays_.gpsTrack);
+        uploadArray(buffers_[ConnectionsBuffer], arrays_.connections);
+        uploadArray(buffers_[PointsBuffer], arrays_.points);
+        uploadArray(buffers_[ColoursBuffer], arrays_.colours);
+        dirty_ = false;
+    }
+    if (linksDirty_) {
+        uploadArray(buffers_[LinksBuffer], currentLinks_);
+        linksDirty_ = false;
+    }
+}
+
+void MapVisualizer::draw()
+{
+    if (!layerOn("SLAM.All"))
+        return;
+    // Without the buffer functions (a GL too old for them) nothing can be
+    // drawn from the arrays.
+    if (!glGenBuffers || !glBufferData || !glBindBuffer)
+        return;
+    std::lock_guard<std::mutex> guard(lock_);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslated(origin_.x, origin_.y, origin_.z);
+
+    Tarnel::Config& config = Tarnel::Config::Instance();
+    const double trajectoryWidth = config.GetDouble("MainWindow.TrajectoryWidth", 2.5);
+    const double connectionWidth = config.GetDouble("MainWindow.ConnectionWidth", 1.0);
+    const double pointSize = config.GetDouble("MainWindow.PointCloudSize", 2.5);
+    const Rgb8 trajectoryColour = colourOf("MainWindow.TrajectoryColor", {255, 255, 0});
+    const Rgb8 gpsColour = colourOf("MainWindow.GPSTrajectoryColor", {255, 0, 0});
+    const Rgb8 connectionColour = colourOf("MainWindow.ConnectionColor", {0, 255, 255});
+    const Rgb8 frameColour = colourOf("MainWindow.FrameColor", {0, 0, 255});
+    const Rgb8 currentColour = colourOf("MainWindow.CurrentFrameColor", {255, 0, 0});
+
+    upload();
+    // Every layer is drawn in its own colours, unshaded.
+    glDisable(GL_LIGHTING);
+
+    if (layerOn("SLAM.Trajectory")) {
+        glLineWidth(GLfloat(trajectoryWidth));
+        glColor3ub(trajectoryColour.x, trajectoryColour.y, trajectoryColour.z);
+        drawBuffer(buffers_[TrajectoryBuffer], GL_FLOAT, GL_LINE_STRIP, arrays_.trajectory.size());
+    }
+    if (layerOn("SLAM.GPSOffset")) {
+        glLineWidth(GLfloat(trajectoryWidth));
+        glColor3ub(gpsColour.x, gpsColour.y, gpsColour.z);
+        drawBuffer(buffers_[GpsTrackBuffer], GL_FLOAT, GL_LINE_STRIP, arrays_.gpsTrack.size());
+    }
+    if (layerOn("SLAM.Connects")) {
+        glLineWidth(GLfloat(connectionWidth));
+        glColor3ub(connectionColour.x, connectionColour.y, connectionColour.z);
+        drawBuffer(buffers_[ConnectionsBuffer], GL_DOUBLE, GL_LINES, arrays_.connections.size());
+    }
+    if (layerOn("SLAM.PointCloud")) {
+        glPointSize(GLfloat(pointSize));
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[ColoursBuffer]);
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, nullptr);
+        glEnableClientState(GL_COLOR_ARRAY);
+        drawBuffer(buffers_[PointsBuffer], GL_FLOAT, GL_POINTS, arrays_.points.size());
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    if (layerOn("SLAM.Frames")) {
+        for (const FramePose& pose : arrays_.framePoses)
+            drawFrustum(frameColour, pose);
+    }
+    glPopMatrix();
+
+    if (layerOn("SLAM.CurrentFrame")) {
+        drawFrustum(currentColour, currentPose_);
+        glLineWidth(GLfloat(connectionWidth));
+        drawBuffer(buffers_[LinksBuffer], GL_DOUBLE, GL_LINES, currentLinks_.size());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void MapVisualizer::drawFrustum(const Rgb8& colour, const FramePose& pose)
+{
+    if (!camera_.isValid())
+        camera_ = defaultSceneCamera();
+    const auto c = frustumCorners(cornerDirections(camera_), pose.rotation, pose.translation, pose.glyphScale);
+    glLineWidth(2.5f);
+    glColor3ub(colour.x, colour.y, colour.z);
+    glBegin(GL_LINES);
+    for (const Point3d& corner : c) {
+        vertex(pose.translation);
+        vertex(corner);
+    }
+    // Around the image: (0, 0), (w, 0), (w, h), (0, h).
+    const int ring[] = {0, 1, 3, 2, 0};
+    for (int i = 0; i < 4; ++i) {
+        vertex(c[ring[i]]);
+        vertex(c[ring[i + 1]]);
+    }
+    glEnd();
+}

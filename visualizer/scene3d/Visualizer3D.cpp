@@ -1,0 +1,342 @@
+#include <GL/glew.h>
+
+#include "visualizer/scene3d/Visualizer3D.h"
+
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QThread>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+qglviewer::Vec vec(const Point3d& p)
+{
+    return qglviewer::Vec(p.x, p.y, p.z);
+}
+
+void vertex(const Point3d& p)
+{
+    glVertex3d(p.x, p.y, p.z);
+}
+
+GLuint nameOf(std::uint64_t value)
+{
+    return GLuint(value & 0xFFFFFFFFu);
+}
+
+// Room for the hit records of every point a 5 x 5 pixel pick can meet in a
+// dense cloud; an overflowing pick would count as no hit.
+constexpr int kSelectBufferSize = 4 * 262144;
+
+}  // namespace
+
+Visualizer3D::Visualizer3D(QWidget* parent)
+    : QGLViewer(parent), builder_([this](unsigned flags) { rebuild(flags); })
+{
+    setSelectBufferSize(kSelectBufferSize);
+}
+
+Visualizer3D::~Visualizer3D() = default;
+
+bool Visualizer3D::setRadius(float radius)
+{
+    onGuiThread([this, radius] { camera()->setSceneRadius(radius); });
+    return true;
+}
+
+bool Visualizer3D::updateFrame()
+{
+    builder_.request(PlaceView);
+    return true;
+}
+
+bool Visualizer3D::setMap(const SPtr<Tarnel::Map>& map)
+{
+    {
+        std::lock_guard<std::mutex> guard(mapLock_);
+        map_ = map;
+        ++mapGeneration_;
+    }
+    builder_.request(0);
+    return true;
+}
+
+bool Visualizer3D::setCurrentFrame(const SPtr<Tarnel::MapFrame>& frame)
+{
+    const SPtr<Tarnel::Map> held = map();
+    if (held) {
+        scene_.setCurrentFrame(held, frame);
+        repaintSoon();
+    }
+    return true;
+}
+
+bool Visualizer3D::spare()
+{
+    return false;
+}
+
+void Visualizer3D::clearMap()
+{
+    std::lock_guard<std::mutex> guard(mapLock_);
+    map_.reset();
+}
+
+void Visualizer3D::goHome()
+{
+    onGuiThread([this] {
+        const SceneView view = scene_.view();
+        placeCamera(view.homePosition, view.homeRotation);
+        update();
+    });
+}
+
+void Visualizer3D::setViewCenter(const Point3d& center)
+{
+    onGuiThread([this, center] { setSceneCenter(vec(center)); });
+}
+
+void Visualizer3D::setCameraPose(const Tarnel::SE3& pose)
+{
+    onGuiThread([this, pose] {
+        placeCamera(pose.translation, pose.rotation);
+        update();
+    });
+}
+
+SPtr<Tarnel::Map> Visualizer3D::map() const
+{
+    std::lock_guard<std::mutex> guard(mapLock_);
+    return map_;
+}
+
+void Visualizer3D::rebuild(unsigned flags)
+{
+    SPtr<Tarnel::Map> held;
+    std::uint64_t generation;
+    {
+        std::lock_guard<std::mutex> guard(mapLock_);
+        held = map_;
+        generation = mapGeneration_;
+    }
+    scene_.update(held);
+    builtGeneration_ = generation;
+    if (flags & PlaceView)
+        placeViewPending_ = true;
+    if (!applyPosted_.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { applyScene(); }, Qt::QueuedConnection);
+}
+
+void Visualizer3D::applyScene()
+{
+    applyPosted_ = false;
+    if (placeViewPending_.exchange(false)) {
+        const SceneView view = scene_.view();
+        setSceneCenter(vec(view.center));
+        // A scene of no extent (no map, or nothing in it) leaves the camera
+        // where the user put it.
+        if (view.radius > 0.001) {
+            camera()->setSceneRadius(view.radius * 10);
+            const std::uint64_t generation = builtGeneration_;
+            if (homedGeneration_ != generation) {
+                placeCamera(view.homePosition, view.homeRotation);
+                homedGeneration_ = generation;
+            }
+        }
+    }
+    update();
+    Q_EMIT sceneApplied();
+}
+
+void Visualizer3D::placeCamera(const Point3d& position, const Tarnel::SO3& r)
+{
+    camera()->setPosition(vec(position));
+    camera()->setOrientation(qglviewer::Quaternion(r.w, r.z, -r.y, -r.x));
+}
+
+void Visualizer3D::onGuiThread(std::function<void()> work)
+{
+    if (QThread::currentThread() == thread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void Visualizer3D::repaintSoon()
+{
+    if (QThread::currentThread() == thread()) {
+        update();
+        return;
+    }
+    if (!repaintPosted_.exchange(true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                repaintPosted_ = false;
+                update();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Visualizer3D::initializeGL()
+{
+    glewExperimental = GL_TRUE;
+    glewInit();
+    QGLViewer::initializeGL();
+}
+
+void Visualizer3D::draw()
+{
+    scene_.draw();
+    drawSelection();
+}
+
+void Visualizer3D::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::ControlModifier) {
+        QGLViewer::mousePressEvent(event);
+        return;
+    }
+    makeCurrent();
+    bool found = false;
+    const qglviewer::Vec spot = camera()->pointUnderPixel(event->pos(), found);
+    selection_ = 0;
+    if (!found) {
+        QGLViewer::mousePressEvent(event);
+        return;
+    }
+    setSelectRegionWidth(5);
+    setSelectRegionHeight(5);
+    select(event->pos());
+    update();
+    setSceneCenter(spot);
+}
+
+void Visualizer3D::drawWithNames()
+{
+    const SPtr<Tarnel::Map> held = map();
+    if (!held)
+        return;
+    std::vector<SPtr<Tarnel::MapPoint>> points;
+    if (!held->points(points))
+        return;
+    glDisable(GL_LIGHTING);
+    glLineWidth(3.5f);
+    glPointSize(3.5f);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!points[i])
+            continue;
+        glPushName(nameOf(kPointNameOffset + i));
+        glBegin(GL_POINTS);
+        vertex(points[i]->position());
+        glEnd();
+        glPopName();
+    }
+
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    if (!held->frames(frames))
+        return;
+    Tarnel::Camera lens = scene_.camera();
+    if (!lens.isValid())
+        lens = defaultSceneCamera();
+    const auto directions = cornerDirections(lens);
+    for (const auto& frame : frames) {
+        if (!frame)
+            continue;
+        const Tarnel::SIM3 pose = frame->pose();
+        const auto c = frustumCorners(directions, pose.rotation, pose.translation, pose.scale / 20);
+        glPushName(nameOf(frame->_id));
+        glBegin(GL_QUADS);
+        vertex(c[0]);
+        vertex(c[1]);
+        vertex(c[3]);
+        vertex(c[2]);
+        glEnd();
+        glPopName();
+    }
+}
+
+void Visualizer3D::endSelection(const QPoint& /*point*/)
+{
+    glFlush();
+    const GLint hits = glRenderMode(GL_RENDER);
+    if (hits <= 0) {
+        setSelectedName(-1);
+        selection_ = -1;
+        return;
+    }
+    // Each record: name count, minimum depth, maximum depth, names.
+    const GLuint* buffer = selectBuffer();
+    const size_t size = size_t(selectBufferSize());
+    size_t at = 0;
+    bool have = false;
+    GLuint bestDepth = 0;
+    GLuint bestName = 0;
+    for (GLint hit = 0; hit < hits && at + 3 <= size; ++hit) {
+        const GLuint names = buffer[at];
+        const GLuint depth = buffer[at + 1];
+        if (names > 0 && at + 3 < size && (!have || depth < bestDepth)) {
+            have = true;
+            bestDepth = depth;
+            bestName = buffer[at + 3];
+        }
+        at += 3 + names;
+    }
+    if (!have) {
+        setSelectedName(-1);
+        selection_ = -1;
+        return;
+    }
+    setSelectedName(int(bestName));
+    selection_ = std::int64_t(std::int32_t(bestName));
+    if (selection_ == 0)
+        return;
+    const SPtr<Tarnel::Map> held = map();
+    if (!held || selection_ < std::int64_t(kPointNameOffset))
+        return;
+    const SPtr<Tarnel::MapPoint> point = held->point(std::uint64_t(selection_) - kPointNameOffset);
+    if (point)
+        pointWindow_ = std::make_shared<MapPointWidget>(held, point);
+}
+
+void Visualizer3D::drawSelection()
+{
+    const SPtr<Tarnel::Map> held = map();
+    if (selection_ == 0 || selection_ == -1 || !held)
+        return;
+    std::vector<std::pair<Point3d, Point3d>> lines;
+    if (selection_ < std::int64_t(kPointNameOffset)) {
+        const SPtr<Tarnel::MapFrame> frame = held->frame(std::uint64_t(selection_));
+        if (!frame)
+            return;
+        std::map<std::uint64_t, int> observed;
+        frame->observations(observed);
+        const Point3d from = frame->pose().translation;
+        for (const auto& entry : observed)
+            if (const SPtr<Tarnel::MapPoint> point = held->point(entry.first))
+                lines.emplace_back(from, point->position());
+    } else {
+        const SPtr<Tarnel::MapPoint> point = held->point(std::uint64_t(selection_) - kPointNameOffset);
+        if (!point)
+            return;
+        const Point3d from = point->position();
+        std::map<std::uint64_t, int> observers;
+        point->observations(observers);
+        for (const auto& entry : observers)
+            if (const SPtr<Tarnel::MapFrame> frame = held->frame(entry.first))
+                lines.emplace_back(from, frame->pose().translation);
+    }
+    glDisable(GL_LIGHTING);
+    glLineWidth(0.5f);
+    glColor3f(0, 1, 0);
+    glBegin(GL_LINES);
+    for (const auto& line : lines) {
+        vertex(line.first);
+        vertex(line.second);
+    }
+    glEnd();
+}
