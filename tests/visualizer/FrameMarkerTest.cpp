@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 
+#include <cstdlib>
 #include <optional>
 
 using namespace orvane::test;
@@ -43,6 +44,15 @@ private:
     std::string path_;
 };
 
+const QColor kPhotoColour(Qt::darkCyan);
+
+// JPEG coding moves colours a little.
+bool nearPhotoColour(QRgb pixel)
+{
+    return std::abs(qRed(pixel) - kPhotoColour.red()) <= 8 && std::abs(qGreen(pixel) - kPhotoColour.green()) <= 8 &&
+           std::abs(qBlue(pixel) - kPhotoColour.blue()) <= 8;
+}
+
 const Point3d kNearStart{Visualizer2D::kStartLongitude + 0.0005, Visualizer2D::kStartLatitude - 0.0003, 400};
 
 SPtr<Tarnel::MapFrame> frame(std::uint64_t id, const char* type, std::string path = std::string())
@@ -58,7 +68,7 @@ protected:
     std::string photo(int width, int height)
     {
         QImage picture(width, height, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
+        picture.fill(kPhotoColour);
         const QString path = QDir::homePath() + QString("/photo %1x%2.jpg").arg(width).arg(height);
         EXPECT_TRUE(picture.save(path, "JPEG"));
         return path.toLocal8Bit().toStdString();
@@ -129,12 +139,20 @@ TEST_F(FrameMarkers, SitAtTheirPositionAndFollowTheMap)
     EXPECT_EQ(marker->pos(), expectedPos());
     EXPECT_EQ(marker->parentItem(), map());
 
-    // The icon fills an 8 x 8 box around the point and nothing beyond it.
+    // The icon is drawn into the 8 x 8 box around the point and nowhere else.
     const QImage shown = render();
     const QPoint centre = pixelOf(marker->pos());
-    EXPECT_NE(shown.pixel(centre), before.pixel(centre));
-    for (const QPoint outside : {QPoint(-5, 0), QPoint(4, 0), QPoint(0, -5), QPoint(0, 4)})
-        EXPECT_EQ(shown.pixel(centre + outside), before.pixel(centre + outside)) << outside.x() << "," << outside.y();
+    int changedInside = 0;
+    for (int dy = -8; dy < 8; ++dy)
+        for (int dx = -8; dx < 8; ++dx) {
+            const QPoint at = centre + QPoint(dx, dy);
+            const bool inside = dx >= -4 && dx < 4 && dy >= -4 && dy < 4;
+            if (inside)
+                changedInside += shown.pixel(at) != before.pixel(at);
+            else
+                EXPECT_EQ(shown.pixel(at), before.pixel(at)) << dx << "," << dy;
+        }
+    EXPECT_GT(changedInside, 16);
 
     core()->SetPosition(internals::PointLatLng(kNearStart.y + 0.001, kNearStart.x - 0.002));
     EXPECT_TRUE(waitUntil([&] { return marker->pos() == expectedPos(); }));
@@ -185,9 +203,9 @@ TEST_F(FrameMarkers, FocusShowsTheThumbnailAboveThePoint)
     // The thumbnail's bottom row sits just above the point.
     const QImage shown = render();
     const QPoint point = pixelOf(large->pos());
-    const QRgb photoColour = QColor(Qt::darkCyan).rgb();
-    EXPECT_EQ(QColor(shown.pixel(point + QPoint(-60, -5))).rgb(), photoColour);
-    EXPECT_EQ(QColor(shown.pixel(point + QPoint(60, -90))).rgb(), photoColour);
+    EXPECT_TRUE(nearPhotoColour(shown.pixel(point + QPoint(-60, -5))));
+    EXPECT_TRUE(nearPhotoColour(shown.pixel(point + QPoint(60, -90))));
+    EXPECT_FALSE(nearPhotoColour(shown.pixel(point + QPoint(0, 6))));
 
     scene()->setFocusItem(small);
     ASSERT_TRUE(waitUntil([&] { return !small->thumbnail().isNull(); }));

@@ -39,8 +39,9 @@ protected:
         core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
         view->resize(width, height);
         view->show();
-        // The map takes the view's size once it is shown.
-        ASSERT_TRUE(waitUntil([&] { return map()->MapRect().size() == QSizeF(view->mapView()->size()); }));
+        // The map takes the size of the shown view's viewport.
+        ASSERT_TRUE(waitUntil(
+            [&] { return map()->MapRect().size() == QSizeF(view->mapView()->viewport()->size()); }));
     }
 
     mapcontrol::MapGraphicItem* map() const { return view->mapItem(); }

@@ -123,7 +123,8 @@ TEST_F(TileLayer, DigitalZoomDrawsTheCoreLevelLarger)
     auto source = std::make_shared<FakeTileManager>();
     paintWith(source);
     EXPECT_EQ(source->zooms(), std::set<int>{top});
-    EXPECT_GT(layer()->tileTarget(0, 0, top).width(), 256);
+    const core::Point centre = core()->centreTile;
+    EXPECT_GT(layer()->tileTarget(centre.X, centre.Y, top).width(), 256);
 }
 
 TEST_F(TileLayer, AsksForEveryTileUnderTheMapAndNoOther)
