@@ -40,6 +40,14 @@ SLAMFrameItem::SLAMFrameItem(mapcontrol::MapGraphicItem* map, const SPtr<Tarnel:
 
 SLAMFrameItem::~SLAMFrameItem() = default;
 
+void SLAMFrameItem::setIcon(const QImage& icon)
+{
+    if (icon.cacheKey() == icon_.cacheKey())
+        return;
+    icon_ = icon;
+    update();
+}
+
 std::string SLAMFrameItem::imagePath() const
 {
     std::string path;

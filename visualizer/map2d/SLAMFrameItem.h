@@ -25,8 +25,8 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget = nullptr) override;
 
-    // Shown from the next paint of the map on.
-    void setIcon(const QImage& icon) { icon_ = icon; }
+    // Repaints the marker when the icon changes.
+    void setIcon(const QImage& icon);
     const QImage& icon() const { return icon_; }
     const QImage& thumbnail() const { return thumbnail_; }
     const SPtr<Tarnel::MapFrame>& frame() const { return frame_; }

@@ -1,6 +1,7 @@
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 
 #include "framework/config/Config.h"
+#include "map/internals/Core.h"
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "visualizer/map2d/SLAMFrameItem.h"
 
@@ -86,8 +87,21 @@ void SLAMFrameItemGroup::clear()
         delete entry.second;
 }
 
+SLAMFrameItemGroup::ViewKey SLAMFrameItemGroup::currentView() const
+{
+    const internals::Core& core = *map_->core;
+    return {core.viewOffset.X, core.viewOffset.Y, core.zoom, map_->RenderScale(), map_->MapRect(),
+            core.projection.get()};
+}
+
 void SLAMFrameItemGroup::refreshPositions()
 {
+    // The map reports a change for every tile it loads; only a moved view
+    // moves the markers.
+    const ViewKey view = currentView();
+    if (view == placedFor_)
+        return;
+    placedFor_ = view;
     for (const auto& entry : markers_)
         entry.second->refreshPos();
 }

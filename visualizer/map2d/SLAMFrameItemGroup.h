@@ -41,9 +41,30 @@ public:
     static Status statusOf(const std::string& frameType);
 
 private:
+    // What places a marker in the map item: it changes when the view pans,
+    // zooms, turns, resizes or changes its projection, and not when a tile
+    // arrives.
+    struct ViewKey {
+        int offsetX = 0;
+        int offsetY = 0;
+        int zoom = -1;
+        double renderScale = 0;
+        QRectF mapRect;
+        const void* projection = nullptr;
+
+        bool operator==(const ViewKey& o) const
+        {
+            return offsetX == o.offsetX && offsetY == o.offsetY && zoom == o.zoom && renderScale == o.renderScale &&
+                   mapRect == o.mapRect && projection == o.projection;
+        }
+    };
+
+    ViewKey currentView() const;
+    // Re-places the markers after the view changed.
     void refreshPositions();
 
     std::map<std::uint64_t, SLAMFrameItem*> markers_;
     mapcontrol::MapGraphicItem* const map_;
     QImage icons_[3];
+    ViewKey placedFor_;
 };

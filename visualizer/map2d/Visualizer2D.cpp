@@ -89,10 +89,10 @@ bool Visualizer2D::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
 
 void Visualizer2D::updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frames)
 {
+    // New markers and new icons repaint their own small boxes; the map
+    // itself need not reload for them.
     for (const SPtr<Tarnel::MapFrame>& frame : frames)
         markers_->updateFrame(frame);
-    if (mapView_->isVisible())
-        mapCore()->SetPosition(mapCore()->position);
 }
 
 void Visualizer2D::clear()

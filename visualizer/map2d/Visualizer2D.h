@@ -32,10 +32,9 @@ public:
     explicit Visualizer2D(QWidget* parent = nullptr);
     ~Visualizer2D() override;
 
-    // Marks the frame; with the map shown the view reloads so the marker
-    // appears. Always true.
+    // Marks the frame. Always true.
     virtual bool updateFrame(const SPtr<Tarnel::MapFrame>& frame);
-    // The same for several frames in order, with one reload at the end.
+    // The same for several frames in order.
     void updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frames);
 
     // Drops the engine's tile source and every frame marker.
