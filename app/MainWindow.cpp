@@ -7,6 +7,7 @@
 #include "app/GImageWidet.h"
 #include "app/LogTextSink.h"
 #include "app/MainWindowData.h"
+#include "app/ResultHandOver.h"
 #include "app/ShowLayerWidget.h"
 #include "app/WidgetTable.h"
 #include "dialogs/frames/OrvaneFrameItem.h"
@@ -85,6 +86,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     createMenus();
     slotSetLanguage(d_->language);
     createWidgets();
+    d_->results = std::make_shared<ResultHandOver>(this, [this](const SPtr<Tarnel::GObject>& object) {
+        dispatchResult(object);
+    });
     tryLoadOrvaneSystem();
     setAcceptDrops(true);
 }
@@ -95,6 +99,9 @@ MainWindow::~MainWindow()
     // not go down with the window's widgets.
     if (d_->visualizer)
         d_->visualizer->setParent(nullptr);
+    detachProject();
+    for (const QPointer<QWidget>& optionWindow : d_->optionWindows)
+        delete optionWindow.data();
     d_.reset();
 }
 

@@ -15,8 +15,16 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
+class OrvaneFrame;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+
+class OrvaneProject;
 class QListWidgetItem;
+class QStringList;
 struct MainWindowData;
 
 class MainWindow : public QMainWindow, public Tarnel::GObjectHandle {
@@ -35,6 +43,11 @@ public:
     // parameter text to the GUI thread.
     static void commandCallback(void* window, std::string command, std::string parameters);
 
+    // The result handler of the shown project and of the window's engine:
+    // called on the threads that deliver, it hands every object over to the
+    // GUI thread, where the dispatch table sends it on.
+    void handle(const SPtr<Tarnel::GObject>& object) override;
+
     const SPtr<MainWindowData>& data() const { return d_; }
 
 signals:
@@ -47,10 +60,24 @@ public slots:
     void slotShowMessage(QString str, int msgType);
     bool slotSetLanguage(QString language);
     bool slotClear();
+    bool slotOpen(QString file2open);
+    bool slotOpen(SPtr<OrvaneProject> prj);
+    bool slotStart();
+    void slotPause();
+    void slotStop();
+    bool slotSave(QString file2save);
+    bool slotExport(QString file2save);
+    void slotRunOption();
+    void slotGlobalOption();
     bool tryLoadOrvaneSystem();
     void slotOrvaneFrameSelected(QListWidgetItem* item);
     void slotClearStatus();
     void slotSetFlag(QString name, int value);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createMenus();
@@ -61,11 +88,33 @@ private:
 
     // The dispatcher's own commands.
     void showNamedWidget(const QString& name);
+    void runSystemCommand(const QByteArray& action);
     void setProgressFraction(const QByteArray& text);
     void runCalibrator(const QByteArray& arguments);
     void openHelp();
     void about();
     void warnUnknownCommand(const QByteArray& word, const QByteArray& parameters);
+    // Project actions.
+    bool openProjectFile(const QString& file);
+    bool openGeoTiff(const QString& file);
+    void feedFramesToVisualizer(OrvaneProject& project, const std::vector<SPtr<OrvaneFrame>>& frames);
+    // Runs the new-project wizard (on its image page with images) and opens
+    // the project it saved.
+    void runWizard(const QStringList& images);
+    // Lets go of the shown project: nothing it delivers or sends reaches the
+    // window any more.
+    void detachProject();
+
+    // The GUI-thread side of handle.
+    void dispatchResult(const SPtr<Tarnel::GObject>& object);
+
+    // Run control.
+    enum class RunState { Started, Paused, Stopped };
+    void showRunState(RunState state);
+    void showOptionWindow(QWidget* window);
+    bool exportThroughDialog(const QString& caption, const QString& startFile, const QString& filter,
+                             const QString& forcedSuffix);
+
     // A message box of the window's kind: no parent, the window's icon.
     void messageBox(const QString& title, const QString& text, bool fixedSize);
 

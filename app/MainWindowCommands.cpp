@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -42,9 +43,15 @@ void MainWindow::slotCall(QString cmd)
         {"ShowMessageBox", [this](const QByteArray& p) { showMessage(QString::fromLatin1(p), 0); }},
         {"Update", [this](const QByteArray&) { update(); }},
         {"UpdateGL", [this](const QByteArray&) { d_->matViewer->update(); }},
+        {"New", [this](const QByteArray&) { runWizard(QStringList()); }},
+        {"Open", [this](const QByteArray& p) { slotOpen(QString::fromLocal8Bit(p)); }},
+        {"Save", [this](const QByteArray& p) { slotSave(QString::fromLocal8Bit(p)); }},
+        {"Export", [this](const QByteArray& p) { slotExport(QString::fromLocal8Bit(p)); }},
         {"Exit", [this](const QByteArray&) { close(); }},
+        {"RunOption", [this](const QByteArray&) { slotRunOption(); }},
         {"Window", [this](const QByteArray& p) { showNamedWidget(QString::fromLatin1(p)); }},
         {"SetLanguage", [this](const QByteArray& p) { slotSetLanguage(QString::fromLocal8Bit(p)); }},
+        {"System", [this](const QByteArray& p) { runSystemCommand(p); }},
         {"Progress.SetPercent", [this](const QByteArray& p) { setProgressFraction(p); }},
         {"Calibrator", [this](const QByteArray& p) { runCalibrator(p); }},
         {"Help", [this](const QByteArray&) { openHelp(); }},
@@ -54,6 +61,7 @@ void MainWindow::slotCall(QString cmd)
              if (d_->visualizer)
                  d_->visualizer->goHome();
          }},
+        {"GlobalOption", [this](const QByteArray&) { slotGlobalOption(); }},
     };
 
     const QByteArray line = cmd.toLocal8Bit();
@@ -68,6 +76,16 @@ void MainWindow::slotCall(QString cmd)
     }
     if (!Tarnel::Commands::Instance().Call(line.toStdString()))
         warnUnknownCommand(word, parameters);
+}
+
+void MainWindow::runSystemCommand(const QByteArray& action)
+{
+    if (action == "Start")
+        slotStart();
+    else if (action == "Pause")
+        slotPause();
+    else if (action == "Stop")
+        slotStop();
 }
 
 void MainWindow::showNamedWidget(const QString& name)

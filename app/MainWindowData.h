@@ -4,8 +4,12 @@
 
 #include "framework/core/SPtr.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
+
+#include <cstddef>
 
 class CommandAction;
 class GImageWidet;
@@ -21,6 +25,8 @@ class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QWidget;
+class ResultHandOver;
 class QToolBar;
 class ShowLayerWidget;
 
@@ -80,6 +86,15 @@ struct MainWindowData {
     QTranslator translator;
     SPtr<OrvaneProject> project;
     SPtr<OrvaneSystem> engine;
+    // Carries results to the GUI thread (made by the window).
+    SPtr<ResultHandOver> results;
+    // "MainWindow System Stop" commands that projects sent before the
+    // window let go of them, still on their way: they must not stop the
+    // project shown now.
+    std::size_t strayStops = 0;
+    // Option windows still open; they have no parent, so the window deletes
+    // them when it goes.
+    QList<QPointer<QWidget>> optionWindows;
 
     QString dataFolder;
     QString iconFolder;

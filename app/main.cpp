@@ -8,7 +8,6 @@
 #include "framework/config/Config.h"
 
 #include <QApplication>
-#include <QMetaObject>
 
 #include <clocale>
 #include <memory>
@@ -26,9 +25,8 @@ int main(int argc, char** argv)
 
     auto window = std::make_unique<MainWindow>();
     quitOnClose(window.get());
-    if (!fileToOpen.isEmpty() &&
-        !QMetaObject::invokeMethod(window.get(), "slotOpen", Q_ARG(QString, fileToOpen)))
-        window->showMessage(QObject::tr("This version of Orvane cannot open files yet: ") + fileToOpen, 2);
+    if (!fileToOpen.isEmpty())
+        window->slotOpen(fileToOpen);
     const int result = app.exec();
     window.reset();
     return result;

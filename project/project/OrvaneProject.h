@@ -16,7 +16,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,8 +62,18 @@ public:
     std::string fileToSave(const std::string& file);
 
     // Replaces the receiver and hands it the kept map and mosaic (each also
-    // when empty). Always true.
+    // when empty). Returns once no delivery to the old receiver is under way,
+    // so the old one may go away then; a receiver must therefore not call it
+    // from inside its own handle. Always true.
     bool setObjectHandle(Tarnel::GObjectHandle* handle);
+    // Lets go of the receiver for good, as setObjectHandle(nullptr) does, and
+    // sends no "MainWindow System Stop" from then on, so that a project the
+    // window no longer shows cannot stop the one it shows. Attaching a
+    // receiver again ends it.
+    void detach();
+    // Stop commands sent and not yet answered by a stop: after detach, those
+    // still on their way to the window.
+    std::size_t unansweredStops();
     // The dataset's frames; false, with out untouched, without a dataset.
     bool frames(std::vector<SPtr<OrvaneFrame>>& out);
 
@@ -114,6 +127,12 @@ private:
     SPtr<Tarnel::TileManager> tileManager_;
     SPtr<OrvaneDataset> dataset_;
     Tarnel::GObjectHandle* handle_ = nullptr;
+    bool detached_ = false;
+    // Deliveries under way, by the receiver generation they took their
+    // receiver from; setObjectHandle waits for the older generations.
+    std::uint64_t handleGeneration_ = 0;
+    std::map<std::uint64_t, int> deliveries_;
+    std::condition_variable delivered_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> pause_{false};

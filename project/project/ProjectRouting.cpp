@@ -20,39 +20,48 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
 {
     if (!object)
         return;
-    Tarnel::GObjectHandle* receiver = nullptr;
     SPtr<Tarnel::GObject> forward = object;
+    std::unique_lock<std::mutex> lock(lock_);
     if (auto tiles = std::dynamic_pointer_cast<Tarnel::TileManager>(object)) {
-        std::lock_guard<std::mutex> lock(lock_);
         tileManager_ = tiles;
-        receiver = handle_;
     } else if (auto map = std::dynamic_pointer_cast<Tarnel::Map>(object)) {
-        std::lock_guard<std::mutex> lock(lock_);
         map_ = map;
-        receiver = handle_;
     } else if (auto command = std::dynamic_pointer_cast<Tarnel::CommandEvent>(object)) {
         if (command->cmd == "Stop") {
+            lock.unlock();
             // An engine of an earlier run has nothing left to stop.
             if (run == ledger_.current())
                 sendStop(run);
             return;
         }
-        std::lock_guard<std::mutex> lock(lock_);
         forward = map_;
-        receiver = handle_;
-    } else {
-        std::lock_guard<std::mutex> lock(lock_);
-        receiver = handle_;
     }
-    // Called outside the lock: the receiver may take its time or call back.
-    if (receiver)
-        receiver->handle(forward);
+    Tarnel::GObjectHandle* receiver = handle_;
+    if (!receiver)
+        return;
+    const std::uint64_t generation = handleGeneration_;
+    ++deliveries_[generation];
+    // Called outside the lock: the receiver may take its time.
+    lock.unlock();
+    receiver->handle(forward);
+    lock.lock();
+    if (--deliveries_[generation] == 0)
+        deliveries_.erase(generation);
+    lock.unlock();
+    delivered_.notify_all();
 }
 
 void OrvaneProject::sendStop(std::uint64_t run)
 {
-    // Booked before sending, so a receiver that answers at once finds it.
-    ledger_.sent(run);
+    {
+        // Booked under the lock that detach takes, so detach counts every
+        // command that may still be sent.
+        std::lock_guard<std::mutex> lock(lock_);
+        if (detached_)
+            return;
+        // Booked before sending, so a receiver that answers at once finds it.
+        ledger_.sent(run);
+    }
     if (!Tarnel::Commands::Instance().Call("MainWindow System Stop"))
         ledger_.withdraw(run);
 }
@@ -62,14 +71,29 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
     {
-        std::lock_guard<std::mutex> lock(lock_);
+        std::unique_lock<std::mutex> lock(lock_);
         handle_ = handle;
+        detached_ = false;
         map = map_;
         tiles = tileManager_;
+        const std::uint64_t retired = handleGeneration_++;
+        delivered_.wait(lock, [&] { return deliveries_.empty() || deliveries_.begin()->first > retired; });
     }
     if (handle) {
         handle->handle(map);
         handle->handle(tiles);
     }
     return true;
+}
+
+void OrvaneProject::detach()
+{
+    setObjectHandle(nullptr);
+    std::lock_guard<std::mutex> lock(lock_);
+    detached_ = true;
+}
+
+std::size_t OrvaneProject::unansweredStops()
+{
+    return ledger_.unanswered();
 }

@@ -38,3 +38,9 @@ bool RunLedger::answersEarlierRun()
     _unanswered.pop_front();
     return sender < _current;
 }
+
+std::size_t RunLedger::unanswered()
+{
+    std::lock_guard<std::mutex> lock(_lock);
+    return _unanswered.size();
+}

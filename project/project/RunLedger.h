@@ -6,6 +6,7 @@
 // ledger remembers which run sent each command still unanswered, so that
 // the answer to an old run's command leaves the newer run going.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -26,6 +27,8 @@ public:
     // True when that command came from a run older than the current one:
     // the request is spent on it and must not touch the current run.
     bool answersEarlierRun();
+    // How many sent commands wait for their answer.
+    std::size_t unanswered();
 
 private:
     std::mutex _lock;

@@ -1,5 +1,6 @@
 #include "visualizer/scene3d/MapPointWidget.h"
 
+#include "project/frame/FrameImage.h"
 #include "visualizer/widgets/ImageCellWidgets.h"
 
 #include <QGridLayout>
@@ -15,32 +16,6 @@ namespace {
 
 constexpr int kCell = 128;
 constexpr float kCross = 64;
-
-QImage pictureOf(const Tarnel::GImage& image)
-{
-    QImage::Format format;
-    int bytesPerPixel;
-    switch (image.type) {
-    case 16:
-        format = QImage::Format_RGB888;
-        bytesPerPixel = 3;
-        break;
-    case 24:
-        format = QImage::Format_RGB32;
-        bytesPerPixel = 4;
-        break;
-    case 0:
-        // Grey pictures become colour pictures below, so the marks keep
-        // their colours.
-        format = QImage::Format_Grayscale8;
-        bytesPerPixel = 1;
-        break;
-    default:
-        return QImage();
-    }
-    const QImage wrapped(image.data, image.cols, image.rows, qsizetype(image.cols) * bytesPerPixel, format);
-    return wrapped.convertToFormat(QImage::Format_RGB32);
-}
 
 // The cell of one observation; false when the frame gives no picture or no
 // observation pixel, leaving the cell empty.
@@ -73,15 +48,19 @@ bool fillCell(GImageWidget& cell, Tarnel::MapFrame& frame, int featureIndex, con
 
 QImage framePicture(Tarnel::MapFrame& frame)
 {
-    const Tarnel::GImage image = frame.image(0, 0);
-    if (!image.empty() && image.cols > 0 && image.rows > 0)
-        return pictureOf(image);
-    std::string path;
-    frame.call("GetImagePath", &path);
-    if (path.empty())
-        return QImage();
-    QImage loaded(QString::fromLocal8Bit(path.c_str()));
-    return loaded.isNull() ? loaded : loaded.convertToFormat(QImage::Format_RGB32);
+    Tarnel::GImage image = frame.image(0, 0);
+    if (image.empty() || image.cols <= 0 || image.rows <= 0) {
+        std::string path;
+        frame.call("GetImagePath", &path);
+        if (path.empty())
+            return QImage();
+        image = readPicture(path);
+        if (image.empty())
+            return QImage();
+    }
+    // A copy in colour: it outlives the image, and the marks keep their
+    // colours on grey pictures too.
+    return qimageViewOf(image).convertToFormat(QImage::Format_RGB32);
 }
 
 MapPointWidget::MapPointWidget(const SPtr<Tarnel::Map>& map, const SPtr<Tarnel::MapPoint>& point, QWidget* parent)

@@ -25,5 +25,6 @@ public:
 
 // The frame's photograph as a 32-bit picture the marks can be drawn into:
 // its own pixels when it has them, else the file at its image path; a null
-// picture when it has neither.
+// picture when it has neither. Pictures are read within the configured
+// pixel limit.
 QImage framePicture(Tarnel::MapFrame& frame);

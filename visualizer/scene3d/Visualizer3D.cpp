@@ -2,6 +2,9 @@
 
 #include "visualizer/scene3d/Visualizer3D.h"
 
+#include "visualizer/scene3d/PickRegion.h"
+#include "visualizer/scene3d/SelectionHits.h"
+
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QThread>
@@ -216,6 +219,12 @@ void Visualizer3D::mousePressEvent(QMouseEvent* event)
     setSceneCenter(spot);
 }
 
+void Visualizer3D::beginSelection(const QPoint& point)
+{
+    pickPixel_ = point;
+    QGLViewer::beginSelection(point);
+}
+
 void Visualizer3D::drawWithNames()
 {
     const SPtr<Tarnel::Map> held = map();
@@ -227,12 +236,19 @@ void Visualizer3D::drawWithNames()
     glDisable(GL_LIGHTING);
     glLineWidth(3.5f);
     glPointSize(3.5f);
+    GLdouble modelViewProjection[16];
+    camera()->getModelViewProjectionMatrix(modelViewProjection);
+    const PickRegion region(modelViewProjection, camera()->screenWidth(), camera()->screenHeight(), pickPixel_.x(),
+                            pickPixel_.y(), selectRegionWidth() / 2, selectRegionHeight() / 2);
     for (size_t i = 0; i < points.size(); ++i) {
         if (!points[i])
             continue;
+        const Point3d position = points[i]->position();
+        if (!region.mayHit(position))
+            continue;
         glPushName(nameOf(kPointNameOffset + i));
         glBegin(GL_POINTS);
-        vertex(points[i]->position());
+        vertex(position);
         glEnd();
         glPopName();
     }
@@ -264,35 +280,14 @@ void Visualizer3D::endSelection(const QPoint& /*point*/)
 {
     glFlush();
     const GLint hits = glRenderMode(GL_RENDER);
-    if (hits <= 0) {
+    const std::optional<unsigned> hit = nearestHitName(selectBuffer(), size_t(selectBufferSize()), hits);
+    if (!hit) {
         setSelectedName(-1);
         selection_ = -1;
         return;
     }
-    // Each record: name count, minimum depth, maximum depth, names.
-    const GLuint* buffer = selectBuffer();
-    const size_t size = size_t(selectBufferSize());
-    size_t at = 0;
-    bool have = false;
-    GLuint bestDepth = 0;
-    GLuint bestName = 0;
-    for (GLint hit = 0; hit < hits && at + 3 <= size; ++hit) {
-        const GLuint names = buffer[at];
-        const GLuint depth = buffer[at + 1];
-        if (names > 0 && at + 3 < size && (!have || depth < bestDepth)) {
-            have = true;
-            bestDepth = depth;
-            bestName = buffer[at + 3];
-        }
-        at += 3 + names;
-    }
-    if (!have) {
-        setSelectedName(-1);
-        selection_ = -1;
-        return;
-    }
-    setSelectedName(int(bestName));
-    selection_ = std::int64_t(std::int32_t(bestName));
+    setSelectedName(int(*hit));
+    selection_ = std::int64_t(std::int32_t(*hit));
     if (selection_ == 0)
         return;
     const SPtr<Tarnel::Map> held = map();

@@ -20,6 +20,7 @@
 #include "visualizer/scene3d/MapVisualizer.h"
 
 #include <QGLViewer/qglviewer.h>
+#include <QPoint>
 
 #include <atomic>
 #include <cstdint>
@@ -69,6 +70,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void initializeGL() override;
     void draw() override;
+    void beginSelection(const QPoint& point) override;
     void drawWithNames() override;
     void endSelection(const QPoint& point) override;
     void drawSelection();
@@ -91,6 +93,7 @@ private:
     SPtr<Tarnel::Map> map_;
     std::uint64_t mapGeneration_ = 0;  // under mapLock_; one more per setMap
     std::int64_t selection_ = 0;
+    QPoint pickPixel_;  // of the selection pass under way
     std::atomic<std::uint64_t> builtGeneration_{0};
     std::uint64_t homedGeneration_ = ~std::uint64_t(0);  // GUI thread
     std::atomic<bool> placeViewPending_{false};

@@ -1,0 +1,234 @@
+// The window's project actions: open a project file or a GeoTIFF, show an
+// opened project, create one with the wizard, take dropped files, close.
+
+#include "app/FrameVisualizer.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowData.h"
+#include "app/OpenHistory.h"
+#include "app/ResultHandOver.h"
+#include "app/CommandAction.h"
+#include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/wizard/NewWidzard.h"
+#include "framework/config/Config.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/engine/OrvaneSystem.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/frame/OrvaneLog.h"
+#include "project/project/OrvaneProject.h"
+#include "visualizer/OrvaneVisualizer.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace {
+
+bool isGeoTiffSuffix(const QString& suffix)
+{
+    return suffix == "tif" || suffix == "tiff";
+}
+
+}  // namespace
+
+bool MainWindow::slotOpen(QString file2open)
+{
+    if (file2open.isEmpty()) {
+        file2open = QFileDialog::getOpenFileName(this, tr("Choose a file.\n"), d_->lastOpenFile,
+                                                 "Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)");
+        if (file2open.isEmpty() || !QFileInfo::exists(file2open))
+            return false;
+    }
+    const QFileInfo info(file2open);
+    const QString suffix = info.suffix();
+    if (info.isDir() || (suffix != "orv" && !isGeoTiffSuffix(suffix))) {
+        slotShowMessage(tr("Can not open file ") + file2open, 1);
+        return false;
+    }
+    if (suffix == "orv" ? !openProjectFile(file2open) : !openGeoTiff(file2open))
+        return false;
+    if (d_->visualizer) {
+        d_->visualizer->handle(nullptr);
+        d_->visualizer->setMap(nullptr);
+    }
+    putFirstInHistory(d_->historyFile, file2open.toLocal8Bit());
+    return true;
+}
+
+bool MainWindow::openProjectFile(const QString& file)
+{
+    auto project = std::make_shared<OrvaneProject>();
+    if (!project->open(file.toLocal8Bit().toStdString())) {
+        slotShowMessage(tr("Failed to open project ") + file, 0);
+        return false;
+    }
+    if (!slotOpen(project))
+        return false;
+    d_->lastOpenFile = file;
+    return true;
+}
+
+bool MainWindow::openGeoTiff(const QString& file)
+{
+    if (!d_->engine) {
+        slotShowMessage(tr("Filed to open file ") + file, 0);
+        return false;
+    }
+    std::string path = file.toLocal8Bit().toStdString();
+    d_->engine->call("Open", &path);
+    return true;
+}
+
+bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
+{
+    if (!prj)
+        return false;
+    slotClear();
+    detachProject();
+    d_->project = prj;
+    // Attached only now, after the old project was let go of, so what the
+    // two deliver is never mixed up.
+    prj->setObjectHandle(this);
+    // A freshly shown project runs only once it is started.
+    showRunState(RunState::Stopped);
+
+    std::vector<SPtr<OrvaneFrame>> frames;
+    prj->frames(frames);
+    d_->lowerTabs->setVisible(!frames.empty());
+    if (!frames.empty()) {
+        d_->frameList->addFrames(frames);
+        feedFramesToVisualizer(*prj, frames);
+    }
+
+    const SPtr<OrvaneDataset> dataset = prj->dataset();
+    if (dataset && dataset->isOnline()) {
+        d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
+        // The first live frame that arrives decides the home.
+        Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
+    }
+
+    for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome})
+        action->setEnabled(true);
+    const std::string name = prj->projectName();
+    orvaneLog().stream << "Project " << name << " opened.";
+    setWindowTitle(QString("Orvane") + " Project: " + QString::fromLocal8Bit(name.c_str()));
+    return true;
+}
+
+void MainWindow::feedFramesToVisualizer(OrvaneProject& project, const std::vector<SPtr<OrvaneFrame>>& frames)
+{
+    QProgressDialog dialog(tr("Loading project data for visualizer ..."), tr("Cancel"), 0, int(frames.size()));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    OrvaneVisualizer* visualizer = d_->visualizer.get();
+    // Every frame with a position moves the home to itself until the first
+    // one that also knows its height above ground well; that one sets the
+    // offset between the GPS altitude and the ground.
+    bool offsetSet = false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        dialog.setValue(int(i));
+        dialog.repaint();
+        if (dialog.wasCanceled())
+            break;
+        OrvaneFrame& frame = *frames[i];
+        if (visualizer)
+            visualizer->updateFrame(frames[i]);
+        if (offsetSet)
+            continue;
+        Point3d position(0, 0, 0);
+        if (!frame.lonLatAlt(position, 0))
+            continue;
+        if (visualizer) {
+            visualizer->setHome(position, 1000.0);
+            visualizer->goHome();
+        }
+        Point2d height(5, 0);
+        if (frame.height(height, 0) && height.y <= 10) {
+            const double offsetZ = height.x - position.z;
+            if (visualizer)
+                visualizer->setOffset(Point3d(0, 0, offsetZ));
+            Tarnel::Config& config = project.config();
+            config.GetDouble("OffsetX", 0) = 0;
+            config.GetDouble("OffsetY", 0) = 0;
+            config.GetDouble("OffsetZ", 0) = offsetZ;
+            offsetSet = true;
+        }
+    }
+    QCoreApplication::processEvents();
+    dialog.close();
+}
+
+void MainWindow::detachProject()
+{
+    if (!d_->project)
+        return;
+    d_->project->detach();
+    d_->strayStops += d_->project->unansweredStops();
+    d_->results->forget();
+    d_->project.reset();
+}
+
+void MainWindow::runWizard(const QStringList& images)
+{
+    QString saved;
+    {
+        NewWidzard wizard(this, images);
+        wizard.exec();
+        if (wizard.project && wizard.project->hasProjectFile())
+            saved = QString::fromLocal8Bit(wizard.project->config().GetString("ProjectFile", "").c_str());
+    }
+    // Opened from disk as a new project object, the way any saved project
+    // opens.
+    if (!saved.isEmpty())
+        slotOpen(saved);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    // The files are taken as the drag enters; the event stays unaccepted,
+    // so releasing the drag drops nothing more.
+    if (event->mimeData()->hasFormat("text/uri-list"))
+        dropEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    QStringList images;
+    QString project;
+    QString geoTiff;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString file = url.toLocalFile();
+        const QString suffix = QFileInfo(file).suffix();
+        if (suffix == "jpg" || suffix == "jpeg" || suffix == "png" || suffix == "JPG")
+            images.append(file);
+        else if (suffix == "orv")
+            project = file;
+        else if (isGeoTiffSuffix(suffix))
+            geoTiff = file;
+    }
+    // Run after the drag event has returned: a modal wizard or progress
+    // dialog must not hold the drag.
+    QMetaObject::invokeMethod(
+        this,
+        [this, images, project, geoTiff] {
+            if (images.size() >= 4)
+                runWizard(images);
+            else if (!project.isEmpty())
+                slotOpen(project);
+            else if (!geoTiff.isEmpty())
+                slotOpen(geoTiff);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    detachProject();
+    QMainWindow::closeEvent(event);
+}

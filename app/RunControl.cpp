@@ -1,0 +1,53 @@
+// Start, pause and stop of the shown project, mirrored in the run actions
+// and the progress bar.
+
+#include "app/CommandAction.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowData.h"
+#include "project/project/OrvaneProject.h"
+
+#include <QProgressBar>
+
+bool MainWindow::slotStart()
+{
+    if (!d_->project)
+        return false;
+    const bool started = d_->project->start();
+    if (started)
+        showRunState(RunState::Started);
+    else
+        showMessage(tr("Failed to start!"), 0);
+    return started;
+}
+
+void MainWindow::slotPause()
+{
+    if (d_->project && d_->project->pause())
+        showRunState(RunState::Paused);
+}
+
+void MainWindow::slotStop()
+{
+    OrvaneProject* project = d_->project.get();
+    // A project the window let go of may have sent its stop before; it
+    // arrives now and is not for the project shown. The shown project's
+    // own unanswered stop is answered first.
+    if (d_->strayStops > 0 && !(project && project->unansweredStops() > 0)) {
+        --d_->strayStops;
+        return;
+    }
+    if (project && project->stop())
+        showRunState(RunState::Stopped);
+}
+
+void MainWindow::showRunState(RunState state)
+{
+    const bool running = state == RunState::Started;
+    d_->actStart->setEnabled(!running);
+    d_->actPause->setEnabled(running);
+    d_->actStop->setEnabled(state != RunState::Stopped);
+    if (running)
+        d_->progressBar->show();
+    else if (state == RunState::Stopped)
+        d_->progressBar->hide();
+}

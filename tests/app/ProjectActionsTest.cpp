@@ -1,0 +1,343 @@
+// The window's project road up to the run: opening project files and
+// GeoTIFFs, the history, dropped files, and what a replaced project may
+// still send.
+
+#include "app/OpenHistory.h"
+#include "framework/config/Config.h"
+#include "framework/core/GEvent.h"
+#include "project/project/OrvaneProject.h"
+#include "tests/app/support/ProjectFixtures.h"
+#include "tests/app/support/WindowHarness.h"
+#include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/visualizer/plugins/RecordedCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+using namespace orvane::test;
+
+namespace {
+
+class TestMapFrame : public Tarnel::MapFrame {
+public:
+    TestMapFrame() : Tarnel::MapFrame(7, 0) {}
+    std::string type() override { return "TestMapFrame"; }
+};
+
+std::string triple(double x, double y, double z)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << x << ',' << y << ',' << z;
+    return text.str();
+}
+
+std::vector<std::string> operations(const std::vector<VisualizerCall>& calls)
+{
+    std::vector<std::string> lines;
+    for (const VisualizerCall& call : calls)
+        lines.push_back(call.operation + " " + call.arguments);
+    return lines;
+}
+
+std::string firstLine(const std::string& file)
+{
+    const std::string text = readFile(file);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string historyFile()
+{
+    return Tarnel::Config::Instance().GetString("MainWindow.HistoryFile", "");
+}
+
+// Four frames: no fix; a fix with a vague height; a fix with a good height;
+// one more.
+const std::vector<GpsAttitudeVector> kRecords = {
+    {},
+    {108.9, 34.2, 500, 5, 5, 10, 120, 50},
+    {108.91, 34.21, 510, 5, 5, 10, 130, 3},
+    {108.92, 34.22, 520, 5, 5, 10, 140, 3},
+};
+
+}  // namespace
+
+TEST(OpenProject, ShowsItsFramesSetsHomeAndOffsetAndEnablesTheProjectActions)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const std::string file = makeImageProject(tempDir() + "/site", "site", kRecords);
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    calls.clear();
+
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file))) << harness.closer().describe().toStdString();
+
+    EXPECT_EQ(operations(calls.calls()), (std::vector<std::string>{
+                                             "clear ",
+                                             "updateFrame 0",
+                                             "updateFrame 1",
+                                             "setHome " + triple(108.9, 34.2, 500) + " 1000",
+                                             "goHome ",
+                                             "updateFrame 2",
+                                             "setHome " + triple(108.91, 34.21, 510) + " 1000",
+                                             "goHome ",
+                                             "setOffset " + triple(0, 0, 130 - 510),
+                                             "updateFrame 3",
+                                             "handle null",
+                                             "setMap null",
+                                         }));
+    ASSERT_TRUE(d.project);
+    EXPECT_EQ(d.project->config().GetDouble("OffsetZ", 1), -380);
+    EXPECT_EQ(d.project->config().GetDouble("OffsetX", 1), 0);
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: site");
+    EXPECT_NE(harness.terminalText().indexOf("Project site opened."), -1);
+    EXPECT_NE(harness.stderrLog().text().find("Orvane:3 Project site opened.\n"), std::string::npos);
+    EXPECT_EQ(d.frameList->count(), 4);
+    EXPECT_FALSE(d.lowerTabs->isHidden());
+    EXPECT_TRUE(d.actStart->isEnabled());
+    EXPECT_TRUE(d.actProjectOptions->isEnabled());
+    EXPECT_TRUE(d.actHome->isEnabled());
+    EXPECT_FALSE(d.actPause->isEnabled());
+    EXPECT_FALSE(d.actStop->isEnabled());
+    EXPECT_EQ(d.lastOpenFile, QString::fromStdString(file));
+    EXPECT_EQ(readFile(historyFile()), file + "\n");
+    EXPECT_TRUE(harness.closer().seen().empty() ||
+                harness.closer().seen().front().className == "QProgressDialog")
+        << harness.closer().describe().toStdString();
+
+    // The same file again: a new project object in its place, and the
+    // history keeps one line for it.
+    const SPtr<OrvaneProject> first = d.project;
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+    EXPECT_NE(d.project, first);
+    EXPECT_EQ(readFile(historyFile()), file + "\n");
+}
+
+TEST(OpenProject, ALiveProjectWithoutPeerShowsTheFramePanelAndWaitsForItsFirstFrame)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 1;
+    const std::string file = makeLiveProject(tempDir() + "/live", "flight");
+
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+    EXPECT_TRUE(d.lowerTabs->isHidden());
+    EXPECT_EQ(d.upperTabs->currentWidget(), d.frameVisualizer);
+    EXPECT_EQ(Tarnel::Config::Instance().GetInt("HomeSetted", 1), 0);
+    EXPECT_EQ(d.frameList->count(), 0);
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: flight");
+    EXPECT_TRUE(d.actStart->isEnabled());
+}
+
+TEST(OpenProject, AFileThatFailsToOpenLeavesTheShownProjectAndTheHistory)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const std::string good = makeImageProject(tempDir() + "/site", "site", kRecords);
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(good)));
+    const SPtr<OrvaneProject> shown = d.project;
+    const std::string history = readFile(historyFile());
+
+    // An image project whose frame list is gone.
+    const std::string corrupt = tempDir() + "/corrupt.orv";
+    writeFile(corrupt, "<?xml version=\"1.0\"?>\n<project>\n<ProjectName value=\"broken\"/>\n"
+                       "<ProjectType value=\"Images\"/>\n</project>\n");
+    EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(corrupt)));
+    ASSERT_FALSE(harness.closer().seen().empty());
+    EXPECT_EQ(harness.closer().seen().back().text.toStdString(), "Failed to open project " + corrupt);
+
+    // Files the program cannot open say so in the status bar only.
+    std::filesystem::create_directories(tempDir() + "/folder.orv");
+    std::filesystem::create_directories(tempDir() + "/plain");
+    const std::string notes = tempDir() + "/notes.txt", upper = tempDir() + "/SITE.ORV";
+    writeFile(notes, "x");
+    writeFile(upper, readFile(good));
+    const std::size_t boxes = harness.closer().seen().size();
+    recordedVisualizerCalls().clear();
+    for (const std::string& file : {notes, upper, tempDir() + "/plain", tempDir() + "/noSuffix"}) {
+        EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(file))) << file;
+        EXPECT_EQ(d.statusLabel->text().toStdString(), "Can not open file " + file);
+    }
+    EXPECT_EQ(harness.closer().seen().size(), boxes);
+    EXPECT_TRUE(recordedVisualizerCalls().calls().empty()) << "nothing is reset";
+    EXPECT_EQ(d.project, shown);
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: site");
+    EXPECT_EQ(readFile(historyFile()), history);
+}
+
+TEST(OpenGeoTiff, GoesToTheEngineAndIntoTheHistory)
+{
+    WindowHarness harness;
+    for (const std::string name : {"ortho.tif", "ortho.tiff"}) {
+        const std::string file = tempDir() + "/" + name;
+        writeFile(file, "II*\0");
+        recordedVisualizerCalls().clear();
+        EXPECT_TRUE(harness.window().slotOpen(QString::fromStdString(file))) << name;
+        EXPECT_EQ(operations(recordedVisualizerCalls().calls()),
+                  (std::vector<std::string>{"handle null", "setMap null"}));
+        EXPECT_EQ(firstLine(historyFile()), file);
+        EXPECT_FALSE(harness.data().project) << "a GeoTIFF is no project";
+    }
+}
+
+TEST(OpenGeoTiff, WithoutAnEngineTellsTheUser)
+{
+    WindowSetup setup;
+    setup.engine = false;
+    WindowHarness harness(setup);
+    const std::string file = tempDir() + "/ortho.tif";
+    writeFile(file, "II*\0");
+    EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(file)));
+    bool told = false;
+    for (const ModalSeen& box : harness.closer().seen())
+        told |= box.text.toStdString() == "Filed to open file " + file;
+    EXPECT_TRUE(told) << harness.closer().describe().toStdString();
+    EXPECT_EQ(readFile(historyFile()), "");
+}
+
+TEST(History, TheOpenedFileEndsFirstAndTenEarlierLinesStay)
+{
+    const std::string file = tempDir() + "/history.txt";
+    auto lines = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += "/f" + std::to_string(i) + "\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string opened;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"no file yet", "", "/new", "/new\n"},
+        {"a new file on eleven lines", lines(1, 11), "/new", "/new\n" + lines(1, 10)},
+        {"listed third", lines(1, 5), "/f3", "/f3\n/f1\n/f2\n/f4\n/f5\n"},
+        {"listed eleventh", lines(1, 11), "/f11", "/f11\n" + lines(1, 10)},
+        {"listed first", lines(1, 3), "/f1", lines(1, 3)},
+        {"an empty third line ends the old lines", "/f1\n/f2\n\n/f4\n", "/new", "/new\n/f1\n/f2\n"},
+        {"a blank inside a name", "/a b.orv\n", "/a b.orv", "/a b.orv\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        if (!c.before.empty())
+            writeFile(file, c.before);
+        EXPECT_TRUE(putFirstInHistory(QString::fromStdString(file), QByteArray::fromStdString(c.opened)))
+            << c.what;
+        EXPECT_EQ(readFile(file), c.after) << c.what;
+    }
+    EXPECT_FALSE(putFirstInHistory(QString::fromStdString(tempDir() + "/missing/history.txt"), "/new"));
+}
+
+TEST(Drops, ImagesStartTheWizardAfterTheDropElseAProjectOrAGeoTiffOpens)
+{
+    WindowHarness harness;
+    const std::string project = makeImageProject(tempDir() + "/site", "site", kRecords);
+    const std::string tif = tempDir() + "/ortho.tif";
+    writeFile(tif, "II*\0");
+    const std::string jpg = tempDir() + "/a.jpg";
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        bool wizard;
+        std::string opened;  // the file that ends first in the history
+    };
+    const std::vector<std::string> four = {jpg, tempDir() + "/b.JPG", tempDir() + "/c.png", tempDir() + "/d.jpeg"};
+    const Case cases[] = {
+        {"four images and a project", {four[0], four[1], project, four[2], four[3]}, true, ""},
+        {"three images and a project", {four[0], four[1], four[2], project}, false, project},
+        {"a GeoTIFF", {tif}, false, tif},
+        {"a project and a GeoTIFF", {tif, project}, false, project},
+        {"two images", {four[0], four[1]}, false, ""},
+        {"other files", {tempDir() + "/x.txt", tempDir() + "/y.JPEG"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(historyFile());
+        const std::size_t boxes = harness.closer().seen().size();
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& file : c.files)
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(file)));
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&harness.window(), &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        EXPECT_EQ(harness.closer().seen().size(), boxes) << "nothing runs inside the drag event";
+
+        auto wizardSeen = [&] {
+            for (std::size_t i = boxes; i < harness.closer().seen().size(); ++i)
+                if (harness.closer().seen()[i].className == "NewWidzard")
+                    return true;
+            return false;
+        };
+        if (c.wizard) {
+            EXPECT_TRUE(waitUntil(wizardSeen));
+        } else if (!c.opened.empty()) {
+            EXPECT_TRUE(waitUntil([&] { return firstLine(historyFile()) == c.opened; }));
+        } else {
+            QApplication::processEvents();
+            EXPECT_FALSE(wizardSeen());
+            EXPECT_EQ(readFile(historyFile()), "");
+        }
+    }
+}
+
+TEST(ReplacedProject, NeitherItsResultsNorItsStopReachTheWindow)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    ASSERT_TRUE(harness.window().slotOpen(
+        QString::fromStdString(makeImageProject(tempDir() + "/old", "old", kRecords))));
+    const SPtr<OrvaneProject> old = d.project;
+
+    // Sent by the old project's threads while it was shown, not yet
+    // delivered when it is replaced.
+    auto late = std::make_shared<TestMapFrame>();
+    std::thread([&] {
+        old->handle(late);
+        old->handle(std::make_shared<Tarnel::CommandEvent>("Stop"));
+    }).join();
+    EXPECT_EQ(old->unansweredStops(), 1u);
+
+    const std::string live = makeLiveProject(tempDir() + "/live", "flight");
+    auto shown = std::make_shared<OrvaneProject>();
+    ASSERT_TRUE(shown->open(live));
+    ASSERT_TRUE(harness.window().slotOpen(shown));
+    ASSERT_TRUE(harness.window().slotStart());
+
+    // From now on the old project is on its own.
+    auto after = std::make_shared<TestMapFrame>();
+    auto marker = std::make_shared<TestMapFrame>();
+    std::thread([&] {
+        old->handle(after);
+        old->handle(std::make_shared<Tarnel::CommandEvent>("Stop"));
+        harness.window().handle(marker);
+    }).join();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const VisualizerCall& call : recordedVisualizerCalls().callsOf("updateFrame"))
+            if (call.object == marker)
+                return true;
+        return false;
+    }));
+    for (const VisualizerCall& call : recordedVisualizerCalls().calls())
+        EXPECT_TRUE(call.object != late && call.object != after) << call.operation;
+    EXPECT_TRUE(d.actStop->isEnabled()) << "the old project's stop did not stop the shown one";
+    EXPECT_TRUE(d.actPause->isEnabled());
+
+    // The user's stop still does.
+    harness.call("MainWindow System Stop");
+    EXPECT_FALSE(d.actStop->isEnabled());
+    EXPECT_TRUE(d.actStart->isEnabled());
+}

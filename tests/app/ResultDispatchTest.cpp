@@ -1,0 +1,135 @@
+// The engine's results as the window sends them on: each kind to its place,
+// always on the GUI thread, whichever thread delivered them.
+
+#include "framework/config/Config.h"
+#include "framework/core/GEvent.h"
+#include "framework/core/Map.h"
+#include "framework/core/TileManager.h"
+#include "tests/app/support/WindowHarness.h"
+#include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/visualizer/plugins/RecordedCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+using namespace orvane::test;
+
+namespace {
+
+class EngineFrame : public Tarnel::MapFrame {
+public:
+    EngineFrame() : Tarnel::MapFrame(9, 0) {}
+    std::string type() override { return "EngineFrame"; }
+};
+
+class Foo : public Tarnel::GObject {
+public:
+    std::string type() override { return "Foo"; }
+};
+
+// Delivers the objects from a thread of its own, as an engine does.
+void deliverFromAnotherThread(MainWindow& window, const std::vector<SPtr<Tarnel::GObject>>& objects)
+{
+    std::thread([&] {
+        for (const auto& object : objects)
+            window.handle(object);
+    }).join();
+}
+
+SPtr<OrvaneFrame> ownFrame(std::uint64_t id, bool fix)
+{
+    GpsAttitudeVector record;
+    if (fix)
+        record = {108.9 + double(id), 34.2, 500, 5, 5, 10};
+    return makeFrame(id, 1, "", "Cam", record);
+}
+
+SPtr<Tarnel::MapFrame> shownFrame(MainWindowData& d)
+{
+    std::lock_guard<std::mutex> lock(d.frameVisualizer->frameMutex);
+    return d.frameVisualizer->curFrame;
+}
+
+}  // namespace
+
+TEST(ResultDispatch, EveryKindReachesItsPlaceOnTheGuiThread)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 1;
+    calls.clear();
+
+    auto own = ownFrame(1, true);
+    auto engineFrame = std::make_shared<EngineFrame>();
+    auto current = std::make_shared<Tarnel::CurrentFrameEvent>(engineFrame);
+    auto tiles = std::make_shared<Tarnel::TileManager>();
+    auto map = std::make_shared<Tarnel::Map>();
+    deliverFromAnotherThread(harness.window(),
+                             {nullptr, own, engineFrame, current, tiles, std::make_shared<Tarnel::ScenceCenterEvent>(),
+                              std::make_shared<Tarnel::ScenceRadiusEvent>(), map, std::make_shared<Foo>()});
+    ASSERT_TRUE(waitUntil([&] { return calls.calls().size() >= 4 && !d.statusLabel->text().isEmpty(); }));
+
+    const std::vector<VisualizerCall> seen = calls.calls();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].operation, "updateFrame");
+    EXPECT_EQ(seen[0].object, engineFrame);
+    EXPECT_EQ(seen[1].operation, "handle");
+    EXPECT_EQ(seen[1].object, current);
+    EXPECT_EQ(seen[2].operation, "handle");
+    EXPECT_EQ(seen[2].object, tiles);
+    EXPECT_EQ(seen[3].operation, "setMap");
+    EXPECT_EQ(seen[3].object, map);
+    for (const VisualizerCall& call : seen)
+        EXPECT_TRUE(call.onGuiThread) << call.operation;
+    EXPECT_EQ(d.statusLabel->text(), "Unable to handle GObject type:Foo");
+    EXPECT_EQ(shownFrame(d), own) << "the project's own frame goes to the frame panel";
+}
+
+TEST(ResultDispatch, TheFirstFrameAfterALiveProjectOpensDecidesTheHome)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    int& homeSet = Tarnel::Config::Instance().GetInt("HomeSetted", 0);
+    struct Case {
+        const char* what;
+        bool firstHasFix;
+    };
+    for (const Case c : {Case{"with a fix", true}, Case{"without a fix", false}}) {
+        SCOPED_TRACE(c.what);
+        homeSet = 0;
+        calls.clear();
+        auto first = ownFrame(1, c.firstHasFix);
+        auto later = ownFrame(2, true);
+        deliverFromAnotherThread(harness.window(), {first, later});
+        ASSERT_TRUE(waitUntil([&] { return shownFrame(d) == later; }));
+        EXPECT_EQ(homeSet, 1);
+        std::vector<std::string> expected;
+        if (c.firstHasFix)
+            expected = {"setHome 109.90000000000001,34.200000000000003,500 1000", "goHome "};
+        std::vector<std::string> got;
+        for (const VisualizerCall& call : calls.calls()) {
+            got.push_back(call.operation + " " + call.arguments);
+            EXPECT_TRUE(call.onGuiThread);
+        }
+        EXPECT_EQ(got, expected) << "later frames leave the home alone";
+    }
+}
+
+TEST(ResultDispatch, WithoutAVisualizerFramesStillReachTheFramePanel)
+{
+    WindowSetup setup;
+    setup.visualizer = "none";
+    WindowHarness harness(setup);
+    MainWindowData& d = harness.data();
+    ASSERT_FALSE(d.visualizer);
+    Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
+    auto own = ownFrame(1, true);
+    deliverFromAnotherThread(harness.window(), {std::make_shared<Tarnel::Map>(), std::make_shared<EngineFrame>(), own});
+    ASSERT_TRUE(waitUntil([&] { return shownFrame(d) == own; }));
+    EXPECT_TRUE(d.statusLabel->text().isEmpty() || !d.statusLabel->text().startsWith("Unable"));
+}

@@ -1,0 +1,246 @@
+// Run control, saving, export and the option windows of the shown project,
+// with the stand-in engine doing the mapping.
+
+#include "dialogs/options/GLobalOptionWidget.h"
+#include "dialogs/options/OptionWidget.h"
+#include "project/project/OrvaneProject.h"
+#include "tests/app/support/ProjectFixtures.h"
+#include "tests/app/support/WindowHarness.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/visualizer/plugins/RecordedCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace orvane::test;
+
+namespace {
+
+// The boxes and dialogs are answered by whatever `answer` says at the time.
+struct Road {
+    Road()
+    {
+        WindowSetup setup;
+        setup.answer = [this](QWidget* modal) { return answer(modal); };
+        harness = std::make_unique<WindowHarness>(setup);
+    }
+
+    MainWindow& window() { return harness->window(); }
+    MainWindowData& d() { return harness->data(); }
+    const std::vector<ModalSeen>& seen() { return harness->closer().seen(); }
+
+    void open(const std::string& file)
+    {
+        ASSERT_TRUE(window().slotOpen(QString::fromStdString(file))) << harness->closer().describe().toStdString();
+    }
+
+    // Runs the shown project until its run ends by itself.
+    void runToTheEnd()
+    {
+        ASSERT_TRUE(window().slotStart());
+        ASSERT_TRUE(waitUntil([&] { return d().actStart->isEnabled(); }, 120000)) << "the run did not end";
+    }
+
+    ModalCloser::Answer answer = &ModalCloser::reject;
+    std::unique_ptr<WindowHarness> harness;
+};
+
+struct RunState {
+    bool start, pause, stop, bar;
+    bool operator==(const RunState& o) const
+    {
+        return start == o.start && pause == o.pause && stop == o.stop && bar == o.bar;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const RunState& s)
+{
+    return out << "start " << s.start << " pause " << s.pause << " stop " << s.stop << " bar " << s.bar;
+}
+
+RunState runState(MainWindowData& d)
+{
+    return {d.actStart->isEnabled(), d.actPause->isEnabled(), d.actStop->isEnabled(), !d.progressBar->isHidden()};
+}
+
+const RunState kStarted{false, true, true, true}, kPaused{true, false, true, true}, kStopped{true, false, false, false};
+
+std::vector<std::string> plyHeader(const std::string& file, std::size_t& vertexLines)
+{
+    std::istringstream in(readFile(file));
+    std::vector<std::string> header;
+    std::string line;
+    while (std::getline(in, line) && line != "end_header")
+        header.push_back(line);
+    vertexLines = 0;
+    while (std::getline(in, line))
+        vertexLines += !line.empty();
+    return header;
+}
+
+// Width and height as ImageMagick reads them.
+std::string identifiedSize(const std::string& file)
+{
+    return runCommand("identify -format '%w %h' '" + file + "[0]' 2>/dev/null").output;
+}
+
+}  // namespace
+
+TEST(RunControl, StartPauseResumeAndStopSetTheActionsAndTheBar)
+{
+    Road road;
+    MainWindowData& d = road.d();
+    EXPECT_FALSE(road.window().slotStart()) << "no project";
+    road.harness->call("MainWindow System Stop");
+    road.harness->call("MainWindow System Pause");
+    EXPECT_EQ(runState(d), (RunState{false, false, false, false}));
+
+    road.open(makeLiveProject(tempDir() + "/live", "flight"));
+    EXPECT_EQ(runState(d), kStopped);
+    road.harness->call("MainWindow System Start");
+    EXPECT_EQ(runState(d), kStarted);
+    road.harness->call("MainWindow System Pause");
+    EXPECT_EQ(runState(d), kPaused);
+    road.harness->call("MainWindow System start");
+    EXPECT_EQ(runState(d), kPaused) << "the words are compared exactly";
+    road.harness->call("MainWindow System Start");
+    EXPECT_EQ(runState(d), kStarted) << "resumed";
+    road.harness->call("MainWindow System Stop");
+    EXPECT_EQ(runState(d), kStopped);
+    EXPECT_NE(road.harness->terminalText().indexOf("Project processed in "), -1);
+}
+
+TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
+{
+    Road road;
+    MainWindowData& d = road.d();
+    const std::string folder = tempDir() + "/survey";
+    const std::string file = makeSurveyProject(folder, "survey", 4);
+    ASSERT_FALSE(file.empty());
+    road.open(file);
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    calls.clear();
+    int highest = 0;
+    QObject::connect(d.progressBar, &QProgressBar::valueChanged, [&](int value) { highest = std::max(highest, value); });
+    road.runToTheEnd();
+    EXPECT_EQ(runState(d), kStopped);
+    EXPECT_EQ(highest, 10000) << "the bar went up to full";
+    // The engine goes on after the run: two frames of its own for each
+    // photo, the last of them with the finished map.
+    ASSERT_TRUE(waitUntil([&] { return calls.callsOf("updateFrame").size() >= 8; }, 120000));
+
+    // The point cloud through its dialog: the suffix is added.
+    const std::size_t boxes = road.seen().size();
+    road.answer = ModalCloser::chooseFile(QString::fromStdString(tempDir() + "/cloud"));
+    road.harness->call("MainWindow Export *.ply");
+    const std::string cloud = tempDir() + "/cloud.ply";
+    std::size_t vertexLines = 0;
+    const auto header = plyHeader(cloud, vertexLines);
+    ASSERT_GE(header.size(), 3u) << readFile(cloud);
+    EXPECT_EQ(header[0], "ply");
+    EXPECT_EQ(header[1], "format ascii 1.0");
+    EXPECT_EQ(header[2], "element vertex " + std::to_string(vertexLines));
+    EXPECT_GT(vertexLines, 0u);
+    ASSERT_EQ(road.seen().size(), boxes + 2) << road.harness->closer().describe().toStdString();
+    EXPECT_EQ(road.seen()[boxes].title.toStdString(), "Save point cloud to a file.\n");
+    EXPECT_EQ(road.seen()[boxes + 1].title, "Export");
+    EXPECT_EQ(road.seen()[boxes + 1].text.toStdString(), "File exported to " + cloud);
+
+    // The ortho image in both formats, of the same size.
+    std::string sizes[2];
+    int i = 0;
+    for (const char* kind : {"png", "tif"}) {
+        SCOPED_TRACE(kind);
+        const std::string ortho = tempDir() + "/ortho." + kind;
+        road.answer = ModalCloser::chooseFile(QString::fromStdString(ortho));
+        road.harness->call(std::string("MainWindow Export *.") + kind);
+        ASSERT_TRUE(std::filesystem::exists(ortho)) << road.harness->closer().describe().toStdString();
+        EXPECT_EQ(road.seen().back().text.toStdString(), "File exported to " + ortho);
+        sizes[i] = identifiedSize(ortho);
+        int width = 0, height = 0;
+        std::istringstream(sizes[i]) >> width >> height;
+        EXPECT_GT(width, 1) << sizes[i];
+        EXPECT_GT(height, 1) << sizes[i];
+        const QImage read(QString::fromStdString(ortho));
+        EXPECT_EQ(read.width(), width);
+        EXPECT_EQ(read.height(), height);
+        ++i;
+    }
+    EXPECT_EQ(sizes[0], sizes[1]);
+
+    // A name without the png suffix is refused, without a box; a name in the
+    // command needs no dialog and gets none.
+    const std::size_t before = road.seen().size();
+    road.answer = ModalCloser::chooseFile(QString::fromStdString(tempDir() + "/plain"));
+    EXPECT_FALSE(road.window().slotExport("*.png"));
+    EXPECT_EQ(road.seen().size(), before + 1) << "only the dialog";
+    road.answer = &ModalCloser::reject;
+    EXPECT_TRUE(road.window().slotExport(QString::fromStdString(tempDir() + "/named.ply")));
+    EXPECT_TRUE(std::filesystem::exists(tempDir() + "/named.ply"));
+    EXPECT_FALSE(road.window().slotExport("*.PLY"));
+    EXPECT_FALSE(road.window().slotExport("*.ply")) << "dialog cancelled";
+    EXPECT_EQ(road.seen().size(), before + 2);
+}
+
+TEST(Save, WritesTheProjectAndTellsAFailure)
+{
+    Road road;
+    EXPECT_FALSE(road.window().slotSave(""));
+    ASSERT_FALSE(road.seen().empty());
+    EXPECT_EQ(road.seen().back().text, "No opened project to save!");
+
+    const std::string file = makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}});
+    road.open(file);
+    road.d().project->projectName() = "renamed";
+    road.harness->call("MainWindow Save");
+    EXPECT_NE(readFile(file).find("<ProjectName value=\"renamed\"/>"), std::string::npos);
+
+    const std::string other = tempDir() + "/copy.orv";
+    EXPECT_TRUE(road.window().slotSave(QString::fromStdString(other)));
+    EXPECT_NE(readFile(other).find("renamed"), std::string::npos);
+
+    const std::size_t boxes = road.seen().size();
+    const std::string unwritable = tempDir() + "/missing/folder/site.orv";
+    EXPECT_FALSE(road.window().slotSave(QString::fromStdString(unwritable)));
+    ASSERT_EQ(road.seen().size(), boxes + 1);
+    EXPECT_EQ(road.seen().back().text.toStdString(), "Failed to save project to " + unwritable);
+}
+
+TEST(OptionWindows, OpenWithAProjectAndTheGlobalOnesAlways)
+{
+    Road road;
+    auto windowsOf = [](const char* className) {
+        int n = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            n += widget->inherits(className) && widget->isVisible();
+        return n;
+    };
+    road.harness->call("MainWindow RunOption");
+    ASSERT_FALSE(road.seen().empty());
+    EXPECT_EQ(road.seen().back().text, "Please on a project first!\n");
+    EXPECT_EQ(windowsOf("OptionWidget"), 0);
+    road.harness->call("MainWindow GlobalOption");
+    EXPECT_EQ(windowsOf("GLobalOptionWidget"), 1);
+
+    road.open(makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}}));
+    road.harness->call("MainWindow RunOption");
+    road.harness->call("MainWindow RunOption");
+    EXPECT_EQ(windowsOf("OptionWidget"), 2);
+    road.harness->call("MainWindow GlobalOption");
+    EXPECT_EQ(windowsOf("GLobalOptionWidget"), 2);
+
+    // An option window keeps its project usable after another one is shown.
+    const std::weak_ptr<OrvaneProject> first = road.d().project;
+    road.open(makeImageProject(tempDir() + "/next", "next", {{108.9, 34.2, 500, 5, 5, 10}}));
+    EXPECT_FALSE(first.expired());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("OptionWidget"))
+            widget->close();
+    EXPECT_TRUE(waitUntil([&] { return first.expired(); })) << "closed option windows let their project go";
+}
