@@ -1,0 +1,7 @@
+#include "map/mapcontrol/PlacedItem.h"
+
+namespace mapcontrol {
+
+PlacedItem::~PlacedItem() = default;
+
+}  // namespace mapcontrol
