@@ -141,9 +141,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder + "/tilecache");
     const std::string picture = folder + "/photo.jpg";
     QImage photo(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    photo.fill(qRgb(90, 140, 60));
     if (!photo.save(QString::fromStdString(picture), "JPEG", 90)) {
         std::fprintf(stderr, "cannot write the photo\n");
         return 1;

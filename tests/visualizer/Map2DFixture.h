@@ -21,22 +21,35 @@
 
 namespace orvane::test {
 
+// The settings the window would have stored: the cache folder in the
+// test's home, a Mercator map type, frame markers shown.
+inline void configureMapSettings()
+{
+    Tarnel::Config& config = Tarnel::Config::Instance();
+    config.stringTable.Set("MainWindow.MapCache", QDir::homePath().toStdString() + "/mapcache");
+    config.Insert("MainWindow.MapType", "GoogleMap");
+    config.Insert("MainWindow.FrameStatus", "2");
+}
+
+// No tile server: the map looks only into its tile cache.
+inline void useTileCacheOnly()
+{
+    core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
+}
+
 class Map2DFixture : public ::testing::Test {
 protected:
     // Settings every test may change before start().
     void SetUp() override
     {
         guiApp();
-        Tarnel::Config& config = Tarnel::Config::Instance();
-        config.stringTable.Set("MainWindow.MapCache", QDir::homePath().toStdString() + "/mapcache");
-        config.Insert("MainWindow.MapType", "GoogleMap");
-        config.Insert("MainWindow.FrameStatus", "2");
+        configureMapSettings();
     }
 
     void start(int width = 800, int height = 600)
     {
         view = std::make_unique<Visualizer2D>();
-        core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
+        useTileCacheOnly();
         view->resize(width, height);
         view->show();
         // The map takes the size of the shown view's viewport.

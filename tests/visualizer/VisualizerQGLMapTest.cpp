@@ -8,11 +8,10 @@
 #include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
 #include "framework/logging/LogSink.h"
-#include "map/core/TileService.h"
 #include "map/internals/Core.h"
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "map/mapcontrol/MapViewWidget.h"
-#include "tests/support/gui/GuiTest.h"
+#include "tests/visualizer/Map2DFixture.h"
 #include "visualizer/VisualizerQGLMap.h"
 #include "visualizer/map2d/SLAMFrameItem.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
@@ -21,7 +20,6 @@
 #include "visualizer/scene3d/Visualizer3D.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -121,14 +119,11 @@ protected:
     void SetUp() override
     {
         guiApp();
-        Tarnel::Config& config = Tarnel::Config::Instance();
-        config.stringTable.Set("MainWindow.MapCache", QDir::homePath().toStdString() + "/mapcache");
-        config.Insert("MainWindow.MapType", "GoogleMap");
-        config.Insert("MainWindow.FrameStatus", "2");
+        configureMapSettings();
         visualizer = OrvaneVisualizer::create("qglmap");
         qglmap = dynamic_cast<VisualizerQGLMap*>(visualizer.get());
         ASSERT_NE(qglmap, nullptr);
-        core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
+        useTileCacheOnly();
     }
 
     void show()
