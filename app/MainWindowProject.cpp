@@ -102,7 +102,13 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     prj->frames(frames);
     d_->lowerTabs->setVisible(!frames.empty());
     if (!frames.empty()) {
+        // A shown list lays all its items out again for every item added
+        // while the progress dialog serves events: hidden, it lays them out
+        // once, when it shows again.
+        const bool listHidden = d_->frameList->isHidden();
+        d_->frameList->hide();
         d_->frameList->addFrames(frames);
+        d_->frameList->setHidden(listHidden);
         feedFramesToVisualizer(*prj, frames);
     }
 

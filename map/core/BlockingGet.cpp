@@ -27,6 +27,9 @@ GetResult BlockingGet(const QNetworkRequest& request, const QNetworkProxy& proxy
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the time-out is a promise to
+    // wait at least that long.
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     QTimer poll;

@@ -91,7 +91,10 @@ public:
     core::Point lastImagePoint;
 
 signals:
+    // Every change of the core's zoom level.
     void zoomChanged(double zoomtotal, double zoomreal, double zoomdigi);
+    // Sent once per direct child at every refresh of the placed items
+    // (waypoint lines follow it), never when the map has no children.
     void mapChanged();
 
 public slots:

@@ -55,12 +55,15 @@ void MapViewWidget::ConnectCore()
     connect(core, &Core::OnTilesStillToLoad, this, &MapViewWidget::OnTilesStillToLoad);
 }
 
-// The loader's threads end before anything they report to goes: the map
-// item (whose children are the placed items), then the Core, then the
-// settings they both read.
+// The loader's threads end, or at least can no longer reach the map item
+// or this widget, before anything they report to goes: the map item (whose
+// children are the placed items), then the Core, which waits for any run
+// still busy, then the settings they both read.
 MapViewWidget::~MapViewWidget()
 {
     core->StopLoading();
+    QObject::disconnect(core, nullptr, map, nullptr);
+    QObject::disconnect(core, nullptr, this, nullptr);
     delete map;
     delete core;
     config_.reset();

@@ -53,6 +53,9 @@ TEST_F(MapView, StartsWithTheCompassAndTheMapItemsInitialRectangle)
     QApplication::processEvents();
     EXPECT_EQ(map->MapRect(), QRectF(0, 0, 1022, 680));
     EXPECT_FALSE(core->started);
+    // The compass keeps the scale of the size it was made at.
+    EXPECT_DOUBLE_EQ(compass->scale(),
+                     0.1 + (atConstruction.width() * 0.05 / 1000) * atConstruction.height() / 600);
 
     // The compass goes and comes back.
     view->SetShowCompass(false);

@@ -58,9 +58,12 @@ QImage framePicture(Tarnel::MapFrame& frame)
         if (image.empty())
             return QImage();
     }
-    // A copy in colour: it outlives the image, and the marks keep their
-    // colours on grey pictures too.
-    return qimageViewOf(image).convertToFormat(QImage::Format_RGB32);
+    // A copy of its own in colour: the marks must not reach the frame's
+    // pixels, the picture outlives the image, and marks keep their colours
+    // on grey pictures too. (Converting to the format a picture already has
+    // copies nothing.)
+    const QImage view = qimageViewOf(image);
+    return view.format() == QImage::Format_RGB32 ? view.copy() : view.convertToFormat(QImage::Format_RGB32);
 }
 
 MapPointWidget::MapPointWidget(const SPtr<Tarnel::Map>& map, const SPtr<Tarnel::MapPoint>& point, QWidget* parent)

@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr double kMargin = 2;
+// Rounding, and the single precision GL draws earth-centred coordinates
+// with, may move a point by a few pixels from where this projection puts it.
+constexpr double kMargin = 8;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ public:
                int halfHeight);
 
     // False only for a point that projects in front of the camera and
-    // clearly outside the region (a margin of 2 pixels allows for rounding).
+    // clearly outside the region (8 pixels or more beyond it).
     bool mayHit(const Point3d& p) const;
 
 private:

@@ -40,6 +40,11 @@ Visualizer3D::Visualizer3D(QWidget* parent)
     : QGLViewer(parent), builder_([this](unsigned flags) { rebuild(flags); })
 {
     setSelectBufferSize(kSelectBufferSize);
+    // The viewer's own defaults would close every window of the program on
+    // Escape and write its state file into the working folder on closing;
+    // the view is a tab of the program's window, not a program of its own.
+    setShortcut(EXIT_VIEWER, 0);
+    setStateFileName(QString());
 }
 
 Visualizer3D::~Visualizer3D() = default;
@@ -189,6 +194,8 @@ void Visualizer3D::initializeGL()
 {
     glewExperimental = GL_TRUE;
     glewInit();
+    // A widget moved to another window gets a new context.
+    scene_.forgetBuffers();
     QGLViewer::initializeGL();
 }
 

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QImage>
 
+#include <cstring>
 #include <vector>
 
 using namespace orvane::test;
@@ -108,6 +109,22 @@ TEST(MapPointWidget, CellShowsThePictureAtItsScaleWithTheMarks)
     EXPECT_EQ(shown.pixel(5, 25), kGreen) << "on the other arm";
     EXPECT_EQ(shown.pixel(319, 239), kRed) << "the reprojection line reaches (320, 240)";
     EXPECT_EQ(qGray(shown.pixel(200, 20)), 100) << "elsewhere the photograph";
+}
+
+TEST(MapPointWidget, MarksNeverReachTheFramesOwnPixels)
+{
+    guiApp();
+    Observed scene;
+    std::vector<unsigned char> bgrx(64 * 48 * 4, 50);
+    auto frame = scene.observer(1, {20, 20});
+    frame->picture = Tarnel::GImage(64, 48, 24, bgrx.data());
+    const Tarnel::GImage before(64, 48, 24, frame->picture.data);
+    {
+        MapPointWidget widget(scene.map, scene.point);
+        const QImage shown = cellsOf(widget).at(0)->pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.pixel(25, 25), kGreen);
+    }
+    EXPECT_EQ(std::memcmp(frame->picture.data, before.data, before.byteSize()), 0);
 }
 
 TEST(MapPointWidget, AReprojectionOnTheObservationDrawsNoRedLine)

@@ -262,8 +262,8 @@ TEST(SceneData, PickRegionKeepsOnlyWhatCanLandNearThePick)
     const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const PickRegion region(identity, 200, 100, 150, 25, 2, 2);
     EXPECT_TRUE(region.mayHit({0.5, 0.5, 0})) << "pixel (150, 25), the centre";
-    EXPECT_TRUE(region.mayHit({0.54, 0.5, 0})) << "4 pixels right: inside with the margin";
-    EXPECT_FALSE(region.mayHit({0.6, 0.5, 0})) << "10 pixels right";
+    EXPECT_TRUE(region.mayHit({0.58, 0.5, 0})) << "8 pixels right: inside with the margin";
+    EXPECT_FALSE(region.mayHit({0.65, 0.5, 0})) << "15 pixels right";
     EXPECT_FALSE(region.mayHit({0.5, -0.5, 0})) << "y grows upwards: pixel row 75";
     EXPECT_FALSE(region.mayHit({0, 0, 0}));
     // A projection with w = -z: what is behind the camera is left to GL.

@@ -7,6 +7,7 @@
 
 #include "framework/config/Config.h"
 #include "framework/config/ConfigWithType.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/scene/FakeScene.h"
 #include "visualizer/scene3d/Visualizer3D.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -222,6 +225,24 @@ TEST(SceneView, WidthsAndPointSizeComeFromTheStore)
     }
 }
 
+TEST(SceneView, AViewMovedToAnotherWindowDrawsEverythingAgain)
+{
+    ViewRig rig;
+    LayerScene scene;
+    showLayerScene(rig, scene);
+    rig.picture();
+    QWidget window;
+    window.resize(480, 360);
+    rig.view.setParent(&window);
+    window.show();
+    rig.view.show();
+    ASSERT_TRUE(waitUntil([&] { return rig.view.isVisible(); }));
+    const QImage moved = rig.picture();
+    for (const Layer& layer : kLayers)
+        EXPECT_GE(pixelsOf(moved, rgb(layer.colour)), 12) << layer.switchName;
+    rig.view.setParent(nullptr);
+}
+
 TEST(SceneView, BuffersHoldEveryArray)
 {
     ViewRig rig;
@@ -391,6 +412,28 @@ TEST(SceneView, WorkerThreadCallsWhileTheGuiPaints)
     }));
     const QImage last = rig.picture();
     EXPECT_FALSE(last.isNull());
+}
+
+TEST(SceneView, EscapeDoesNotCloseTheWindowAndNothingIsSaved)
+{
+    guiApp();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(tempDir())));
+    QWidget window;
+    auto* view = new Visualizer3D(&window);
+    window.resize(300, 200);
+    view->resize(300, 200);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+    view->setFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &released);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    view->close();
+    delete view;
+    EXPECT_TRUE(QDir().entryList({"*.xml"}, QDir::Files | QDir::Hidden).isEmpty()) << "no state file";
 }
 
 TEST(SceneView, Screenshot)
