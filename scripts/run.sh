@@ -1,9 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts it; arguments are
-# passed on (settings as name=value, a file to open).
+# passed on (settings as name=value, a file to open). Without a file to open
+# it opens the sample survey in ~/orvane/SampleSurvey, which the first run
+# generates: photos of a synthetic landscape taken along a drone's flight,
+# their camera's calibration and their project.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 bash scripts/build.sh build
-exec "$root/build/bin/orvane" "$@"
+
+names_file=no
+for argument in "$@"; do
+  case $argument in
+    *=*) ;;
+    *) if [ -r "$argument" ]; then names_file=yes; fi ;;
+  esac
+done
+
+sample=()
+if [ "$names_file" = no ]; then
+  survey="$HOME/orvane/SampleSurvey"
+  project="$survey/SampleSurvey.orv"
+  if [ ! -f "$project" ]; then
+    echo "Generating the sample survey in $survey"
+    "$root/build/bin/orvane-samplesurvey" --out "$survey/images" --count 30 \
+      --calib "$survey/calib" --project "$project"
+  fi
+  # The program looks calibrations up in its data folder: there the wizard
+  # finds this camera for the survey's photos, and a live project for the
+  # same photos sent by the frame sender.
+  cp "$survey"/calib/*.cam "$root/build/data/calib/"
+  sample=("$project")
+fi
+exec "$root/build/bin/orvane" "${sample[@]}" "$@"

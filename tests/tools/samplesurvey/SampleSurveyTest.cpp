@@ -9,6 +9,7 @@
 #include "project/project/OrvaneProject.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -171,6 +172,12 @@ TEST_F(SampleSurveyTest, CalibrationFilesAndProjectGiveEveryFrameTheCamera)
         EXPECT_EQ(camera.parameters(), expected);
     }
 
+    // The project's files are Qt objects: the program has its application
+    // object by then, which also owns the main thread's Qt record.
+    int argc = 1;
+    char name[] = "test_samplesurvey";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
     OrvaneProject project;
     ASSERT_TRUE(project.open(projectFile));
     EXPECT_EQ(project.projectType(), "Images");
