@@ -150,9 +150,6 @@ bool VisualizerQGLMap::setCameraPose(const Tarnel::SE3& pose)
 
 void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::string parameters)
 {
-    const CommandRegistration::Call call(object);
-    if (!call)
-        return;
     const std::size_t blank = parameters.find(' ');
     const std::string word = parameters.substr(0, blank);
     const std::string rest = blank == std::string::npos ? std::string() : parameters.substr(blank + 1);
@@ -163,8 +160,10 @@ void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::str
         orvaneLog().stream << "Visualizer SetMapType: no map type is called \"" << rest << "\"";
         return;
     }
-    static_cast<VisualizerQGLMap*>(object)->request(
-        [type, &rest](VisualizerBatch& batch) { batch.mapType = VisualizerBatch::MapTypeChange{type, rest}; });
+    const CommandRegistration::Call call(object);
+    if (call)
+        static_cast<VisualizerQGLMap*>(object)->request(
+            [type, &rest](VisualizerBatch& batch) { batch.mapType = VisualizerBatch::MapTypeChange{type, rest}; });
 }
 
 void VisualizerQGLMap::applyPending()
