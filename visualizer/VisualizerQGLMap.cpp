@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QMetaObject>
-#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,21 +54,21 @@ void VisualizerQGLMap::noteShownTabs()
     shown3D_ = view3D_->isVisible();
 }
 
+void VisualizerQGLMap::askGuiThread()
+{
+    QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
+}
+
 void VisualizerQGLMap::request(const std::function<void(VisualizerBatch&)>& edit)
 {
     if (pending_.change(edit))
-        QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
-}
-
-void VisualizerQGLMap::requestClear()
-{
-    if (pending_.clear())
-        QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
+        askGuiThread();
 }
 
 bool VisualizerQGLMap::clear(const std::string& /*what*/)
 {
-    requestClear();
+    if (pending_.clear())
+        askGuiThread();
     return false;
 }
 
@@ -150,9 +149,6 @@ bool VisualizerQGLMap::setCameraPose(const Tarnel::SE3& pose)
 
 void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::string parameters)
 {
-    const CommandRegistration::Call call(object);
-    if (!call)
-        return;
     const std::size_t blank = parameters.find(' ');
     const std::string word = parameters.substr(0, blank);
     const std::string rest = blank == std::string::npos ? std::string() : parameters.substr(blank + 1);
@@ -163,8 +159,10 @@ void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::str
         orvaneLog().stream << "Visualizer SetMapType: no map type is called \"" << rest << "\"";
         return;
     }
-    static_cast<VisualizerQGLMap*>(object)->request(
-        [type, &rest](VisualizerBatch& batch) { batch.mapType = VisualizerBatch::MapTypeChange{type, rest}; });
+    const CommandRegistration::Call call(object);
+    if (call)
+        static_cast<VisualizerQGLMap*>(object)->request(
+            [type, &rest](VisualizerBatch& batch) { batch.mapType = VisualizerBatch::MapTypeChange{type, rest}; });
 }
 
 void VisualizerQGLMap::applyPending()
