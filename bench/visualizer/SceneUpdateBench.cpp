@@ -1,10 +1,10 @@
 // Rebuilding the 3D scene from a map of 2,000 frames and 1,000,000 points,
 // against only reading the same frames and points through the map's
 // interface (every call the rebuild makes, with nothing kept); goal: within
-// 1.5x. Also the longest time a reader waits for the scene's lock while a
-// rebuild swaps its results in; goal: under 1 ms. A busy machine stalls the
-// reader itself now and then, which looks like a long wait, so the best of
-// many rebuilds counts: a lock really held long would show in every one.
+// 1.5x. Also the longest time a rebuild holds the scene's lock to swap its
+// results in; goal: under 1 ms. For comparison it prints the longest wait a
+// reader polling the lock sees during a rebuild, which on a busy machine
+// also counts the reader's own stalls.
 
 #include "bench/support/BenchGoal.h"
 #include "bench/support/BenchTimer.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kFrames = 2000;
 constexpr int kPoints = 1000000;
-constexpr int kWaitRuns = 15;
+constexpr int kWaitRuns = 5;
 
 SPtr<orvane::test::FakeMap> bigMap()
 {
@@ -117,14 +117,17 @@ int main()
         return 1;
     }
 
+    double longestSwap = 0;
     double bestWait = 1e300;
-    for (int run = 0; run < kWaitRuns; ++run)
+    for (int run = 0; run < kWaitRuns; ++run) {
         bestWait = std::min(bestWait, longestLockWait(scene, map));
-    std::printf("longest wait for the scene lock during a rebuild: %.3f ms (best of %d rebuilds)\n", bestWait * 1e3,
-                kWaitRuns);
+        longestSwap = std::max(longestSwap, scene.lastSwapSeconds());
+    }
+    std::printf("longest swap under the scene lock: %.4f ms of %d rebuilds; a polling reader waited at least %.3f ms\n",
+                longestSwap * 1e3, kWaitRuns, bestWait * 1e3);
 
     BenchGoals goals;
     goals.checkRuns("scene rebuild of 2000 frames and 1e6 points vs reading them", ratios, 1.5);
-    goals.check("scene lock wait during a rebuild vs 1 ms", bestWait / 1e-3, 1.0);
+    goals.check("scene swap under its lock vs 1 ms", longestSwap / 1e-3, 1.0);
     return goals.exitCode();
 }

@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <chrono>
+
 namespace core {
 
 namespace {
@@ -42,12 +44,19 @@ GetResult BlockingGet(const QNetworkRequest& request, const QNetworkProxy& proxy
     }
 
     QNetworkReply* reply = manager.get(request);
-    deadline.start(timeoutMs);
-    if (!reply->isFinished())
+    // Even a precise timer fires a few milliseconds early on a busy machine;
+    // the steady clock decides when the time-out has really passed.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!reply->isFinished() && !(abandoned && abandoned())) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        deadline.start(static_cast<int>(left.count()));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 
     if (!reply->isFinished()) {
-        result.outcome = deadline.isActive() ? GetResult::Abandoned : GetResult::TimedOut;
+        result.outcome = abandoned && abandoned() ? GetResult::Abandoned : GetResult::TimedOut;
         reply->abort();
     } else if (reply->error() != QNetworkReply::NoError) {
         result.outcome = GetResult::Error;

@@ -4,11 +4,17 @@
 #include "map/core/Point.h"
 #include "map/internals/PointLatLng.h"
 
+#include <QColor>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
 
 #include <memory>
 
+class QGraphicsItemGroup;
 class QGraphicsSvgItem;
 class QGraphicsTextItem;
 class QTimer;
@@ -25,6 +31,16 @@ using core::MapType;
 
 class MapGraphicItem;
 class MapWidgetSettings;
+// Markers placed by the operations below.
+class UAVItem;
+class GPSItem;
+class HomeItem;
+class GCSItem;
+class GuidedTargetItem;
+class DistanceMeasureItem;
+class CircularFlightItem;
+class WayPointItem;
+class WaypointLineItem;
 
 // The slippy-map widget: a graphics view with a scene of its own holding
 // the map item, a compass and, on request, the tile loader's counters. It
@@ -64,6 +80,64 @@ public:
     QGraphicsTextItem* DiagnosticsText() const { return diagText_; }
     MapWidgetSettings* Config() const { return config_.get(); }
 
+    // Markers, waypoints and the ripper (MapViewWidgetMarkers.cpp and
+    // MapViewWidgetWaypoints.cpp). Every marker is a child of the map item.
+    // Single markers: made when shown and missing, deleted when hidden.
+    void SetShowUAV(const bool& value);
+    void SetShowHome(const bool& value);
+    void SetShowGCS(const bool& value);
+    void SetShowGuidedTarget(const bool& value);
+    void SetShowDistanceMeasure(const bool& value);
+    void SetShowCircularFlight(const bool& value);
+    void SetUavPic(const QString& name);
+    // Null while hidden.
+    UAVItem* UAV() const;
+    GPSItem* GPS() const;
+    HomeItem* Home() const;
+    GCSItem* GCS() const;
+    GuidedTargetItem* GuidedTarget() const;
+    DistanceMeasureItem* DistanceMeasure() const;
+    CircularFlightItem* CircularFlight() const;
+
+    // Numbered aircraft; a marker already under the id is deleted.
+    UAVItem* AddUAV(const int& id);
+    void AddUAV(const int& id, UAVItem* uav);
+    void DeleteUAV(const int& id);
+    QMap<int, UAVItem*> GetUAVS() const;
+
+    // Waypoints are the map item's children of the waypoint type; those
+    // made or adopted here hear of each other's insertions, deletions and
+    // renumberings.
+    WayPointItem* WPCreate();
+    void WPCreate(WayPointItem* item);
+    void WPCreate(const internals::PointLatLng& coord, WayPointItem* item);
+    WayPointItem* WPCreate(const internals::PointLatLng& coord, const int& altitude);
+    WayPointItem* WPCreate(const internals::PointLatLng& coord, const int& altitude, const QString& description);
+    WayPointItem* WPInsert(const int& position);
+    void WPInsert(WayPointItem* item, const int& position);
+    WayPointItem* WPInsert(const internals::PointLatLng& coord, const int& altitude, const int& position);
+    WayPointItem* WPInsert(const internals::PointLatLng& coord, const int& altitude, const QString& description,
+                           const int& position);
+    void WPDelete(WayPointItem* item);
+    void WPDeleteAll();
+    QList<WayPointItem*> WPSelected();
+    void WPRenumber(WayPointItem& item, const int& newnumber);
+    void ConnectWP(WayPointItem* item);
+    QMap<int, WayPointItem*> WaypointsByNumber();
+
+    // Lines between waypoints, found by the waypoints' numbers. A line
+    // that lost a waypoint is dropped before any of these looks at it.
+    void WPLineCreate(WayPointItem* from, WayPointItem* to, const QColor& colour);
+    void WPLineDelete(WayPointItem* from, WayPointItem* to);
+    void WPLinesRemoveAt(WayPointItem* wp);
+    void WPLinesDeleteAll();
+    QList<WaypointLineItem*> WaypointLines();
+
+    static double Bearing(const internals::PointLatLng& from, const internals::PointLatLng& to);
+    // Distance in kilometres.
+    static internals::PointLatLng DestinationPoint(const internals::PointLatLng& source, double bearing,
+                                                   double distance);
+
     // The Core first: the map item is built over it.
     internals::Core* const core;
     MapGraphicItem* const map;
@@ -74,6 +148,14 @@ signals:
     void mouseRelease(QMouseEvent* event);
     void zoomChanged(double zoomt, double zoom, double zoomd);
     void zoomChanged(int newZoom);
+    // Waypoints and aircraft markers.
+    void WPNumberChanged(int oldnumber, int newnumber, WayPointItem* waypoint);
+    void WPValuesChanged(WayPointItem* waypoint);
+    void WPReached(WayPointItem* waypoint);
+    void WPInserted(int number, WayPointItem* waypoint);
+    void WPDeleted(int number);
+    void UAVReachedWayPoint(int waypointnumber, WayPointItem* waypoint);
+    void UAVLeftSafetyBouble(internals::PointLatLng position);
     void OnCurrentPositionChanged(internals::PointLatLng point);
     void OnTileLoadComplete();
     void OnTileLoadStart();
@@ -90,6 +172,10 @@ public slots:
 
 private slots:
     void diagRefresh();
+
+public slots:
+    // Rips the selected area into the tile caches.
+    void RipMap();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -111,6 +197,20 @@ private:
     bool showDiagnostics_ = false;
     QGraphicsTextItem* diagText_ = nullptr;
     bool resizeConnected_ = false;
+
+    // Markers and waypoints.
+    void AdoptWP(WayPointItem* item);
+    void DropBrokenLines();
+    QPointer<UAVItem> uav;
+    QPointer<GPSItem> gps;
+    QPointer<HomeItem> home;
+    QPointer<GCSItem> gcs;
+    QPointer<GuidedTargetItem> guidedTarget;
+    QPointer<DistanceMeasureItem> distanceMeasure;
+    QPointer<CircularFlightItem> circularFlight;
+    QMap<int, QGraphicsItemGroup*> uavGroups;
+    QMap<int, QPointer<UAVItem>> uavs;
+    QList<QPointer<WaypointLineItem>> waypointLines;
 };
 
 }  // namespace mapcontrol

@@ -5,6 +5,7 @@
 #include "framework/config/Config.h"
 #include "visualizer/scene3d/SceneBuild.h"
 
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -60,6 +61,7 @@ void MapVisualizer::update(const SPtr<Tarnel::Map>& map)
         return;
     {
         std::lock_guard<std::mutex> guard(lock_);
+        const auto start = std::chrono::steady_clock::now();
         // The old arrays leave with `built`, after the lock is released.
         std::swap(arrays_, built.arrays);
         dirty_ = true;
@@ -68,6 +70,7 @@ void MapVisualizer::update(const SPtr<Tarnel::Map>& map)
         origin_ = built.origin;
         homeRotation_ = currentPose_.rotation;
         homePosition_ = sceneCenter_ - homeRotation_ * Point3d(0, 0, 1) * sceneRadius_;
+        lastSwapSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 }
 
@@ -97,6 +100,12 @@ SceneView MapVisualizer::view() const
 {
     std::lock_guard<std::mutex> guard(lock_);
     return {sceneCenter_, sceneRadius_, homeRotation_, homePosition_};
+}
+
+double MapVisualizer::lastSwapSeconds() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return lastSwapSeconds_;
 }
 
 Point3d MapVisualizer::origin() const

@@ -51,6 +51,8 @@ public:
     std::vector<Point3d> currentLinks() const;
     // 0 until the first draw generates them.
     std::array<unsigned, kBufferCount> bufferNames() const;
+    // How long the last rebuild held the lock to swap its results in.
+    double lastSwapSeconds() const;
     // The view has a new GL context (the old one went with its buffers):
     // the next draw makes new buffers and uploads every array again.
     void forgetBuffers();
@@ -73,4 +75,5 @@ private:
     double sceneRadius_ = 0;
     Tarnel::SO3 homeRotation_;
     Point3d homePosition_;
+    double lastSwapSeconds_ = 0;
 };
