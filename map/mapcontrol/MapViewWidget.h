@@ -196,7 +196,6 @@ private:
     std::unique_ptr<QTimer> diagTimer_;
     bool showDiagnostics_ = false;
     QGraphicsTextItem* diagText_ = nullptr;
-    bool resizeConnected_ = false;
 
     // Markers and waypoints.
     void AdoptWP(WayPointItem* item);

@@ -17,7 +17,9 @@
 #include <QSet>
 #include <QStyleOptionGraphicsItem>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using internals::PointLatLng;
 using mapcontrol::MapGraphicItem;
@@ -343,6 +345,53 @@ TEST_F(MapItem, TilesAreDecodedOnceUntilTheirBytesChange)
     const QPoint inCentre(core->centreTile.X * 256 + core->viewOffset.X + 20,
                           core->centreTile.Y * 256 + core->viewOffset.Y + 200);
     EXPECT_EQ(QColor(render().pixel(inCentre)), QColor(Qt::red));
+}
+
+// A loader thread replaces, drops and clears tiles while the GUI thread
+// paints: a paint holds the tiles and bytes it took, never pointers the
+// other thread frees.
+TEST_F(MapItem, PaintingWhileAnotherThreadReplacesTheTilesIsSafe)
+{
+    showAt(48.85, 2.35, 10);
+    const QList<core::Point> visible = core->VisibleTiles();
+    QList<QByteArray> pictures;
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        pictures << bytes;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    internals::TileTable& table = core->tileTable;
+    const int zoom = core->zoom;
+    std::thread loader([&] {
+        for (int round = 0; !stop; ++round) {
+            for (const core::Point& pos : visible) {
+                auto tile = std::make_shared<internals::MapTile>(zoom, pos);
+                // Fresh bytes every time, as a new fetch brings.
+                tile->AddLayer(QByteArray(pictures[round % pictures.size()].constData(),
+                                          pictures[round % pictures.size()].size()));
+                table.StoreTile(pos, std::move(tile));
+            }
+            table.DropTilesNotIn(visible.mid(0, visible.size() / 2));
+            if (round % 5 == 4)
+                table.ClearAll();
+            ++rounds;
+        }
+    });
+    QImage canvas(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionGraphicsItem option;
+    for (int i = 0; i < 100 || rounds < 20; ++i) {
+        QPainter painter(&canvas);
+        map->paint(&painter, &option);
+    }
+    stop = true;
+    loader.join();
+    EXPECT_LE(map->PixmapCache().Capacity(), mapcontrol::TilePixmapCache::kDefaultCapacity);
 }
 
 TEST_F(MapItem, AZoomInOfOneOrTwoLevelsKeepsAPictureOfTheMapAndOthersDropIt)
