@@ -1,0 +1,61 @@
+#pragma once
+// The marker of one project frame on the 2D map: a small status icon at the
+// frame's GPS position. Clicking it (focus) shows a 128-pixel-wide thumbnail
+// of the photograph above the point, a double-click opens the photograph
+// with the desktop's default application, and the image path is its tool
+// tip. GUI thread only.
+
+#include "framework/core/MapFrame.h"
+
+#include <QGraphicsItem>
+#include <QImage>
+
+#include <string>
+
+namespace mapcontrol {
+class MapGraphicItem;
+}
+
+class SLAMFrameItem : public QGraphicsItem {
+public:
+    // A child of the map item, which converts its position.
+    SLAMFrameItem(mapcontrol::MapGraphicItem* map, const SPtr<Tarnel::MapFrame>& frame, const QImage& icon);
+    ~SLAMFrameItem() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget = nullptr) override;
+
+    // Repaints the marker when the icon changes.
+    void setIcon(const QImage& icon);
+    const QImage& icon() const { return icon_; }
+    const QImage& thumbnail() const { return thumbnail_; }
+    const SPtr<Tarnel::MapFrame>& frame() const { return frame_; }
+
+    // Places the marker at its position in the map's current view; a frame
+    // without a GPS position has no place and stays hidden.
+    void refreshPos();
+
+    // The photograph, drawn into a 128-pixel-wide box of the same aspect
+    // (integer height).
+    static QSize thumbnailSize(const QSize& picture);
+
+protected:
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::string imagePath() const;
+
+    mapcontrol::MapGraphicItem* const map_;
+    const SPtr<Tarnel::MapFrame> frame_;
+    double longitude_ = 0;
+    double latitude_ = 0;
+    bool hasPosition_ = false;
+    QImage icon_;
+    QImage thumbnail_;
+};
+
+// Draws the whole image scaled into the rectangle with the inclusive corners
+// (left, top) and (right, bottom).
+void drawImageInRect(QPainter* painter, int left, int top, int right, int bottom, const QImage& image);

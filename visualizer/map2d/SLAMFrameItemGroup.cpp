@@ -1,0 +1,107 @@
+#include "visualizer/map2d/SLAMFrameItemGroup.h"
+
+#include "framework/config/Config.h"
+#include "map/internals/Core.h"
+#include "map/mapcontrol/MapGraphicItem.h"
+#include "visualizer/map2d/SLAMFrameItem.h"
+
+#include <QString>
+
+namespace {
+
+const char* const kIconFiles[] = {"/ready.png", "/start.png", "/finished.png"};
+
+// The program's own status drawings, compiled in with the map view.
+const char* const kBuiltInIcons = ":/markers/images";
+// The default icon folder holds the tool bar's icons, whose "start.png" is
+// the Start action's, not a status icon.
+const char* const kToolBarIcons = ":/icon";
+
+QImage readIcon(const std::string& folder, const char* file)
+{
+    QImage icon;
+    if (folder != kToolBarIcons)
+        icon.load(QString::fromLocal8Bit((folder + file).c_str()));
+    if (icon.isNull())
+        icon.load(QString(kBuiltInIcons) + file);
+    return icon;
+}
+
+}  // namespace
+
+SLAMFrameItemGroup::SLAMFrameItemGroup(mapcontrol::MapGraphicItem* map) : QGraphicsItemGroup(map), map_(map)
+{
+    Tarnel::Config& config = Tarnel::Config::Instance();
+    config.GetInt("Draw.Map2D.FrameStatus", 2);
+    const std::string folder = config.GetString("MainWindow.IconFolder", kToolBarIcons);
+    for (int status = Ready; status <= Finished; ++status)
+        icons_[status] = readIcon(folder, kIconFiles[status]);
+    setFlag(ItemIsSelectable);
+    QObject::connect(map_, &mapcontrol::MapGraphicItem::mapChanged, this, [this] { refreshPositions(); });
+}
+
+SLAMFrameItemGroup::~SLAMFrameItemGroup()
+{
+    clear();
+}
+
+SLAMFrameItemGroup::Status SLAMFrameItemGroup::statusOf(const std::string& frameType)
+{
+    if (frameType == "OrvaneFrame")
+        return Ready;
+    if (frameType == "CurrentFrame")
+        return Start;
+    return Finished;
+}
+
+const QImage& SLAMFrameItemGroup::icon(Status status) const
+{
+    return icons_[status];
+}
+
+void SLAMFrameItemGroup::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
+{
+    if (!frame)
+        return;
+    const Status status = statusOf(frame->type());
+    const auto found = markers_.find(frame->_id);
+    if (found != markers_.end()) {
+        found->second->setIcon(icons_[status]);
+        return;
+    }
+    if (status == Ready)
+        markers_.emplace(frame->_id, new SLAMFrameItem(map_, frame, icons_[status]));
+}
+
+SLAMFrameItem* SLAMFrameItemGroup::marker(std::uint64_t id) const
+{
+    const auto found = markers_.find(id);
+    return found == markers_.end() ? nullptr : found->second;
+}
+
+void SLAMFrameItemGroup::clear()
+{
+    std::map<std::uint64_t, SLAMFrameItem*> markers;
+    markers.swap(markers_);
+    for (const auto& entry : markers)
+        delete entry.second;
+}
+
+SLAMFrameItemGroup::ViewKey SLAMFrameItemGroup::currentView() const
+{
+    const internals::Core& core = *map_->core;
+    return {core.viewOffset.X, core.viewOffset.Y, core.zoom, map_->RenderScale(), map_->MapRect(),
+            core.projection.get()};
+}
+
+void SLAMFrameItemGroup::refreshPositions()
+{
+    // The map reports a change for every tile it loads; only a moved view
+    // moves the markers.
+    const ViewKey view = currentView();
+    if (view == placedFor_)
+        return;
+    placedFor_ = view;
+    for (const auto& entry : markers_)
+        entry.second->refreshPos();
+}
