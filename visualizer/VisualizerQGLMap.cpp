@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QMetaObject>
-#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,21 +54,21 @@ void VisualizerQGLMap::noteShownTabs()
     shown3D_ = view3D_->isVisible();
 }
 
+void VisualizerQGLMap::askGuiThread()
+{
+    QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
+}
+
 void VisualizerQGLMap::request(const std::function<void(VisualizerBatch&)>& edit)
 {
     if (pending_.change(edit))
-        QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
-}
-
-void VisualizerQGLMap::requestClear()
-{
-    if (pending_.clear())
-        QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
+        askGuiThread();
 }
 
 bool VisualizerQGLMap::clear(const std::string& /*what*/)
 {
-    requestClear();
+    if (pending_.clear())
+        askGuiThread();
     return false;
 }
 

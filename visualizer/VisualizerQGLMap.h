@@ -67,7 +67,7 @@ private:
     // Changes the pending batch and, when it was empty, asks the GUI thread
     // to apply it.
     void request(const std::function<void(VisualizerBatch&)>& edit);
-    void requestClear();
+    void askGuiThread();
     void applyPending();
     void apply3D(const VisualizerBatch& batch);
     void noteShownTabs();

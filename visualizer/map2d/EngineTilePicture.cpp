@@ -1,5 +1,6 @@
 #include "visualizer/map2d/EngineTilePicture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -11,26 +12,26 @@ constexpr int kFourChannels = 24;
 
 // Premultiplied ARGB wants colour 0 where alpha is 0; with alpha 255 the
 // pixel is its own premultiplied value.
-void copyFourChannels(const unsigned char* source, std::uint32_t* target, int pixels)
+void copyFourChannels(const unsigned char* source, std::uint32_t* target, std::size_t pixels)
 {
-    for (int i = 0; i < pixels; ++i) {
+    for (std::size_t i = 0; i < pixels; ++i) {
         std::uint32_t pixel;
         std::memcpy(&pixel, source + 4 * i, 4);
         target[i] = (pixel >> 24) ? (pixel | 0xFF000000u) : 0u;
     }
 }
 
-void copyThreeChannels(const unsigned char* source, std::uint32_t* target, int pixels)
+void copyThreeChannels(const unsigned char* source, std::uint32_t* target, std::size_t pixels)
 {
-    for (int i = 0; i < pixels; ++i) {
+    for (std::size_t i = 0; i < pixels; ++i) {
         const unsigned char* p = source + 3 * i;
         target[i] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
     }
 }
 
-void copyGrey(const unsigned char* source, std::uint32_t* target, int pixels)
+void copyGrey(const unsigned char* source, std::uint32_t* target, std::size_t pixels)
 {
-    for (int i = 0; i < pixels; ++i)
+    for (std::size_t i = 0; i < pixels; ++i)
         target[i] = 0xFF000000u | (std::uint32_t(source[i]) * 0x010101u);
 }
 
@@ -48,7 +49,7 @@ bool engineTilePicture(const Tarnel::GImage& tile, QImage& picture)
     if (picture.isNull())
         return false;
 
-    const int pixels = tile.cols * tile.rows;
+    const std::size_t pixels = std::size_t(tile.cols) * std::size_t(tile.rows);
     // A fresh QImage has no row padding at 32 bits a pixel.
     auto* target = reinterpret_cast<std::uint32_t*>(picture.bits());
     if (tile.type == kFourChannels)
