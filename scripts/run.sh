@@ -30,7 +30,9 @@ if [ "$names_file" = no ]; then
   # The program looks calibrations up in its data folder: there the wizard
   # finds this camera for the survey's photos, and a live project for the
   # same photos sent by the frame sender.
-  cp "$survey"/calib/*.cam "$root/build/data/calib/"
+  for calibration in "$survey"/calib/*.cam; do
+    if [ -f "$calibration" ]; then cp "$calibration" "$root/build/data/calib/"; fi
+  done
   sample=("$project")
 fi
 exec "$root/build/bin/orvane" "${sample[@]}" "$@"
