@@ -1,12 +1,12 @@
 // The window's project actions: open a project file or a GeoTIFF, show an
 // opened project, create one with the wizard, take dropped files, close.
 
+#include "app/CommandAction.h"
 #include "app/FrameVisualizer.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "app/OpenHistory.h"
 #include "app/ResultHandOver.h"
-#include "app/CommandAction.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -93,13 +93,13 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     if (prj != d_->project) {
         detachProject();
         d_->project = prj;
+        // A newly shown project runs only once it is started.
+        showRunState(RunState::Stopped);
     }
     // Attached only now, after the old project was let go of, so what the
     // two deliver is never mixed up; the project hands over the map and
     // mosaic it keeps again.
     prj->setObjectHandle(this);
-    // A freshly shown project runs only once it is started.
-    showRunState(RunState::Stopped);
 
     std::vector<SPtr<OrvaneFrame>> frames;
     prj->frames(frames);

@@ -244,3 +244,14 @@ TEST(OptionWindows, OpenWithAProjectAndTheGlobalOnesAlways)
             widget->close();
     EXPECT_TRUE(waitUntil([&] { return first.expired(); })) << "closed option windows let their project go";
 }
+
+TEST(RunControl, ShowingTheRunningProjectAgainKeepsItRunning)
+{
+    Road road;
+    road.open(makeLiveProject(tempDir() + "/live", "flight"));
+    ASSERT_TRUE(road.window().slotStart());
+    ASSERT_TRUE(road.window().slotOpen(road.d().project));
+    EXPECT_EQ(runState(road.d()), (RunState{true, true, true, true})) << "shown: Start as always; the run goes on";
+    road.harness->call("MainWindow System Stop");
+    EXPECT_EQ(runState(road.d()), kStopped);
+}
