@@ -100,6 +100,9 @@ MainWindow::~MainWindow()
     if (d_->visualizer)
         d_->visualizer->setParent(nullptr);
     detachProject();
+    // The engine may deliver from its threads until it is gone; it goes
+    // while the window can still take what it delivers.
+    d_->engine.reset();
     for (const QPointer<QWidget>& optionWindow : d_->optionWindows)
         delete optionWindow.data();
     d_.reset();

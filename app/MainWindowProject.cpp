@@ -90,10 +90,13 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     if (!prj)
         return false;
     slotClear();
-    detachProject();
-    d_->project = prj;
+    if (prj != d_->project) {
+        detachProject();
+        d_->project = prj;
+    }
     // Attached only now, after the old project was let go of, so what the
-    // two deliver is never mixed up.
+    // two deliver is never mixed up; the project hands over the map and
+    // mosaic it keeps again.
     prj->setObjectHandle(this);
     // A freshly shown project runs only once it is started.
     showRunState(RunState::Stopped);

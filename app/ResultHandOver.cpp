@@ -33,11 +33,8 @@ void ResultHandOver::post(const SPtr<Tarnel::GObject>& object)
         posted_ = true;
         generation = generation_;
     }
-    QObject* context = context_.data();
-    if (!context)
-        return;
     QMetaObject::invokeMethod(
-        context,
+        context_,
         [this, generation] {
             {
                 std::lock_guard<std::mutex> lock(lock_);

@@ -11,7 +11,6 @@
 #include "framework/core/GObject.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +21,8 @@ class ResultHandOver {
 public:
     using Deliver = std::function<void(const SPtr<Tarnel::GObject>&)>;
 
-    // `deliver` runs on the thread of `context`, for as long as it exists.
+    // `deliver` runs on the thread of `context`; the context must outlive
+    // every thread that posts.
     ResultHandOver(QObject* context, Deliver deliver);
 
     // Any thread.
@@ -33,7 +33,7 @@ public:
 private:
     void deliverPending();
 
-    QPointer<QObject> context_;
+    QObject* const context_;
     Deliver deliver_;
     std::mutex lock_;
     std::vector<SPtr<Tarnel::GObject>> pending_;

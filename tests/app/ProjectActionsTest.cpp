@@ -3,6 +3,7 @@
 // still send.
 
 #include "app/OpenHistory.h"
+#include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
 #include "project/project/OrvaneProject.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
 
@@ -340,4 +342,70 @@ TEST(ReplacedProject, NeitherItsResultsNorItsStopReachTheWindow)
     harness.call("MainWindow System Stop");
     EXPECT_FALSE(d.actStop->isEnabled());
     EXPECT_TRUE(d.actStart->isEnabled());
+}
+
+TEST(NewProject, OpensTheProjectTheWizardSavedAndNothingWhenItSavedNone)
+{
+    std::string saved;
+    WindowSetup setup;
+    setup.answer = [&saved](QWidget* modal) {
+        // Stands in for the pages and Finish: the wizard notes the file it
+        // saved only when it saved one.
+        if (auto* wizard = qobject_cast<NewWidzard*>(modal); wizard && !saved.empty())
+            wizard->project->config().Insert("ProjectFile", saved);
+        return ModalCloser::reject(modal);
+    };
+    WindowHarness harness(setup);
+    harness.call("MainWindow New");
+    EXPECT_FALSE(harness.data().project);
+    ASSERT_FALSE(harness.closer().seen().empty());
+    EXPECT_EQ(harness.closer().seen().back().className, "NewWidzard");
+
+    saved = makeImageProject(tempDir() + "/made", "made", kRecords);
+    harness.call("MainWindow New");
+    ASSERT_TRUE(harness.data().project);
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: made");
+    EXPECT_EQ(firstLine(historyFile()), saved);
+}
+
+TEST(CloseWindow, LetsGoOfTheShownProject)
+{
+    WindowHarness harness;
+    ASSERT_TRUE(harness.window().slotOpen(
+        QString::fromStdString(makeImageProject(tempDir() + "/site", "site", kRecords))));
+    const SPtr<OrvaneProject> shown = harness.data().project;
+    harness.window().close();
+    EXPECT_FALSE(harness.data().project);
+    recordedVisualizerCalls().clear();
+    auto late = std::make_shared<TestMapFrame>();
+    std::thread([&] {
+        shown->handle(late);
+        shown->handle(std::make_shared<Tarnel::CommandEvent>("Stop"));
+    }).join();
+    QApplication::processEvents();
+    EXPECT_TRUE(recordedVisualizerCalls().calls().empty());
+    EXPECT_EQ(shown->unansweredStops(), 0u) << "no stop was sent";
+}
+
+TEST(OpenDialog, OffersProjectsAndGeoTiffsAndOpensTheChoice)
+{
+    QStringList filters;
+    QString choice;
+    WindowSetup setup;
+    setup.answer = [&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+            filters = dialog->nameFilters();
+        return choice.isEmpty() ? ModalCloser::reject(modal) : ModalCloser::chooseFile(choice)(modal);
+    };
+    WindowHarness harness(setup);
+    EXPECT_FALSE(harness.window().slotOpen(QString())) << "cancelled";
+    ASSERT_FALSE(harness.closer().seen().empty());
+    EXPECT_EQ(harness.closer().seen().back().title, "Choose a file.\n");
+    EXPECT_EQ(filters, (QStringList{"Orvane Project (*.orv)", "TIFF Image (*.tif *.tiff)", "Allfile (*.*)"}));
+
+    const std::string file = makeImageProject(tempDir() + "/site", "site", kRecords);
+    choice = QString::fromStdString(file);
+    harness.call("MainWindow Open");
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: site");
+    EXPECT_EQ(firstLine(historyFile()), file);
 }
