@@ -50,7 +50,9 @@ TEST_F(Offline, CachedTilesShowWithoutTheServerAndFailedOnesLoadWhenItIsBack)
     ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(core->tileTable.Count(), 0);
-    EXPECT_EQ(service->CopyStatistics().networkErrors, 25);
+    // A tile whose fetch already failed is asked again by any later view
+    // refresh, so a slow machine may count a few more failures than tiles.
+    EXPECT_GE(service->CopyStatistics().networkErrors, 25);
     EXPECT_EQ(service->CopyStatistics().timeOuts, 0);
 
     // The server is back: the next view change loads them.
