@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kBgraType = 24;
 constexpr int kBytesPerPixel = 4;
+// Pixels the scaler writes at a time, at most: rows of a multiple of this
+// many pixels end where the scaler stops.
+constexpr int kScalerBlock = 32;
 
 // A 4:3 picture inside a 1280x720 stream: pillarbox bars of 160 columns. The
 // last bar column is probed; its blue bytes over all rows add up to less than
@@ -65,6 +68,30 @@ bool BgraConverter::prepareScaler(const AVFrame& frame)
     return true;
 }
 
+// The scaler's vector code writes whole blocks of pixels, so a row whose
+// width is not a multiple of the block runs a few bytes past its end. Past
+// the last row of an image lie its reference count and its allocation's end;
+// such pictures are scaled into padded rows and copied.
+bool BgraConverter::scale(const AVFrame& frame, Tarnel::GImage& scaled)
+{
+    const int rowBytes = m_width * kBytesPerPixel;
+    if (m_width % kScalerBlock == 0) {
+        uint8_t* planes[4] = {scaled.data, nullptr, nullptr, nullptr};
+        int strides[4] = {rowBytes, 0, 0, 0};
+        return sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, m_height, planes, strides) == m_height;
+    }
+    const int paddedRow = (m_width / kScalerBlock + 1) * kScalerBlock * kBytesPerPixel;
+    m_padded.resize(std::size_t(paddedRow) * std::size_t(m_height) + kScalerBlock * kBytesPerPixel);
+    uint8_t* planes[4] = {m_padded.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {paddedRow, 0, 0, 0};
+    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, m_height, planes, strides) != m_height)
+        return false;
+    for (int row = 0; row < m_height; ++row)
+        std::copy_n(m_padded.data() + std::size_t(row) * paddedRow, rowBytes,
+                    scaled.data + std::size_t(row) * rowBytes);
+    return true;
+}
+
 bool BgraConverter::convert(const AVFrame& frame, Tarnel::GImage& picture)
 {
     if (!prepareScaler(frame))
@@ -74,9 +101,7 @@ bool BgraConverter::convert(const AVFrame& frame, Tarnel::GImage& picture)
     Tarnel::GImage scaled(m_width, m_height, kBgraType);
     if (scaled.empty())
         return false;
-    uint8_t* planes[4] = {scaled.data, nullptr, nullptr, nullptr};
-    int strides[4] = {m_width * kBytesPerPixel, 0, 0, 0};
-    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, m_height, planes, strides) != m_height)
+    if (!scale(frame, scaled))
         return false;
     if (m_width == kBarredWidth && m_height == kBarredHeight && hasBlackBars(scaled.data)) {
         const int width = kBarredWidth - 2 * kBarWidth;

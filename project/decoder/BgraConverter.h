@@ -6,6 +6,7 @@
 #include "framework/image/GImage.h"
 
 #include <memory>
+#include <vector>
 
 struct AVFrame;
 struct SwsContext;
@@ -30,11 +31,14 @@ private:
     };
 
     bool prepareScaler(const AVFrame& frame);
+    bool scale(const AVFrame& frame, Tarnel::GImage& scaled);
 
     std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
     int m_width = 0;
     int m_height = 0;
     int m_format = -1;
+    // Rows of pictures whose width the scaler would overrun, reused.
+    std::vector<unsigned char> m_padded;
 };
 
 }  // namespace orvane::decoder

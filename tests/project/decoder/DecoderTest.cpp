@@ -145,6 +145,8 @@ TEST_P(DecoderSizes, AnswersBgraPicturesMatchingFfmpeg)
         EXPECT_EQ(out.picture.cols, c.width);
         EXPECT_EQ(out.picture.rows, c.height);
         EXPECT_EQ(out.picture.type, 24);
+        ASSERT_NE(out.picture.count, nullptr);
+        EXPECT_EQ(*out.picture.count, 1);  // each picture is held here alone
         const std::string* reference = stream.pictureOfUnit(int(out.number));
         ASSERT_NE(reference, nullptr);
         const std::string expected =
@@ -162,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"hd", "testsrc2=size=1280x720:rate=25,negate", 1280, 720, 0},
         SizeCase{"pillarboxed", "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black", 960, 720,
                  160},
-        SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 0}),
+        SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 0},
+        // The scaler writes whole blocks of pixels: past the last row of a
+        // narrow odd width lies the picture's reference count.
+        SizeCase{"oddwidth", "testsrc2=size=46x30:rate=25", 46, 30, 0}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 enum class Cut { UnitPerPayload, ThreeUnitsPerPayload, DelimiterAtTheEnd, FixedPieces };
