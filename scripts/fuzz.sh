@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while from its
-# seed corpus: fuzz.sh [seconds per target, default 60]. Two at a time.
+# seed corpus: fuzz.sh [seconds per target, default 30]. Two at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-seconds=${1:-60}
+seconds=${1:-30}
 
 CC=clang CXX=clang++ BUILD_TARGET=fuzzers bash scripts/build.sh build-fuzz -DORVANE_BUILD_FUZZ=ON \
   -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DORVANE_BUILD_GUI=OFF

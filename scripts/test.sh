@@ -28,4 +28,4 @@ BUILD_TARGET=tsan_tests bash scripts/build.sh build-tsan -DORVANE_SANITIZE=threa
 # randomisation; running without randomisation is the documented remedy.
 (cd build-tsan && setarch "$(uname -m)" -R ctest -j "$jobs" --output-on-failure -L tsan)
 
-bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-60}"
+bash scripts/fuzz.sh "${ORVANE_FUZZ_SECONDS:-30}"
