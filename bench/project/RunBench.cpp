@@ -9,6 +9,7 @@
 //    growth within the cache budget plus a fixed allowance for the rest.
 
 #include "bench/support/BenchGoal.h"
+#include "bench/support/SurveyFrame.h"
 #include "framework/commands/Commands.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/dataset/OrvaneDataset.h"
@@ -54,14 +55,7 @@ public:
     {
         if (next_ >= count_)
             return nullptr;
-        constexpr int kPerLine = 100;
-        const int line = next_ / kPerLine, along = next_ % kPerLine;
-        const double north = (line % 2 ? kPerLine - 1 - along : along) * 40.0;
-        auto frame = std::make_shared<OrvaneFrame>(next_, 100.0 + next_);
-        frame->_gpsAttitude = {108.9 + line * 150.0 / 92000, 34.2 + north / 111000, 500, 5, 5, 10, 120, 10,
-                               -90, line % 2 ? 180.0 : 0.0, 0, 1, 10, 1};
-        frame->_camera = Tarnel::Camera({640, 480, 500, 500, 320, 240});
-        frame->_imagePath = picture_;
+        auto frame = bench::surveyFrame(next_, 100, picture_);
         frame->image(0, 0);
         ++next_;
         return frame;

@@ -8,6 +8,7 @@
 // is not the program's stall). Goal: no stall longer than 50 ms.
 
 #include "bench/support/BenchGoal.h"
+#include "bench/support/SurveyFrame.h"
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
@@ -44,17 +45,8 @@ class SurveyFlight : public OrvaneDataset {
 public:
     SurveyFlight(int count, const std::string& picture)
     {
-        constexpr int kPerLine = 50;
-        for (int i = 0; i < count; ++i) {
-            const int line = i / kPerLine, along = i % kPerLine;
-            const double north = (line % 2 ? kPerLine - 1 - along : along) * 40.0;
-            auto frame = std::make_shared<OrvaneFrame>(i, 100.0 + i);
-            frame->_gpsAttitude = {108.9 + line * 150.0 / 92000, 34.2 + north / 111000, 500, 5, 5, 10, 120, 10,
-                                   -90, line % 2 ? 180.0 : 0.0, 0, 1, 10, 1};
-            frame->_camera = Tarnel::Camera({640, 480, 500, 500, 320, 240});
-            frame->_imagePath = picture;
-            frames_.push_back(frame);
-        }
+        for (int i = 0; i < count; ++i)
+            frames_.push_back(bench::surveyFrame(i, 50, picture));
     }
 
     SPtr<Tarnel::MapFrame> grabFrame() override
