@@ -220,25 +220,33 @@ void MapVisualizer::draw()
         drawBuffer(buffers_[PointsBuffer], GL_FLOAT, GL_POINTS, arrays_.points.size());
         glDisableClientState(GL_COLOR_ARRAY);
     }
-    if (layerOn("SLAM.Frames")) {
+    // One camera for every glyph: its corner rays are the same for all. The
+    // default camera takes an invalid one's place once a glyph is drawn.
+    const bool drawFrames = layerOn("SLAM.Frames") && !arrays_.framePoses.empty();
+    const bool drawCurrent = layerOn("SLAM.CurrentFrame");
+    std::array<Point3d, 4> directions{};
+    if (drawFrames || drawCurrent) {
+        if (!camera_.isValid())
+            camera_ = defaultSceneCamera();
+        directions = cornerDirections(camera_);
+    }
+    if (drawFrames) {
         for (const FramePose& pose : arrays_.framePoses)
-            drawFrustum(frameColour, pose);
+            drawFrustum(frameColour, pose, directions);
     }
     glPopMatrix();
 
-    if (layerOn("SLAM.CurrentFrame")) {
-        drawFrustum(currentColour, currentPose_);
+    if (drawCurrent) {
+        drawFrustum(currentColour, currentPose_, directions);
         glLineWidth(GLfloat(connectionWidth));
         drawBuffer(buffers_[LinksBuffer], GL_DOUBLE, GL_LINES, currentLinks_.size());
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void MapVisualizer::drawFrustum(const Rgb8& colour, const FramePose& pose)
+void MapVisualizer::drawFrustum(const Rgb8& colour, const FramePose& pose, const std::array<Point3d, 4>& directions)
 {
-    if (!camera_.isValid())
-        camera_ = defaultSceneCamera();
-    const auto c = frustumCorners(cornerDirections(camera_), pose.rotation, pose.translation, pose.glyphScale);
+    const auto c = frustumCorners(directions, pose.rotation, pose.translation, pose.glyphScale);
     glLineWidth(2.5f);
     glColor3ub(colour.x, colour.y, colour.z);
     glBegin(GL_LINES);

@@ -60,7 +60,7 @@ public:
 private:
     void upload();
     // Lock held.
-    void drawFrustum(const Rgb8& colour, const FramePose& pose);
+    void drawFrustum(const Rgb8& colour, const FramePose& pose, const std::array<Point3d, 4>& directions);
 
     mutable std::mutex lock_;
     SceneArrays arrays_;
