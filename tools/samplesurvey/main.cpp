@@ -3,6 +3,7 @@
 // camera would have taken: geotagged JPEG photos, the camera's calibration
 // files and, on request, the survey's image project.
 
+#include "project/network/NetworkCamera.h"
 #include "tools/samplesurvey/FlightPlan.h"
 #include "tools/samplesurvey/Landscape.h"
 #include "tools/samplesurvey/PhotoRenderer.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
     // (the camera name, the picture's width and height).
     const std::string name = options.camera.name();
     const std::string streamName =
-        name + "_" + std::to_string(options.camera.width) + "_" + std::to_string(options.camera.height);
+        networkCameraKey(name, options.camera.width, options.camera.height).toLocal8Bit().toStdString();
     const QDir calib(options.calibFolder);
     if (!QDir().mkpath(calib.absolutePath()))
         return fail("cannot make the folder " + options.calibFolder);
