@@ -4,6 +4,7 @@
 #include "dialogs/options/GLobalOptionWidget.h"
 #include "dialogs/options/OptionWidget.h"
 #include "project/project/OrvaneProject.h"
+#include "tests/app/support/ExportedFiles.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/TestEnv.h"
@@ -70,25 +71,6 @@ RunState runState(MainWindowData& d)
 }
 
 const RunState kStarted{false, true, true, true}, kPaused{true, false, true, true}, kStopped{true, false, false, false};
-
-std::vector<std::string> plyHeader(const std::string& file, std::size_t& vertexLines)
-{
-    std::istringstream in(readFile(file));
-    std::vector<std::string> header;
-    std::string line;
-    while (std::getline(in, line) && line != "end_header")
-        header.push_back(line);
-    vertexLines = 0;
-    while (std::getline(in, line))
-        vertexLines += !line.empty();
-    return header;
-}
-
-// Width and height as ImageMagick reads them.
-std::string identifiedSize(const std::string& file)
-{
-    return runCommand("identify -format '%w %h' '" + file + "[0]' 2>/dev/null").output;
-}
 
 }  // namespace
 

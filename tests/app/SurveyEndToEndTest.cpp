@@ -9,6 +9,7 @@
 #include "framework/core/TileManager.h"
 #include "map/core/TileService.h"
 #include "project/project/OrvaneProject.h"
+#include "tests/app/support/ExportedFiles.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
@@ -60,31 +61,20 @@ private:
     std::atomic<bool> painted_{false};
 };
 
-// Width and height of a picture file as ImageMagick reads it.
-std::string pictureSize(const std::string& file)
-{
-    const CommandResult result = runCommand("identify -format '%w %h' '" + file + "' 2>/dev/null");
-    return result.exitCode == 0 ? result.output : std::string();
-}
-
 // The number of vertices an ASCII PLY file declares, and the lines of data
 // after its header; -1 for both when the header is not a PLY header.
 std::pair<long, long> plyVertices(const std::string& file)
 {
-    std::istringstream in(readFile(file));
-    std::string line;
-    if (!std::getline(in, line) || line != "ply")
+    std::size_t rows = 0;
+    const std::vector<std::string> header = plyHeader(file, rows);
+    if (header.empty() || header[0] != "ply")
         return {-1, -1};
     long declared = -1;
-    while (std::getline(in, line) && line != "end_header") {
-        const std::string element = "element vertex ";
+    const std::string element = "element vertex ";
+    for (const std::string& line : header)
         if (line.rfind(element, 0) == 0)
             declared = std::stol(line.substr(element.size()));
-    }
-    long rows = 0;
-    while (std::getline(in, line))
-        rows += line.empty() ? 0 : 1;
-    return {declared, rows};
+    return {declared, long(rows)};
 }
 
 // The share of the ortho image's pixels that show ground.
@@ -155,9 +145,9 @@ TEST(SurveyEndToEnd, OpenStartRunToTheEndAndExportEveryResult)
     const auto [declared, rows] = plyVertices(cloud);
     EXPECT_GT(declared, 0);
     EXPECT_EQ(rows, declared);
-    const std::string size = pictureSize(png);
+    const std::string size = identifiedSize(png);
     EXPECT_FALSE(size.empty());
-    EXPECT_EQ(pictureSize(tif), size);
+    EXPECT_EQ(identifiedSize(tif), size);
     const QImage ortho(QString::fromStdString(png));
     ASSERT_FALSE(ortho.isNull());
     EXPECT_GT(ortho.width(), 100);
