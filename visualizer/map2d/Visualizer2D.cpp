@@ -63,7 +63,7 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
     map->SetMinZoom(kMinZoom);
     mapCore()->maxZoom = config.GetInt("Tessara.MaxZoomLevel", 19);
     setMapType(configuredMapType(config));
-    mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
+    goHome();
 
     tileLayer_ = new TileLayerItem(map);
     markers_ = new SLAMFrameItemGroup(map);
@@ -109,7 +109,7 @@ void Visualizer2D::setTileSource(const SPtr<Tarnel::TileManager>& source)
 void Visualizer2D::setHome(const Point3d& lonLatAlt)
 {
     home_ = lonLatAlt;
-    mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
+    goHome();
 }
 
 void Visualizer2D::goHome()
