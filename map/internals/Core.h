@@ -15,6 +15,7 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -83,6 +84,7 @@ public:
     void Activate();
     void SetPosition(const PointLatLng& point);
     void CentreOnPosition();
+    // Kept within 0 and the highest zoom (MaxZoom).
     void ChangeZoom(const int& newZoom);
     void RecentreAfterZoom();
     void ResizeView(const int& width, const int& height);
@@ -109,6 +111,13 @@ public:
     void StopLoading();
     void AbortLoading();
     void UpdateScaleValues();
+
+    // The highest zoom the map type's projection supports, and the highest
+    // the view may use: maxZoom, never above the former.
+    int MaxZoomOfType() const { return typeMaxZoom_; }
+    int MaxZoom() const { return std::clamp(maxZoom, 0, typeMaxZoom_); }
+    // Sets maxZoom, kept within what the map type supports.
+    void SetMaxZoom(int zoom);
 
     // Requests queued and not yet fetching; never negative.
     int Pending() const { return pending_; }
@@ -196,6 +205,7 @@ private:
     core::Point dragStart_{0, 0};
     core::IntSize minTile_;
     core::IntSize maxTile_;
+    int typeMaxZoom_ = 21;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     std::array<int, 6> scaleValues_{};

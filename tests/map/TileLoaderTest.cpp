@@ -3,10 +3,14 @@
 
 #include "tests/map/CoreFixture.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 
 using core::MapType;
 using internals::PointLatLng;
@@ -229,6 +233,38 @@ TEST_F(TileLoader, RequestsForAPlaceTheViewLeftAreDropped)
     EXPECT_LT(server.requestCount(), first.size() + 25);
     for (const core::Point& p : first)
         EXPECT_FALSE(core->tileTable.FindTile(p)) << p.X << "," << p.Y;
+}
+
+// A long drag keeps the queue from ever running empty; the memory cache
+// must keep its limit all the same.
+TEST_F(TileLoader, TheMemoryCacheKeepsItsLimitDuringALongDrag)
+{
+    // Tiles of noise, some 190 KB each: a few of them fill a megabyte.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    std::mt19937 random(5);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random() & 0xffffff);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&buffer, "PNG"));
+    ASSERT_GT(bytes.size(), 150000);
+    server.setDefaultReply(TileReply::raw(bytes));
+    service->SetCapacityMB(1);
+
+    openView(MapType::OpenStreetMap, 45, 10, 10);
+    core->StartPan({0, 0});
+    qint64 most = 0;
+    for (int step = 1; step <= 30; ++step) {
+        const int arrived = service->CopyStatistics().tilesFromNet;
+        ASSERT_TRUE(runEventsUntil([&] { return service->CopyStatistics().tilesFromNet > arrived; }));
+        most = std::max(most, service->ByteTotal());
+        core->PanTo({-256 * step, 0});
+    }
+    core->EndPan();
+    EXPECT_GE(service->CopyStatistics().tilesFromNet, 30);
+    EXPECT_LE(most, (1 << 20) + bytes.size());
 }
 
 TEST_F(TileLoader, StoppingDoesNotWaitForASlowServer)
