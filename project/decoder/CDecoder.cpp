@@ -1,7 +1,7 @@
 #include "project/decoder/CDecoder.h"
 
 #include "project/decoder/DelimiterHoldBack.h"
-#include "project/frame/PictureFile.h"
+#include "project/network/PayloadPicture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -80,7 +80,7 @@ bool CDecoder::prepare()
     m_pCodecCtx->thread_type = FF_THREAD_FRAME;
     // The decoder refuses a stream whose stated picture size is above the
     // limit before it allocates any picture of that size.
-    m_pCodecCtx->max_pixels = maxPicturePixels();
+    m_pCodecCtx->max_pixels = streamPixelLimit().pixels;
     if (avcodec_open2(m_pCodecCtx.get(), m_pAVCodec, nullptr) < 0) {
         // The unopened context stays: decoding with it reports an error for
         // every packet instead of failing silently.
