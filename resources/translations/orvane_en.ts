@@ -469,6 +469,14 @@ NONINFRINGEMENT</translation>
         <source>File exported to </source>
         <translation>File exported to </translation>
     </message>
+    <message>
+        <source>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</source>
+        <translation>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</translation>
+    </message>
+    <message>
+        <source>Data folder: </source>
+        <translation>Data folder: </translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>

@@ -468,6 +468,14 @@ NONINFRINGEMENT</source>
         <source>File exported to </source>
         <translation>文件已导出到 </translation>
     </message>
+    <message>
+        <source>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</source>
+        <translation>程序旁没有找到含 Orvane.cfg 的数据文件夹：相机标定文件和标定程序都没有设置。</translation>
+    </message>
+    <message>
+        <source>Data folder: </source>
+        <translation>数据文件夹：</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
