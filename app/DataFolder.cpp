@@ -7,7 +7,7 @@
 
 QStringList dataFolderCandidates(const QString& programFolder)
 {
-    return {programFolder + "/../data"};
+    return {programFolder + "/../data", programFolder + "/../share/orvane/data"};
 }
 
 QString findDataFolder()

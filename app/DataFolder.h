@@ -6,9 +6,10 @@
 #include <QStringList>
 
 // Where the program's own data folder may lie, in search order, all found
-// from the program's folder (absolute): "<program folder>/../data". Never the
-// working folder: a folder someone sent may hold a "data/Orvane.cfg" whose
-// commands would run.
+// from the program's folder (absolute): "<program folder>/../data" (the build
+// tree) and "<program folder>/../share/orvane/data" (an installed program).
+// Never the working folder: a folder someone sent may hold a
+// "data/Orvane.cfg" whose commands would run.
 QStringList dataFolderCandidates(const QString& programFolder);
 
 // The first candidate that is a folder holding a readable "Orvane.cfg", as

@@ -84,6 +84,9 @@ struct MainWindowData {
     QTimer* statusTimer = nullptr;
     QProgressBar* progressBar = nullptr;
     QTranslator translator;
+    // Qt's own texts (dialog buttons, file dialogs, the wizard) in the
+    // chosen language.
+    QTranslator qtTranslator;
     SPtr<OrvaneProject> project;
     SPtr<OrvaneSystem> engine;
     // Carries results to the GUI thread (made by the window).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarnel {
@@ -20,6 +21,12 @@ std::string withSoSuffix(const std::string& name)
     if (dot != std::string::npos && name.compare(dot, std::string::npos, ".so") == 0)
         return name;
     return name + ".so";
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void addFolder(std::vector<std::string>& folders, const std::string& folder)
@@ -62,7 +69,11 @@ void Registry::InitFolders()
     // of ours. Empty list entries (which the dynamic loader takes for the
     // working folder) count for nothing.
     std::vector<std::string> folders;
-    addFolder(folders, programFolder());
+    const std::string program = programFolder();
+    addFolder(folders, program);
+    // Where an installed program keeps its libraries and plug-ins.
+    if (!program.empty() && isFolder(program + "/../lib/orvane"))
+        addFolder(folders, program + "/../lib/orvane");
     Config& config = Config::Instance();
     for (const char* variable : {"TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH", "LD_LIBRARY_PATH"}) {
         for (const std::string& folder : splitFolderList(config.GetString(variable, "")))

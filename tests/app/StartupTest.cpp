@@ -138,7 +138,8 @@ TEST(DataFolder, IsFoundFromTheProgramsFolderNeverFromTheWorkingFolder)
 
 TEST(DataFolder, CandidatesLieBesideTheProgramOnly)
 {
-    EXPECT_EQ(dataFolderCandidates("/opt/orvane/bin"), QStringList{"/opt/orvane/bin/../data"});
+    EXPECT_EQ(dataFolderCandidates("/opt/orvane/bin"),
+              (QStringList{"/opt/orvane/bin/../data", "/opt/orvane/bin/../share/orvane/data"}));
 }
 
 TEST(DataFolder, IsEmptyWhenNoCandidateQualifies)
