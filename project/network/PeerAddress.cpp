@@ -24,12 +24,23 @@ bool isHostName(const QString& text)
     return !digits.match(labels.last()).hasMatch();
 }
 
+// Only the four-part form: "1.2.3" would quietly mean 1.2.0.3.
+bool isIpv4Address(const QString& text)
+{
+    static const QRegularExpression quad(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    return quad.match(text).hasMatch() && QHostAddress(text).protocol() == QAbstractSocket::IPv4Protocol;
+}
+
 }  // namespace
 
 bool isPeerAddress(const QString& text)
 {
-    QHostAddress address;
-    return address.setAddress(text) || isHostName(text);
+    if (text.contains(QLatin1Char(':')))
+        return QHostAddress(text).protocol() == QAbstractSocket::IPv6Protocol;
+    static const QRegularExpression numeric(QStringLiteral("^[0-9.]+$"));
+    if (numeric.match(text).hasMatch())
+        return isIpv4Address(text);
+    return isHostName(text);
 }
 
 std::uint16_t peerPortFrom(const QString& text)
