@@ -86,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     createMenus();
     slotSetLanguage(d_->language);
     createWidgets();
+    reportDataFolder();
     d_->results = std::make_shared<ResultHandOver>(this, [this](const SPtr<Tarnel::GObject>& object) {
         dispatchResult(object);
     });
@@ -191,6 +192,17 @@ void MainWindow::createStatusBar()
     d_->liveTimer = new QTimer(this);
     d_->liveTimer->setInterval(250);
     connect(d_->liveTimer, &QTimer::timeout, this, &MainWindow::showLiveStatus);
+}
+
+void MainWindow::reportDataFolder()
+{
+    if (d_->dataFolder.isEmpty())
+        orvaneLog().stream << tr("No data folder with Orvane.cfg was found beside the program: the camera "
+                                 "calibrations and the calibration program are not set up.")
+                                  .toLocal8Bit()
+                                  .constData();
+    else
+        orvaneLog().stream << (tr("Data folder: ") + d_->dataFolder).toLocal8Bit().constData();
 }
 
 bool MainWindow::tryLoadOrvaneSystem()

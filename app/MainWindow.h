@@ -83,6 +83,8 @@ private:
     void createMenus();
     void createWidgets();
     void createStatusBar();
+    // Says in the log where the data folder is, or that none was found.
+    void reportDataFolder();
     void readHistory();
     void retitle();
 

@@ -88,6 +88,9 @@ struct MainWindowData {
     QLabel* linkLabel = nullptr;
     QTimer* liveTimer = nullptr;
     QTranslator translator;
+    // Qt's own texts (dialog buttons, file dialogs, the wizard) in the
+    // chosen language.
+    QTranslator qtTranslator;
     SPtr<OrvaneProject> project;
     SPtr<OrvaneSystem> engine;
     // Carries results to the GUI thread (made by the window).

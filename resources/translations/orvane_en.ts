@@ -393,6 +393,117 @@ NONINFRINGEMENT</translation>
         <source>Export pointcloud and ortho-image.</source>
         <translation>Export pointcloud and ortho-image.</translation>
     </message>
+    <message>
+        <source>Choose a file.
+</source>
+        <translation>Choose a file.
+</translation>
+    </message>
+    <message>
+        <source>Can not open file </source>
+        <translation>Can not open file </translation>
+    </message>
+    <message>
+        <source>Failed to open project </source>
+        <translation>Failed to open project </translation>
+    </message>
+    <message>
+        <source>Filed to open file </source>
+        <translation>Filed to open file </translation>
+    </message>
+    <message>
+        <source>Loading project data for visualizer ...</source>
+        <translation>Loading project data for visualizer ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Please on a project first!
+</source>
+        <translation>Please on a project first!
+</translation>
+    </message>
+    <message>
+        <source>Unable to handle GObject type:</source>
+        <translation>Unable to handle GObject type:</translation>
+    </message>
+    <message>
+        <source>Failed to start!</source>
+        <translation>Failed to start!</translation>
+    </message>
+    <message>
+        <source>No opened project to save!</source>
+        <translation>No opened project to save!</translation>
+    </message>
+    <message>
+        <source>Failed to save project to </source>
+        <translation>Failed to save project to </translation>
+    </message>
+    <message>
+        <source>Save point cloud to a file.
+</source>
+        <translation>Save point cloud to a file.
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a png file.
+</source>
+        <translation>Save ortho image to a png file.
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a tif file.
+</source>
+        <translation>Save ortho image to a tif file.
+</translation>
+    </message>
+    <message>
+        <source>Save orvane results to file.
+</source>
+        <translation>Save orvane results to file.
+</translation>
+    </message>
+    <message>
+        <source>File exported to </source>
+        <translation>File exported to </translation>
+    </message>
+    <message>
+        <source>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</source>
+        <translation>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</translation>
+    </message>
+    <message>
+        <source>Data folder: </source>
+        <translation>Data folder: </translation>
+    </message>
+</context>
+<context>
+    <name>MapRipForm</name>
+    <message>
+        <source>MapRipper</source>
+        <translation>MapRipper</translation>
+    </message>
+    <message>
+        <source>Currently ripping from:</source>
+        <translation>Currently ripping from:</translation>
+    </message>
+    <message>
+        <source>Downloading tile</source>
+        <translation>Downloading tile</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Currently ripping from: %1 at Zoom level %2</source>
+        <translation>Currently ripping from: %1 at Zoom level %2</translation>
+    </message>
+    <message>
+        <source>Downloading tile %1 of %2</source>
+        <translation>Downloading tile %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>NewWidzard</name>
@@ -527,16 +638,20 @@ NONINFRINGEMENT</translation>
 <context>
     <name>QObject</name>
     <message>
-        <source>This version of Orvane cannot open files yet: </source>
-        <translation>This version of Orvane cannot open files yet: </translation>
-    </message>
-    <message>
         <source>Reading EXIF ...</source>
         <translation>Reading EXIF ...</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Project processed in </source>
+        <translation>Project processed in </translation>
+    </message>
+    <message>
+        <source> seconds.</source>
+        <translation> seconds.</translation>
     </message>
 </context>
 <context>
@@ -639,6 +754,21 @@ NONINFRINGEMENT</translation>
     <message>
         <source>FittingThreshold</source>
         <translation>FittingThreshold</translation>
+    </message>
+</context>
+<context>
+    <name>TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>Altitude:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Time:</translation>
     </message>
 </context>
 <context>

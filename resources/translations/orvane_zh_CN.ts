@@ -392,6 +392,117 @@ NONINFRINGEMENT</source>
         <source>Export pointcloud and ortho-image.</source>
         <translation>导出点云和正射影像。</translation>
     </message>
+    <message>
+        <source>Choose a file.
+</source>
+        <translation>选择一个文件。
+</translation>
+    </message>
+    <message>
+        <source>Can not open file </source>
+        <translation>无法打开文件 </translation>
+    </message>
+    <message>
+        <source>Failed to open project </source>
+        <translation>无法打开项目 </translation>
+    </message>
+    <message>
+        <source>Filed to open file </source>
+        <translation>无法打开文件 </translation>
+    </message>
+    <message>
+        <source>Loading project data for visualizer ...</source>
+        <translation>正在为可视化加载项目数据……</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Please on a project first!
+</source>
+        <translation>请先打开一个项目！
+</translation>
+    </message>
+    <message>
+        <source>Unable to handle GObject type:</source>
+        <translation>无法处理的 GObject 类型：</translation>
+    </message>
+    <message>
+        <source>Failed to start!</source>
+        <translation>启动失败！</translation>
+    </message>
+    <message>
+        <source>No opened project to save!</source>
+        <translation>没有可保存的已打开项目！</translation>
+    </message>
+    <message>
+        <source>Failed to save project to </source>
+        <translation>无法把项目保存到 </translation>
+    </message>
+    <message>
+        <source>Save point cloud to a file.
+</source>
+        <translation>把点云保存到文件。
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a png file.
+</source>
+        <translation>把正射影像保存为 PNG 文件。
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a tif file.
+</source>
+        <translation>把正射影像保存为 TIF 文件。
+</translation>
+    </message>
+    <message>
+        <source>Save orvane results to file.
+</source>
+        <translation>把 Orvane 结果保存到文件。
+</translation>
+    </message>
+    <message>
+        <source>File exported to </source>
+        <translation>文件已导出到 </translation>
+    </message>
+    <message>
+        <source>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</source>
+        <translation>程序旁没有找到含 Orvane.cfg 的数据文件夹：相机标定文件和标定程序都没有设置。</translation>
+    </message>
+    <message>
+        <source>Data folder: </source>
+        <translation>数据文件夹：</translation>
+    </message>
+</context>
+<context>
+    <name>MapRipForm</name>
+    <message>
+        <source>MapRipper</source>
+        <translation>地图下载器</translation>
+    </message>
+    <message>
+        <source>Currently ripping from:</source>
+        <translation>正在下载：</translation>
+    </message>
+    <message>
+        <source>Downloading tile</source>
+        <translation>正在下载瓦片</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Currently ripping from: %1 at Zoom level %2</source>
+        <translation>正在下载：%1，缩放级别 %2</translation>
+    </message>
+    <message>
+        <source>Downloading tile %1 of %2</source>
+        <translation>正在下载第 %1 个瓦片，共 %2 个</translation>
+    </message>
 </context>
 <context>
     <name>NewWidzard</name>
@@ -526,16 +637,20 @@ NONINFRINGEMENT</source>
 <context>
     <name>QObject</name>
     <message>
-        <source>This version of Orvane cannot open files yet: </source>
-        <translation>此版本的 Orvane 还不能打开文件：</translation>
-    </message>
-    <message>
         <source>Reading EXIF ...</source>
         <translation>正在读取 EXIF ……</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Project processed in </source>
+        <translation>项目处理用时 </translation>
+    </message>
+    <message>
+        <source> seconds.</source>
+        <translation> 秒。</translation>
     </message>
 </context>
 <context>
@@ -638,6 +753,21 @@ NONINFRINGEMENT</source>
     <message>
         <source>FittingThreshold</source>
         <translation>平面拟合阈值</translation>
+    </message>
+</context>
+<context>
+    <name>TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
     </message>
 </context>
 <context>
