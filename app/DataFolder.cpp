@@ -25,7 +25,7 @@ QString findDataFolder()
 {
     QStringList candidates = {"data", "../data", "../Orvane/data", "../OrvaneGUI/data", "../Orvane3/data"};
     if (const QString folder = programFolder(); !folder.isEmpty())
-        candidates << folder + "/../data";
+        candidates << folder + "/../data" << folder + "/../share/orvane/data";
     for (const QString& candidate : candidates) {
         if (!QFileInfo(candidate).isDir())
             continue;

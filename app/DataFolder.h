@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The first of "data", "../data", "../Orvane/data", "../OrvaneGUI/data",
-// "../Orvane3/data" and "<program folder>/../data" that holds a readable
+// "../Orvane3/data", "<program folder>/../data" and, for an installed
+// program, "<program folder>/../share/orvane/data" that holds a readable
 // "Orvane.cfg", exactly as written (relative ones stay relative to the
 // working folder); that file is parsed into the process-wide store. Empty,
 // with nothing parsed, when none qualifies.

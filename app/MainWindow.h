@@ -83,6 +83,8 @@ private:
     void createMenus();
     void createWidgets();
     void createStatusBar();
+    // Says in the log where the data folder is, or that none was found.
+    void reportDataFolder();
     void readHistory();
     void retitle();
 
@@ -112,6 +114,10 @@ private:
     // Run control.
     enum class RunState { Started, Paused, Stopped };
     void showRunState(RunState state);
+    // Follows the shown project's live stream, when it has one: its link in
+    // the status bar, and the run's frames in the progress bar.
+    void followLiveStatus();
+    void showLiveStatus();
     void showOptionWindow(QWidget* window);
     bool exportThroughDialog(const QString& caption, const QString& startFile, const QString& filter,
                              const QString& forcedSuffix);

@@ -136,9 +136,15 @@ bool MainWindow::slotSetLanguage(QString language)
         if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
             d_->translator.load(nullptr, 0);
             QApplication::removeTranslator(&d_->translator);
+            QApplication::removeTranslator(&d_->qtTranslator);
             return false;
         }
         QApplication::installTranslator(&d_->translator);
+        const QString qtFile = qtCatalogue(language);
+        if (!qtFile.isEmpty() && d_->qtTranslator.load(qtFile, QString(), QString(), QString()))
+            QApplication::installTranslator(&d_->qtTranslator);
+        else
+            QApplication::removeTranslator(&d_->qtTranslator);
     }
     retitle();
     return true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarnel {
@@ -37,6 +38,12 @@ std::string programFolder()
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     return length > 0 ? getFolderPath(std::string(path, static_cast<size_t>(length))) : std::string();
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void addFolder(std::vector<std::string>& folders, const std::string& folder)
@@ -71,7 +78,11 @@ void Registry::InitFolders()
     // of ours. Empty list entries (which the dynamic loader takes for the
     // working folder) count for nothing.
     std::vector<std::string> folders;
-    addFolder(folders, programFolder());
+    const std::string program = programFolder();
+    addFolder(folders, program);
+    // Where an installed program keeps its libraries and plug-ins.
+    if (!program.empty() && isFolder(program + "/../lib/orvane"))
+        addFolder(folders, program + "/../lib/orvane");
     Config& config = Config::Instance();
     for (const char* variable : {"TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH", "LD_LIBRARY_PATH"}) {
         for (const std::string& folder : splitFolderList(config.GetString(variable, "")))

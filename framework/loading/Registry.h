@@ -26,7 +26,8 @@ public:
     // The process-wide registry; its folders are set when it is created.
     static Registry& Instance();
 
-    // Refills the search folders, in search order: the program's folder, the
+    // Refills the search folders, in search order: the program's folder and
+    // its "../lib/orvane" (an installed program's own libraries), the
     // lists in "TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH" and
     // "LD_LIBRARY_PATH" (configuration first, then the environment), then the
     // system folders; each folder once, no empty one.

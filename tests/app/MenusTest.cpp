@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 
 #include <filesystem>
@@ -192,6 +195,25 @@ TEST(Languages, SwitchRetitlesTheMenusAndSetsTheLanguageCode)
     EXPECT_EQ(d.fileMenu->title(), QString::fromUtf8("文件(&F)"));
     EXPECT_TRUE(window.slotSetLanguage(""));
     EXPECT_EQ(d.fileMenu->title(), "&File");
+}
+
+TEST(Languages, ChineseAlsoSwitchesQtsOwnTexts)
+{
+    // Expected texts as Qt's own Chinese catalogue gives them (lconvert
+    // -i qtbase_zh_CN.qm).
+    WindowHarness harness;
+    MainWindow& window = harness.window();
+    ASSERT_TRUE(window.slotSetLanguage(QString::fromUtf8("简体中文")));
+    EXPECT_EQ(QCoreApplication::translate("QWizard", "&Next >"), QString::fromUtf8("下一步(&N) >"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
+    QMessageBox box(QMessageBox::NoIcon, "t", "x", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
+
+    ASSERT_TRUE(window.slotSetLanguage("English"));
+    EXPECT_EQ(QCoreApplication::translate("QWizard", "&Next >"), "&Next >");
+    window.slotSetLanguage(QString::fromUtf8("简体中文"));
+    EXPECT_FALSE(window.slotSetLanguage("Klingon"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 TEST(Languages, ReachTheWindowAsACommandAndAreListedFromTheTranslationFolder)

@@ -55,6 +55,23 @@ TEST(Registry, ProgramFolderThenListsThenSystemFolders)
                                  ".", "/usr/lib/", "/usr/lib64/", "/usr/local/lib/", "/usr/local/lib64/"}));
 }
 
+TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
+{
+    // bin/orvane with its libraries and the engine in lib/orvane, the
+    // layout of an installed program.
+    const std::string bin = makeFolder("prefix/bin");
+    const std::string libraries = makeFolder("prefix/lib/orvane");
+    setProgramPath((bin + "/orvane").c_str());
+    pinSearchLists("", "", "");
+    copyLoadable(libraries, "libOrvaneSDK.so");
+
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{bin, bin + "/../lib/orvane", "/usr/lib/", "/usr/lib64/",
+                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
+    const auto engine = Registry::Get("libOrvaneSDK");
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->path(), bin + "/../lib/orvane/libOrvaneSDK.so");
+}
+
 TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 {
     // Started through PATH: never the root folder, which "orvane" has as
