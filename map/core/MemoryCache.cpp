@@ -23,6 +23,14 @@ void MemoryCache::TrimCache()
     TrimToCapacity();
 }
 
+void MemoryCache::Clear()
+{
+    std::unique_lock lock(cacheLock_);
+    tiles.clear();
+    fifo.clear();
+    byteTotal = 0;
+}
+
 qint64 MemoryCache::ByteTotal() const
 {
     std::shared_lock lock(cacheLock_);

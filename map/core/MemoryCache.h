@@ -18,6 +18,8 @@ public:
     void AddTile(const TileKey& key, const QByteArray& image);
     // Trims under the cache lock.
     void TrimCache();
+    // Forgets every tile.
+    void Clear();
 
     // Bytes held and insertions remembered, for diagnostics and tests.
     qint64 ByteTotal() const;

@@ -61,6 +61,12 @@ bool TileCacheQueue::IsRunning()
     return running_;
 }
 
+bool TileCacheQueue::IsIdle()
+{
+    std::unique_lock lock(queueMutex_);
+    return queue_.empty() && !writing_;
+}
+
 void TileCacheQueue::SetIdleTimeout(unsigned long ms)
 {
     std::unique_lock lock(queueMutex_);
@@ -78,11 +84,13 @@ void TileCacheQueue::Run()
             }
             const CacheWriteItem item = std::move(queue_.front());
             queue_.pop_front();
+            writing_ = true;
             lock.unlock();
             CacheFolders::Global()->database.StoreTile(item.GetImage(), item.GetMapType(), item.GetPosition(),
                                                       item.GetZoom());
             std::this_thread::sleep_for(std::chrono::microseconds(kPauseAfterStoreUs));
             lock.lock();
+            writing_ = false;
         }
         if (stopping_)
             break;

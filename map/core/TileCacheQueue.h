@@ -34,6 +34,8 @@ public:
     // How long the thread waits for a new item before it ends.
     void SetIdleTimeout(unsigned long ms);
     bool IsRunning();
+    // Nothing queued and nothing being written.
+    bool IsIdle();
 
 private:
     void Run();
@@ -43,6 +45,7 @@ private:
     std::condition_variable wakeCondition_;
     // Decided under queueMutex_: whether the thread takes further items.
     bool running_ = false;
+    bool writing_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
     std::chrono::steady_clock::time_point flushDeadline_;

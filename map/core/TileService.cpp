@@ -123,6 +123,12 @@ TileStatistics TileService::CopyStatistics() const
     return statistics_;
 }
 
+void TileService::ResetStatistics()
+{
+    std::unique_lock lock(statisticsMutex_);
+    statistics_ = TileStatistics();
+}
+
 QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, const int& zoom,
                                   const std::function<bool()>& abandoned)
 {

@@ -34,6 +34,7 @@ public:
     QByteArray FetchCachedTile(const MapType::Types& type, const Point& pos, const int& zoom);
 
     TileStatistics CopyStatistics() const;
+    void ResetStatistics();
 
     bool ExportCacheTo(const QString& file);
     bool ImportCacheFrom(const QString& file);

@@ -1,6 +1,7 @@
 #include "tests/dialogs/DialogTesting.h"
 
 #include "framework/commands/Commands.h"
+#include "framework/config/Config.h"
 #include "tests/project/dataset/TaggedJpeg.h"
 #include "tests/support/TestEnv.h"
 
@@ -32,6 +33,65 @@ void CommandRecorder::record(void* recorder, std::string command, std::string pa
     const std::string calibrator = "Calibrator ";
     if (command == "MainWindow" && parameters.rfind(calibrator, 0) == 0 && self->calibrator)
         self->calibrator(parameters.substr(calibrator.size()));
+}
+
+namespace {
+
+template <typename T>
+std::map<std::string, T> copyOf(Tarnel::ConfigWithType<T>& table)
+{
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.values;
+}
+
+template <typename T>
+void putBack(Tarnel::ConfigWithType<T>& table, const std::map<std::string, T>& values)
+{
+    for (const auto& [name, value] : values)
+        table.Set(name, value);
+}
+
+}  // namespace
+
+StoreScope::StoreScope()
+{
+    Tarnel::Config& store = Tarnel::Config::Instance();
+    {
+        std::lock_guard<std::mutex> lock(store.dataMutex);
+        texts_ = store.textTable;
+    }
+    ints_ = copyOf(store.intTable);
+    doubles_ = copyOf(store.doubleTable);
+    strings_ = copyOf(store.stringTable);
+}
+
+StoreScope::~StoreScope()
+{
+    Tarnel::Config& store = Tarnel::Config::Instance();
+    std::vector<std::string> added;
+    {
+        std::lock_guard<std::mutex> lock(store.dataMutex);
+        for (const auto& [name, text] : store.textTable) {
+            if (!texts_.count(name))
+                added.push_back(name);
+        }
+    }
+    for (const std::string& name : added)
+        store.Erase(name);
+    // Replaced texts re-type the copies of their names; the typed values
+    // held before then go back over them.
+    for (const auto& [name, text] : texts_)
+        store.Insert(name, text);
+    putBack(store.intTable, ints_);
+    putBack(store.doubleTable, doubles_);
+    putBack(store.stringTable, strings_);
+}
+
+void setStoreText(const std::string& name, const std::string& text)
+{
+    Tarnel::Config& store = Tarnel::Config::Instance();
+    if (store.Insert(name, text))
+        store.Insert(name, text);
 }
 
 void clickButton(QWidget* root, const QString& text)

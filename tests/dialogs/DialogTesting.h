@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     static CommandRecorder& instance();
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // Forgets the lines of earlier cases of the program.
+    void clear() { lines_.clear(); }
     // Runs for every "MainWindow Calibrator" after it was recorded, with
     // the parameter text, as the calibration program would.
     std::function<void(const std::string& parameters)> calibrator;
@@ -42,6 +45,31 @@ private:
 
     std::vector<std::string> lines_;
 };
+
+// Puts the process-wide store back, when it goes, as it was when it was
+// made: every text, and the value of every typed copy it held then. A typed
+// copy made meanwhile stays (code may hold a reference to it) and takes the
+// text its name then has, if any. So a case that changes the store leaves
+// it as it found it for the next case of the same process; such a case
+// gives the names it relies on their text with setStoreText.
+class StoreScope {
+public:
+    StoreScope();
+    ~StoreScope();
+    StoreScope(const StoreScope&) = delete;
+    StoreScope& operator=(const StoreScope&) = delete;
+
+private:
+    std::map<std::string, std::string> texts_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, double> doubles_;
+    std::map<std::string, std::string> strings_;
+};
+
+// Gives a name of the process-wide store its text as a setting row does:
+// typed copies of the name that an earlier case made take it too (a name's
+// first text alone leaves them as they are).
+void setStoreText(const std::string& name, const std::string& text);
 
 // Clicks the button below `root` whose text, without '&', is `text`; fails
 // the test when there is none.

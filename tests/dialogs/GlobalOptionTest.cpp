@@ -29,9 +29,9 @@ protected:
         std::filesystem::create_directories(translations);
         for (const char* name : {"orvane_English.qm", "orvane_\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87.qm"})
             writeFile(translations + "/" + name, "");
-        store.Insert("MainWindow.UserFolder", userFolder);
-        store.Insert("MainWindow.TransFolder", translations);
-        recorder();
+        setStoreText("MainWindow.UserFolder", userFolder);
+        setStoreText("MainWindow.TransFolder", translations);
+        recorder().clear();
     }
 
     static CommandRecorder& recorder() { return CommandRecorder::instance(); }
@@ -48,9 +48,11 @@ protected:
         return found == store.textTable.end() ? "<none>" : found->second;
     }
 
+    // The store as this case found it comes back when the case ends.
+    StoreScope scope_;
     Tarnel::Config& store = Tarnel::Config::Instance();
-    const std::string userFolder = tempDir() + "/user";
-    const std::string translations = tempDir() + "/trans";
+    const std::string userFolder = caseDir() + "/user";
+    const std::string translations = caseDir() + "/trans";
     const std::string settings = userFolder + "/settings.cfg";
 };
 
@@ -59,8 +61,9 @@ protected:
 TEST(LanguageList, NamesOfTheTranslationFiles)
 {
     guiApp();
-    const std::string folder = tempDir() + "/trans";
-    Tarnel::Config::Instance().Insert("MainWindow.TransFolder", folder);
+    StoreScope scope;
+    const std::string folder = caseDir() + "/trans";
+    setStoreText("MainWindow.TransFolder", folder);
     EXPECT_TRUE(GLobalOptionWidget::languageList().isEmpty()) << "no folder, no languages";
 
     std::filesystem::create_directories(folder + "/extra.qm");
@@ -97,12 +100,12 @@ TEST_F(GlobalOptions, RowsAndButtons)
 TEST_F(GlobalOptions, ApplySendsTheStoresValuesAndSavesTheSettings)
 {
     // The start-up values the command line sets, which the file must not keep.
-    std::string program = tempDir() + "/bin/orvane";
+    std::string program = caseDir() + "/bin/orvane";
     char* argv[] = {program.data(), nullptr};
     testing::internal::CaptureStdout();
     store.ParseMain(1, argv);
     testing::internal::GetCapturedStdout();
-    store.Insert("MainWindow.MapType", "OpenStreetMap");
+    setStoreText("MainWindow.MapType", "OpenStreetMap");
 
     GLobalOptionWidget window(nullptr);
     window.show();
@@ -146,10 +149,10 @@ TEST_F(GlobalOptions, CancelKeepsEditsForALaterApply)
 
 TEST_F(GlobalOptions, ResetGoesToTheDefaultsWithoutSendingOrSaving)
 {
-    store.Insert("MainWindow.Language", "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87");
-    store.Insert("MainWindow.MapType", "GaoDeMap");
-    store.Insert("MainWindow.DefaultZoom", "12");
-    store.Insert("MainWindow.MapCacheSize", "700");
+    setStoreText("MainWindow.Language", "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87");
+    setStoreText("MainWindow.MapType", "GaoDeMap");
+    setStoreText("MainWindow.DefaultZoom", "12");
+    setStoreText("MainWindow.MapCacheSize", "700");
     GLobalOptionWidget window(nullptr);
     window.show();
     clickButton(&window, "Reset");
@@ -164,8 +167,8 @@ TEST_F(GlobalOptions, ResetGoesToTheDefaultsWithoutSendingOrSaving)
 
 TEST_F(GlobalOptions, WithoutTranslationsTheLanguageRowStaysEmpty)
 {
-    store.Insert("MainWindow.TransFolder", tempDir() + "/nowhere");
-    store.Insert("MainWindow.Language", "English");
+    setStoreText("MainWindow.TransFolder", caseDir() + "/nowhere");
+    setStoreText("MainWindow.Language", "English");
     GLobalOptionWidget window(nullptr);
     EXPECT_EQ(row(window, 0)->findChild<QComboBox*>()->count(), 0);
     clickButton(&window, "Reset");

@@ -43,7 +43,7 @@ TEST_F(WizardTest, NamingPageRefusesWhatCannotBeAProjectFolder)
         QString title, text;
     } cases[] = {
         {"site", "", "Create Project Help", "Please set the project name and location!"},
-        {"site", QString::fromStdString(tempDir() + "/missing"), "Create Project Warning",
+        {"site", QString::fromStdString(caseDir() + "/missing"), "Create Project Warning",
          "Failed to create folder. Please make sure the project folder and projectname are valid."},
         {"a/b", QString::fromStdString(createFolder), "Create Project Warning",
          "Failed to create folder. Please make sure the project folder and projectname are valid."},
@@ -116,7 +116,7 @@ SettingBaseWidget* optionRow(QWidget& root, const std::string& key)
 
 TEST_F(WizardTest, AnImageProjectFromStartToFinish)
 {
-    const std::string folder = tempDir() + "/Survey7/images";
+    const std::string folder = caseDir() + "/Survey7/images";
     const std::vector<std::string> images = photos(folder);
     const std::string projectFolder = createFolder + "/Mapping Run";
     const std::string file = projectFolder + "/Mapping Run.orv";

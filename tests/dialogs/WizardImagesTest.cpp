@@ -71,8 +71,8 @@ TEST_F(WizardTest, DroppedImagesNameTheProjectAfterTheirFolder)
         std::string imageFolder;
         std::string name, folder, list;
     } cases[] = {
-        {tempDir() + "/Survey7/images", "Survey7", tempDir() + "/Survey7", tempDir() + "/Survey7.imgs"},
-        {tempDir() + "/Flight2", "Flight2", createFolder + "/Flight2", tempDir() + "/Flight2.imgs"},
+        {caseDir() + "/Survey7/images", "Survey7", caseDir() + "/Survey7", tempDir() + "/Survey7.imgs"},
+        {caseDir() + "/Flight2", "Flight2", createFolder + "/Flight2", tempDir() + "/Flight2.imgs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imageFolder);
@@ -91,7 +91,7 @@ TEST_F(WizardTest, DroppedImagesNameTheProjectAfterTheirFolder)
 
 TEST_F(WizardTest, TheDatasetHoldsExactlyTheListedFrames)
 {
-    const std::string folder = tempDir() + "/flight";
+    const std::string folder = caseDir() + "/flight";
     const std::vector<std::string> first = photos(folder, "TestCam", 3);
     fs::create_directories(folder + "/more");
     std::vector<std::string> second = first;
@@ -153,10 +153,10 @@ TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard
 {
     // A camera name from the tags that would leave the calibration folder,
     // and a folder whose name needs quoting.
-    const std::vector<std::string> images = photos(tempDir() + "/flight", "../Cam X");
-    const std::string folder = tempDir() + "/calib \"one\"";
+    const std::vector<std::string> images = photos(caseDir() + "/flight", "../Cam X");
+    const std::string folder = caseDir() + "/calib \"one\"";
     fs::create_directories(folder);
-    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", folder);
+    setStoreText("MainWindow.CalibFolder", folder);
 
     // The window splits the parameters as QProcess does and runs the
     // calibration program, here the stand-in built beside the program.
@@ -205,7 +205,7 @@ TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard
 
 TEST_F(WizardTest, AnElevenNumberCalibrationFileGivesEveryFrameItsCamera)
 {
-    const std::vector<std::string> images = photos(tempDir() + "/flight");
+    const std::vector<std::string> images = photos(caseDir() + "/flight");
     writeFile(calibFolder + "/TestCam_4.5_0x0.cam",
               "TestCam_4.5_0x0.Paraments = [64 48 50 51 32 24 0.1 0.01 0.001 0.002 0.0001]\n");
     NewWidzard wizard(nullptr, qpaths(images));
@@ -234,7 +234,7 @@ TEST_F(WizardTest, AnElevenNumberCalibrationFileGivesEveryFrameItsCamera)
 
 TEST_F(WizardTest, CalibrationFilesOfTheWrongLengthAreIgnored)
 {
-    const std::vector<std::string> images = photos(tempDir() + "/flight");
+    const std::vector<std::string> images = photos(caseDir() + "/flight");
     writeFile(calibFolder + "/TestCam_4.5_0x0.cam", "TestCam_4.5_0x0.Paraments = [64 48 50 50 32 24 0.1]\n");
     writeFile(calibFolder + "/Other.CAM", "Other.Paraments = [64 48 50 50 32 24]\n");
     NewWidzard wizard(nullptr, qpaths(images));
@@ -250,7 +250,7 @@ TEST_F(WizardTest, CalibrationFilesOfTheWrongLengthAreIgnored)
 
 TEST_F(WizardTest, ImagesOfTwoCamerasAreRefusedUntilOneIsLeft)
 {
-    const std::string folder = tempDir() + "/flight";
+    const std::string folder = caseDir() + "/flight";
     std::vector<std::string> images = photos(folder, "CamA", 3);
     fs::create_directories(folder + "/b");
     for (const std::string& path : photos(folder + "/b", "CamB", 1))
@@ -291,7 +291,7 @@ TEST_F(WizardTest, ImagesOfTwoCamerasAreRefusedUntilOneIsLeft)
 TEST_F(WizardTest, ACalibrationFromTheImagesIsShownAndKept)
 {
     const std::vector<std::string> images =
-        photos(tempDir() + "/flight", "TestCam", 3, "CameraParameters=\"[64 48 50 50 32 24]\"");
+        photos(caseDir() + "/flight", "TestCam", 3, "CameraParameters=\"[64 48 50 50 32 24]\"");
     NewWidzard wizard(nullptr, qpaths(images));
     wizard.show();
     ModalCloser closer;
@@ -316,7 +316,7 @@ TEST_F(WizardTest, TheFieldsMakeOneCameraForEveryFrame)
          {64, 48, 40, 41, 32, 24, 0, 0, 0, 0, -2e-6}},
         {{"64", "48", "0", "41", "32", "24", "0", "0", "0", "0", "0"}, {}},
     };
-    const std::vector<std::string> images = photos(tempDir() + "/flight");
+    const std::vector<std::string> images = photos(caseDir() + "/flight");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields.join(' ').toStdString());
         NewWidzard wizard(nullptr, qpaths(images));
@@ -341,7 +341,7 @@ TEST_F(WizardTest, TheFieldsMakeOneCameraForEveryFrame)
 
 TEST_F(WizardTest, TheTableShowsEveryFramesRecord)
 {
-    const std::string folder = tempDir() + "/flight";
+    const std::string folder = caseDir() + "/flight";
     std::vector<std::string> images = photos(folder, "TestCam", 2);
     fs::create_directories(folder + "/plain");
     for (const std::string& path : photos(folder + "/plain", "TestCam", 1, ""))

@@ -19,8 +19,8 @@ const std::string WizardTest::djiXmp =
     " drone-dji:GimbalYawDegree=\"+45.20\" drone-dji:GimbalRollDegree=\"0.00\" drone-dji:RelativeAltitude=\"+100.50\"";
 
 WizardTest::WizardTest()
-    : createFolder(tempDir() + "/projects")
-    , calibFolder(tempDir() + "/calib")
+    : createFolder(caseDir() + "/projects")
+    , calibFolder(caseDir() + "/calib")
 {
 }
 
@@ -31,9 +31,9 @@ void WizardTest::SetUp()
     guiApp();
     std::filesystem::create_directories(createFolder);
     std::filesystem::create_directories(calibFolder);
-    Tarnel::Config::Instance().Insert("MainWindow.CreateFolder", createFolder);
-    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", calibFolder);
-    CommandRecorder::instance();
+    setStoreText("MainWindow.CreateFolder", createFolder);
+    setStoreText("MainWindow.CalibFolder", calibFolder);
+    CommandRecorder::instance().clear();
 }
 
 std::vector<std::string> WizardTest::photos(const std::string& folder, const std::string& model, int count,

@@ -3,6 +3,7 @@
 // photos of one camera, and driving the naming page.
 
 #include "dialogs/wizard/NewWidzard.h"
+#include "tests/dialogs/DialogTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ protected:
     static std::string variable(NewWidzard& wizard, const std::string& name);
 
     static const std::string djiXmp;
+    // The store as this case found it comes back when the case ends.
+    StoreScope scope_;
     const std::string createFolder;
     const std::string calibFolder;
 

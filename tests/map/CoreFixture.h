@@ -41,7 +41,11 @@ protected:
         });
     }
 
-    void TearDown() override { core.reset(); }
+    void TearDown() override
+    {
+        core.reset();
+        MapEngineTest::TearDown();
+    }
 
     // A view of width x height pixels of map type t at (lat, lng) and zoom,
     // set up before activation, so Activate makes the first requests.

@@ -62,7 +62,9 @@ protected:
     {
         orvane::test::coreApp();
         ASSERT_TRUE(orvane::test::haveProgram("sqlite3")) << "sqlite3 is the oracle of these tests";
-        folder = QString::fromStdString(orvane::test::tempDir()) + "/tiles/";
+        // A folder of each case's own, also when the cases share a process.
+        folder = QString::fromStdString(orvane::test::tempDir()) + "/tiles-"
+                 + QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/";
     }
 
     std::string file() const { return (folder + TileDatabase::FileName).toStdString(); }

@@ -28,7 +28,11 @@ protected:
         core = view->core;
     }
 
-    void TearDown() override { view.reset(); }
+    void TearDown() override
+    {
+        view.reset();
+        MapEngineTest::TearDown();
+    }
 
     // Shows the view at the size, on a map type of one layer served over plain HTTP, at the place
     // and zoom, and waits until every tile of the view has arrived.

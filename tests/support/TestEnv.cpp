@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -32,6 +33,19 @@ std::string& tempDirStorage()
 const std::string& tempDir()
 {
     return detail::tempDirStorage();
+}
+
+std::string caseDir()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-cases";
+    for (char& c : name) {
+        if (c == '/')
+            c = '.';
+    }
+    const std::string dir = tempDir() + "/case-" + name;
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 void writeFile(const std::string& path, const std::string& bytes)

@@ -12,6 +12,11 @@ namespace orvane::test {
 // The fresh folder that HOME and TMPDIR point at for this process.
 const std::string& tempDir();
 
+// A folder of the running test case's own below tempDir(), made when
+// missing: under CTest every case has a process of its own, but a program
+// run as a whole runs its cases one after the other in one process.
+std::string caseDir();
+
 // Writes (replacing) a file with the given bytes; fails the test on error.
 void writeFile(const std::string& path, const std::string& bytes);
 

@@ -438,6 +438,12 @@ TEST(SceneView, EscapeDoesNotCloseTheWindowAndNothingIsSaved)
 
 TEST(SceneView, Screenshot)
 {
+    // Every layer on and the trajectory yellow, as in a fresh program, also
+    // after other cases of this program changed them.
+    setSwitch("SLAM.All", 1);
+    for (const Layer& layer : kLayers)
+        setSwitch(layer.switchName, 1);
+    setColour("MainWindow.TrajectoryColor", {255, 255, 0});
     ViewRig rig;
     auto map = std::make_shared<FakeMap>();
     const Tarnel::SO3 down{1, 0, 0, 0};  // looking down, engine convention
@@ -467,7 +473,7 @@ TEST(SceneView, Screenshot)
         return shot;
     };
     const QImage home = save("scene3d-home.png");
-    EXPECT_GT(pixelsOf(home, qRgb(255, 255, 0)), 20) << "the trajectory in its default colour";
+    EXPECT_GT(pixelsOf(home, qRgb(255, 255, 0)), 20) << "the trajectory";
     // Then the whole scene, a little from the side.
     rig.view.camera()->setOrientation(qglviewer::Quaternion(qglviewer::Vec(1, 0, 0), 0.6));
     rig.view.camera()->fitSphere(qglviewer::Vec(kBase.x, kBase.y, 10), 45);
