@@ -111,6 +111,8 @@ bool HttpResponseReader::ReadHead()
             if (!allDigits(code) || (line.size() > 12 && line.at(12) != ' '))
                 return false;
             status_ = code.toInt();
+            if (status_ < 100 || status_ > 599)
+                return false;
             statusRead_ = true;
             continue;
         }
