@@ -301,20 +301,20 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
     const auto insert = [&](QSqlDatabase& db) -> QSqlError {
         if (!db.transaction())
             return db.lastError();
+        // The statements that name the tile take X, Y, zoom and type first.
+        const auto forTile = [&](QSqlQuery& query, const QString& statement) {
+            query.prepare(statement);
+            query.addBindValue(pos.X);
+            query.addBindValue(pos.Y);
+            query.addBindValue(zoom);
+            query.addBindValue(type);
+        };
         // One copy per tile: a new one replaces the old (its image row goes
         // with it by the trigger).
         QSqlQuery old(db);
-        old.prepare(QStringLiteral("DELETE FROM Tiles WHERE X = ? AND Y = ? AND Zoom = ? AND Type = ?"));
-        old.addBindValue(pos.X);
-        old.addBindValue(pos.Y);
-        old.addBindValue(zoom);
-        old.addBindValue(type);
+        forTile(old, QStringLiteral("DELETE FROM Tiles WHERE X = ? AND Y = ? AND Zoom = ? AND Type = ?"));
         QSqlQuery tile(db);
-        tile.prepare(QStringLiteral("INSERT INTO Tiles(X, Y, Zoom, Type,Date) VALUES(?, ?, ?, ?,?)"));
-        tile.addBindValue(pos.X);
-        tile.addBindValue(pos.Y);
-        tile.addBindValue(zoom);
-        tile.addBindValue(type);
+        forTile(tile, QStringLiteral("INSERT INTO Tiles(X, Y, Zoom, Type,Date) VALUES(?, ?, ?, ?,?)"));
         tile.addBindValue(date);
         QSqlQuery data(db);
         data.prepare(QStringLiteral("INSERT INTO TilesData(id, Tile) VALUES((SELECT last_insert_rowid()), ?)"));

@@ -74,6 +74,16 @@ protected:
         return runCommand("sqlite3 -batch '" + (path.empty() ? file() : path) + "' \"" + statements + "\" 2>&1");
     }
     static QByteArray image(int seed) { return QByteArray("\x89PNG tile ") + QByteArray::number(seed).repeated(20); }
+    // The SQL of one tile written by another program: its Tiles row, and its
+    // image row holding the SQL value `tile`.
+    static std::string tileRows(int x, int y, int zoom, int type, const std::string& tile,
+                                const std::string& date = "x")
+    {
+        return "INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (" + std::to_string(x) + ", " + std::to_string(y)
+               + ", " + std::to_string(zoom) + ", " + std::to_string(type) + ", '" + date
+               + "'); INSERT INTO TilesData(id, Tile) VALUES (last_insert_rowid(), " + tile + ");";
+    }
+    static std::string blob(const QByteArray& bytes) { return "X'" + bytes.toHex().toStdString() + "'"; }
 
     QString folder;
 };
@@ -111,9 +121,7 @@ TEST_F(TileDatabaseTest, TilesTravelBetweenProcessesBothWays)
     EXPECT_TRUE(stored.isValid()) << fields.at(5).toStdString();
     EXPECT_GE(stored, before);
 
-    const auto inserted = sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (5, 6, 7, 32, 'x'); INSERT INTO "
-                              "TilesData(id, Tile) VALUES (last_insert_rowid(), X'"
-                              + image(9).toHex().toStdString() + "');");
+    const auto inserted = sql(tileRows(5, 6, 7, 32, blob(image(9))));
     ASSERT_EQ(inserted.exitCode, 0) << inserted.output;
     EXPECT_EQ(db.LoadTile(32, {5, 6}, 7), image(9));
     EXPECT_TRUE(db.LoadTile(32, {5, 6}, 8).isEmpty());
@@ -127,10 +135,7 @@ TEST_F(TileDatabaseTest, OlderFilesGetTheIndexAndLookupsUseIt)
     std::string schema;
     for (const char* statement : kStoredSchema)
         schema += std::string(statement) + ";";
-    ASSERT_EQ(sql(schema + "INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (1, 2, 3, 32, 'x'); INSERT INTO "
-                  "TilesData(id, Tile) VALUES (last_insert_rowid(), X'" + image(4).toHex().toStdString() + "');")
-                  .exitCode,
-              0);
+    ASSERT_EQ(sql(schema + tileRows(1, 2, 3, 32, blob(image(4)))).exitCode, 0);
 
     TileDatabase db;
     db.SetDirectory(folder);
@@ -152,10 +157,7 @@ TEST_F(TileDatabaseTest, ANewCopyOfATileReplacesTheOldAndTheNewestCopyIsServed)
     EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(2));
 
     // Two copies kept by an older version.
-    ASSERT_EQ(sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (1, 2, 3, 32, 'x'); INSERT INTO TilesData(id, Tile) "
-                  "VALUES (last_insert_rowid(), X'" + image(3).toHex().toStdString() + "');")
-                  .exitCode,
-              0);
+    ASSERT_EQ(sql(tileRows(1, 2, 3, 32, blob(image(3)))).exitCode, 0);
     EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(3));
 }
 
@@ -166,10 +168,7 @@ TEST_F(TileDatabaseTest, RowsThatCannotBeTilesAreNotServed)
     const std::vector<std::pair<int, std::string>> rows = {
         {1, "'a text, not a picture'"}, {2, "zeroblob(5 * 1024 * 1024)"}, {3, "NULL"}, {4, "42"}};
     for (const auto& [x, value] : rows) {
-        ASSERT_EQ(sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (" + std::to_string(x) +
-                      ", 0, 5, 32, 'x'); INSERT INTO TilesData(id, Tile) VALUES (last_insert_rowid(), " + value + ");")
-                      .exitCode,
-                  0);
+        ASSERT_EQ(sql(tileRows(x, 0, 5, 32, value)).exitCode, 0);
         EXPECT_TRUE(db.LoadTile(32, {x, 0}, 5).isEmpty()) << value;
     }
 }
@@ -286,10 +285,7 @@ TEST_F(TileDatabaseTest, PurgeRemovesTilesOlderThanTheGivenDays)
     const std::string threeDaysAgo = QDateTime::currentDateTime().addDays(-3).toString(Qt::TextDate).toStdString();
     const std::string lastYear = QDateTime::currentDateTime().addDays(-400).toString(Qt::TextDate).toStdString();
     for (const auto& [x, date] : {std::pair{1, threeDaysAgo}, std::pair{2, lastYear}}) {
-        ASSERT_EQ(sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (" + std::to_string(x) + ", 0, 1, 1, '" + date
-                      + "'); INSERT INTO TilesData(id, Tile) VALUES (last_insert_rowid(), X'01');")
-                      .exitCode,
-                  0);
+        ASSERT_EQ(sql(tileRows(x, 0, 1, 1, "X'01'", date)).exitCode, 0);
     }
 
     db.PurgeOlderThan(5);
