@@ -21,6 +21,8 @@ constexpr qint64 kSocketBufferBytes = 1 << 20;
 QByteArray hostField(const QUrl& url, quint16 defaultPort)
 {
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
     if (url.port(defaultPort) != defaultPort)
         host += ':' + QByteArray::number(url.port());
     return host;
@@ -44,7 +46,7 @@ public:
         const QUrl url = request.url();
         secure_ = url.scheme() == QLatin1String("https");
         const quint16 defaultPort = secure_ ? 443 : 80;
-        host_ = url.host();
+        host_ = url.host(QUrl::FullyEncoded);
         port_ = url.port(defaultPort);
         viaProxy_ = proxy.type() == QNetworkProxy::HttpProxy;
         const QByteArray host = hostField(url, defaultPort);
@@ -99,7 +101,8 @@ private:
     void Connected()
     {
         if (viaProxy_ && secure_) {
-            const QByteArray authority = host_.toLatin1() + ':' + QByteArray::number(port_);
+            const QByteArray host = host_.contains(QLatin1Char(':')) ? '[' + host_.toLatin1() + ']' : host_.toLatin1();
+            const QByteArray authority = host + ':' + QByteArray::number(port_);
             socket_.write("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n\r\n");
             tunnelling_ = true;
         } else if (!secure_) {

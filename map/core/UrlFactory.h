@@ -63,8 +63,8 @@ public:
     QNetworkProxy Proxy() const;
 
     QByteArray userAgent;
-    // Milliseconds one request may take; the loader waits as long for a
-    // fetch permit and the geocoder six times as long.
+    // Milliseconds one request may take; the geocoder waits six times as
+    // long.
     std::atomic<int> timeout{5000};
     std::atomic<bool> correctVersions{true};
     std::atomic<bool> useGeocoderCache{true};
