@@ -3,6 +3,7 @@
 // the same file, with the same SELECT through the sqlite3 C API on a
 // connection kept open. Goal: LoadTile within 2x.
 
+#include "bench/support/BenchGoal.h"
 #include "map/core/TileDatabase.h"
 #include "tests/support/tileserver/CoreTest.h"
 
@@ -120,13 +121,15 @@ int main()
     }
     sqlite3_close(peer);
 
+    const char* const path = "TileDatabase::LoadTile / the same SELECT via the sqlite3 C API";
+    BenchGoals goals;
     if (ourBytes != peerBytes || ourBytes == 0) {
         std::printf("LoadTile found %lld bytes, sqlite3 %lld: not the same tiles\n", ourBytes, peerBytes);
-        return 1;
+        goals.broken(path);
+        return goals.exitCode();
     }
-    const double ratio = ours / theirs;
-    std::printf("path: TileDatabase::LoadTile on %d tiles vs the same SELECT via the sqlite3 C API\n", kTiles);
+    std::printf("TileDatabase::LoadTile on %d tiles vs the same SELECT via the sqlite3 C API\n", kTiles);
     std::printf("per lookup: LoadTile %.3f ms, sqlite3 %.3f ms\n", ours / kLookups * 1e3, theirs / kLookups * 1e3);
-    std::printf("ratio: %.2f  goal: <= %.1f  %s\n", ratio, kGoal, ratio <= kGoal ? "PASS" : "FAIL");
-    return ratio <= kGoal ? 0 : 1;
+    goals.check(path, ours / theirs, kGoal);
+    return goals.exitCode();
 }

@@ -3,6 +3,7 @@
 // floor; goal: all 25 in the view's tile table within 1.3x of it. Also
 // reports when the writer thread has them all in the tile database.
 
+#include "bench/support/BenchGoal.h"
 #include "map/core/CacheFolders.h"
 #include "map/core/TileService.h"
 #include "map/internals/Core.h"
@@ -21,6 +22,7 @@ constexpr int kDelayMs = 100;
 constexpr double kFloor = 0.5;
 constexpr double kGoal = 1.3;
 constexpr int kRounds = 3;
+const char* const kPath = "25 visible tiles into the view's tile table / 5 fetches at a time";
 
 }  // namespace
 
@@ -36,6 +38,7 @@ int main()
     service->SetProxy(server.proxy());
     core::CacheFolders::Global()->SetCacheRoot(dir.path() + "/");
 
+    BenchGoals goals;
     double best = 1e300;
     double bestStored = 1e300;
     for (int round = 0; round < kRounds; ++round) {
@@ -49,7 +52,8 @@ int main()
         core.Activate();
         if (!orvane::test::runEventsUntil([&] { return core.tileTable.Count() == 25; }, 60000)) {
             std::printf("the view's tiles did not arrive\n");
-            return 1;
+            goals.broken(kPath);
+            return goals.exitCode();
         }
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const QList<core::Point> visible = core.VisibleTiles();
@@ -63,9 +67,8 @@ int main()
         bestStored = std::min(bestStored, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
-    const double ratio = best / kFloor;
-    std::printf("path: 25 visible tiles through the loader from a server answering after %d ms\n", kDelayMs);
+    std::printf("25 visible tiles through the loader from a server answering after %d ms\n", kDelayMs);
     std::printf("in the tile table after %.3f s, in the database after %.3f s; floor %.3f s\n", best, bestStored, kFloor);
-    std::printf("ratio: %.2f  goal: <= %.1f  %s\n", ratio, kGoal, ratio <= kGoal ? "PASS" : "FAIL");
-    return ratio <= kGoal ? 0 : 1;
+    goals.check(kPath, best / kFloor, kGoal);
+    return goals.exitCode();
 }
