@@ -7,7 +7,6 @@
 
 #include "app/InfomationViewer.h"
 #include "framework/config/Config.h"
-#include "project/project/OrvaneProject.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/project/network/LoopbackPeer.h"
@@ -34,19 +33,6 @@ namespace {
 constexpr double kLat = 34.25;
 constexpr double kLng = 108.92;
 constexpr int kPhotos = 16;
-
-std::string saveLiveProject(const std::string& folder, int port)
-{
-    QDir().mkpath(QString::fromStdString(folder));
-    OrvaneProject wizard;
-    wizard.projectName() = "flight";
-    wizard.projectFolder() = folder;
-    wizard.projectType() = "Internet";
-    wizard.config().Insert("Dataset.IP", "127.0.0.1");
-    wizard.config().Insert("Dataset.Port", std::to_string(port));
-    EXPECT_TRUE(wizard.save(""));
-    return folder + "/flight.orv";
-}
 
 // The pixels where the screen differs from what the view would draw now.
 int staleOnScreen(QWidget* viewport)
@@ -94,7 +80,7 @@ TEST(LiveMapEndToEnd, AStreamLeftAloneGrowsOnTheMapAndTheNextProjectStartsClean)
     ASSERT_EQ(generated.exitCode, 0) << generated.output;
     const int port = startFrameSender(FRAMESENDER_PROGRAM, "--fps 8 --folder '" + survey + "/images'");
     ASSERT_NE(port, 0);
-    const std::string live = saveLiveProject(tempDir() + "/live", port);
+    const std::string live = makeLiveProject(tempDir() + "/live", "flight", unsigned(port));
 
     guiApp();
     WindowSetup setup;
