@@ -26,9 +26,10 @@ namespace {
 
 // The boxes and dialogs are answered by whatever `answer` says at the time.
 struct Road {
-    Road()
+    explicit Road(const std::string& visualizer = WindowSetup().visualizer)
     {
         WindowSetup setup;
+        setup.visualizer = visualizer;
         setup.answer = [this](QWidget* modal) { return answer(modal); };
         harness = std::make_unique<WindowHarness>(setup);
     }
@@ -244,7 +245,7 @@ TEST(RunControl, ShowingTheRunningProjectAgainKeepsItRunning)
 // skipped instead of a share of an unknown total.
 TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
 {
-    Road road;
+    Road road("qglmap");
     MainWindowData& d = road.d();
     const std::uint16_t port = LoopbackPeer().port();
     const std::string at = "the stream at 127.0.0.1:" + std::to_string(port);
