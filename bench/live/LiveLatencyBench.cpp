@@ -344,8 +344,9 @@ struct StepResult {
     int rate = 0;
     int sent = 0;
     int lost = 0;
-    // Of the lost: skipped before the engine mapped them, and mapped but
-    // never shown.
+    // Of the lost: skipped by the run (a newer frame came before it took
+    // them), otherwise not mapped by the engine, and mapped but never shown.
+    int skipped = 0;
     int lostUnmapped = 0;
     int lostUnshown = 0;
     // Lost frames count as the give-up time.
@@ -353,8 +354,10 @@ struct StepResult {
     std::vector<double> network, engine, screen;
 };
 
-StepResult runStep(QApplication& app, Sender& sender, Ledger& ledger, PaintWatch& watch, int first, int rate)
+StepResult runStep(QApplication& app, OrvaneProject& project, Sender& sender, Ledger& ledger, PaintWatch& watch,
+                   int first, int rate)
 {
+    const std::uint64_t skippedBefore = project.liveProgress().skipped;
     for (int i = first; i < first + kFramesPerStep; ++i)
         watch.expect(i);
     sender.send(first, kFramesPerStep, rate);
@@ -366,6 +369,7 @@ StepResult runStep(QApplication& app, Sender& sender, Ledger& ledger, PaintWatch
     StepResult result;
     result.rate = rate;
     result.sent = kFramesPerStep;
+    result.skipped = int(project.liveProgress().skipped - skippedBefore);
     for (int i = first; i < first + kFramesPerStep; ++i) {
         const Road road = ledger.road(i);
         if (road.shown == 0) {
@@ -383,10 +387,10 @@ StepResult runStep(QApplication& app, Sender& sender, Ledger& ledger, PaintWatch
     }
     // Lost ones stay lost: a late paint must not count them.
     watch.forget();
-    std::printf("%2d fps: %d sent, %d lost (%d not mapped, %d mapped but not shown); send to screen p50 %.0f ms, "
-                "p95 %.0f ms, max %.0f ms; median receive+decode %.1f ms, run+engine %.1f ms, hand-over+paint "
-                "%.1f ms\n",
-                rate, result.sent, result.lost, result.lostUnmapped, result.lostUnshown,
+    std::printf("%2d fps: %d sent, %d lost (%d not mapped, of which %d skipped by the run; %d mapped but not "
+                "shown); send to screen p50 %.0f ms, p95 %.0f ms, max %.0f ms; median receive+decode %.1f ms, "
+                "run+engine %.1f ms, hand-over+paint %.1f ms\n",
+                rate, result.sent, result.lost, result.lostUnmapped, result.skipped, result.lostUnshown,
                 percentile(result.latency, 0.5), percentile(result.latency, 0.95), percentile(result.latency, 1.0),
                 percentile(result.network, 0.5), percentile(result.engine, 0.5), percentile(result.screen, 0.5));
     std::fflush(stdout);
@@ -509,13 +513,13 @@ int main(int argc, char** argv)
     int first = 0;
     std::vector<double> p95s, losses;
     for (int round = 0; round < kBenchRuns; ++round, first += kFramesPerStep) {
-        const StepResult result = runStep(app, sender, ledger, *watch, first, kGoalRate);
+        const StepResult result = runStep(app, *window.data()->project, sender, ledger, *watch, first, kGoalRate);
         p95s.push_back(percentile(result.latency, 0.95) / kGoalP95Ms);
         losses.push_back(result.lost);
     }
     int held = losses.back() == 0 ? kGoalRate : 0;
     for (const int rate : kRisingRates) {
-        const StepResult result = runStep(app, sender, ledger, *watch, first, rate);
+        const StepResult result = runStep(app, *window.data()->project, sender, ledger, *watch, first, rate);
         first += kFramesPerStep;
         if (result.lost > 0)
             break;
