@@ -122,8 +122,12 @@ void MainWindow::openHelp()
     const QString code =
         QString::fromStdString(Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN"));
     const QUrl page = helpPageUrl(code);
-    if (page.isValid())
-        QDesktopServices::openUrl(page);
+    if (!page.isValid()) {
+        showMessage(tr("The help pages are not installed: %1 is missing.").arg(expectedHelpPage(code)), 0);
+        return;
+    }
+    if (!QDesktopServices::openUrl(page))
+        showHelpInProgram(page, this);
 }
 
 void MainWindow::about()
