@@ -41,19 +41,27 @@ CacheFolders* CacheFolders::Global()
 
 CacheFolders::CacheFolders()
 {
-    SetCacheRoot(QDir::homePath() + QStringLiteral("/mapscache/"));
+    // Made only when a tile is stored or loaded before the application
+    // names its own root: a program that sets its root gets no second cache
+    // in the home folder.
+    const QString root = QDir::homePath() + QStringLiteral("/mapscache/");
+    setFolders(root);
+    database.SetDefaultDirectory(root);
 }
 
 void CacheFolders::SetCacheRoot(const QString& root)
 {
-    {
-        std::unique_lock lock(lock_);
-        cacheRoot_ = root;
-        routeCacheFolder_ = root + QStringLiteral("RouteCache/");
-        geocoderCacheFolder_ = root + QStringLiteral("GeocoderCache/");
-        placemarkCacheFolder_ = root + QStringLiteral("PlacemarkCache/");
-    }
+    setFolders(root);
     database.SetDirectory(root);
+}
+
+void CacheFolders::setFolders(const QString& root)
+{
+    std::unique_lock lock(lock_);
+    cacheRoot_ = root;
+    routeCacheFolder_ = root + QStringLiteral("RouteCache/");
+    geocoderCacheFolder_ = root + QStringLiteral("GeocoderCache/");
+    placemarkCacheFolder_ = root + QStringLiteral("PlacemarkCache/");
 }
 
 QString CacheFolders::CacheRoot() const

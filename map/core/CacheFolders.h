@@ -11,7 +11,8 @@ namespace core {
 
 // The process-wide cache root: the tile database and, below the root, the
 // folders of the geocoder's small text caches. Made on first use, with the
-// root in the home folder until the application sets its own.
+// root in the home folder until the application sets its own; that default
+// folder is created only when a tile is stored or loaded before then.
 class CacheFolders {
 public:
     static CacheFolders* Global();
@@ -31,6 +32,7 @@ public:
 
 private:
     CacheFolders();
+    void setFolders(const QString& root);
 
     mutable std::shared_mutex lock_;
     QString cacheRoot_;

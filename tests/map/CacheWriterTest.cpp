@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <thread>
 #include <vector>
@@ -46,15 +47,24 @@ protected:
     static bool stored(int x) { return CacheFolders::Global()->database.LoadTile(32, {x, 0}, 6) == image(x); }
 };
 
-TEST(CacheFolders, FirstUseMakesTheHomeCacheAndARootMovesEverything)
+TEST(CacheFolders, TheHomeCacheIsMadeOnlyWhenUsedBeforeARootIsSet)
 {
     orvane::test::coreApp();
     CacheFolders* folders = CacheFolders::Global();
     EXPECT_EQ(folders->CacheRoot(), home() + "/mapscache/");
+    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache")) << "not before it is used";
+    EXPECT_TRUE(folders->database.LoadTile(32, {1, 0}, 6).isEmpty());
     EXPECT_TRUE(QFile::exists(home() + "/mapscache/TileCache.qmdb"));
+}
 
+TEST(CacheFolders, ARootSetFirstIsTheOnlyCacheMadeAndMovesEverything)
+{
+    orvane::test::coreApp();
+    CacheFolders* folders = CacheFolders::Global();
     const QString root = home() + "/elsewhere/";
     folders->SetCacheRoot(root);
+    EXPECT_TRUE(folders->database.StoreTile("tile", 32, {1, 0}, 6));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache"));
     EXPECT_TRUE(QFile::exists(root + "TileCache.qmdb"));
     EXPECT_EQ(folders->database.Directory(), root);
     folders->WriteGeocoderCache("berlin", "200,4,52.5,13.4");
