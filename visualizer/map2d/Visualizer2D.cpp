@@ -10,15 +10,23 @@
 #include "map/mapcontrol/MapWidgetSettings.h"
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/map2d/MapTypeName.h"
+#include "visualizer/map2d/SLAMFrameItem.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 #include "visualizer/map2d/TileLayerItem.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kDatabaseAndNetwork = 1;
 constexpr int kMinZoom = 4;
+// Home's margin around the frames: a share of their extent on each side, at
+// least about a hundred metres.
+constexpr double kMargin = 0.1;
+constexpr double kMinMarginDegrees = 0.001;
 constexpr int kMinHeight = 256;
 const char* const kDefaultMapType = "GaoDeMap";
 
@@ -67,6 +75,8 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
 
     tileLayer_ = new TileLayerItem(map);
     markers_ = new SLAMFrameItemGroup(map);
+    mapView_->viewport()->installEventFilter(this);
+    mapView_->installEventFilter(this);
 }
 
 Visualizer2D::~Visualizer2D() = default;
@@ -93,6 +103,8 @@ void Visualizer2D::updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frame
     // itself need not reload for them.
     for (const SPtr<Tarnel::MapFrame>& frame : frames)
         markers_->updateFrame(frame);
+    if (following_)
+        showAllFrames();
 }
 
 void Visualizer2D::clear()
@@ -114,7 +126,58 @@ void Visualizer2D::setHome(const Point3d& lonLatAlt)
 
 void Visualizer2D::goHome()
 {
-    mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
+    following_ = true;
+    fitted_ = internals::RectLatLng();
+    showAllFrames();
+}
+
+void Visualizer2D::showAllFrames()
+{
+    double west = 180, east = -180, south = 90, north = -90;
+    bool any = false;
+    for (QGraphicsItem* child : mapItem()->childItems()) {
+        const auto* marker = dynamic_cast<const SLAMFrameItem*>(child);
+        Point3d at;
+        if (!marker || !marker->frame() || !marker->frame()->lonLatAlt(at, 0))
+            continue;
+        west = std::min(west, at.x);
+        east = std::max(east, at.x);
+        south = std::min(south, at.y);
+        north = std::max(north, at.y);
+        any = true;
+    }
+    if (!any) {
+        mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
+        return;
+    }
+    // A margin, so the outermost markers are not cut by the view's edge;
+    // a single frame shows its surroundings.
+    const double marginLng = std::max((east - west) * kMargin, kMinMarginDegrees);
+    const double marginLat = std::max((north - south) * kMargin, kMinMarginDegrees);
+    const internals::RectLatLng area(west - marginLng, north + marginLat, east - west + 2 * marginLng,
+                                     north - south + 2 * marginLat);
+    if (area == fitted_)
+        return;
+    fitted_ = area;
+    const int zoom = std::clamp(mapCore()->BestZoomForArea(area), kMinZoom,
+                                std::min(mapCore()->maxZoom, Tarnel::Config::Instance().GetInt("MapWidget.DefaultZoom", 18)));
+    mapCore()->SetPosition(internals::PointLatLng(north - (north - south) / 2, west + (east - west) / 2));
+    mapItem()->SetZoom(zoom);
+}
+
+bool Visualizer2D::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user takes the view over: it stays where they put it until Home.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        following_ = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Visualizer2D::setMapType(int type)
