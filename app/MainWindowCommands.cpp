@@ -10,6 +10,7 @@
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/OrvaneVisualizer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -126,8 +127,11 @@ void MainWindow::openHelp()
         showMessage(tr("The help pages are not installed: %1 is missing.").arg(expectedHelpPage(code)), 0);
         return;
     }
+    // Over a modal dialog (the wizard's Help), only a child of that dialog
+    // takes input.
+    QWidget* modal = QApplication::activeModalWidget();
     if (!QDesktopServices::openUrl(page))
-        showHelpInProgram(page, this);
+        showHelpInProgram(page, modal ? modal : this);
 }
 
 void MainWindow::about()

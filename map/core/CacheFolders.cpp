@@ -30,6 +30,19 @@ void writeAnswer(const QString& file, const QString& text)
         out.write(text.toUtf8());
 }
 
+std::mutex& namedRootMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The root the application named before the first use; empty until then.
+QString& namedRoot()
+{
+    static QString root;
+    return root;
+}
+
 }  // namespace
 
 CacheFolders* CacheFolders::Global()
@@ -39,29 +52,37 @@ CacheFolders* CacheFolders::Global()
     return instance;
 }
 
+void CacheFolders::UseCacheRoot(const QString& root)
+{
+    {
+        std::lock_guard guard(namedRootMutex());
+        namedRoot() = root;
+    }
+    Global()->SetCacheRoot(root);
+}
+
 CacheFolders::CacheFolders()
 {
-    // Made only when a tile is stored or loaded before the application
-    // names its own root: a program that sets its root gets no second cache
-    // in the home folder.
-    const QString root = QDir::homePath() + QStringLiteral("/mapscache/");
-    setFolders(root);
-    database.SetDefaultDirectory(root);
+    // A root named before the first use is the only cache made; the home
+    // folder's is the default for a program that names none.
+    QString root;
+    {
+        std::lock_guard guard(namedRootMutex());
+        root = namedRoot();
+    }
+    SetCacheRoot(root.isEmpty() ? QDir::homePath() + QStringLiteral("/mapscache/") : root);
 }
 
 void CacheFolders::SetCacheRoot(const QString& root)
 {
-    setFolders(root);
+    {
+        std::unique_lock lock(lock_);
+        cacheRoot_ = root;
+        routeCacheFolder_ = root + QStringLiteral("RouteCache/");
+        geocoderCacheFolder_ = root + QStringLiteral("GeocoderCache/");
+        placemarkCacheFolder_ = root + QStringLiteral("PlacemarkCache/");
+    }
     database.SetDirectory(root);
-}
-
-void CacheFolders::setFolders(const QString& root)
-{
-    std::unique_lock lock(lock_);
-    cacheRoot_ = root;
-    routeCacheFolder_ = root + QStringLiteral("RouteCache/");
-    geocoderCacheFolder_ = root + QStringLiteral("GeocoderCache/");
-    placemarkCacheFolder_ = root + QStringLiteral("PlacemarkCache/");
 }
 
 QString CacheFolders::CacheRoot() const

@@ -11,14 +11,16 @@ namespace core {
 
 // The process-wide cache root: the tile database and, below the root, the
 // folders of the geocoder's small text caches. Made on first use, with the
-// root in the home folder until the application sets its own; that default
-// folder is created only when a tile is stored or loaded before then.
+// root in the home folder until the application sets its own.
 class CacheFolders {
 public:
     static CacheFolders* Global();
 
     // root ends with "/"; the folder names are appended to it as they are.
     void SetCacheRoot(const QString& root);
+    // Sets the root, also for the first use when that is still to come, so
+    // that the home folder's default cache is never made.
+    static void UseCacheRoot(const QString& root);
     QString CacheRoot() const;
 
     // The text of the cached answer up to its first white space; empty when
@@ -32,7 +34,6 @@ public:
 
 private:
     CacheFolders();
-    void setFolders(const QString& root);
 
     mutable std::shared_mutex lock_;
     QString cacheRoot_;

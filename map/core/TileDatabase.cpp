@@ -202,32 +202,7 @@ void TileDatabase::SetDirectory(const QString& folder)
     std::unique_lock lock(rwLock_);
     ++fileGeneration;
     directory_ = folder;
-    pending_ = false;
-    makeDirectory();
-}
-
-void TileDatabase::SetDefaultDirectory(const QString& folder)
-{
-    std::unique_lock lock(rwLock_);
-    ++fileGeneration;
-    directory_ = folder;
-    pending_ = true;
-}
-
-void TileDatabase::makePendingDirectory()
-{
-    if (!pending_)
-        return;
-    std::unique_lock lock(rwLock_);
-    if (!pending_)
-        return;
-    pending_ = false;
-    makeDirectory();
-}
-
-void TileDatabase::makeDirectory()
-{
-    QDir dir(directory_);
+    QDir dir(folder);
     if (!dir.exists())
         dir.mkdir(QStringLiteral("."));
     if (!QFileInfo::exists(File()))
@@ -242,7 +217,6 @@ QString TileDatabase::Directory() const
 
 bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Point& pos, const int& zoom)
 {
-    makePendingDirectory();
     std::shared_lock lock(rwLock_);
     if (directory_.isEmpty())
         return false;
@@ -277,7 +251,6 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
 
 QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
 {
-    makePendingDirectory();
     std::shared_lock lock(rwLock_);
     if (directory_.isEmpty())
         return {};
@@ -304,7 +277,6 @@ QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
 
 void TileDatabase::PurgeOlderThan(const int& days)
 {
-    makePendingDirectory();
     const QString file = Directory().isEmpty() ? QString() : Directory() + FileName;
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 
-#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <QString>
@@ -21,10 +20,6 @@ public:
     // Creates the folder (one level) and a new database there when it has
     // none. Waits for stores and loads in progress.
     void SetDirectory(const QString& folder);
-    // Names the folder without making anything there yet: the folder and
-    // its database are made by the first store, load or purge, unless
-    // SetDirectory names another folder before.
-    void SetDefaultDirectory(const QString& folder);
     QString Directory() const;
 
     // Inserts one tile, both rows in one transaction. False when no folder
@@ -46,12 +41,8 @@ public:
 
 private:
     QString File() const;
-    void makePendingDirectory();
-    // Under the exclusive lock.
-    void makeDirectory();
 
     QString directory_;
-    std::atomic<bool> pending_{false};
     mutable std::shared_mutex rwLock_;
 };
 

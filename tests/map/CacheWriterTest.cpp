@@ -47,24 +47,26 @@ protected:
     static bool stored(int x) { return CacheFolders::Global()->database.LoadTile(32, {x, 0}, 6) == image(x); }
 };
 
-TEST(CacheFolders, TheHomeCacheIsMadeOnlyWhenUsedBeforeARootIsSet)
+TEST(CacheFolders, FirstUseWithoutANamedRootMakesTheHomeCache)
 {
     orvane::test::coreApp();
     CacheFolders* folders = CacheFolders::Global();
     EXPECT_EQ(folders->CacheRoot(), home() + "/mapscache/");
-    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache")) << "not before it is used";
-    EXPECT_TRUE(folders->database.LoadTile(32, {1, 0}, 6).isEmpty());
     EXPECT_TRUE(QFile::exists(home() + "/mapscache/TileCache.qmdb"));
 }
 
-TEST(CacheFolders, ARootSetFirstIsTheOnlyCacheMadeAndMovesEverything)
+TEST(CacheFolders, ARootNamedBeforeFirstUseIsTheOnlyCacheMadeAndARootMovesEverything)
 {
     orvane::test::coreApp();
+    const QString named = home() + "/named/";
+    CacheFolders::UseCacheRoot(named);
     CacheFolders* folders = CacheFolders::Global();
+    EXPECT_EQ(folders->CacheRoot(), named);
+    EXPECT_TRUE(QFile::exists(named + "TileCache.qmdb"));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache"));
+
     const QString root = home() + "/elsewhere/";
     folders->SetCacheRoot(root);
-    EXPECT_TRUE(folders->database.StoreTile("tile", 32, {1, 0}, 6));
-    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache"));
     EXPECT_TRUE(QFile::exists(root + "TileCache.qmdb"));
     EXPECT_EQ(folders->database.Directory(), root);
     folders->WriteGeocoderCache("berlin", "200,4,52.5,13.4");

@@ -51,6 +51,13 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
+    // The window stores the cache folder before it builds the visualizer;
+    // without one the engine keeps its own default rather than the root
+    // folder. Named before the map engine's first use, it is the only cache
+    // made.
+    const std::string cacheFolder = config.stringTable.Get("MainWindow.MapCache");
+    if (!cacheFolder.empty())
+        core::CacheFolders::UseCacheRoot(QString::fromLocal8Bit((cacheFolder + "/").c_str()));
     auto* settings = new mapcontrol::MapWidgetSettings();
     mapView_ = new mapcontrol::MapViewWidget(this, settings);
     layout->addWidget(mapView_);
@@ -59,12 +66,6 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
 
     settings->SetAccessMode(kDatabaseAndNetwork);
     core::TileService::Global()->SetCapacityMB(config.GetInt("MainWindow.MapCacheSize", 200));
-    // The window stores the cache folder before it builds the visualizer;
-    // without one the engine keeps its own default rather than the root
-    // folder.
-    const std::string cacheFolder = config.stringTable.Get("MainWindow.MapCache");
-    if (!cacheFolder.empty())
-        core::CacheFolders::Global()->SetCacheRoot(QString::fromLocal8Bit((cacheFolder + "/").c_str()));
 
     mapcontrol::MapGraphicItem* map = mapItem();
     map->SetZoom(config.GetInt("MapWidget.DefaultZoom", 18));
@@ -159,8 +160,7 @@ void Visualizer2D::showAllFrames()
     if (area == fitted_)
         return;
     fitted_ = area;
-    const int zoom = std::clamp(mapCore()->BestZoomForArea(area), kMinZoom,
-                                std::min(mapCore()->maxZoom, Tarnel::Config::Instance().GetInt("MapWidget.DefaultZoom", 18)));
+    const int zoom = std::clamp(mapCore()->BestZoomForArea(area), kMinZoom, std::max(kMinZoom, mapCore()->maxZoom));
     mapCore()->SetPosition(internals::PointLatLng(north - (north - south) / 2, west + (east - west) / 2));
     mapItem()->SetZoom(zoom);
 }
@@ -173,6 +173,19 @@ bool Visualizer2D::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel:
     case QEvent::KeyPress:
         following_ = false;
+        break;
+    case QEvent::Resize:
+        // Fitted again once the map has taken the new size.
+        if (following_ && watched == mapView_->viewport())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!following_)
+                        return;
+                    fitted_ = internals::RectLatLng();
+                    showAllFrames();
+                },
+                Qt::QueuedConnection);
         break;
     default:
         break;
