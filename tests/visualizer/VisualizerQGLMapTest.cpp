@@ -300,7 +300,10 @@ TEST_F(BuiltIn, GoHomeMovesTheShownTab)
     EXPECT_TRUE(visualizer->goHome());
     settle();
     // Every frame of the scene is on screen.
-    const qglviewer::Camera& camera = *view3D()->camera();
+    qglviewer::Camera& camera = *view3D()->camera();
+    // Projections use the matrices of the last paint: bring them up to date.
+    camera.computeProjectionMatrix();
+    camera.computeModelViewMatrix();
     for (int i = 0; i < 4; ++i) {
         const qglviewer::Vec pixel = camera.projectedCoordinatesOf(qglviewer::Vec(10.0 * i, 5.0 * i, 1));
         EXPECT_TRUE(pixel.x >= 0 && pixel.x <= camera.screenWidth() && pixel.y >= 0 &&

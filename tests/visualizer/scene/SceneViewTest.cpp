@@ -339,7 +339,10 @@ TEST(SceneView, TheCameraGoesHomeOncePerMap)
     EXPECT_NEAR(rig.view.camera()->sceneRadius(), 250, 1e-6);
     // Back along the current view until the scene's sphere fits the
     // narrower field of view; so both frames are on screen.
-    const qglviewer::Camera& camera = *rig.view.camera();
+    qglviewer::Camera& camera = *rig.view.camera();
+    // Projections use the matrices of the last paint: bring them up to date.
+    camera.computeProjectionMatrix();
+    camera.computeModelViewMatrix();
     const double halfAngle = 0.5 * std::min(camera.fieldOfView(), double(camera.horizontalFieldOfView()));
     EXPECT_NEAR(camera.position().z, -25 / std::sin(halfAngle), 1e-6);
     for (const qglviewer::Vec& frame : {qglviewer::Vec(0, 0, 0), qglviewer::Vec(30, 40, 0)}) {
