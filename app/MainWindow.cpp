@@ -186,6 +186,12 @@ void MainWindow::createStatusBar()
     d_->progressBar->setFixedHeight(d_->statusLabel->height());
     statusBar()->addWidget(d_->progressBar);
     d_->progressBar->hide();
+    d_->linkLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(d_->linkLabel);
+    d_->linkLabel->hide();
+    d_->liveTimer = new QTimer(this);
+    d_->liveTimer->setInterval(250);
+    connect(d_->liveTimer, &QTimer::timeout, this, &MainWindow::showLiveStatus);
 }
 
 void MainWindow::reportDataFolder()

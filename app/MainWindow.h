@@ -113,6 +113,10 @@ private:
     // Run control.
     enum class RunState { Started, Paused, Stopped };
     void showRunState(RunState state);
+    // Follows the shown project's live stream, when it has one: its link in
+    // the status bar, and the run's frames in the progress bar.
+    void followLiveStatus();
+    void showLiveStatus();
     void showOptionWindow(QWidget* window);
     bool exportThroughDialog(const QString& caption, const QString& startFile, const QString& filter,
                              const QString& forcedSuffix);

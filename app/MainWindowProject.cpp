@@ -124,6 +124,7 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
         // The first live frame that arrives decides the home.
         Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
     }
+    followLiveStatus();
 
     for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome})
         action->setEnabled(true);

@@ -5,12 +5,14 @@
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/project/LiveRunLog.h"
 #include "project/project/PassPacer.h"
 #include "project/project/RunChannel.h"
 
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -37,7 +39,15 @@ bool OrvaneProject::start()
     // moment from now on ends this run.
     stop_ = false;
     pause_ = false;
+    if (const SPtr<OrvaneDataset> dataset = this->dataset()) {
+        const LiveStatus live = dataset->liveStatus();
+        // The frame waiting now is the run's first.
+        receivedBefore_ = live.received - (live.frameWaiting ? 1 : 0);
+        skippedBefore_ = live.skipped;
+    }
     ledger_.begin();
+    // After the new number: a late event of the earlier run no longer counts.
+    mapped_ = 0;
     thread_ = std::thread(&OrvaneProject::run, this);
     return true;
 }
@@ -109,10 +119,28 @@ void OrvaneProject::run()
     sendStop(number);
 }
 
+LiveProgress OrvaneProject::liveProgress()
+{
+    LiveProgress progress;
+    const SPtr<OrvaneDataset> dataset = this->dataset();
+    if (!dataset || !dataset->isOnline())
+        return progress;
+    const LiveStatus live = dataset->liveStatus();
+    progress.link = live.link;
+    progress.received = live.received - std::min(live.received, receivedBefore_.load());
+    progress.skipped = live.skipped - std::min(live.skipped, skippedBefore_.load());
+    progress.mapped = mapped_;
+    return progress;
+}
+
 void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
 {
     PassPacer pacer(passTime);
+    LiveRunLog liveLog;
+    const bool live = dataset.isOnline();
     while (!stop_) {
+        if (live)
+            liveLog.update(liveProgress());
         pacer.waitForPass();
         if (pause_) {
             std::this_thread::sleep_for(passTime);
@@ -133,4 +161,6 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
                                               Tarnel::RealToText(dataset.progress(), 6));
         }
     }
+    if (live)
+        liveLog.finish(liveProgress());
 }

@@ -245,6 +245,18 @@ NONINFRINGEMENT</translation>
         <source>Port:</source>
         <translation>Port:</translation>
     </message>
+    <message>
+        <source>Enter the host name or IP address of the stream&apos;s sender.</source>
+        <translation>Enter the host name or IP address of the stream&apos;s sender.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or an IP address.</source>
+        <translation>&quot;%1&quot; is not a host name or an IP address.</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>The port must be a number from 1 to 65535.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -496,6 +508,10 @@ NONINFRINGEMENT</translation>
         <source>The help pages are not installed: %1 is missing.</source>
         <translation>The help pages are not installed: %1 is missing.</translation>
     </message>
+    <message>
+        <source>%1 received, %2 mapped, %3 skipped</source>
+        <translation>%1 received, %2 mapped, %3 skipped</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -671,6 +687,30 @@ NONINFRINGEMENT</translation>
     <message>
         <source> seconds.</source>
         <translation> seconds.</translation>
+    </message>
+    <message>
+        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
+        <translation>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</translation>
+    </message>
+    <message>
+        <source>waiting for the stream at %1</source>
+        <translation>waiting for the stream at %1</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped; waiting for it again</source>
+        <translation>the stream at %1 dropped; waiting for it again</translation>
+    </message>
+    <message>
+        <source>connected to the stream at %1</source>
+        <translation>connected to the stream at %1</translation>
+    </message>
+    <message>
+        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
+        <translation>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</translation>
+    </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
+        <translation>Live run: %1 frames received, %2 mapped, %3 skipped.</translation>
     </message>
 </context>
 <context>

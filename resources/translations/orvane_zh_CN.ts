@@ -244,6 +244,18 @@ NONINFRINGEMENT</source>
         <source>Port:</source>
         <translation>端口：</translation>
     </message>
+    <message>
+        <source>Enter the host name or IP address of the stream&apos;s sender.</source>
+        <translation>请输入视频流发送端的主机名或 IP 地址。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or an IP address.</source>
+        <translation>“%1”不是主机名或 IP 地址。</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>端口必须是 1 到 65535 之间的数字。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -495,6 +507,10 @@ NONINFRINGEMENT</source>
         <source>The help pages are not installed: %1 is missing.</source>
         <translation>帮助页面没有安装：找不到 %1。</translation>
     </message>
+    <message>
+        <source>%1 received, %2 mapped, %3 skipped</source>
+        <translation>已接收 %1，已建图 %2，已跳过 %3</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -670,6 +686,30 @@ NONINFRINGEMENT</source>
     <message>
         <source> seconds.</source>
         <translation> 秒。</translation>
+    </message>
+    <message>
+        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
+        <translation>项目 %1 为其视频流指定的端口“%2”无效：端口必须是 1 到 65535 之间的数字。请在项目文件中更正“Dataset.Port”。</translation>
+    </message>
+    <message>
+        <source>waiting for the stream at %1</source>
+        <translation>正在等待 %1 的视频流</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped; waiting for it again</source>
+        <translation>%1 的视频流已断开，正在等待重新连接</translation>
+    </message>
+    <message>
+        <source>connected to the stream at %1</source>
+        <translation>已连接到 %1 的视频流</translation>
+    </message>
+    <message>
+        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
+        <translation>已跳过 %1 个实时帧：引擎来不及处理时已有更新的帧到达（本次运行共接收 %3 帧，跳过 %2 帧）。</translation>
+    </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
+        <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧。</translation>
     </message>
 </context>
 <context>

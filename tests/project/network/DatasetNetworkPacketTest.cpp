@@ -348,8 +348,9 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
     // one packet may then leave the decoder in different calls.
     for (const std::size_t unitsPerPacket : {std::size_t(1), std::size_t(3)}) {
         SCOPED_TRACE(std::to_string(unitsPerPacket) + " units per packet");
+        orvane::test::FrameCollector frames;
         DatasetNetwork dataset;
-        int frames = 0;
+        dataset.setObjectHandle(&frames);
         const std::size_t units = stream.unitStarts.size();
         for (std::size_t packet = 0; packet * unitsPerPacket < units; ++packet) {
             // Time and position name the packet, so the frame tells it.
@@ -359,12 +360,12 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
             for (std::size_t unit = packet * unitsPerPacket; unit < std::min(units, (packet + 1) * unitsPerPacket);
                  ++unit)
                 bytes += stream.unit(unit);
-            const QByteArray payload(bytes.data(), int(bytes.size()));
-            if (!dataset.handlePacket(headerOf(fields, bytes.size()), payload))
-                continue;
-            const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
-            ASSERT_TRUE(frame);
-            ++frames;
+            dataset.handlePacket(headerOf(fields, bytes.size()), QByteArray(bytes.data(), int(bytes.size())));
+        }
+        dataset.endOfStream();
+        const std::vector<SPtr<OrvaneFrame>> received = frames.waitFor(0);
+        EXPECT_EQ(received.size(), units) << "every picture becomes a frame, the last ones too";
+        for (const SPtr<OrvaneFrame>& frame : received) {
             const int began = int(frame->_timestamp);
             EXPECT_EQ(frame->_gpsAttitude[1], double(began) / 100);
             const Tarnel::GImage picture = frame->image(0, 0);
@@ -380,7 +381,5 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
             EXPECT_GT(best, 50.0) << "packet " << began << " holds no such picture";
             EXPECT_EQ(frame->_cameraName, "CAM_320_240");
         }
-        // Four decoding threads hold back a few pictures at the end.
-        EXPECT_GE(frames, int(units / unitsPerPacket) * 3 / 4);
     }
 }
