@@ -2,6 +2,7 @@
 #include "app/Languages.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
+#include "app/OpenHistory.h"
 #include "app/WidgetTable.h"
 #include "framework/config/Config.h"
 
@@ -110,13 +111,7 @@ void MainWindow::readHistory()
 {
     if (d_->historyFile.isEmpty())
         return;
-    QFile file(d_->historyFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+    for (const QByteArray& line : readHistoryLines(d_->historyFile)) {
         if (line.isEmpty())
             continue;
         const QString path = QString::fromLocal8Bit(line);

@@ -1,6 +1,6 @@
 #include "project/decoder/CDecoder.h"
 
-#include "project/frame/PictureFile.h"
+#include "project/network/PayloadPicture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -51,7 +51,7 @@ bool CDecoder::prepare()
     m_pCodecCtx->flags |= AV_CODEC_FLAG_LOW_DELAY;
     // The decoder refuses a stream whose stated picture size is above the
     // limit before it allocates any picture of that size.
-    m_pCodecCtx->max_pixels = maxPicturePixels();
+    m_pCodecCtx->max_pixels = streamPixelLimit().pixels;
     if (avcodec_open2(m_pCodecCtx.get(), m_pAVCodec, nullptr) < 0) {
         // The unopened context stays: decoding with it reports an error for
         // every access unit instead of failing silently.

@@ -83,7 +83,7 @@ TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
     }
 
     const std::string record = tempDir() + "/engine-calls.txt";
-    project->config().Insert("OrvaneSDK.RecordFile", record);
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
     const std::uint64_t newestBeforeStart = framesIn(receiver).back()->_id;
     project->start();
     ASSERT_TRUE(eventually([&] { return processedIds(record).size() >= 5; }));

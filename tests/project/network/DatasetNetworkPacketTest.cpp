@@ -235,17 +235,24 @@ TEST(NetworkPacket, PayloadsThatGiveNoPictureGiveNoFrame)
 
 TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
 {
-    // A peer sends decompression bombs, again and again, then a real picture.
+    // A peer sends decompression bombs, again and again, then a real picture:
+    // one past the photo limit, and ones of 15800 x 15800 just under it,
+    // which would cost a gigabyte and seconds of the receive thread each.
     orvane::test::FrameCollector frames;
     orvane::test::LoopbackPeer peer;
     DatasetNetwork dataset;
     dataset.setObjectHandle(&frames);
     ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(peer.port())));
     ASSERT_TRUE(peer.acceptGreeted());
-    const QByteArray bomb = orvane::test::jpegClaiming(16000, 16000);
+    const struct {
+        double time;
+        int side;
+    } bombs[] = {{1, 16000}, {2, 15800}, {3, 15800}};
     std::string packets;
-    for (double time : {1.0, 2.0, 3.0})
-        packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, time), bomb.toStdString(), fs::ByteOrder::Little);
+    for (const auto& bomb : bombs)
+        packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, bomb.time),
+                                   orvane::test::jpegClaiming(bomb.side, bomb.side).toStdString(),
+                                   fs::ByteOrder::Little);
     fs::FrameFields raw = fieldsOf(fs::PayloadKind::Raw, 4);
     raw.width = 4;
     raw.heightPixels = 2;
@@ -257,11 +264,16 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0]->_timestamp, 4);
-    for (const char* time : {"1", "2", "3"})
-        EXPECT_NE(err.find("Picture not decoded: JPEG packet of camera \"CAM\" at time " + std::string(time) + " (" +
-                           std::to_string(bomb.size()) + " bytes) states 16000 x 16000 pixels"),
+    // 64 MiB / 3: what the largest raw payload carries.
+    for (const auto& bomb : bombs) {
+        const std::string side = std::to_string(bomb.side);
+        const std::string bytes = std::to_string(orvane::test::jpegClaiming(bomb.side, bomb.side).size());
+        EXPECT_NE(err.find("Picture not decoded: JPEG packet of camera \"CAM\" at time " +
+                           std::to_string(int(bomb.time)) + " (" + bytes + " bytes) states " + side + " x " + side +
+                           " pixels, more than the stream's picture limit (22369621)"),
                   std::string::npos)
             << err;
+    }
 }
 
 TEST(NetworkPacket, NewCameraIsAnnouncedOncePerKey)
