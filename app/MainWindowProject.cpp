@@ -10,7 +10,6 @@
 #include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
-#include "project/dataset/OrvaneDataset.h"
 #include "project/engine/OrvaneSystem.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
@@ -118,8 +117,7 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
         feedFramesToVisualizer(*prj, frames);
     }
 
-    const SPtr<OrvaneDataset> dataset = prj->dataset();
-    if (dataset && dataset->isOnline()) {
+    if (showsLiveProject()) {
         d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
         // The first live frame that arrives decides the home.
         Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
