@@ -138,13 +138,12 @@ void Visualizer2D::showAllFrames()
     bool any = false;
     for (QGraphicsItem* child : mapItem()->childItems()) {
         const auto* marker = dynamic_cast<const SLAMFrameItem*>(child);
-        Point3d at;
-        if (!marker || !marker->frame() || !marker->frame()->lonLatAlt(at, 0))
+        if (!marker || !marker->hasPosition())
             continue;
-        west = std::min(west, at.x);
-        east = std::max(east, at.x);
-        south = std::min(south, at.y);
-        north = std::max(north, at.y);
+        west = std::min(west, marker->longitude());
+        east = std::max(east, marker->longitude());
+        south = std::min(south, marker->latitude());
+        north = std::max(north, marker->latitude());
         any = true;
     }
     if (!any) {
