@@ -3,6 +3,7 @@
 
 #include "map/core/CacheFolders.h"
 #include "map/core/TileCacheQueue.h"
+#include "tests/map/ForeignLock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/tileserver/CoreTest.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -131,6 +133,19 @@ TEST_F(CacheWriter, DestroyingTheQueueWritesWhatIsLeftAndJoinsTheThread)
     }
     for (int x = 0; x < 15; ++x)
         EXPECT_TRUE(stored(x)) << x;
+}
+
+TEST_F(CacheWriter, ALockedCacheDoesNotHoldUpTheExit)
+{
+    orvane::test::ForeignLock lock(home() + "/root/" + core::TileDatabase::FileName);
+    ASSERT_TRUE(lock.held());
+    TileCacheQueue queue;
+    for (int x = 0; x < 40; ++x)
+        queue.AddItem(item(x));
+    const auto start = std::chrono::steady_clock::now();
+    queue.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, TileCacheQueue::FinalFlushTime + std::chrono::seconds(6));
+    EXPECT_FALSE(queue.IsRunning());
 }
 
 TEST(CacheWriteItem, ComparesEveryField)

@@ -70,7 +70,7 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
     mapcontrol::MapGraphicItem* map = mapItem();
     map->SetZoom(config.GetInt("MapWidget.DefaultZoom", 18));
     map->SetMinZoom(kMinZoom);
-    mapCore()->maxZoom = config.GetInt("Tessara.MaxZoomLevel", 19);
+    mapCore()->SetMaxZoom(config.GetInt("Tessara.MaxZoomLevel", 19));
     setMapType(configuredMapType(config));
     goHome();
 
@@ -194,8 +194,7 @@ bool Visualizer2D::eventFilter(QObject* watched, QEvent* event)
 
 void Visualizer2D::setMapType(int type)
 {
-    mapItem()->lastImage = QImage();
-    mapCore()->ChangeMapType(static_cast<core::MapType::Types>(type));
+    mapItem()->SetMapType(static_cast<core::MapType::Types>(type));
 }
 
 void Visualizer2D::repaintTiles()
