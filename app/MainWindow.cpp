@@ -221,6 +221,7 @@ bool MainWindow::tryLoadOrvaneSystem()
 bool MainWindow::slotClear()
 {
     d_->frameList->clear();
+    d_->frameVisualizer->clear();
     if (d_->visualizer)
         d_->visualizer->clear("");
     d_->progressBar->setRange(0, 10000);

@@ -109,6 +109,7 @@ private:
 
     // The GUI-thread side of handle.
     void dispatchResult(const SPtr<Tarnel::GObject>& object);
+    bool showsLiveProject() const;
 
     // Run control.
     enum class RunState { Started, Paused, Stopped };

@@ -10,7 +10,6 @@
 #include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
-#include "project/dataset/OrvaneDataset.h"
 #include "project/engine/OrvaneSystem.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
@@ -45,6 +44,9 @@ bool MainWindow::slotOpen(QString file2open)
         if (file2open.isEmpty() || !QFileInfo::exists(file2open))
             return false;
     }
+    // The history and the next Open dialog must find the file from any
+    // working folder.
+    file2open = QFileInfo(file2open).absoluteFilePath();
     const QFileInfo info(file2open);
     const QString suffix = info.suffix();
     if (info.isDir() || (suffix != "orv" && !isGeoTiffSuffix(suffix))) {
@@ -115,8 +117,7 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
         feedFramesToVisualizer(*prj, frames);
     }
 
-    const SPtr<OrvaneDataset> dataset = prj->dataset();
-    if (dataset && dataset->isOnline()) {
+    if (showsLiveProject()) {
         d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
         // The first live frame that arrives decides the home.
         Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -218,6 +219,26 @@ TEST(Dispatcher, HelpOpensTheShippedPageOfTheLanguageWithAnEnglishFallback)
     EXPECT_EQ(catcher.opened()[1].toLocalFile().toStdString(), share + "CN/Home.html");
     EXPECT_EQ(catcher.opened()[2].toLocalFile().toStdString(), share + "EN/Home.html");
     EXPECT_TRUE(std::filesystem::is_regular_file(share + "CN/Home.html"));
+}
+
+TEST(Dispatcher, HelpWithoutABrowserShowsThePageInTheProgramAndNamesItsFile)
+{
+    // No opener is caught here: the offscreen desktop has no browser.
+    WindowHarness harness;
+    harness.call("MainWindow Help");
+    QTextBrowser* browser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && (browser = widget->findChild<QTextBrowser*>()))
+                return true;
+        return false;
+    }));
+    EXPECT_NE(browser->toPlainText().indexOf("A project from photos"), -1);
+    QStringList notes;
+    for (const QLabel* label : browser->window()->findChildren<QLabel*>())
+        notes << label->text();
+    EXPECT_NE(notes.join('\n').indexOf("/share/orvane/help/EN/Home.html"), -1) << notes.join('\n').toStdString();
+    browser->window()->close();
 }
 
 TEST(Dispatcher, SmallWordsActOnTheWindowAndItsParts)

@@ -29,7 +29,12 @@ public:
     void setIcon(const QImage& icon);
     const QImage& icon() const { return icon_; }
     const QImage& thumbnail() const { return thumbnail_; }
+    // Empty for a frame without a picture file.
     const SPtr<Tarnel::MapFrame>& frame() const { return frame_; }
+    // The frame's GPS position, when it has one.
+    bool hasPosition() const { return hasPosition_; }
+    double longitude() const { return longitude_; }
+    double latitude() const { return latitude_; }
 
     // Places the marker at its position in the map's current view; a frame
     // without a GPS position has no place and stays hidden.
@@ -48,7 +53,7 @@ private:
     std::string imagePath() const;
 
     mapcontrol::MapGraphicItem* const map_;
-    const SPtr<Tarnel::MapFrame> frame_;
+    SPtr<Tarnel::MapFrame> frame_;
     double longitude_ = 0;
     double latitude_ = 0;
     bool hasPosition_ = false;

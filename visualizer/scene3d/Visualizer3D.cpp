@@ -5,10 +5,13 @@
 #include "visualizer/scene3d/PickRegion.h"
 #include "visualizer/scene3d/SelectionHits.h"
 
+#include <QGLViewer/manipulatedCameraFrame.h>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -89,15 +92,24 @@ bool Visualizer3D::spare()
 
 void Visualizer3D::clearMap()
 {
-    std::lock_guard<std::mutex> guard(mapLock_);
-    map_.reset();
+    {
+        std::lock_guard<std::mutex> guard(mapLock_);
+        map_.reset();
+        ++mapGeneration_;
+    }
+    selection_ = 0;
+    // Through the builder, after any rebuild from the old map still under
+    // way, so that none puts the old scene back.
+    builder_.request(ClearScene);
 }
 
 void Visualizer3D::goHome()
 {
     onGuiThread([this] {
-        const SceneView view = scene_.view();
-        placeCamera(view.homePosition, view.homeRotation);
+        // A camera the user let go of while turning it keeps spinning, and
+        // would carry on from the home pose.
+        camera()->frame()->stopSpinning();
+        placeCameraHome(scene_.view());
         update();
     });
 }
@@ -130,6 +142,8 @@ void Visualizer3D::rebuild(unsigned flags)
         held = map_;
         generation = mapGeneration_;
     }
+    if (flags & ClearScene)
+        scene_.clear();
     scene_.update(held);
     builtGeneration_ = generation;
     if (flags & PlaceView)
@@ -150,7 +164,7 @@ void Visualizer3D::applyScene()
             camera()->setSceneRadius(view.radius * 10);
             const std::uint64_t generation = builtGeneration_;
             if (homedGeneration_ != generation) {
-                placeCamera(view.homePosition, view.homeRotation);
+                placeCameraHome(view);
                 homedGeneration_ = generation;
             }
         }
@@ -163,6 +177,19 @@ void Visualizer3D::placeCamera(const Point3d& position, const Tarnel::SO3& r)
 {
     camera()->setPosition(vec(position));
     camera()->setOrientation(qglviewer::Quaternion(r.w, r.z, -r.y, -r.x));
+}
+
+void Visualizer3D::placeCameraHome(const SceneView& view)
+{
+    if (view.radius <= 0.001) {
+        placeCamera(view.homePosition, view.homeRotation);
+        return;
+    }
+    // The scene's sphere fits the narrower of the two fields of view.
+    const double halfAngle =
+        0.5 * std::min(camera()->fieldOfView(), double(camera()->horizontalFieldOfView()));
+    const double distance = view.radius / std::sin(halfAngle);
+    placeCamera(view.center - view.homeRotation * Point3d(0, 0, 1) * distance, view.homeRotation);
 }
 
 void Visualizer3D::onGuiThread(std::function<void()> work)

@@ -46,9 +46,12 @@ public:
     virtual bool setCurrentFrame(const SPtr<Tarnel::MapFrame>& frame);
     virtual bool spare();
 
-    // Drops the held map; the scene stays on screen.
+    // Drops the held map and empties the scene: a new project starts on an
+    // empty view.
     void clearMap();
-    // Puts the camera at the scene's home pose and repaints.
+    // Puts the camera at the scene's home pose and repaints: looking along
+    // the current frame's viewing axis at the scene's centre, back far
+    // enough that the whole scene fits the view.
     void goHome();
     void setViewCenter(const Point3d& center);
     // A camera of the engine's convention (looking along +z, y down).
@@ -76,13 +79,14 @@ protected:
     void drawSelection();
 
 private:
-    enum RebuildFlags : unsigned { PlaceView = 1 };
+    enum RebuildFlags : unsigned { PlaceView = 1, ClearScene = 2 };
 
     void rebuild(unsigned flags);
     void applyScene();
     // The engine's camera pose as the viewer's: the rotation turned half
     // about its x axis.
     void placeCamera(const Point3d& position, const Tarnel::SO3& rotation);
+    void placeCameraHome(const SceneView& view);
     // Runs the work on the GUI thread: at once there, else queued.
     void onGuiThread(std::function<void()> work);
     void repaintSoon();
