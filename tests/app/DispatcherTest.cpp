@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace orvane::test;
 
@@ -177,6 +178,27 @@ TEST(Dispatcher, CalibratorThatCannotStartIsAFailureToo)
     Tarnel::Config::Instance().Insert("MainWindow.CalibProgram", tempDir() + "/no-such-program");
     WindowHarness harness;
     harness.call("MainWindow Calibrator x");
+    ASSERT_EQ(harness.closer().seen().size(), 1u);
+    EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel x failed.\n");
+}
+
+TEST(Dispatcher, CalibratorIsNeverTakenFromTheWorkingFolder)
+{
+    // Started inside a survey someone sent, which holds a program named as
+    // the calibrator.
+    const std::string survey = tempDir() + "/survey";
+    std::filesystem::create_directories(survey);
+    const std::string marker = tempDir() + "/marker";
+    writeFile(survey + "/Ombrel", "#!/bin/sh\ntouch " + marker + "\n");
+    std::filesystem::permissions(survey + "/Ombrel", std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chdir(survey.c_str()), 0);
+    static std::string program = tempDir() + "/bin/orvane";
+    static char* argv[] = {program.data(), nullptr};
+    Tarnel::Config::Instance().GetPointer("argv") = argv;
+    WindowHarness harness;
+    EXPECT_EQ(harness.data().calibProgram.toStdString(), tempDir() + "/bin/Ombrel");
+    harness.call("MainWindow Calibrator x");
+    EXPECT_FALSE(std::filesystem::exists(marker));
     ASSERT_EQ(harness.closer().seen().size(), 1u);
     EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel x failed.\n");
 }
