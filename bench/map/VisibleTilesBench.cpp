@@ -22,7 +22,6 @@ constexpr int kDelayMs = 100;
 constexpr double kFloor = 0.5;
 constexpr double kGoal = 1.3;
 constexpr int kRounds = 3;
-const char* const kPath = "25 visible tiles into the view's tile table / 5 fetches at a time";
 
 }  // namespace
 
@@ -31,14 +30,17 @@ int main()
     orvane::test::coreApp();
     QTemporaryDir dir;
     orvane::test::TileServer server;
-    if (!server.start())
+    if (!server.start()) {
+        BenchGoals().broken("25 visible tiles through the loader / five fetches at a time");
         return 2;
+    }
+    BenchGoals goals;
+    const char* const path = "25 visible tiles through the loader / five fetches at a time";
     server.setDefaultReply(orvane::test::TileReply::png(kDelayMs));
     core::TileService* service = core::TileService::Global();
     service->SetProxy(server.proxy());
     core::CacheFolders::Global()->SetCacheRoot(dir.path() + "/");
 
-    BenchGoals goals;
     double best = 1e300;
     double bestStored = 1e300;
     for (int round = 0; round < kRounds; ++round) {
@@ -52,7 +54,7 @@ int main()
         core.Activate();
         if (!orvane::test::runEventsUntil([&] { return core.tileTable.Count() == 25; }, 60000)) {
             std::printf("the view's tiles did not arrive\n");
-            goals.broken(kPath);
+            goals.broken(path);
             return goals.exitCode();
         }
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -67,8 +69,9 @@ int main()
         bestStored = std::min(bestStored, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
-    std::printf("25 visible tiles through the loader from a server answering after %d ms\n", kDelayMs);
+    const double ratio = best / kFloor;
+    std::printf("path: 25 visible tiles through the loader from a server answering after %d ms\n", kDelayMs);
     std::printf("in the tile table after %.3f s, in the database after %.3f s; floor %.3f s\n", best, bestStored, kFloor);
-    goals.check(kPath, best / kFloor, kGoal);
+    goals.check(path, ratio, kGoal);
     return goals.exitCode();
 }
