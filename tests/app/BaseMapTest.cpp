@@ -14,6 +14,7 @@
 #include "visualizer/VisualizerQGLMap.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 #include "visualizer/map2d/TileLayerItem.h"
+#include "map/internals/Core.h"
 #include "visualizer/map2d/Visualizer2D.h"
 
 #include "framework/config/Config.h"
@@ -140,6 +141,9 @@ protected:
         Tarnel::Config& config = Tarnel::Config::Instance();
         config.Insert("MainWindow.MapType", "OpenStreetMap");
         config.Insert("MainWindow.FrameStatus", "1");
+        // Home fits the survey at the deepest zoom that shows it all, up to
+        // the mosaic's deepest level: the level of the tiles made here.
+        config.Insert("Tessara.MaxZoomLevel", std::to_string(kZoom));
     }
 
     // Opens the survey in the window and waits until the screen shows the
@@ -189,9 +193,10 @@ protected:
         mapcontrol::MapGraphicItem* map = mapView->map;
         const QRectF mapRect = map->MapRect();
         const QPointF centre(int(mapRect.width()) / 2, int(mapRect.height()) / 2);
-        const Point3d home = view2D->home();
-        const QPointF homePixel = worldPixel(home.y, home.x, kZoom);
-        const QPointF origin(std::floor(homePixel.x() + 0.5), std::floor(homePixel.y() + 0.5));
+        // Home centres the view on the survey's frames.
+        const internals::PointLatLng shownCentre = view2D->mapCore()->position;
+        const QPointF centrePixel = worldPixel(shownCentre.Lat, shownCentre.Lng, kZoom);
+        const QPointF origin(std::floor(centrePixel.x() + 0.5), std::floor(centrePixel.y() + 0.5));
         int looked = 0;
         int right = 0;
         for (int sy = 7; sy < int(mapRect.height()); sy += 23) {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <thread>
@@ -48,12 +49,23 @@ protected:
     static bool stored(int x) { return CacheFolders::Global()->database.LoadTile(32, {x, 0}, 6) == image(x); }
 };
 
-TEST(CacheFolders, FirstUseMakesTheHomeCacheAndARootMovesEverything)
+TEST(CacheFolders, FirstUseWithoutANamedRootMakesTheHomeCache)
 {
     orvane::test::coreApp();
     CacheFolders* folders = CacheFolders::Global();
     EXPECT_EQ(folders->CacheRoot(), home() + "/mapscache/");
     EXPECT_TRUE(QFile::exists(home() + "/mapscache/TileCache.qmdb"));
+}
+
+TEST(CacheFolders, ARootNamedBeforeFirstUseIsTheOnlyCacheMadeAndARootMovesEverything)
+{
+    orvane::test::coreApp();
+    const QString named = home() + "/named/";
+    CacheFolders::UseCacheRoot(named);
+    CacheFolders* folders = CacheFolders::Global();
+    EXPECT_EQ(folders->CacheRoot(), named);
+    EXPECT_TRUE(QFile::exists(named + "TileCache.qmdb"));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache"));
 
     const QString root = home() + "/elsewhere/";
     folders->SetCacheRoot(root);
