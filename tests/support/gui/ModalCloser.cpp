@@ -40,6 +40,15 @@ QString ModalCloser::describe() const
     return lines.join('\n');
 }
 
+std::vector<ModalSeen> ModalCloser::seenWithoutProgress() const
+{
+    std::vector<ModalSeen> kept;
+    for (const ModalSeen& box : seen_)
+        if (box.className != "QProgressDialog")
+            kept.push_back(box);
+    return kept;
+}
+
 void ModalCloser::look()
 {
     QWidget* modal = QApplication::activeModalWidget();

@@ -35,6 +35,9 @@ public:
     ~ModalCloser() override;
 
     const std::vector<ModalSeen>& seen() const { return seen_; }
+    // The same without the progress dialogs, which long work shows or not by
+    // how fast the machine is.
+    std::vector<ModalSeen> seenWithoutProgress() const;
     // Text of every seen box, for messages in failed expectations.
     QString describe() const;
 
