@@ -83,7 +83,7 @@ void MainWindow::reportMissingPhotos(OrvaneProject& project)
     const MissingPhotos missing = findMissingPhotos(frames);
     if (missing.count == 0)
         return;
-    slotShowMessage(tr("%1 of the %2 photos of project %3 are missing; the first was expected at %4.\n"
+    slotShowMessage(tr("Photos of project %3 are missing: %1 of %2. The first was expected at %4.\n"
                        "Put the photos back, or the project beside them, and open it again: the missing "
                        "photos can not be mapped.")
                         .arg(missing.count)

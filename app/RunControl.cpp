@@ -46,7 +46,7 @@ void MainWindow::slotStop()
     showRunState(RunState::Stopped);
     const OrvaneProject::SkippedPhotos skipped = project->takeSkippedPhotos();
     if (skipped.count > 0)
-        slotShowMessage(tr("The run left out %1 photos whose picture could not be read (the first: %2).")
+        slotShowMessage(tr("Photos left out of the run because their picture could not be read: %1 (the first: %2).")
                             .arg(skipped.count)
                             .arg(QString::fromLocal8Bit(skipped.first.c_str())),
                         0);

@@ -209,7 +209,7 @@ void ImageBrowsePage::warnAboutLoadedImages(const QStringList& unreadable,
             unplaced << QString::fromLocal8Bit(frame->_imagePath.c_str());
     }
     if (!unplaced.isEmpty())
-        warnings << tr("%1 of the %2 photos carry no GPS position, so the map can not place them: %3")
+        warnings << tr("Photos without a GPS position, which the map can not place (%1 of %2): %3")
                         .arg(unplaced.size())
                         .arg(frames.size())
                         .arg(fileNames(unplaced));

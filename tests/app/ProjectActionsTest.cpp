@@ -207,7 +207,7 @@ TEST(OpenProject, MovedPhotosAreToldAtOpenStartAndTheEndOfTheRun)
     };
 
     ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
-    EXPECT_EQ(lastBox(), "2 of the 2 photos of project site are missing; the first was expected at " + folder +
+    EXPECT_EQ(lastBox(), "Photos of project site are missing: 2 of 2. The first was expected at " + folder +
                              "/img/0.jpg.\nPut the photos back, or the project beside them, and open it again: the "
                              "missing photos can not be mapped.");
 
@@ -221,7 +221,7 @@ TEST(OpenProject, MovedPhotosAreToldAtOpenStartAndTheEndOfTheRun)
     std::filesystem::rename(folder + "/moved/1.jpg", folder + "/img/1.jpg");
     ASSERT_TRUE(harness.window().slotStart());
     const std::string skipped =
-        "The run left out 1 photos whose picture could not be read (the first: " + folder + "/img/0.jpg).";
+        "Photos left out of the run because their picture could not be read: 1 (the first: " + folder + "/img/0.jpg).";
     EXPECT_TRUE(waitUntil([&] { return lastBox() == skipped; }, 120000)) << harness.closer().describe().toStdString();
     EXPECT_TRUE(d.actStart->isEnabled());
 }

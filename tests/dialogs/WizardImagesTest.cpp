@@ -40,22 +40,6 @@ OrvaneFrameListWidget& frameList(NewWidzard& wizard)
     return *imagePage(wizard).findChild<OrvaneFrameListWidget*>();
 }
 
-std::vector<SPtr<OrvaneFrame>> projectFrames(NewWidzard& wizard)
-{
-    std::vector<SPtr<OrvaneFrame>> frames;
-    EXPECT_TRUE(wizard.project->frames(frames));
-    return frames;
-}
-
-// The camera page's eleven parameter fields, in order.
-QStringList fieldTexts(QWizardPage& page)
-{
-    QStringList texts;
-    for (auto* field : page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        texts << field->text();
-    return texts;
-}
-
 void setFields(QWizardPage& page, const QStringList& texts)
 {
     const auto fields = page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);

@@ -29,22 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<SPtr<OrvaneFrame>> projectFrames(NewWidzard& wizard)
-{
-    std::vector<SPtr<OrvaneFrame>> frames;
-    wizard.project->frames(frames);
-    return frames;
-}
-
-// The camera page's parameter fields, in order.
-QStringList fieldTexts(QWizardPage& page)
-{
-    QStringList texts;
-    for (auto* field : page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        texts << field->text();
-    return texts;
-}
-
 // Answers every question with `button` and notes which button each box
 // had as its default.
 struct Answering {
@@ -209,7 +193,7 @@ TEST_F(WizardTest, PhotosWithoutAPositionAreToldOnce)
     NewWidzard wizard(nullptr, qpaths(images));
     const auto boxes = closer.seenWithoutProgress();
     ASSERT_EQ(boxes.size(), 1u) << closer.describe().toStdString();
-    EXPECT_EQ(boxes[0].text, "2 of the 4 photos carry no GPS position, so the map can not place them: a.jpg, b.jpg");
+    EXPECT_EQ(boxes[0].text, "Photos without a GPS position, which the map can not place (2 of 4): a.jpg, b.jpg");
     EXPECT_EQ(projectFrames(wizard).size(), 4u) << "they stay in the project";
 }
 
