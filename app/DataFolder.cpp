@@ -1,32 +1,22 @@
 #include "app/DataFolder.h"
 
 #include "framework/config/Config.h"
-#include "framework/util/Paths.h"
+#include "framework/config/ProgramPath.h"
 
 #include <QFileInfo>
 
-namespace {
-
-// The absolute folder of the program file as it was started (the working
-// folder when it was started through the search path); empty before the
-// command line was parsed.
-QString programFolder()
+QStringList dataFolderCandidates(const QString& programFolder)
 {
-    auto** argv = static_cast<char**>(Tarnel::Config::Instance().GetPointer("argv", nullptr));
-    if (!argv || !argv[0])
-        return QString();
-    const QString folder = QString::fromLocal8Bit(Tarnel::getFolderPath(argv[0]).c_str());
-    return QFileInfo(folder.isEmpty() ? QString(".") : folder).absoluteFilePath();
+    return {programFolder + "/../data", programFolder + "/../share/orvane/data"};
 }
-
-}  // namespace
 
 QString findDataFolder()
 {
-    QStringList candidates = {"data", "../data", "../Orvane/data", "../OrvaneGUI/data", "../Orvane3/data"};
-    if (const QString folder = programFolder(); !folder.isEmpty())
-        candidates << folder + "/../data";
-    for (const QString& candidate : candidates) {
+    const std::string program = Tarnel::programFolder();
+    if (program.empty())
+        return QString();
+    const QString folder = QFileInfo(QString::fromLocal8Bit(program.c_str())).absoluteFilePath();
+    for (const QString& candidate : dataFolderCandidates(folder)) {
         if (!QFileInfo(candidate).isDir())
             continue;
         const QString config = candidate + "/Orvane.cfg";

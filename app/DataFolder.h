@@ -5,11 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-// The first of "data", "../data", "../Orvane/data", "../OrvaneGUI/data",
-// "../Orvane3/data" and "<program folder>/../data" that holds a readable
-// "Orvane.cfg", exactly as written (relative ones stay relative to the
-// working folder); that file is parsed into the process-wide store. Empty,
-// with nothing parsed, when none qualifies.
+// Where the program's own data folder may lie, in search order, all found
+// from the program's folder (absolute): "<program folder>/../data" (the build
+// tree) and "<program folder>/../share/orvane/data" (an installed program).
+// Never the working folder: a folder someone sent may hold a
+// "data/Orvane.cfg" whose commands would run.
+QStringList dataFolderCandidates(const QString& programFolder);
+
+// The first candidate that is a folder holding a readable "Orvane.cfg", as
+// the candidates give it; that file is parsed into the process-wide store.
+// Empty, with nothing parsed, when none qualifies or the program's folder is
+// unknown (before the command line was parsed).
 QString findDataFolder();
 
 // The last argument after the program name that holds no "=" and names

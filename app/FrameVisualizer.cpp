@@ -48,13 +48,33 @@ void FrameVisualizer::showFrame(const SPtr<MapFrame>& frame)
 {
     {
         std::lock_guard<std::mutex> lock(frameMutex);
-        // Only the frame on show keeps its full picture in memory.
-        if (curFrame && hasImagePath(*curFrame))
-            curFrame->setImage(GImage(), 0);
-        curFrame = frame;
+        replaceFrame(frame);
     }
     if (frame)
         emit signalFrameUpdated();
+}
+
+void FrameVisualizer::clear()
+{
+    std::lock_guard<std::mutex> lock(frameMutex);
+    replaceFrame(nullptr);
+    infoViewer->infoRows.clear();
+    infoViewer->setRowCount(0);
+    for (GImageWidget* view : imageWidgets) {
+        view->gimage = GImage();
+        view->image = QImage();
+        view->pixmap = QPixmap();
+        view->imageChanged = false;
+        view->update();
+    }
+}
+
+void FrameVisualizer::replaceFrame(const SPtr<MapFrame>& frame)
+{
+    // Only the frame on show keeps its full picture in memory.
+    if (curFrame && hasImagePath(*curFrame))
+        curFrame->setImage(GImage(), 0);
+    curFrame = frame;
 }
 
 void FrameVisualizer::slotFrameUpdated()

@@ -29,6 +29,10 @@ public:
     // An empty frame clears the current one without a signal; the display
     // keeps what it shows.
     void showFrame(const SPtr<MapFrame>& frame);
+    // Forgets the current frame and empties the table and the views, so that
+    // a newly shown project does not show the last frame of the one before.
+    // GUI thread.
+    void clear();
 
     std::mutex frameMutex;
     SPtr<MapFrame> curFrame;                  // guarded by frameMutex
@@ -44,6 +48,8 @@ public slots:
     void slotFrameUpdated();
 
 private:
+    // frameMutex held.
+    void replaceFrame(const SPtr<MapFrame>& frame);
     void showCamera(int index);
 };
 

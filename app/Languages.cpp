@@ -1,6 +1,8 @@
 #include "app/Languages.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 
 QString languageCode(const QString& language)
 {
@@ -20,4 +22,12 @@ QStringList availableLanguages(const QString& folder, const QString& prefix)
     for (const QString& file : QDir(folder).entryList({prefix + "*.qm"}, QDir::Files, QDir::Name))
         names << file.mid(prefix.size(), file.size() - prefix.size() - 3);
     return names;
+}
+
+QString qtCatalogue(const QString& language)
+{
+    if (languageCode(language) != "CN")
+        return QString();
+    const QString file = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm";
+    return QFileInfo(file).isReadable() ? file : QString();
 }

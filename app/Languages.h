@@ -15,3 +15,8 @@ QString translationFile(const QString& folder, const QString& prefix, const QStr
 // The names of the translation files in the folder, prefix and suffix
 // removed, in name order.
 QStringList availableLanguages(const QString& folder, const QString& prefix);
+
+// Qt's own catalogue of the language (its buttons, file dialogs and wizard),
+// from the translations that come with Qt; empty for English, which Qt
+// speaks itself, and for a language Qt has no catalogue of.
+QString qtCatalogue(const QString& language);

@@ -86,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     createMenus();
     slotSetLanguage(d_->language);
     createWidgets();
+    reportDataFolder();
     d_->results = std::make_shared<ResultHandOver>(this, [this](const SPtr<Tarnel::GObject>& object) {
         dispatchResult(object);
     });
@@ -185,6 +186,23 @@ void MainWindow::createStatusBar()
     d_->progressBar->setFixedHeight(d_->statusLabel->height());
     statusBar()->addWidget(d_->progressBar);
     d_->progressBar->hide();
+    d_->linkLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(d_->linkLabel);
+    d_->linkLabel->hide();
+    d_->liveTimer = new QTimer(this);
+    d_->liveTimer->setInterval(250);
+    connect(d_->liveTimer, &QTimer::timeout, this, &MainWindow::showLiveStatus);
+}
+
+void MainWindow::reportDataFolder()
+{
+    if (d_->dataFolder.isEmpty())
+        orvaneLog().stream << tr("No data folder with Orvane.cfg was found beside the program: the camera "
+                                 "calibrations and the calibration program are not set up.")
+                                  .toLocal8Bit()
+                                  .constData();
+    else
+        orvaneLog().stream << (tr("Data folder: ") + d_->dataFolder).toLocal8Bit().constData();
 }
 
 bool MainWindow::tryLoadOrvaneSystem()
@@ -203,6 +221,7 @@ bool MainWindow::tryLoadOrvaneSystem()
 bool MainWindow::slotClear()
 {
     d_->frameList->clear();
+    d_->frameVisualizer->clear();
     if (d_->visualizer)
         d_->visualizer->clear("");
     d_->progressBar->setRange(0, 10000);

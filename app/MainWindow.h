@@ -84,6 +84,8 @@ private:
     void createMenus();
     void createWidgets();
     void createStatusBar();
+    // Says in the log where the data folder is, or that none was found.
+    void reportDataFolder();
     void readHistory();
     void retitle();
 
@@ -113,10 +115,15 @@ private:
 
     // The GUI-thread side of handle.
     void dispatchResult(const SPtr<Tarnel::GObject>& object);
+    bool showsLiveProject() const;
 
     // Run control.
     enum class RunState { Started, Paused, Stopped };
     void showRunState(RunState state);
+    // Follows the shown project's live stream, when it has one: its link in
+    // the status bar, and the run's frames in the progress bar.
+    void followLiveStatus();
+    void showLiveStatus();
     void showOptionWindow(QWidget* window);
     // The export dialog of one kind; `suffixes` are the kind's, the first
     // added to a name that has none of them.

@@ -83,7 +83,14 @@ struct MainWindowData {
     QLabel* statusLabel = nullptr;
     QTimer* statusTimer = nullptr;
     QProgressBar* progressBar = nullptr;
+    // The live stream's link, kept in the status bar while a live project
+    // is shown; the timer reads it, and the run's counts, from the project.
+    QLabel* linkLabel = nullptr;
+    QTimer* liveTimer = nullptr;
     QTranslator translator;
+    // Qt's own texts (dialog buttons, file dialogs, the wizard) in the
+    // chosen language.
+    QTranslator qtTranslator;
     SPtr<OrvaneProject> project;
     SPtr<OrvaneSystem> engine;
     // Carries results to the GUI thread (made by the window).

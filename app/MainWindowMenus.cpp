@@ -2,6 +2,7 @@
 #include "app/Languages.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
+#include "app/OpenHistory.h"
 #include "app/WidgetTable.h"
 #include "framework/config/Config.h"
 
@@ -110,13 +111,7 @@ void MainWindow::readHistory()
 {
     if (d_->historyFile.isEmpty())
         return;
-    QFile file(d_->historyFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+    for (const QByteArray& line : readHistoryLines(d_->historyFile)) {
         if (line.isEmpty())
             continue;
         const QString path = QString::fromLocal8Bit(line);
@@ -136,9 +131,15 @@ bool MainWindow::slotSetLanguage(QString language)
         if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
             d_->translator.load(nullptr, 0);
             QApplication::removeTranslator(&d_->translator);
+            QApplication::removeTranslator(&d_->qtTranslator);
             return false;
         }
         QApplication::installTranslator(&d_->translator);
+        const QString qtFile = qtCatalogue(language);
+        if (!qtFile.isEmpty() && d_->qtTranslator.load(qtFile, QString(), QString(), QString()))
+            QApplication::installTranslator(&d_->qtTranslator);
+        else
+            QApplication::removeTranslator(&d_->qtTranslator);
     }
     retitle();
     return true;

@@ -136,12 +136,12 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
         feedFramesToVisualizer(*prj, frames);
     }
 
-    const SPtr<OrvaneDataset> dataset = prj->dataset();
-    if (dataset && dataset->isOnline()) {
+    if (showsLiveProject()) {
         d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
         // The first live frame that arrives decides the home.
         Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
     }
+    followLiveStatus();
 
     for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome})
         action->setEnabled(true);

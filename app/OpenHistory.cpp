@@ -1,30 +1,38 @@
 #include "app/OpenHistory.h"
 
+#include "framework/util/BoundedRead.h"
 #include "framework/util/ReplaceFile.h"
-
-#include <QFile>
-#include <QList>
+#include "project/frame/OrvaneLog.h"
 
 namespace {
 
 constexpr int kEarlierLines = 10;
 
+const Tarnel::ReadLimit kHistoryLimit{"history file", 64 * 1024, 4096, 100};
+
 }  // namespace
+
+QList<QByteArray> readHistoryLines(const QString& historyFile)
+{
+    std::string text, why;
+    const Tarnel::ReadResult result =
+        Tarnel::readBounded(historyFile.toLocal8Bit().toStdString(), kHistoryLimit, text, why);
+    if (result == Tarnel::ReadResult::Refused)
+        orvaneLog().stream << why;
+    QList<QByteArray> lines;
+    for (const std::string& line : Tarnel::splitLines(text))
+        lines.append(QByteArray::fromStdString(line));
+    return lines;
+}
 
 bool putFirstInHistory(const QString& historyFile, const QByteArray& opened)
 {
     QList<QByteArray> earlier;
-    QFile file(historyFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        while (!file.atEnd() && earlier.size() < kEarlierLines) {
-            QByteArray line = file.readLine();
-            if (line.endsWith('\n'))
-                line.chop(1);
-            if (line.isEmpty())
-                break;
-            if (line != opened)
-                earlier.append(line);
-        }
+    for (const QByteArray& line : readHistoryLines(historyFile)) {
+        if (line.isEmpty() || earlier.size() == kEarlierLines)
+            break;
+        if (line != opened)
+            earlier.append(line);
     }
     QByteArray text = opened + '\n';
     for (const QByteArray& line : earlier)

@@ -6,7 +6,9 @@
 #include "framework/core/GEvent.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "project/dataset/OrvaneDataset.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/project/OrvaneProject.h"
 #include "visualizer/OrvaneVisualizer.h"
 
 void MainWindow::handle(const SPtr<Tarnel::GObject>& object)
@@ -35,6 +37,11 @@ void MainWindow::dispatchResult(const SPtr<Tarnel::GObject>& object)
                 visualizer->goHome();
             }
         }
+        // A live project's frames are known only as they arrive: each gets
+        // its marker now, as an image project's frames get theirs when it
+        // is shown.
+        if (visualizer && showsLiveProject())
+            visualizer->updateFrame(frame);
         d_->frameVisualizer->showFrame(frame);
     } else if (auto engineFrame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object)) {
         if (visualizer)
@@ -49,4 +56,10 @@ void MainWindow::dispatchResult(const SPtr<Tarnel::GObject>& object)
     } else {
         slotShowMessage(tr("Unable to handle GObject type:") + QString::fromStdString(object->type()), 1);
     }
+}
+
+bool MainWindow::showsLiveProject() const
+{
+    const SPtr<OrvaneDataset> dataset = d_->project ? d_->project->dataset() : nullptr;
+    return dataset && dataset->isOnline();
 }

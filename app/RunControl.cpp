@@ -1,5 +1,6 @@
 // Start, pause and stop of the shown project, mirrored in the run actions
-// and the progress bar.
+// and the progress bar; for a live project also its stream's link and the
+// run's frames, which have no total to take a share of.
 
 #include "app/CommandAction.h"
 #include "app/MainWindow.h"
@@ -9,7 +10,19 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kProgressWidth = 200;
+const QString kPercentFormat = QStringLiteral("%p%");
+
+}  // namespace
 
 bool MainWindow::slotStart()
 {
@@ -18,9 +31,12 @@ bool MainWindow::slotStart()
     if (!hasPhotoToMap(*d_->project))
         return false;
     const bool started = d_->project->start();
-    if (started)
+    if (started) {
         showRunState(RunState::Started);
-    else
+        // The counts begin again with the run.
+        if (d_->liveTimer->isActive())
+            showLiveStatus();
+    } else
         showMessage(tr("Failed to start!"), 0);
     return started;
 }
@@ -77,4 +93,36 @@ void MainWindow::showRunState(RunState state)
         d_->progressBar->show();
     else if (state == RunState::Stopped)
         d_->progressBar->hide();
+}
+
+void MainWindow::followLiveStatus()
+{
+    const SPtr<OrvaneDataset> dataset = d_->project ? d_->project->dataset() : nullptr;
+    if (dataset && dataset->isOnline()) {
+        d_->liveTimer->start();
+        showLiveStatus();
+        return;
+    }
+    d_->liveTimer->stop();
+    d_->linkLabel->clear();
+    d_->linkLabel->hide();
+    d_->progressBar->setFormat(kPercentFormat);
+    d_->progressBar->setFixedWidth(kProgressWidth);
+}
+
+void MainWindow::showLiveStatus()
+{
+    if (!d_->project)
+        return;
+    const LiveProgress live = d_->project->liveProgress();
+    d_->linkLabel->setText(live.link);
+    d_->linkLabel->setVisible(!live.link.isEmpty());
+
+    const QString counts = tr("%1 received, %2 mapped, %3 skipped").arg(live.received).arg(live.mapped).arg(live.skipped);
+    QProgressBar& bar = *d_->progressBar;
+    const int received = int(std::min<std::uint64_t>(live.received, INT_MAX));
+    bar.setRange(0, std::max(received, 1));
+    bar.setValue(int(std::min<std::uint64_t>(live.mapped, std::uint64_t(received))));
+    bar.setFormat(counts);
+    bar.setFixedWidth(std::max(kProgressWidth, bar.fontMetrics().horizontalAdvance(counts) + 40));
 }

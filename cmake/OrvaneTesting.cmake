@@ -16,7 +16,7 @@ function(orvane_add_gtest name)
   # Labels are set after discovery: the discovery script flattens PROPERTIES
   # into one list, which would turn a second label into a property name.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-  file(WRITE ${_labels_file}
+  file(CONFIGURE OUTPUT ${_labels_file} @ONLY CONTENT
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
   if("tsan" IN_LIST ARG_LABELS)

@@ -1,6 +1,10 @@
 #include "sdk/CallRecorder.h"
 
-#include <fstream>
+#include "framework/util/InputFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvanesdk {
 
@@ -30,9 +34,23 @@ void CallRecorder::setFile(const std::string& fileName)
 
 void CallRecorder::append(const std::vector<std::string>& lines)
 {
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
+    // Through the guard: a named pipe in its place would hold every call
+    // into the engine, and the window's close with them.
+    const int fd = Tarnel::openRegularFile(file_, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0)
+        return;
+    std::string text;
     for (const std::string& line : lines)
-        out << line << '\n';
+        text += line + '\n';
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += std::size_t(wrote);
+    }
+    ::close(fd);
 }
 
 }  // namespace orvanesdk

@@ -1,24 +1,33 @@
 #include "sdk/EngineFrame.h"
 
+#include "sdk/FeatureGrid.h"
 #include "sdk/FramePlacement.h"
 
 namespace orvanesdk {
 
 EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placement,
                          std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link)
-    : MapFrame(placement.id, placement.timestamp), type_(type), camera_(placement.camera), height_(placement.height)
+    : MapFrame(placement.id, placement.timestamp), type_(type), camera_(placement.camera),
+      imagePath_(placement.imagePath), height_(placement.height)
 {
     setPose(placement.pose);
     if (placement.fix) {
         hasFix_ = true;
         lonLatAlt_ = {placement.fix->lng, placement.fix->lat, placement.fix->height};
-        ecef_ = ecefFromGeodetic(*placement.fix);
+        // The engine stands each frame at its fix.
+        gpsPosition_ = placement.pose.translation;
     }
     if (previousId)
         connections_[*previousId] = link;
 }
 
 EngineFrame::~EngineFrame() = default;
+
+void EngineFrame::call(const std::string& command, void* argument)
+{
+    if (command == "GetImagePath" && argument)
+        *static_cast<std::string*>(argument) = imagePath_;
+}
 
 Tarnel::Camera EngineFrame::camera(int /*idx*/) { return camera_; }
 
@@ -34,7 +43,7 @@ bool EngineFrame::ecef(Point3d& out, int /*idx*/)
 {
     if (!hasFix_)
         return false;
-    out = ecef_;
+    out = gpsPosition_;
     return true;
 }
 
@@ -46,12 +55,36 @@ bool EngineFrame::height(Point2d& out, int /*idx*/)
     return true;
 }
 
+int EngineFrame::featureNum()
+{
+    return observed_.empty() ? 0 : kFeatureCount;
+}
+
+bool EngineFrame::featurePixel(int idx, Point2d& out)
+{
+    if (idx < 0 || idx >= featureNum())
+        return false;
+    out = featurePixelOf(idx, camera_.width(), camera_.height());
+    return true;
+}
+
+bool EngineFrame::observations(std::map<std::uint64_t, int>& out)
+{
+    out = observed_;
+    return true;
+}
+
 bool EngineFrame::connections(std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>>& out)
 {
     // Also the first frame answers, with no links: the 3D view moves its
     // current frame only for frames that answer.
     out = connections_;
     return true;
+}
+
+void EngineFrame::setObservations(std::map<std::uint64_t, int> observed)
+{
+    observed_ = std::move(observed);
 }
 
 }  // namespace orvanesdk

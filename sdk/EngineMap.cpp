@@ -40,10 +40,12 @@ void EngineMap::addFrame(const SPtr<Tarnel::MapFrame>& frame)
     frames_[frame->_id] = frame;
 }
 
-void EngineMap::addPoints(const std::vector<SPtr<EnginePoint>>& points)
+std::uint64_t EngineMap::addPoints(const std::vector<SPtr<EnginePoint>>& points)
 {
     std::lock_guard<std::mutex> guard(lock_);
+    const std::uint64_t first = points_.size();
     points_.insert(points_.end(), points.begin(), points.end());
+    return first;
 }
 
 SPtr<Tarnel::MapFrame> EngineMap::frame(const std::uint64_t& id)

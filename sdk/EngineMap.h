@@ -21,6 +21,7 @@ public:
     Point3d position() override { return position_; }
     Rgb color() override { return color_; }
     bool observations(std::map<std::uint64_t, int>& out) override;
+    int featureIndex() const { return featureIndex_; }
 
 private:
     const Point3d position_;
@@ -34,7 +35,8 @@ public:
     ~EngineMap() override;
 
     void addFrame(const SPtr<Tarnel::MapFrame>& frame);
-    void addPoints(const std::vector<SPtr<EnginePoint>>& points);
+    // Returns the id of the first: the points take the ids that follow.
+    std::uint64_t addPoints(const std::vector<SPtr<EnginePoint>>& points);
 
     SPtr<Tarnel::MapFrame> frame(const std::uint64_t& id) override;
     SPtr<Tarnel::MapPoint> point(std::uint64_t id) override;

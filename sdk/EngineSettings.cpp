@@ -16,7 +16,9 @@ EngineSettings EngineSettings::read(Tarnel::Config& store)
     settings.minZoom = std::clamp(store.GetInt("Tessara.MinZoom", settings.minZoom), 0, settings.maxZoom);
     settings.cacheMB = std::max(1, store.GetInt("Tessara.CacheMB", settings.cacheMB));
     settings.cacheFolder = store.GetString("Tessara.CacheFolder", settings.cacheFolder);
-    settings.recordFile = store.GetString(kRecordFileKey, "");
+    // A file to write to is never taken from a project: its file could name
+    // any file of the user's.
+    settings.recordFile = Tarnel::Config::Instance().Text(kRecordFileKey).value_or(std::string());
     settings.stopAfter = std::max(0, store.GetInt(kStopAfterKey, 0));
     return settings;
 }

@@ -21,12 +21,14 @@ struct EngineSettings {
     // of the mosaic's own in the cache folder (empty: the temporary folder).
     int cacheMB = 1000;
     std::string cacheFolder;
-    // Recording mode: every call into the engine is written to this file.
+    // Recording mode: every call into the engine is written to this file,
+    // named in the process-wide store only.
     std::string recordFile;
     // In recording mode, the run is asked to stop after this many frames
     // (0: never).
     int stopAfter = 0;
 
+    // From the store given with "SetConfig", except the record file.
     static EngineSettings read(Tarnel::Config& store);
 };
 

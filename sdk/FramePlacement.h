@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace orvanesdk {
 
@@ -19,6 +20,9 @@ struct FramePlacement {
     // A pinhole camera matching the size of image.
     Tarnel::Camera camera;
     Tarnel::GImage image;
+    // The picture's file (local 8-bit encoding); empty for a picture that
+    // came without one, such as a live frame's.
+    std::string imagePath;
     std::optional<Geodetic> fix;
     // Height above the take-off ground, when known.
     std::optional<double> height;

@@ -1,27 +1,55 @@
 #include "sdk/OrthoReader.h"
 
-#include <QFile>
+#include "framework/util/BoundedRead.h"
+#include "project/frame/PictureFile.h"
+
 #include <QImageReader>
 
 namespace orvanesdk {
 
+namespace {
+
+// Six numbers, one a line.
+const Tarnel::ReadLimit kWorldFileLimit{"world file", 4096};
+
+}  // namespace
+
 SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, const std::shared_ptr<EngineLog>& log,
                        std::string& error)
 {
-    const QString name = QString::fromLocal8Bit(path.c_str());
-    QImageReader reader(name);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    // Through the guard: a named pipe would hold the engine's worker, and
+    // the window's close that waits for it, for ever.
+    QFile file;
+    if (!openPictureFile(file, path)) {
+        error = "Can not read " + path + ": it is missing or no regular file.";
+        return nullptr;
+    }
+    QImageReader reader(&file);
+    const QSize stated = reader.size();
+    if (!stated.isValid()) {
         error = "Can not read " + path + ": " + reader.errorString().toLocal8Bit().toStdString();
         return nullptr;
     }
-    const QString worldName = name.left(name.lastIndexOf('.')) + ".tfw";
-    QFile worldFile(worldName);
+    // A few megabytes of compressed TIFF can state gigabytes of pixels.
+    if (std::int64_t(stated.width()) * stated.height() > maxPicturePixels()) {
+        error = "Can not read " + path + ": it states " + std::to_string(stated.width()) + " x " +
+                std::to_string(stated.height()) + " pixels, more than Dataset.MaxPixels (" +
+                std::to_string(maxPicturePixels()) + ").";
+        return nullptr;
+    }
+
+    const std::string worldPath = path.substr(0, path.rfind('.')) + ".tfw";
+    std::string worldText, why;
     WorldPlacement where;
-    if (!worldFile.open(QIODevice::ReadOnly) ||
-        !WorldPlacement::fromWorldFileText(worldFile.readAll().toStdString(), where)) {
-        error = "No usable world file " + worldName.toLocal8Bit().toStdString() + "; " + path +
-                " can not be placed on the map.";
+    if (Tarnel::readBounded(worldPath, kWorldFileLimit, worldText, why) != Tarnel::ReadResult::Read ||
+        !WorldPlacement::fromWorldFileText(worldText, where)) {
+        error = "No usable world file " + worldPath + "; " + path + " can not be placed on the map.";
+        return nullptr;
+    }
+
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        error = "Can not read " + path + ": " + reader.errorString().toLocal8Bit().toStdString();
         return nullptr;
     }
     auto mosaic = std::make_shared<Mosaic>(

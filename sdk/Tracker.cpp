@@ -2,16 +2,12 @@
 
 #include "framework/core/GEvent.h"
 #include "sdk/EngineFrame.h"
+#include "sdk/FeatureGrid.h"
 
 #include <cmath>
 
 namespace orvanesdk {
 namespace {
-
-// Ground points sampled from each picture: a sparse cloud, so that a survey
-// of thousands of photos keeps it to a few megabytes.
-constexpr int kPointColumns = 8;
-constexpr int kPointRows = 6;
 
 bool calibrated(const Tarnel::Camera& camera)
 {
@@ -71,6 +67,7 @@ FramePlacement Tracker::place(Tarnel::MapFrame& frame)
     placed.timestamp = frame._timestamp;
     placed.image = frame.image(0, 0);
     placed.camera = cameraOf(frame, placed.image);
+    frame.call("GetImagePath", &placed.imagePath);
 
     Point3d lonLatAlt;
     if (!frame.lonLatAlt(lonLatAlt, 0))
@@ -97,17 +94,14 @@ std::vector<SPtr<EnginePoint>> Tracker::groundPoints(const FramePlacement& frame
 {
     std::vector<SPtr<EnginePoint>> points;
     const PixelSampler sampler(frame.image);
-    for (int j = 0; j < kPointRows; ++j) {
-        for (int i = 0; i < kPointColumns; ++i) {
-            const double u = (i + 0.5) * frame.camera.width() / kPointColumns;
-            const double v = (j + 0.5) * frame.camera.height() / kPointRows;
-            const Point3d ray = frame.pose.rotation * frame.camera.unproject({u, v});
-            const auto colour = sampler.at(u, v);
-            if (!(ray.z < -1e-3) || !colour)
-                continue;
-            const Point3d ground = frame.pose.translation + ray * (-*frame.height / ray.z);
-            points.push_back(std::make_shared<EnginePoint>(ground, *colour, frame.id, j * kPointColumns + i));
-        }
+    for (int feature = 0; feature < kFeatureCount; ++feature) {
+        const Point2d pixel = featurePixelOf(feature, frame.camera.width(), frame.camera.height());
+        const Point3d ray = frame.pose.rotation * frame.camera.unproject(pixel);
+        const auto colour = sampler.at(pixel.x, pixel.y);
+        if (!(ray.z < -1e-3) || !colour)
+            continue;
+        const Point3d ground = frame.pose.translation + ray * (-*frame.height / ray.z);
+        points.push_back(std::make_shared<EnginePoint>(ground, *colour, frame.id, feature));
     }
     return points;
 }
@@ -155,7 +149,13 @@ std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame)
     } else if (!PixelSampler(placed.image).usable()) {
         log_->write(name + " has no picture the engine can read; it is not draped.");
     } else {
-        map_->addPoints(groundPoints(placed));
+        const std::vector<SPtr<EnginePoint>> points = groundPoints(placed);
+        const std::uint64_t firstId = map_->addPoints(points);
+        std::map<std::uint64_t, int> observed;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            observed[firstId + k] = points[k]->featureIndex();
+        for (EngineFrame* frame : {current.get(), kept.get()})
+            frame->setObservations(observed);
         drape(placed);
     }
     return {current, kept, std::make_shared<Tarnel::CurrentFrameEvent>(current), map_, mosaic_};

@@ -204,10 +204,10 @@ void VisualizerQGLMap::applyPending()
 
 void VisualizerQGLMap::apply3D(const VisualizerBatch& batch)
 {
+    if (batch.clear)
+        view3D_->clearMap();
     if (batch.map)
         view3D_->setMap(*batch.map);
-    else if (batch.clear)
-        view3D_->clearMap();
     if (batch.rebuild3D)
         view3D_->updateFrame();
     if (batch.currentFrame)

@@ -29,8 +29,9 @@ public:
     explicit VisualizerQGLMap(QWidget* parent = nullptr);
     ~VisualizerQGLMap() override;
 
-    // Drops the engine tiles, every frame marker and the 3D view's map; the
-    // 3D view keeps showing its last scene until a new map comes. False.
+    // Drops the engine tiles, every frame marker and the 3D view's map and
+    // scene, and repaints both tabs: what comes next starts on an empty
+    // view. False.
     bool clear(const std::string& what) override;
     // Repaints what shows the layer; the value is already in the store.
     void setFlag(QString name, int value) override;

@@ -39,7 +39,8 @@ struct VisualizerBatch {
         std::string name;
     };
 
-    // Applied first: markers and tile source dropped, the 3D map released.
+    // Applied first: markers and tile source dropped, the 3D map and scene
+    // emptied.
     bool clear = false;
     // In order of each id's first change in the batch.
     std::vector<FrameChange> frames;

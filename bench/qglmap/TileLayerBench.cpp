@@ -1,6 +1,8 @@
 // The engine-tile layer of the 2D map painting 40 RGBA tiles of 256 x 256
 // into a 1920 x 1080 view, against copying the same bytes into a picture and
-// drawing it into the same places. Goal: within 2x.
+// drawing it into the same places. The mosaic does not change between the
+// paints, as between two frames of a live run the view is repainted for
+// other reasons. Goal: within 2x.
 
 #include "bench/support/BenchGoal.h"
 #include "framework/config/Config.h"
@@ -111,7 +113,9 @@ int main(int argc, char** argv)
     layer->setTileSource(mosaic);
 
     QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const QStyleOptionGraphicsItem option;
+    // A paint of the whole view, as the map view asks for it.
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = layer->boundingRect();
     const auto layerPaints = [&] {
         QElapsedTimer timer;
         timer.start();

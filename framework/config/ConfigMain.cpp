@@ -1,4 +1,5 @@
 #include "framework/config/Config.h"
+#include "framework/config/ProgramPath.h"
 #include "framework/util/InputFile.h"
 #include "framework/util/Paths.h"
 
@@ -29,9 +30,12 @@ bool Config::ParseMain(int argc, char** argv)
     Insert("ProgramPath", getFolderPath(program));
     Insert("ProgramName", getFileName(program));
 
-    std::string candidate = program + ".cfg";
-    if (!InputFile(candidate).isOpen())
-        candidate = "./Default.cfg";
+    // Beside the program, never in the working folder: the files there may
+    // have come with a project someone sent, and this parse may run commands.
+    const std::string own = programPath();
+    std::string candidate = own + ".cfg";
+    if (own.empty() || !InputFile(candidate).isOpen())
+        candidate = own.empty() ? std::string() : programFolder() + "/Default.cfg";
     const std::string file = GetString("conf", candidate);
 
     const std::string announcement = "Parsing file: " + file + " ....\n";

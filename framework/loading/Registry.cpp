@@ -1,13 +1,13 @@
 #include "framework/loading/Registry.h"
 
 #include "framework/config/Config.h"
+#include "framework/config/ProgramPath.h"
 #include "framework/loading/FolderList.h"
 #include "framework/loading/SharedLibrary.h"
-#include "framework/util/Paths.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarnel {
@@ -23,20 +23,10 @@ std::string withSoSuffix(const std::string& name)
     return name + ".so";
 }
 
-// The folder of the program the entry recorded in "argv". One started by a
-// bare name was found along PATH: its argv[0] names no folder, so the kernel
-// is asked where it lies.
-std::string programFolder()
+bool isFolder(const std::string& path)
 {
-    char** argv = static_cast<char**>(Config::Instance().GetPointer("argv", nullptr));
-    if (!argv || !argv[0])
-        return std::string();
-    const std::string started = getFolderPath(argv[0]);
-    if (!started.empty())
-        return started;
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? getFolderPath(std::string(path, static_cast<size_t>(length))) : std::string();
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void addFolder(std::vector<std::string>& folders, const std::string& folder)
@@ -61,6 +51,14 @@ SPtr<SharedLibrary> Registry::Get(const std::string& name)
 {
     if (name.empty())
         return nullptr;
+    // A folder in a name would be taken from the working folder (and kept
+    // for every later search) when it is relative: a name from a setting
+    // must not reach a library beside a project someone sent.
+    if (name.find_first_of("/\\") != std::string::npos) {
+        std::fprintf(stderr, "Can't load library %s: a library name must not hold a folder\n", name.c_str());
+        std::fflush(stderr);
+        return nullptr;
+    }
     return Instance().lookUp(withSoSuffix(name));
 }
 
@@ -71,7 +69,11 @@ void Registry::InitFolders()
     // of ours. Empty list entries (which the dynamic loader takes for the
     // working folder) count for nothing.
     std::vector<std::string> folders;
-    addFolder(folders, programFolder());
+    const std::string program = programFolder();
+    addFolder(folders, program);
+    // Where an installed program keeps its libraries and plug-ins.
+    if (!program.empty() && isFolder(program + "/../lib/orvane"))
+        addFolder(folders, program + "/../lib/orvane");
     Config& config = Config::Instance();
     for (const char* variable : {"TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH", "LD_LIBRARY_PATH"}) {
         for (const std::string& folder : splitFolderList(config.GetString(variable, "")))
@@ -96,23 +98,16 @@ std::vector<std::string> Registry::folders()
     return _folders;
 }
 
-SPtr<SharedLibrary> Registry::lookUp(const std::string& name)
+SPtr<SharedLibrary> Registry::lookUp(const std::string& fileName)
 {
-    const std::string folder = getFolderPath(name);
-    const std::string fileName = getFileName(name);
     std::vector<std::string> folders;
     {
         std::lock_guard<std::mutex> guard(_lock);
         const auto cached = _libraries.find(fileName);
         if (cached != _libraries.end())
             return cached->second;
-        // A copy, so a request that adds a folder meanwhile cannot disturb
-        // this search. The folder a request names is searched first.
-        if (!folder.empty())
-            folders.push_back(folder);
-        for (const std::string& known : _folders)
-            addFolder(folders, known);
-        addFolder(_folders, folder);
+        // Searched and loaded without the lock.
+        folders = _folders;
         if (folders.empty())
             return _libraries[fileName];
     }

@@ -19,14 +19,15 @@ class Registry {
 public:
     // The library of that name (".so" appended unless the name ends in it);
     // empty when the name is empty or no search folder holds a loadable copy.
-    // A name that holds a folder is searched there first, and that folder
-    // joins the search of later names.
+    // A name with a folder part is refused (with a line on standard error):
+    // libraries come from the search folders only.
     static SPtr<SharedLibrary> Get(const std::string& name);
 
     // The process-wide registry; its folders are set when it is created.
     static Registry& Instance();
 
-    // Refills the search folders, in search order: the program's folder, the
+    // Refills the search folders, in search order: the program's folder and
+    // its "../lib/orvane" (an installed program's own libraries), the
     // lists in "TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH" and
     // "LD_LIBRARY_PATH" (configuration first, then the environment), then the
     // system folders; each folder once, no empty one.
@@ -41,7 +42,7 @@ public:
 private:
     Registry();
 
-    SPtr<SharedLibrary> lookUp(const std::string& name);
+    SPtr<SharedLibrary> lookUp(const std::string& fileName);
     SPtr<SharedLibrary> search(const std::vector<std::string>& folders, const std::string& fileName);
 
     std::vector<std::string> _folders;

@@ -7,20 +7,28 @@
 
 namespace Tarnel {
 
+int openRegularFile(const std::string& path, int flags, std::uint64_t* size)
+{
+    // A named pipe without a writer (or, opened for writing, without a
+    // reader) would block here; without blocking it opens, or fails at once.
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    const int now = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || now < 0 ||
+        ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (size)
+        *size = static_cast<std::uint64_t>(status.st_size);
+    return fd;
+}
+
 InputFile::InputFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    struct stat status {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
-    size_ = static_cast<std::uint64_t>(status.st_size);
+    fd_ = openRegularFile(path, O_RDONLY, &size_);
 }
 
 InputFile::~InputFile()

@@ -14,6 +14,14 @@
 
 namespace Tarnel {
 
+// The guard itself, for files read and written alike: opens the path with
+// `flags` (O_RDONLY, or O_WRONLY with O_APPEND and O_CREAT for a file the
+// program appends to; a created file gets mode 0666 less the umask) without
+// blocking, keeps the descriptor only when it names a regular file, then
+// makes it blocking again. The descriptor (close on exec), or -1; `size`,
+// when given, gets the file's size. Links are followed.
+int openRegularFile(const std::string& path, int flags, std::uint64_t* size = nullptr);
+
 class InputFile {
 public:
     // path: a byte string in the local 8-bit encoding; links are followed.

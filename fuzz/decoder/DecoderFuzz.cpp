@@ -31,16 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CDecoder decoder;
     if (!decoder.prepare())
         return 0;
-    Tarnel::GImage picture;
-    std::int64_t number = -1;
+    const CDecoder::PictureSink check = [](Tarnel::GImage& picture, std::int64_t) {
+        if (picture.empty() || picture.type != 24)
+            __builtin_trap();
+    };
     std::int64_t packet = 0;
     for (std::size_t at = 0; at < size; at += piece) {
         const int length = int(std::min(piece, size - at));
-        if (decoder.decode(packet++,
-                           QByteArray::fromRawData(reinterpret_cast<const char*>(data + at), length),
-                           picture, number) &&
-            (picture.empty() || picture.type != 24))
-            __builtin_trap();
+        decoder.decode(packet++, QByteArray::fromRawData(reinterpret_cast<const char*>(data + at), length), check);
     }
+    decoder.flush(check);
     return 0;
 }

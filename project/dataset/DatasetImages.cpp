@@ -1,11 +1,12 @@
 #include "project/dataset/DatasetImages.h"
 
 #include "framework/config/Config.h"
-#include "framework/util/InputFile.h"
 #include "framework/util/Paths.h"
 #include "project/dataset/ImageMetadata.h"
 #include "project/dataset/ThumbnailReadAhead.h"
+#include "framework/util/BoundedRead.h"
 #include "project/files/ConfigXml.h"
+#include "project/files/FileLimits.h"
 #include "project/files/FrameList.h"
 #include "project/files/PathEncoding.h"
 #include "project/files/ScanReal.h"
@@ -55,6 +56,16 @@ std::string fileSuffix(const std::string& path)
     const std::string name = Tarnel::getFileName(path);
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+// A list file within its bounds; a refusal is logged.
+Tarnel::ReadResult readListFile(const std::string& path, const Tarnel::ReadLimit& limit, std::string& text)
+{
+    std::string why;
+    const Tarnel::ReadResult result = Tarnel::readBounded(path, limit, text, why);
+    if (result == Tarnel::ReadResult::Refused)
+        orvaneLog().stream << why;
+    return result;
 }
 
 GpsAttitudeVector recordOf(const tinyxml2::XMLElement& frame)
@@ -161,16 +172,10 @@ void DatasetImages::keepFrames(const std::vector<SPtr<Tarnel::MapFrame>>& kept)
 
 bool DatasetImages::loadImageList(const std::string& path)
 {
-    Tarnel::InputFileStream list(path);
-    if (!list.isOpen())
+    std::string text;
+    if (readListFile(path, kImageListLimit, text) != Tarnel::ReadResult::Read)
         return false;
-    std::vector<std::string> paths;
-    std::string line;
-    while (std::getline(list, line))
-        paths.push_back(line);
-    if (list.bad())
-        return false;
-    _imagePaths = std::move(paths);
+    _imagePaths = Tarnel::splitLines(text);
     _pathCount.store(_imagePaths.size());
     return loadImages();
 }
@@ -231,6 +236,7 @@ bool DatasetImages::loadProject(const std::string& path)
         break;
     }
     case ProjectFileForm::NotProject:
+    case ProjectFileForm::Refused:
         return false;
     case ProjectFileForm::Script:
         if (!store.ParseFile(path))
@@ -255,13 +261,17 @@ bool DatasetImages::loadFrameList(Tarnel::Config& store, const std::string& path
     const std::string listPath = folder.absolute + "/imageLists.txt";
     if (!fileExists(listPath))
         return false;
-    Tarnel::InputFileStream list(listPath);
-    if (!list.isOpen()) {
+    std::string text;
+    switch (readListFile(listPath, kFrameListLimit, text)) {
+    case Tarnel::ReadResult::Read:
+        break;
+    case Tarnel::ReadResult::Unopened:
         orvaneLog().stream << "Can not open image list: " << listPath;
         return false;
+    case Tarnel::ReadResult::Refused:
+        return false;
     }
-    std::string line;
-    while (std::getline(list, line)) {
+    for (const std::string& line : Tarnel::splitLines(text)) {
         const size_t comma = frameListPathEnd(line);
         if (comma == std::string::npos)
             continue;
@@ -287,8 +297,16 @@ bool DatasetImages::readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElem
         return false;
 
     const ProjectFolder folder = projectFolder(path);
+    std::size_t listed = 0;
     for (const tinyxml2::XMLElement* element = images.FirstChildElement(); element;
          element = element->NextSiblingElement()) {
+        if (++listed > kMaxFrames) {
+            orvaneLog().stream << "Not read: project file " << path << " lists more than " << kMaxFrames
+                               << " frames.";
+            _frames.clear();
+            _frameCount.store(0);
+            return false;
+        }
         // Without a picture the frame could never be shown or mapped.
         const char* image = element->Attribute("image");
         if (!image)

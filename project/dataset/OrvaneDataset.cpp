@@ -26,3 +26,8 @@ bool OrvaneDataset::setObjectHandle(Tarnel::GObjectHandle* /*handle*/)
 {
     return false;
 }
+
+LiveStatus OrvaneDataset::liveStatus()
+{
+    return LiveStatus();
+}

@@ -8,7 +8,21 @@
 #include "framework/core/MapFrame.h"
 #include "framework/dataset/Dataset.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <vector>
+
+// What a live dataset tells of its stream: the state of the link in words
+// (as last logged), how many frames it produced, how many of them were
+// replaced by newer ones before anybody took them, and whether one waits to
+// be taken.
+struct LiveStatus {
+    QString link;
+    std::uint64_t received = 0;
+    std::uint64_t skipped = 0;
+    bool frameWaiting = false;
+};
 
 class OrvaneDataset : public Tarnel::Dataset {
 public:
@@ -23,4 +37,6 @@ public:
     virtual bool isOnline();
     // The receiver of frames as they arrive; false when the kind pushes none.
     virtual bool setObjectHandle(Tarnel::GObjectHandle* handle);
+    // Any thread; empty for a dataset that is not live.
+    virtual LiveStatus liveStatus();
 };

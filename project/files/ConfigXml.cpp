@@ -1,8 +1,9 @@
 #include "project/files/ConfigXml.h"
 
 #include "framework/config/Config.h"
-#include "framework/util/InputFile.h"
+#include "project/files/FileLimits.h"
 #include "project/files/XmlNameEscape.h"
+#include "project/frame/OrvaneLog.h"
 
 #include <tinyxml2.h>
 
@@ -47,16 +48,34 @@ bool beginsAsXml(std::string_view text)
     return first != std::string_view::npos && text[first] == '<';
 }
 
+// Every element begins with '<' and every attribute holds '=': their count
+// bounds what the parse builds.
+std::size_t markupCount(const std::string& text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return c == '<' || c == '='; }));
+}
+
 }  // namespace
 
 ProjectFileForm readProjectXml(tinyxml2::XMLDocument& doc, Tarnel::Config& store, const std::string& file,
                                const tinyxml2::XMLElement*& project)
 {
     project = nullptr;
-    Tarnel::InputFile in(file);
-    std::string bytes;
-    if (!in.isOpen() || !in.readAll(bytes))
+    std::string bytes, why;
+    switch (Tarnel::readBounded(file, kProjectFileLimit, bytes, why)) {
+    case Tarnel::ReadResult::Read:
+        break;
+    case Tarnel::ReadResult::Unopened:
         return ProjectFileForm::Script;
+    case Tarnel::ReadResult::Refused:
+        orvaneLog().stream << why;
+        return ProjectFileForm::Refused;
+    }
+    if (markupCount(bytes) > kMaxProjectMarkup) {
+        orvaneLog().stream << "Not read: project file " << file << " holds more than " << kMaxProjectMarkup
+                           << " elements and attributes.";
+        return ProjectFileForm::Refused;
+    }
     if (doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS)
         project = doc.FirstChildElement("project");
     if (project) {
@@ -84,6 +103,7 @@ bool loadProjectVariables(Tarnel::Config& store, const std::string& file, Projec
     case ProjectFileForm::Xml:
         return true;
     case ProjectFileForm::NotProject:
+    case ProjectFileForm::Refused:
         return false;
     case ProjectFileForm::Script:
         break;

@@ -18,7 +18,8 @@ class XMLElement;
 enum class ProjectFileForm {
     Xml,         // its top-level "project" element was read into the store
     NotProject,  // XML (or text that begins as XML) without a "project" element
-    Script,      // no XML: the script form, or a file that cannot be read
+    Script,      // no XML: the script form, or a file that cannot be opened
+    Refused,     // past the bounds of a project file (which is logged): not read in either form
 };
 
 // Parses the file into doc and reads its first top-level "project" element

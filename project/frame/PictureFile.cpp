@@ -5,7 +5,6 @@
 #include "project/frame/OrvaneLog.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <unistd.h>
@@ -14,10 +13,10 @@ namespace {
 
 constexpr int kDefaultMaxPixels = 250000000;
 
-QImage readChecked(QImageReader& reader, const std::string& what, DecodeSize decodeSize)
+QImage readChecked(QImageReader& reader, const std::string& what, DecodeSize decodeSize, const PixelLimit& limit)
 {
     const QSize stated = reader.size();
-    if (!stated.isValid() || !pictureSizeAllowed(stated, what))
+    if (!stated.isValid() || !pictureSizeAllowed(stated, what, limit))
         return QImage();
     if (decodeSize)
         reader.setScaledSize(decodeSize(stated));
@@ -31,37 +30,47 @@ std::int64_t maxPicturePixels()
     return Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", kDefaultMaxPixels);
 }
 
-bool pictureSizeAllowed(const QSize& size, const std::string& what)
+PixelLimit photoPixelLimit()
+{
+    return {maxPicturePixels(), "Dataset.MaxPixels"};
+}
+
+bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelLimit& limit)
 {
     const std::int64_t pixels = std::int64_t(size.width()) * size.height();
-    const std::int64_t limit = maxPicturePixels();
-    if (pixels <= limit)
+    if (pixels <= limit.pixels)
         return true;
     orvaneLog().stream << "Picture not decoded: " << what << " states " << size.width() << " x " << size.height()
-                       << " pixels, more than Dataset.MaxPixels (" << limit << ")";
+                       << " pixels, more than " << limit.name << " (" << limit.pixels << ")";
+    return false;
+}
+
+bool openPictureFile(QFile& file, const std::string& path)
+{
+    Tarnel::InputFile input(path);
+    if (!input.isOpen())
+        return false;
+    const int fd = input.release();
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
     return false;
 }
 
 QImage readPictureFile(const std::string& path, DecodeSize decodeSize)
 {
-    Tarnel::InputFile input(path);
-    if (!input.isOpen())
-        return QImage();
     QFile file;
-    const int fd = input.release();
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!openPictureFile(file, path))
         return QImage();
-    }
     QImageReader reader(&file);
-    return readChecked(reader, path, decodeSize);
+    return readChecked(reader, path, decodeSize, photoPixelLimit());
 }
 
-QImage readPictureData(const QByteArray& data, const char* format, const std::string& what)
+QImage readPictureData(const QByteArray& data, const char* format, const std::string& what, const PixelLimit& limit)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    return readChecked(reader, what, nullptr);
+    return readChecked(reader, what, nullptr, limit);
 }

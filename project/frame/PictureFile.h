@@ -5,6 +5,7 @@
 // file of a megabyte can state a picture of gigabytes.
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QSize>
 
@@ -14,12 +15,26 @@
 // The pixel bound in force.
 std::int64_t maxPicturePixels();
 
+// A bound on the pixels of a picture, and how messages name it.
+struct PixelLimit {
+    std::int64_t pixels;
+    std::string name;
+};
+
+// maxPicturePixels(), named "Dataset.MaxPixels".
+PixelLimit photoPixelLimit();
+
 // True when a picture of that size may be decoded; otherwise logs why,
 // naming the picture by `what`.
-bool pictureSizeAllowed(const QSize& size, const std::string& what);
+bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelLimit& limit = photoPixelLimit());
 
 // Chooses the size to decode at from the stated size.
 using DecodeSize = QSize (*)(const QSize& stated);
+
+// Opens `file` for reading on the path (local 8-bit encoding) through the
+// framework's file guard; false when the path names no regular file that
+// can be opened.
+bool openPictureFile(QFile& file, const std::string& path);
 
 // The picture of an image file (path in the local 8-bit encoding), opened
 // through the framework's file guard. Null when the file cannot be read,
@@ -27,5 +42,6 @@ using DecodeSize = QSize (*)(const QSize& stated);
 QImage readPictureFile(const std::string& path, DecodeSize decodeSize = nullptr);
 
 // The picture held in `data` in the given format (a stream payload); `what`
-// names it in the message when it states too many pixels.
-QImage readPictureData(const QByteArray& data, const char* format, const std::string& what);
+// names it in the message when it states more pixels than `limit`.
+QImage readPictureData(const QByteArray& data, const char* format, const std::string& what,
+                       const PixelLimit& limit);

@@ -3,13 +3,18 @@
 #include "framework/dataset/DatasetFactory.h"
 #include "project/files/ConfigXml.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/frame/OrvaneLog.h"
 #include "project/network/FramePacketParser.h"
 #include "project/network/NetworkCamera.h"
 #include "project/network/NetworkRecord.h"
 #include "project/network/PayloadPicture.h"
+#include "project/network/PeerAddress.h"
 #include "project/network/PeerConnection.h"
 
 #include <QDebug>
+#include <QObject>
+
+#include <optional>
 
 namespace {
 
@@ -50,13 +55,47 @@ SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
     return std::move(m_newest);
 }
 
+LiveStatus DatasetNetwork::liveStatus()
+{
+    LiveStatus status;
+    {
+        std::lock_guard<std::mutex> lock(m_linkLock);
+        status.link = m_link;
+    }
+    std::lock_guard<std::mutex> lock(m_newestLock);
+    status.received = m_received;
+    status.skipped = m_skipped;
+    status.frameWaiting = m_newest != nullptr;
+    return status;
+}
+
+void DatasetNetwork::announce(const QString& link)
+{
+    orvaneLog().stream << link.toUtf8().constData();
+    std::lock_guard<std::mutex> lock(m_linkLock);
+    m_link = link;
+}
+
 bool DatasetNetwork::open(const std::string& path)
 {
     stop();
     if (!loadProjectVariables(m_variables, path))
         return false;
+    const std::optional<std::string> portText = m_variables.Text("Dataset.Port");
+    const QString port = portText ? QString::fromLocal8Bit(portText->c_str()).trimmed() : QStringLiteral("1212");
+    m_peerPort = peerPortFrom(port);
+    if (m_peerPort == 0) {
+        // Stored in 16 bits, 70000 would quietly become another port.
+        orvaneLog().stream << QObject::tr("The project %1 names the port \"%2\" for its stream: a port is a number "
+                                          "from 1 to 65535. Correct \"Dataset.Port\" in the project file.")
+                                  .arg(QString::fromLocal8Bit(path.c_str()), port)
+                                  .toUtf8()
+                                  .constData();
+        return false;
+    }
     m_peerAddress = m_variables.GetString("Dataset.IP", "127.0.0.1");
-    m_peerPort = static_cast<std::uint16_t>(m_variables.GetInt("Dataset.Port", 1212));
+    // Pictures of an earlier stream do not lead into the new one.
+    m_decoder.flush([](Tarnel::GImage&, std::int64_t) {});
     m_stop = false;
     m_peer = std::make_unique<PeerConnection>();
     m_thread = std::thread(&DatasetNetwork::run, this);
@@ -77,18 +116,29 @@ void DatasetNetwork::run()
 {
     PeerConnection& peer = *m_peer;
     FramePacketParser parser;
+    const QString endpoint = peerEndpoint(m_peerAddress, m_peerPort);
+    announce(QObject::tr("waiting for the stream at %1").arg(endpoint));
+    const auto dropped = [&] {
+        endOfStream();
+        if (!m_stop)
+            announce(QObject::tr("the stream at %1 dropped; waiting for it again").arg(endpoint));
+    };
     while (!m_stop) {
         if (!peer.connected()) {
-            if (peer.connect(m_peerAddress, m_peerPort, kWait) && peer.sendAll(kGreeting, kWait))
+            if (peer.connect(m_peerAddress, m_peerPort, kWait) && peer.sendAll(kGreeting, kWait)) {
                 parser.reset();
-            else
+                announce(QObject::tr("connected to the stream at %1").arg(endpoint));
+            } else {
                 peer.pause(kRetryPause);
+            }
             continue;
         }
         const FramePacketParser::Space space = parser.space();
         std::size_t received = 0;
         switch (peer.readSome(space.data, space.size, kWait, received)) {
         case PeerConnection::ReadResult::Closed:
+            dropped();
+            continue;
         case PeerConnection::ReadResult::TimedOut:
             continue;
         case PeerConnection::ReadResult::Data:
@@ -98,6 +148,7 @@ void DatasetNetwork::run()
         case FramePacketParser::Result::Broken:
             qDebug("DatasetNetwork: broken packet header, reconnecting.");
             peer.close();
+            dropped();
             break;
         case FramePacketParser::Result::PacketReady:
             handlePacket(parser.header(), parser.payload());
@@ -108,29 +159,25 @@ void DatasetNetwork::run()
     }
 }
 
-Tarnel::GImage DatasetNetwork::decodePicture(const FramePacketHeader& header, const QByteArray& payload,
-                                             FramePacketHeader& pictureHeader)
+bool DatasetNetwork::handleH264(const FramePacketHeader& header, const QByteArray& payload)
 {
-    pictureHeader = header;
-    switch (header.kind()) {
-    case FramePacketHeader::Raw:
-        return rawPayloadPicture(header, payload);
-    case FramePacketHeader::Jpeg:
-        return jpegPayloadPicture(header, payload);
-    case FramePacketHeader::H264: {
-        const std::int64_t number = m_packetNumber++;
-        m_h264Headers.remember(number, header);
-        Tarnel::GImage picture;
-        std::int64_t pictureNumber = -1;
-        if (!m_decoder.decode(number, payload, picture, pictureNumber))
-            return Tarnel::GImage();
-        if (const auto began = m_h264Headers.find(pictureNumber))
-            pictureHeader = *began;
-        return picture;
-    }
-    default:
-        return Tarnel::GImage();
-    }
+    const std::int64_t number = m_packetNumber++;
+    m_h264Headers.remember(number, header);
+    return m_decoder.decode(number, payload, h264Frames(header)) > 0;
+}
+
+CDecoder::PictureSink DatasetNetwork::h264Frames(const FramePacketHeader& fallback)
+{
+    return [this, fallback](Tarnel::GImage& picture, std::int64_t pictureNumber) {
+        const std::optional<FramePacketHeader> began = m_h264Headers.find(pictureNumber);
+        produceFrame(began ? *began : fallback, picture);
+    };
+}
+
+void DatasetNetwork::endOfStream()
+{
+    if (const std::optional<FramePacketHeader> newest = m_h264Headers.newest())
+        m_decoder.flush(h264Frames(*newest));
 }
 
 void DatasetNetwork::updateCamera(const QString& key)
@@ -144,22 +191,42 @@ void DatasetNetwork::updateCamera(const QString& key)
 
 bool DatasetNetwork::handlePacket(const FramePacketHeader& header, const QByteArray& payload)
 {
-    FramePacketHeader pictureHeader;
-    const Tarnel::GImage picture = decodePicture(header, payload, pictureHeader);
+    Tarnel::GImage picture;
+    switch (header.kind()) {
+    case FramePacketHeader::H264:
+        return handleH264(header, payload);
+    case FramePacketHeader::Raw:
+        picture = rawPayloadPicture(header, payload);
+        break;
+    case FramePacketHeader::Jpeg:
+        picture = jpegPayloadPicture(header, payload);
+        break;
+    default:
+        break;
+    }
     if (picture.empty())
         return false;
-    updateCamera(networkCameraKey(pictureHeader.cameraName(), picture.cols, picture.rows));
+    produceFrame(header, picture);
+    return true;
+}
 
-    auto frame = std::make_shared<OrvaneFrame>(m_frameCounter++, pictureHeader.time());
+void DatasetNetwork::produceFrame(const FramePacketHeader& header, const Tarnel::GImage& picture)
+{
+    updateCamera(networkCameraKey(header.cameraName(), picture.cols, picture.rows));
+
+    auto frame = std::make_shared<OrvaneFrame>(m_frameCounter++, header.time());
     frame->_camera = m_camera;
     frame->_cameraName = m_cameraKey.toLocal8Bit().toStdString();
-    frame->_gpsAttitude = networkGpsAttitude(pictureHeader);
+    frame->_gpsAttitude = networkGpsAttitude(header);
     frame->setImage(picture, 0);
     {
         std::lock_guard<std::mutex> lock(m_newestLock);
+        ++m_received;
+        // Nobody took the one it replaces: the run skips it.
+        if (m_newest)
+            ++m_skipped;
         m_newest = frame;
     }
     if (Tarnel::GObjectHandle* receiver = m_receiver.load())
         receiver->handle(frame);
-    return true;
 }

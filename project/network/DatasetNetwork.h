@@ -37,28 +37,37 @@ public:
     // last call.
     SPtr<Tarnel::MapFrame> grabFrame() override;
     // Reads "Dataset.IP" and "Dataset.Port" from a project file (XML or
-    // script form) and starts receiving; false when the file cannot be read.
-    // Opening again restarts the receive thread with the new address.
+    // script form) and starts receiving; false, logged, when the file cannot
+    // be read or its port is not one from 1 to 65535. Opening again restarts
+    // the receive thread with the new address.
     bool open(const std::string& path) override;
     bool isOnline() override { return true; }
     // Frames go to `handle` on the receive thread as they arrive.
     bool setObjectHandle(Tarnel::GObjectHandle* handle) override;
+    // The link's state as last logged ("waiting for the stream at ...",
+    // connected, dropped) and the frames produced and skipped so far.
+    LiveStatus liveStatus() override;
 
     // Ends the receive thread at once, whatever it is waiting for.
     void stop();
 
-    // Turns one packet into a frame; true when a frame was produced. Called
-    // by the receive thread only.
+    // Turns one packet into frames; true when at least one was produced.
+    // Called by the receive thread only.
     bool handlePacket(const FramePacketHeader& header, const QByteArray& payload);
+    // The stream ended: frames for every picture the decoder still holds.
+    // Called by the receive thread only.
+    void endOfStream();
 
 private:
     void run();
-    // The packet's picture, and in `pictureHeader` the header the frame
-    // takes: its own packet's, or for H.264 that of the packet in which the
-    // picture began.
-    Tarnel::GImage decodePicture(const FramePacketHeader& header, const QByteArray& payload,
-                                 FramePacketHeader& pictureHeader);
+    // An H.264 payload gives the pictures the decoder finished; each frame
+    // takes the header of the packet in which its picture began.
+    bool handleH264(const FramePacketHeader& header, const QByteArray& payload);
+    CDecoder::PictureSink h264Frames(const FramePacketHeader& fallback);
+    void produceFrame(const FramePacketHeader& header, const Tarnel::GImage& picture);
     void updateCamera(const QString& key);
+    // Logs a change of the link and keeps it for liveStatus().
+    void announce(const QString& link);
 
     std::atomic<Tarnel::GObjectHandle*> m_receiver{nullptr};
     std::thread m_thread;
@@ -76,8 +85,14 @@ private:
     std::uint64_t m_frameCounter = 0;
 
     std::atomic<bool> m_stop{false};
+    // Guards the newest frame and the counts of frames produced and of
+    // frames replaced before anybody took them.
     std::mutex m_newestLock;
     SPtr<OrvaneFrame> m_newest;
+    std::uint64_t m_received = 0;
+    std::uint64_t m_skipped = 0;
+    std::mutex m_linkLock;
+    QString m_link;
 };
 
 #ifdef __clang__

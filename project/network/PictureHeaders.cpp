@@ -17,3 +17,10 @@ std::optional<FramePacketHeader> PictureHeaders::find(std::int64_t packetNumber)
         return std::nullopt;
     return found->second;
 }
+
+std::optional<FramePacketHeader> PictureHeaders::newest() const
+{
+    if (m_headers.empty())
+        return std::nullopt;
+    return m_headers.rbegin()->second;
+}

@@ -19,6 +19,8 @@ public:
     // The header of packet `packetNumber`; none when it is unknown or was
     // forgotten.
     std::optional<FramePacketHeader> find(std::int64_t packetNumber) const;
+    // The header of the newest packet remembered; none before the first.
+    std::optional<FramePacketHeader> newest() const;
     std::size_t size() const { return m_headers.size(); }
 
 private:

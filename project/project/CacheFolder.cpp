@@ -28,12 +28,33 @@ bool removeFolder(const QString& folder)
 
 namespace {
 
+// The absolute path with every link (and every ".." after one) resolved as
+// the system would, also for a path whose last parts do not exist yet; those
+// are taken as written, and must hold no "..". Empty when it cannot be
+// resolved.
+QString resolvedPath(const QString& path)
+{
+    QString existing = path;
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const int slash = existing.lastIndexOf('/');
+        if (slash <= 0 || QFileInfo(existing).isSymLink())
+            return QString();
+        rest = existing.mid(slash) + rest;
+        existing = existing.left(slash);
+    }
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolved.isEmpty() || rest.split('/').contains(".."))
+        return QString();
+    return QDir::cleanPath(resolved + rest);
+}
+
 // Compared after resolving links, so a link inside the project that points
 // elsewhere does not count as inside.
 bool liesBelow(const QString& folder, const QString& parent)
 {
     const QString resolvedParent = QFileInfo(parent).canonicalFilePath();
-    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    const QString resolved = resolvedPath(folder);
     if (resolvedParent.isEmpty() || resolved.isEmpty())
         return false;
     const QString prefix = resolvedParent.endsWith('/') ? resolvedParent : resolvedParent + '/';
@@ -59,6 +80,20 @@ void writeMarker(const QString& folder)
 }
 
 }  // namespace
+
+QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFolder)
+{
+    if (cacheFolder.isEmpty())
+        return cacheFolder;
+    // Not cleaned: ".." after a link leads where the link points.
+    const QString folder = QDir(projectFolder).absoluteFilePath(cacheFolder);
+    if (liesBelow(folder, projectFolder))
+        return cacheFolder;
+    orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
+                       << " is not used: it lies outside the project folder; the engine keeps its tiles in the "
+                          "temporary folder";
+    return QString();
+}
 
 void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder)
 {

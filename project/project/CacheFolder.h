@@ -9,6 +9,13 @@
 // as links, never followed. False for an empty path or when the folder stays.
 bool removeFolder(const QString& folder);
 
+// The cache folder a project may use: `cacheFolder` (relative ones taken
+// from the project folder) when it lies, links resolved, below the project
+// folder; otherwise, which the log says, empty, and the engine keeps its
+// tiles in the temporary folder. The value comes from a project file someone
+// may have sent, and the open creates the folder and the engine writes there.
+QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFolder);
+
 // Empties (or creates) the cache folder named by `cacheFolder`, a relative
 // value taken from the project folder. A folder it creates gets a hidden
 // marker file. Its contents are deleted only when it lies strictly below the

@@ -157,8 +157,12 @@ bool OrvaneProject::open(const std::string& file)
     config_.Insert("ProjectFile", file, true);
     const SPtr<OrvaneDataset> opened = this->dataset();
     insertEngineDefaults(config_, opened && opened->isOnline(), projectFolder());
-    resetCacheFolder(QString::fromLocal8Bit(folder.c_str()),
-                     QString::fromLocal8Bit(config_.GetString("Tessara.CacheFolder", "").c_str()));
+    const QString projectFolderText = QString::fromLocal8Bit(folder.c_str());
+    const QString cacheFolder = confinedCacheFolder(
+        projectFolderText, QString::fromLocal8Bit(config_.GetString("Tessara.CacheFolder", "").c_str()));
+    if (cacheFolder.isEmpty())
+        config_.Insert("Tessara.CacheFolder", "", true);
+    resetCacheFolder(projectFolderText, cacheFolder);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/GObjectHandle.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "project/project/LiveProgress.h"
 #include "project/project/RunLedger.h"
 
 #include <QString>
@@ -119,6 +120,9 @@ public:
     bool stop();
     // The run thread's body.
     void run();
+    // Any thread: for a live dataset, its link and the frames of the latest
+    // run (received, mapped by the engine, skipped); empty otherwise.
+    LiveProgress liveProgress();
     // The photos of the last run whose picture could not be read, which the
     // run left out, and the first of them; taking them clears them, so each
     // run's are reported once.
@@ -167,6 +171,11 @@ private:
     // Steady-clock nanoseconds: the processing time is a duration, which a
     // change of the system clock must not bend.
     std::atomic<std::int64_t> startTime_;
+    // The live dataset's counts when the latest run began, and the frames
+    // that run's engine reported as mapped (its current-frame events).
+    std::atomic<std::uint64_t> receivedBefore_{0};
+    std::atomic<std::uint64_t> skippedBefore_{0};
+    std::atomic<std::uint64_t> mapped_{0};
 
     // Guards the engine, map, mosaic, dataset, receiver, channel, the save
     // failure and the skipped photos against the run thread, the engine's

@@ -20,6 +20,8 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
 {
     if (!object)
         return;
+    if (std::dynamic_pointer_cast<Tarnel::CurrentFrameEvent>(object) && run == ledger_.current())
+        ++mapped_;
     SPtr<Tarnel::GObject> forward = object;
     std::unique_lock<std::mutex> lock(lock_);
     if (auto tiles = std::dynamic_pointer_cast<Tarnel::TileManager>(object)) {

@@ -6,12 +6,14 @@
 #include "project/engine/EngineLoader.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/project/LiveRunLog.h"
 #include "project/project/PassPacer.h"
 #include "project/project/RunChannel.h"
 
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -39,7 +41,15 @@ bool OrvaneProject::start()
     // moment from now on ends this run.
     stop_ = false;
     pause_ = false;
+    if (const SPtr<OrvaneDataset> dataset = this->dataset()) {
+        const LiveStatus live = dataset->liveStatus();
+        // The frame waiting now is the run's first.
+        receivedBefore_ = live.received - (live.frameWaiting ? 1 : 0);
+        skippedBefore_ = live.skipped;
+    }
     ledger_.begin();
+    // After the new number: a late event of the earlier run no longer counts.
+    mapped_ = 0;
     {
         std::lock_guard<std::mutex> lock(lock_);
         skipped_ = SkippedPhotos();
@@ -115,10 +125,28 @@ void OrvaneProject::run()
     sendStop(number);
 }
 
+LiveProgress OrvaneProject::liveProgress()
+{
+    LiveProgress progress;
+    const SPtr<OrvaneDataset> dataset = this->dataset();
+    if (!dataset || !dataset->isOnline())
+        return progress;
+    const LiveStatus live = dataset->liveStatus();
+    progress.link = live.link;
+    progress.received = live.received - std::min(live.received, receivedBefore_.load());
+    progress.skipped = live.skipped - std::min(live.skipped, skippedBefore_.load());
+    progress.mapped = mapped_;
+    return progress;
+}
+
 void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
 {
     PassPacer pacer(passTime);
+    LiveRunLog liveLog;
+    const bool live = dataset.isOnline();
     while (!stop_) {
+        if (live)
+            liveLog.update(liveProgress());
         pacer.waitForPass();
         if (pause_) {
             std::this_thread::sleep_for(passTime);
@@ -132,7 +160,7 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
                 break;
             continue;
         }
-        if (dataset.isOnline()) {
+        if (live) {
             engine.processFrame(frame);
             continue;
         }
@@ -143,6 +171,8 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
         Tarnel::Commands::Instance().Call("MainWindow Progress.SetPercent " +
                                           Tarnel::RealToText(dataset.progress(), 6));
     }
+    if (live)
+        liveLog.finish(liveProgress());
     const SkippedPhotos skipped = peekSkippedPhotos();
     if (skipped.count > 0)
         orvaneLog().stream << "Left out " << skipped.count << " photos whose picture could not be read, the first "

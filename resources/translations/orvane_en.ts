@@ -230,6 +230,18 @@ NONINFRINGEMENT</translation>
         <source>Port:</source>
         <translation>Port:</translation>
     </message>
+    <message>
+        <source>Enter the host name or IP address of the stream&apos;s sender.</source>
+        <translation>Enter the host name or IP address of the stream&apos;s sender.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or an IP address.</source>
+        <translation>&quot;%1&quot; is not a host name or an IP address.</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>The port must be a number from 1 to 65535.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -393,6 +405,121 @@ NONINFRINGEMENT</translation>
         <source>Export pointcloud and ortho-image.</source>
         <translation>Export pointcloud and ortho-image.</translation>
     </message>
+    <message>
+        <source>Choose a file.
+</source>
+        <translation>Choose a file.
+</translation>
+    </message>
+    <message>
+        <source>Can not open file </source>
+        <translation>Can not open file </translation>
+    </message>
+    <message>
+        <source>Failed to open project </source>
+        <translation>Failed to open project </translation>
+    </message>
+    <message>
+        <source>Filed to open file </source>
+        <translation>Filed to open file </translation>
+    </message>
+    <message>
+        <source>Loading project data for visualizer ...</source>
+        <translation>Loading project data for visualizer ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Please on a project first!
+</source>
+        <translation>Please on a project first!
+</translation>
+    </message>
+    <message>
+        <source>Unable to handle GObject type:</source>
+        <translation>Unable to handle GObject type:</translation>
+    </message>
+    <message>
+        <source>Failed to start!</source>
+        <translation>Failed to start!</translation>
+    </message>
+    <message>
+        <source>No opened project to save!</source>
+        <translation>No opened project to save!</translation>
+    </message>
+    <message>
+        <source>Failed to save project to </source>
+        <translation>Failed to save project to </translation>
+    </message>
+    <message>
+        <source>Save point cloud to a file.
+</source>
+        <translation>Save point cloud to a file.
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a png file.
+</source>
+        <translation>Save ortho image to a png file.
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a tif file.
+</source>
+        <translation>Save ortho image to a tif file.
+</translation>
+    </message>
+    <message>
+        <source>Save orvane results to file.
+</source>
+        <translation>Save orvane results to file.
+</translation>
+    </message>
+    <message>
+        <source>File exported to </source>
+        <translation>File exported to </translation>
+    </message>
+    <message>
+        <source>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</source>
+        <translation>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</translation>
+    </message>
+    <message>
+        <source>Data folder: </source>
+        <translation>Data folder: </translation>
+    </message>
+    <message>
+        <source>%1 received, %2 mapped, %3 skipped</source>
+        <translation>%1 received, %2 mapped, %3 skipped</translation>
+    </message>
+</context>
+<context>
+    <name>MapRipForm</name>
+    <message>
+        <source>MapRipper</source>
+        <translation>MapRipper</translation>
+    </message>
+    <message>
+        <source>Currently ripping from:</source>
+        <translation>Currently ripping from:</translation>
+    </message>
+    <message>
+        <source>Downloading tile</source>
+        <translation>Downloading tile</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Currently ripping from: %1 at Zoom level %2</source>
+        <translation>Currently ripping from: %1 at Zoom level %2</translation>
+    </message>
+    <message>
+        <source>Downloading tile %1 of %2</source>
+        <translation>Downloading tile %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>NewWidzard</name>
@@ -527,16 +654,44 @@ NONINFRINGEMENT</translation>
 <context>
     <name>QObject</name>
     <message>
-        <source>This version of Orvane cannot open files yet: </source>
-        <translation>This version of Orvane cannot open files yet: </translation>
-    </message>
-    <message>
         <source>Reading EXIF ...</source>
         <translation>Reading EXIF ...</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Project processed in </source>
+        <translation>Project processed in </translation>
+    </message>
+    <message>
+        <source> seconds.</source>
+        <translation> seconds.</translation>
+    </message>
+    <message>
+        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
+        <translation>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</translation>
+    </message>
+    <message>
+        <source>waiting for the stream at %1</source>
+        <translation>waiting for the stream at %1</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped; waiting for it again</source>
+        <translation>the stream at %1 dropped; waiting for it again</translation>
+    </message>
+    <message>
+        <source>connected to the stream at %1</source>
+        <translation>connected to the stream at %1</translation>
+    </message>
+    <message>
+        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
+        <translation>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</translation>
+    </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
+        <translation>Live run: %1 frames received, %2 mapped, %3 skipped.</translation>
     </message>
 </context>
 <context>
@@ -639,6 +794,21 @@ NONINFRINGEMENT</translation>
     <message>
         <source>FittingThreshold</source>
         <translation>FittingThreshold</translation>
+    </message>
+</context>
+<context>
+    <name>TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>Altitude:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Time:</translation>
     </message>
 </context>
 <context>

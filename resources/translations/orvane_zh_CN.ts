@@ -229,6 +229,18 @@ NONINFRINGEMENT</source>
         <source>Port:</source>
         <translation>端口：</translation>
     </message>
+    <message>
+        <source>Enter the host name or IP address of the stream&apos;s sender.</source>
+        <translation>请输入视频流发送端的主机名或 IP 地址。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a host name or an IP address.</source>
+        <translation>“%1”不是主机名或 IP 地址。</translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>端口必须是 1 到 65535 之间的数字。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -392,6 +404,121 @@ NONINFRINGEMENT</source>
         <source>Export pointcloud and ortho-image.</source>
         <translation>导出点云和正射影像。</translation>
     </message>
+    <message>
+        <source>Choose a file.
+</source>
+        <translation>选择一个文件。
+</translation>
+    </message>
+    <message>
+        <source>Can not open file </source>
+        <translation>无法打开文件 </translation>
+    </message>
+    <message>
+        <source>Failed to open project </source>
+        <translation>无法打开项目 </translation>
+    </message>
+    <message>
+        <source>Filed to open file </source>
+        <translation>无法打开文件 </translation>
+    </message>
+    <message>
+        <source>Loading project data for visualizer ...</source>
+        <translation>正在为可视化加载项目数据……</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Please on a project first!
+</source>
+        <translation>请先打开一个项目！
+</translation>
+    </message>
+    <message>
+        <source>Unable to handle GObject type:</source>
+        <translation>无法处理的 GObject 类型：</translation>
+    </message>
+    <message>
+        <source>Failed to start!</source>
+        <translation>启动失败！</translation>
+    </message>
+    <message>
+        <source>No opened project to save!</source>
+        <translation>没有可保存的已打开项目！</translation>
+    </message>
+    <message>
+        <source>Failed to save project to </source>
+        <translation>无法把项目保存到 </translation>
+    </message>
+    <message>
+        <source>Save point cloud to a file.
+</source>
+        <translation>把点云保存到文件。
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a png file.
+</source>
+        <translation>把正射影像保存为 PNG 文件。
+</translation>
+    </message>
+    <message>
+        <source>Save ortho image to a tif file.
+</source>
+        <translation>把正射影像保存为 TIF 文件。
+</translation>
+    </message>
+    <message>
+        <source>Save orvane results to file.
+</source>
+        <translation>把 Orvane 结果保存到文件。
+</translation>
+    </message>
+    <message>
+        <source>File exported to </source>
+        <translation>文件已导出到 </translation>
+    </message>
+    <message>
+        <source>No data folder with Orvane.cfg was found beside the program: the camera calibrations and the calibration program are not set up.</source>
+        <translation>程序旁没有找到含 Orvane.cfg 的数据文件夹：相机标定文件和标定程序都没有设置。</translation>
+    </message>
+    <message>
+        <source>Data folder: </source>
+        <translation>数据文件夹：</translation>
+    </message>
+    <message>
+        <source>%1 received, %2 mapped, %3 skipped</source>
+        <translation>已接收 %1，已建图 %2，已跳过 %3</translation>
+    </message>
+</context>
+<context>
+    <name>MapRipForm</name>
+    <message>
+        <source>MapRipper</source>
+        <translation>地图下载器</translation>
+    </message>
+    <message>
+        <source>Currently ripping from:</source>
+        <translation>正在下载：</translation>
+    </message>
+    <message>
+        <source>Downloading tile</source>
+        <translation>正在下载瓦片</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Currently ripping from: %1 at Zoom level %2</source>
+        <translation>正在下载：%1，缩放级别 %2</translation>
+    </message>
+    <message>
+        <source>Downloading tile %1 of %2</source>
+        <translation>正在下载第 %1 个瓦片，共 %2 个</translation>
+    </message>
 </context>
 <context>
     <name>NewWidzard</name>
@@ -526,16 +653,44 @@ NONINFRINGEMENT</source>
 <context>
     <name>QObject</name>
     <message>
-        <source>This version of Orvane cannot open files yet: </source>
-        <translation>此版本的 Orvane 还不能打开文件：</translation>
-    </message>
-    <message>
         <source>Reading EXIF ...</source>
         <translation>正在读取 EXIF ……</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Project processed in </source>
+        <translation>项目处理用时 </translation>
+    </message>
+    <message>
+        <source> seconds.</source>
+        <translation> 秒。</translation>
+    </message>
+    <message>
+        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
+        <translation>项目 %1 为其视频流指定的端口“%2”无效：端口必须是 1 到 65535 之间的数字。请在项目文件中更正“Dataset.Port”。</translation>
+    </message>
+    <message>
+        <source>waiting for the stream at %1</source>
+        <translation>正在等待 %1 的视频流</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped; waiting for it again</source>
+        <translation>%1 的视频流已断开，正在等待重新连接</translation>
+    </message>
+    <message>
+        <source>connected to the stream at %1</source>
+        <translation>已连接到 %1 的视频流</translation>
+    </message>
+    <message>
+        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
+        <translation>已跳过 %1 个实时帧：引擎来不及处理时已有更新的帧到达（本次运行共接收 %3 帧，跳过 %2 帧）。</translation>
+    </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
+        <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧。</translation>
     </message>
 </context>
 <context>
@@ -638,6 +793,21 @@ NONINFRINGEMENT</source>
     <message>
         <source>FittingThreshold</source>
         <translation>平面拟合阈值</translation>
+    </message>
+</context>
+<context>
+    <name>TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
     </message>
 </context>
 <context>

@@ -2,21 +2,29 @@
 
 #include "app/CommandAction.h"
 #include "app/Languages.h"
+#include "app/OpenHistory.h"
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 #include "tests/app/support/WindowHarness.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace orvane::test;
 
@@ -194,6 +202,25 @@ TEST(Languages, SwitchRetitlesTheMenusAndSetsTheLanguageCode)
     EXPECT_EQ(d.fileMenu->title(), "&File");
 }
 
+TEST(Languages, ChineseAlsoSwitchesQtsOwnTexts)
+{
+    // Expected texts as Qt's own Chinese catalogue gives them (lconvert
+    // -i qtbase_zh_CN.qm).
+    WindowHarness harness;
+    MainWindow& window = harness.window();
+    ASSERT_TRUE(window.slotSetLanguage(QString::fromUtf8("简体中文")));
+    EXPECT_EQ(QCoreApplication::translate("QWizard", "&Next >"), QString::fromUtf8("下一步(&N) >"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
+    QMessageBox box(QMessageBox::NoIcon, "t", "x", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
+
+    ASSERT_TRUE(window.slotSetLanguage("English"));
+    EXPECT_EQ(QCoreApplication::translate("QWizard", "&Next >"), "&Next >");
+    window.slotSetLanguage(QString::fromUtf8("简体中文"));
+    EXPECT_FALSE(window.slotSetLanguage("Klingon"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
 TEST(Languages, ReachTheWindowAsACommandAndAreListedFromTheTranslationFolder)
 {
     WindowHarness harness;
@@ -239,6 +266,46 @@ TEST(History, AMissingFileLeavesTheMenuEmpty)
 {
     WindowHarness harness;
     EXPECT_TRUE(harness.data().historyMenu->actions().isEmpty());
+}
+
+TEST(History, APipeDoesNotHoldTheStart)
+{
+    const std::string user = tempDir() + "/orvane";
+    std::filesystem::create_directories(user);
+    // The window is built on this thread, so a watchdog releases the pipe
+    // should the start wait on it.
+    const NamedPipe pipe(user + "/history.txt");
+    std::atomic<bool> built{false}, released{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!built) {
+            if (std::chrono::steady_clock::now() > deadline && pipe.release())
+                released = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    WindowHarness harness;
+    built = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "the start waited on the pipe";
+    EXPECT_TRUE(harness.data().historyMenu->actions().isEmpty());
+}
+
+TEST(History, AHugeFileIsNotReadAndTheNextOpenStartsItAfresh)
+{
+    const std::string user = tempDir() + "/orvane";
+    std::filesystem::create_directories(user);
+    const std::string history = user + "/history.txt";
+    writeFile(history, "");
+    std::filesystem::resize_file(history, std::uint64_t(1) << 30);
+    WindowHarness harness;
+    EXPECT_TRUE(harness.data().historyMenu->actions().isEmpty());
+    EXPECT_NE(harness.stderrLog().text().find("Not read: history file " + history +
+                                              " holds 1073741824 bytes; at most 65536 are taken."),
+              std::string::npos)
+        << harness.stderrLog().text();
+    EXPECT_TRUE(putFirstInHistory(QString::fromStdString(history), "/data/site.orv"));
+    EXPECT_EQ(readFile(history), "/data/site.orv\n");
 }
 
 TEST(WindowMenu, EntriesShowAndHideTheirWidgetsAndFollowADirectClose)

@@ -5,8 +5,12 @@
 #include "framework/core/GEvent.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "app/ImageWidgets.h"
+#include "app/InfomationViewer.h"
+#include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
 
@@ -132,4 +136,60 @@ TEST(ResultDispatch, WithoutAVisualizerFramesStillReachTheFramePanel)
     deliverFromAnotherThread(harness.window(), {std::make_shared<Tarnel::Map>(), std::make_shared<EngineFrame>(), own});
     ASSERT_TRUE(waitUntil([&] { return shownFrame(d) == own; }));
     EXPECT_TRUE(d.statusLabel->text().isEmpty() || !d.statusLabel->text().startsWith("Unable"));
+}
+
+// A live project's frames are known only as they arrive: each gets its
+// marker then. An image project's frames got theirs when it was shown, and
+// the run hands them over again without new markers.
+TEST(ResultDispatch, FramesOfALiveProjectGetTheirMarkersAsTheyArrive)
+{
+    WindowHarness harness;
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    struct Case {
+        const char* what;
+        std::string file;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"live", makeLiveProject(tempDir() + "/live", "flight"), true},
+        {"images", makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(c.file)));
+        calls.clear();
+        auto first = ownFrame(11, true);
+        auto second = ownFrame(12, false);
+        deliverFromAnotherThread(harness.window(), {first, second});
+        ASSERT_TRUE(waitUntil([&] { return shownFrame(harness.data()) == second; }));
+        std::vector<SPtr<Tarnel::GObject>> marked;
+        for (const VisualizerCall& call : calls.callsOf("updateFrame")) {
+            marked.push_back(call.object);
+            EXPECT_TRUE(call.onGuiThread);
+        }
+        if (c.marked)
+            EXPECT_EQ(marked, (std::vector<SPtr<Tarnel::GObject>>{first, second}));
+        else
+            EXPECT_TRUE(marked.empty());
+    }
+}
+
+TEST(ResultDispatch, ANewProjectStartsOnAnEmptyFramePanel)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(makeLiveProject(tempDir() + "/one", "one"))));
+    auto last = ownFrame(5, true);
+    deliverFromAnotherThread(harness.window(), {last});
+    ASSERT_TRUE(waitUntil([&] { return d.frameVisualizer->infoViewer->rowCount() > 0; }));
+    ASSERT_EQ(shownFrame(d), last);
+
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(makeLiveProject(tempDir() + "/two", "two"))));
+    EXPECT_EQ(shownFrame(d), nullptr);
+    EXPECT_EQ(d.frameVisualizer->infoViewer->rowCount(), 0);
+    EXPECT_TRUE(d.frameVisualizer->infoViewer->infoRows.isEmpty());
+    for (const auto* view : d.frameVisualizer->imageWidgets) {
+        EXPECT_TRUE(view->pixmap.isNull());
+        EXPECT_TRUE(view->image.isNull());
+    }
 }

@@ -7,9 +7,11 @@
 #include "tests/app/support/ExportedFiles.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
+#include "tests/project/network/LoopbackPeer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
+#include "tools/framesender/FramePacketWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -337,4 +339,57 @@ TEST(RunControl, ShowingTheRunningProjectAgainKeepsItRunning)
     EXPECT_EQ(runState(road.d()), (RunState{true, true, true, true})) << "shown: Start as always; the run goes on";
     road.harness->call("MainWindow System Stop");
     EXPECT_EQ(runState(road.d()), kStopped);
+}
+
+// With a live project the user must see whether the stream is there (in the
+// status bar and the log) and, during a run, the frames received, mapped and
+// skipped instead of a share of an unknown total.
+TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
+{
+    namespace fs = orvane::framestream;
+    Road road;
+    MainWindowData& d = road.d();
+    const std::uint16_t port = LoopbackPeer().port();
+    const std::string at = "the stream at 127.0.0.1:" + std::to_string(port);
+    road.open(makeLiveProject(tempDir() + "/live", "flight", port));
+    const auto link = [&] { return d.linkLabel->isVisible() ? d.linkLabel->text().toStdString() : std::string(); };
+    const auto logged = [&](const std::string& line) {
+        return road.harness->terminalText().contains(QString::fromStdString(line));
+    };
+
+    ASSERT_TRUE(waitUntil([&] { return link() == "waiting for " + at; })) << link();
+    EXPECT_TRUE(logged("waiting for " + at));
+    ASSERT_TRUE(road.window().slotStart());
+    EXPECT_EQ(d.progressBar->text().toStdString(), "0 received, 0 mapped, 0 skipped");
+
+    auto peer = std::make_unique<LoopbackPeer>(port);
+    ASSERT_TRUE(peer->acceptGreeted());
+    ASSERT_TRUE(waitUntil([&] { return link() == "connected to " + at; })) << link();
+    EXPECT_TRUE(logged("connected to " + at));
+    for (int i = 0; i < 3; ++i) {
+        fs::FrameFields fields;
+        fields.time = i;
+        fields.latitude = 47.5;
+        fields.longitude = 8.25;
+        fields.height = 90;
+        fields.pitch = -90;
+        fields.kind = fs::PayloadKind::Raw;
+        fields.width = 16;
+        fields.heightPixels = 12;
+        fields.cameraName = "CAM";
+        ASSERT_TRUE(peer->send(fs::framePacket(fields, std::string(16 * 12 * 3, char(40 * i)), fs::ByteOrder::Little)));
+        const std::string received = std::to_string(i + 1) + " received, ";
+        ASSERT_TRUE(waitUntil([&] { return d.progressBar->text().startsWith(QString::fromStdString(received)); }))
+            << d.progressBar->text().toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList words = d.progressBar->text().split(' ');
+        return words.size() == 6 && words[2].toInt() + words[4].toInt() == 3;
+    })) << "every frame mapped or skipped: " << d.progressBar->text().toStdString();
+
+    // The sender goes away altogether: the link stays down.
+    peer.reset();
+    ASSERT_TRUE(waitUntil([&] { return link() == at + " dropped; waiting for it again"; })) << link();
+    EXPECT_TRUE(logged(at + " dropped; waiting for it again"));
+    road.harness->call("MainWindow System Stop");
 }

@@ -100,23 +100,30 @@ TEST(Startup, MakesTheUserFoldersAndReadsTheUserSettingsWithTheDefaultsOfTheWind
     EXPECT_EQ(text("MainWindow.CalibFolder"), "/calib");
 }
 
-TEST(Startup, TakesTheDataFolderAsWrittenAndReadsItsConfiguration)
+TEST(Startup, TakesTheDataFolderFromTheProgramsFolderAndReadsItsConfiguration)
 {
-    const std::string work = home() + "/work";
-    fs::create_directories(work + "/data");
-    writeFile(work + "/data/Orvane.cfg", "Test.FromData = yes\nMainWindow.CalibProgram = /opt/cal/Ombrel\n");
-    ASSERT_EQ(::chdir(work.c_str()), 0);
+    const std::string root = home() + "/tree";
+    fs::create_directories(root + "/install/bin");
+    fs::create_directories(root + "/install/data");
+    writeFile(root + "/install/data/Orvane.cfg",
+              "Test.FromData = yes\nMainWindow.CalibProgram = /opt/cal/Ombrel\n");
+    static std::string program = root + "/install/bin/orvane";
+    static char* argv[] = {program.data(), nullptr};
+    Tarnel::Config::Instance().GetPointer("argv") = argv;
     WindowHarness harness;
-    EXPECT_EQ(harness.data().dataFolder, "data");
+    EXPECT_EQ(harness.data().dataFolder.toStdString(), root + "/install/bin/../data");
     EXPECT_EQ(text("Test.FromData"), "yes");
-    EXPECT_EQ(text("MainWindow.CalibFolder"), "data/calib");
+    EXPECT_EQ(text("MainWindow.CalibFolder"), root + "/install/bin/../data/calib");
     EXPECT_EQ(harness.data().calibProgram, "/opt/cal/Ombrel");
 }
 
-TEST(DataFolder, SkipsCandidatesWithoutAReadableConfigurationAndEndsAtTheProgramFolder)
+TEST(DataFolder, IsFoundFromTheProgramsFolderNeverFromTheWorkingFolder)
 {
     const std::string root = home() + "/tree";
-    fs::create_directories(root + "/work/data");  // no Orvane.cfg: skipped
+    for (const char* trap : {"/work/data", "/data"}) {
+        fs::create_directories(root + trap);
+        writeFile(root + trap + "/Orvane.cfg", "Test.Found = working folder\n");
+    }
     fs::create_directories(root + "/install/bin");
     fs::create_directories(root + "/install/data");
     writeFile(root + "/install/data/Orvane.cfg", "Test.Found = program\n");
@@ -129,9 +136,21 @@ TEST(DataFolder, SkipsCandidatesWithoutAReadableConfigurationAndEndsAtTheProgram
     EXPECT_EQ(text("Test.Found"), "program");
 }
 
+TEST(DataFolder, CandidatesLieBesideTheProgramOnly)
+{
+    EXPECT_EQ(dataFolderCandidates("/opt/orvane/bin"),
+              (QStringList{"/opt/orvane/bin/../data", "/opt/orvane/bin/../share/orvane/data"}));
+}
+
 TEST(DataFolder, IsEmptyWhenNoCandidateQualifies)
 {
     ASSERT_EQ(::chdir(home().c_str()), 0);
+    EXPECT_TRUE(findDataFolder().isEmpty()) << "the program's folder is not known yet";
+    fs::create_directories(home() + "/bin");
+    fs::create_directories(home() + "/data");  // no Orvane.cfg
+    static std::string program = home() + "/bin/orvane";
+    static char* argv[] = {program.data(), nullptr};
+    Tarnel::Config::Instance().GetPointer("argv") = argv;
     EXPECT_TRUE(findDataFolder().isEmpty());
 }
 

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -205,27 +206,55 @@ TEST_F(WizardTest, ALiveSourceFromStartToFinish)
     EXPECT_EQ(projectFileValue(file, "Dataset/Port"), "1300");
 }
 
-TEST_F(WizardTest, TheSourcePageStoresItsTextsUntested)
+// An address that is no host name or IP address, or a port outside 1-65535,
+// is refused on the page itself (a message, Next disabled) instead of being
+// stored and bent into another port when the project opens.
+TEST_F(WizardTest, TheSourcePageRefusesWhatIsNoAddressOrPort)
 {
     struct Case {
         QString address, port;
-        std::string storedAddress, storedPort;
+        const char* message;  // a piece of what the page says; null when accepted
     } cases[] = {
-        {"127.0.0.1", "1212", "127.0.0.1", "1212"},
-        {"host.example", "", "host.example", ""},
+        {"127.0.0.1", "1212", nullptr},
+        {" host.example ", " 80 ", nullptr},
+        {"::1", "65535", nullptr},
+        {"drone-7.local", "1", nullptr},
+        {"127.0.0.1", "70000", "The port must be a number from 1 to 65535."},
+        {"127.0.0.1", "-1", "The port must be a number from 1 to 65535."},
+        {"127.0.0.1", "abc", "The port must be a number from 1 to 65535."},
+        {"127.0.0.1", "0", "The port must be a number from 1 to 65535."},
+        {"127.0.0.1", "", "The port must be a number from 1 to 65535."},
+        {"not an address", "1212", "\"not an address\" is not a host name or an IP address."},
+        {"1.2.3", "1212", "\"1.2.3\" is not a host name or an IP address."},
+        {"300.1.2.3", "1212", "\"300.1.2.3\" is not a host name or an IP address."},
+        {"-bad.example", "1212", "\"-bad.example\" is not a host name or an IP address."},
+        {"", "1212", "Enter the host name or IP address of the stream's sender."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE((c.address + " / " + c.port).toStdString());
         NewWidzard wizard(nullptr, {});
         wizard.show();
         fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
         wizard.next();
         wizard.setField("ip_address", c.address);
         wizard.setField("ip_port", c.port);
+        QStringList said;
+        for (QLabel* label : wizard.currentPage()->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty() && !label->text().endsWith(':'))
+                said << label->text();
+        EXPECT_EQ(wizard.button(QWizard::NextButton)->isEnabled(), c.message == nullptr);
         wizard.next();
-        EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
-        EXPECT_EQ(variable(wizard, "Dataset.IP"), c.storedAddress);
-        EXPECT_EQ(variable(wizard, "Dataset.Port"), c.storedPort);
-        EXPECT_EQ(wizard.project->projectType(), "Internet");
+        if (c.message) {
+            EXPECT_EQ(wizard.currentId(), NewWidzard::NetworkPage);
+            EXPECT_TRUE(said.join('\n').contains(QString::fromUtf8(c.message))) << said.join('\n').toStdString();
+            EXPECT_EQ(variable(wizard, "Dataset.Port"), "<none>");
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+            EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
+            EXPECT_EQ(variable(wizard, "Dataset.IP"), c.address.trimmed().toStdString());
+            EXPECT_EQ(variable(wizard, "Dataset.Port"), c.port.trimmed().toStdString());
+            EXPECT_EQ(wizard.project->projectType(), "Internet");
+        }
     }
 }
 

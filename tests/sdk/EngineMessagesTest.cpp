@@ -1,14 +1,20 @@
 #include "tests/sdk/EngineTestSupport.h"
 
 #include "framework/logging/LogSink.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestEnv.h"
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace orvane::test {
 namespace {
@@ -161,6 +167,101 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Frame 12 has no camera calibration; its 64x48 pictures"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A blank RGB TIFF of the given size in a few kilobytes: deflate squeezes a
+// band of blank rows to almost nothing, and every strip points at the same
+// compressed band.
+void writeBlankTiff(const std::string& path, quint32 width, quint32 height)
+{
+    constexpr quint32 kRowsPerStrip = 100;
+    const QByteArray band = qCompress(QByteArray(int(width * 3 * kRowsPerStrip), '\0'), 9).mid(4);
+    const quint32 strips = (height + kRowsPerStrip - 1) / kRowsPerStrip;
+    constexpr quint16 kEntries = 10;
+    const quint32 bitsAt = 8 + 2 + kEntries * 12 + 4;
+    const quint32 offsetsAt = bitsAt + 6;
+    const quint32 countsAt = offsetsAt + 4 * strips;
+    const quint32 bandAt = countsAt + 4 * strips;
+
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("II", 2);
+    out << quint16(42) << quint32(8) << kEntries;
+    auto entry = [&out](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        out << tag << type << count;
+        if (type == 3 && count == 1)
+            out << quint16(value) << quint16(0);
+        else
+            out << value;
+    };
+    entry(256, 4, 1, width);
+    entry(257, 4, 1, height);
+    entry(258, 3, 3, bitsAt);
+    entry(259, 3, 1, 8);  // deflate
+    entry(262, 3, 1, 2);  // RGB
+    entry(273, 4, strips, offsetsAt);
+    entry(277, 3, 1, 3);
+    entry(278, 4, 1, kRowsPerStrip);
+    entry(279, 4, strips, countsAt);
+    entry(284, 3, 1, 1);
+    out << quint32(0) << quint16(8) << quint16(8) << quint16(8);
+    for (quint32 i = 0; i < strips; ++i)
+        out << bandAt;
+    for (quint32 i = 0; i < strips; ++i)
+        out << quint32(band.size());
+    out.writeRawData(band.constData(), band.size());
+}
+
+// What a GeoTIFF someone sent can be: a named pipe (the picture, or the
+// world file beside it) or a picture of gigabytes in a small file. Each is
+// refused with a message, and the engine goes down at once afterwards.
+TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
+{
+    const std::string folder = tempDir();
+    writeBlankTiff(folder + "/huge.tif", 22000, 22000);
+    writeFile(folder + "/huge.tfw", "0.1\n0\n0\n-0.1\n13358338.9\n3503549.8\n");
+    if (haveProgram("exiftool")) {
+        const auto size = runCommand("exiftool -s3 -ImageSize '" + folder + "/huge.tif'");
+        EXPECT_EQ(size.output, "22000x22000\n");
+    }
+    EXPECT_LT(QFile(QString::fromStdString(folder + "/huge.tif")).size(), 100000);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/piped.tif"), "TIFF"));
+
+    const struct {
+        const char* name;
+        std::string pipe;  // made before the open, removed after
+        std::string open;
+        std::string message;
+    } cases[] = {
+        {"picture", folder + "/pipe.tif", folder + "/pipe.tif",
+         "Can not read " + folder + "/pipe.tif: it is missing or no regular file."},
+        {"world file", folder + "/piped.tfw", folder + "/piped.tif",
+         "No usable world file " + folder + "/piped.tfw; " + folder + "/piped.tif can not be placed on the map."},
+        {"22000 x 22000 pixels", "", folder + "/huge.tif",
+         "Can not read " + folder + "/huge.tif: it states 22000 x 22000 pixels, more than Dataset.MaxPixels "
+                                    "(250000000)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pipePath = c.pipe.empty() ? folder + "/unused-pipe" : c.pipe;
+        const NamedPipe pipe(pipePath);
+        auto logging = std::make_unique<LoggingEngine>();
+        ASSERT_NE(logging->engine, nullptr);
+        open(*logging->engine, c.open);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (logging->sink.text().find(c.message) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_NE(logging->sink.text().find(c.message), std::string::npos) << logging->sink.text();
+        EXPECT_TRUE(returnsWithin([&] { logging->engine.reset(); }, pipe)) << "the engine waited on the pipe";
+        EXPECT_TRUE(logging->collector.all<Tarnel::TileManager>().empty());
+        logging.reset();
+        std::filesystem::remove(pipePath);
+    }
+}
 
 }  // namespace
 }  // namespace orvane::test

@@ -111,16 +111,18 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
     EXPECT_EQ(camera.type(), "PinHole");
     EXPECT_EQ(camera.parameters(), (std::vector<double>{64, 48, 40, 40, 32, 24}));
 
-    // Earth-centred position of the fix on the WGS-84 ellipsoid.
-    Point3d ecef;
-    ASSERT_TRUE(placedSecond->ecef(ecef, 0));
-    const double phi = second->fix->y * M_PI / 180, lambda = second->fix->x * M_PI / 180, h = second->fix->z;
-    const double a2 = 40680631590769.0, b2 = 40408299984659.16;
-    const double m = std::sqrt(a2 * std::cos(phi) * std::cos(phi) + b2 * std::sin(phi) * std::sin(phi));
-    expectNear(ecef,
-               {std::cos(lambda) * std::cos(phi) * (a2 / m + h), std::sin(lambda) * std::cos(phi) * (a2 / m + h),
-                std::sin(phi) * (b2 / m + h)},
-               1e-3);
+    // The GPS track lies along the trajectory: the fix in the same
+    // east-north-up metres.
+    Point3d gps;
+    ASSERT_TRUE(placedSecond->ecef(gps, 0));
+    expectNear(gps, {0, 100, 0}, 0.01);
+
+    // The photo's file, for the point window; a picture without one has none.
+    std::string path = "unset";
+    placedFirst->call("GetImagePath", &path);
+    EXPECT_EQ(path, "/pictures/1.jpg");
+    placedSecond->call("GetImagePath", &path);
+    EXPECT_EQ(path, "");
 
     // Ground points 50 m below the cameras (the first at the origin), coloured
     // from the pictures.
@@ -133,6 +135,34 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
         const Rgba colour{c.x, c.y, c.z, 255};
         EXPECT_TRUE(colour == kRed || colour == kBlue || colour == kGreen || colour == kYellow);
     }
+
+    // Each point is observed by the frame it was sampled from, at the centre
+    // of its cell of an 8 x 6 grid over the 64 x 48 picture; seen through
+    // the frame's pinhole camera (focal length 40, centre 32, 24), the
+    // point lies on that pixel.
+    for (std::uint64_t id = 0; id < points.size(); ++id) {
+        std::map<std::uint64_t, int> observers;
+        ASSERT_TRUE(points[id]->observations(observers));
+        ASSERT_EQ(observers.size(), 1u);
+        const auto [frameId, feature] = *observers.begin();
+        const SPtr<Tarnel::MapFrame> frame = map->frame(frameId);
+        ASSERT_NE(frame, nullptr);
+        std::map<std::uint64_t, int> observed;
+        ASSERT_TRUE(frame->observations(observed));
+        EXPECT_EQ(observed[id], feature);
+        EXPECT_EQ(frame->featureNum(), 48);
+        Point2d pixel;
+        ASSERT_TRUE(frame->featurePixel(feature, pixel));
+        EXPECT_DOUBLE_EQ(pixel.x, (feature % 8 + 0.5) * 8);
+        EXPECT_DOUBLE_EQ(pixel.y, (feature / 8 + 0.5) * 8);
+        const Tarnel::SIM3 pose = frame->pose();
+        const Tarnel::SO3 inverse(-pose.rotation.x, -pose.rotation.y, -pose.rotation.z, pose.rotation.w);
+        const Point3d seen = inverse * (points[id]->position() - pose.translation);
+        EXPECT_NEAR(40 * seen.x / seen.z + 32, pixel.x, 1e-6);
+        EXPECT_NEAR(40 * seen.y / seen.z + 24, pixel.y, 1e-6);
+    }
+    Point2d outside;
+    EXPECT_FALSE(placedFirst->featurePixel(48, outside));
 
     // Only a frame that can load its picture again from a file lets it go.
     EXPECT_EQ(first->releases, 1);

@@ -1,9 +1,13 @@
 #include "tests/sdk/EngineTestSupport.h"
 
 #include "framework/core/GEvent.h"
+#include "project/files/ConfigXml.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace orvane::test {
 namespace {
@@ -16,8 +20,8 @@ bool stopped(const std::vector<Collector::Item>& items)
 TEST(Recording, WritesEveryCallAndAsksToStopAfterTheSetNumberOfFrames)
 {
     const std::string record = tempDir() + "/calls.txt";
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
     Tarnel::Config store;
-    store.Insert("OrvaneSDK.RecordFile", record);
     store.Insert("OrvaneSDK.StopAfter", "2");
     Collector collector;
 
@@ -70,17 +74,47 @@ TEST(Recording, IsOffWithoutARecordFile)
 TEST(Recording, KeepsNothingOfTheCallsMadeWhileOff)
 {
     const std::string record = tempDir() + "/calls.txt";
-    Tarnel::Config off;
-    Tarnel::Config on;
-    on.Insert("OrvaneSDK.RecordFile", record);
+    Tarnel::Config store;
     auto engine = loadEngine();
     ASSERT_NE(engine, nullptr);
-    engine->call("SetConfig", &off);
+    engine->call("SetConfig", &store);
     engine->processFrame(std::make_shared<TestFrame>(1, Tarnel::GImage()));
-    engine->call("SetConfig", &on);
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
+    engine->call("SetConfig", &store);
     engine->processFrame(std::make_shared<TestFrame>(2, Tarnel::GImage()));
     engine.reset();
     EXPECT_EQ(readFile(record), "call SetConfig\nprocessFrame 2\n");
+}
+
+TEST(Recording, TheFileIsNamedByTheProgramNeverByAProject)
+{
+    // A project file naming a file of the user's: the store the project
+    // reads it into is what the engine gets with "SetConfig".
+    const std::string victim = tempDir() + "/victim.txt";
+    const std::string project = tempDir() + "/site.orv";
+    writeFile(project, "<project><OrvaneSDK><RecordFile value=\"" + victim + "\"/></OrvaneSDK></project>\n");
+    Tarnel::Config store;
+    ASSERT_TRUE(loadConfigXml(store, project));
+    ASSERT_EQ(store.GetString("OrvaneSDK.RecordFile", ""), victim);
+    auto engine = loadEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->call("SetConfig", &store);
+    engine->processFrame(std::make_shared<TestFrame>(1, Tarnel::GImage()));
+    engine.reset();
+    EXPECT_FALSE(std::filesystem::exists(victim));
+
+    // Named by the program, a pipe in its place holds no call.
+    const NamedPipe pipe(tempDir() + "/calls.pipe");
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", pipe.path());
+    Tarnel::Config plain;
+    EXPECT_TRUE(returnsWithin(
+        [&] {
+            auto recording = loadEngine();
+            recording->call("SetConfig", &plain);
+            recording->processFrame(std::make_shared<TestFrame>(1, Tarnel::GImage()));
+        },
+        pipe))
+        << "a call waited on the pipe";
 }
 
 }  // namespace

@@ -231,8 +231,12 @@ TEST_F(FrameMarkers, WithoutImagePathNoToolTipThumbnailOrOpening)
 {
     start();
     UrlCatcher opener;
-    view->updateFrame(frame(1, "OrvaneFrame"));
+    // A live frame: its picture came with it and has no file.
+    const SPtr<Tarnel::MapFrame> live = frame(1, "OrvaneFrame");
+    view->updateFrame(live);
     SLAMFrameItem* marker = markers()->marker(1);
+    EXPECT_EQ(live.use_count(), 1) << "the marker does not hold the frame and its picture";
+    EXPECT_TRUE(marker->isVisible()) << "it keeps the frame's place";
     EXPECT_TRUE(marker->toolTip().isEmpty());
     activateScene();
     scene()->setFocusItem(marker);

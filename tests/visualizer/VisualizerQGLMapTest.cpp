@@ -20,6 +20,7 @@
 #include "visualizer/scene3d/Visualizer3D.h"
 
 #include <QCoreApplication>
+#include <QGLViewer/manipulatedCameraFrame.h>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,112 @@ TEST_F(BuiltIn, TerrainFlagRepaintsTheTileLayer)
     EXPECT_TRUE(waitUntil([&] { return mosaic->asked > before; }));
 }
 
+// With a base map that finishes loading, from a filled tile cache: once it
+// has, nothing but the visualizer's own work repaints the map.
+class BuiltInOverBaseMap : public BuiltIn {
+protected:
+    void SetUp() override
+    {
+        BuiltIn::SetUp();
+        fillBaseMapCache(*view2D(), 12);
+    }
+};
+
+// The places of the 2D map's engine tiles at the level the layer asks for,
+// and what the screen shows there.
+class MosaicOnScreen {
+public:
+    explicit MosaicOnScreen(Visualizer2D& view)
+        : view_(view), zoom_(TileLayerItem::tileZoom(view.mapItem()->ZoomReal(), -1))
+    {
+        const TileLayerItem::TileRange range = view.tileLayer()->visibleTiles(zoom_);
+        x = (range.x0 + range.x1) / 2;
+        y = (range.y0 + range.y1) / 2;
+    }
+
+    void paint(PaintedMosaic& mosaic, int dx, QRgb colour) { mosaic.paint(x + dx, y, zoom_, colour); }
+    // The screen's pixel in the middle of the tile dx columns right of the
+    // one in the middle of the view.
+    QRgb shown(int dx) const
+    {
+        const QRect target = view_.tileLayer()->tileTarget(x + dx, y, zoom_);
+        return onScreen(view_.mapView()->viewport()).pixel(viewportPixel(view_, target.center()));
+    }
+
+    int x = 0;
+    int y = 0;
+
+private:
+    Visualizer2D& view_;
+    const int zoom_;
+};
+
+int pixelsOf(const QImage& picture, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += (picture.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    return count;
+}
+
+TEST_F(BuiltInOverBaseMap, EveryMosaicTheEngineHandsOverShowsOnScreen)
+{
+    show();
+    ASSERT_TRUE(waitForBaseMap(*view2D()));
+    auto mosaic = std::make_shared<PaintedMosaic>();
+    MosaicOnScreen tiles(*view2D());
+    ASSERT_TRUE(waitUntil([&] { return tiles.shown(0) == kBaseMapColour; }));
+
+    tiles.paint(*mosaic, 0, qRgb(255, 0, 0));
+    visualizer->handle(mosaic);
+    EXPECT_TRUE(waitUntil([&] { return tiles.shown(0) == qRgb(255, 0, 0); })) << "the first mosaic";
+
+    // The engine paints the next frame into that tile and the one beside it,
+    // and hands the same mosaic over again.
+    tiles.paint(*mosaic, 0, qRgb(0, 0, 255));
+    tiles.paint(*mosaic, 1, qRgb(0, 255, 0));
+    visualizer->handle(mosaic);
+    EXPECT_TRUE(waitUntil([&] { return tiles.shown(0) == qRgb(0, 0, 255) && tiles.shown(1) == qRgb(0, 255, 0); }))
+        << "the changed tiles";
+    EXPECT_EQ(tiles.shown(-1), kBaseMapColour) << "a tile the mosaic does not have";
+}
+
+TEST_F(BuiltInOverBaseMap, ClearLeavesBothTabsEmptyOnScreen)
+{
+    show();
+    auto map = std::make_shared<FrameMap>(4);
+    visualizer->setMap(map);
+    visualizer->updateFrame(map->frame(3));
+    showTab(1);
+    const QRgb trajectory = qRgb(255, 255, 0);
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(onScreen(view3D()), trajectory) > 20; }));
+    showTab(0);
+    ASSERT_TRUE(waitForBaseMap(*view2D()));
+
+    auto mosaic = std::make_shared<PaintedMosaic>();
+    MosaicOnScreen tiles(*view2D());
+    tiles.paint(*mosaic, 0, qRgb(255, 0, 0));
+    visualizer->handle(mosaic);
+    visualizer->setFlag("MainWindow.Terrain", 1);
+    for (std::uint64_t id = 1; id <= 3; ++id)
+        visualizer->updateFrame(std::make_shared<TypedFrame>(id, "OrvaneFrame"));
+    ASSERT_TRUE(waitUntil([&] { return tiles.shown(0) == qRgb(255, 0, 0) && view2D()->markers()->size() == 3; }));
+
+    // A new project is shown.
+    visualizer->clear("");
+    EXPECT_TRUE(waitUntil([&] { return tiles.shown(0) == kBaseMapColour; })) << "the old mosaic is gone from the screen";
+    EXPECT_EQ(view2D()->markers()->size(), 0u);
+    showTab(1);
+    const QRgb background = view3D()->backgroundColor().rgb();
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = onScreen(view3D());
+        return shown.pixel(2, 2) == background && pixelsOf(shown, trajectory) == 0;
+    })) << "the old scene is gone from the 3D tab";
+    EXPECT_TRUE(view3D()->scene().arrays().trajectory.empty());
+    EXPECT_TRUE(view3D()->scene().arrays().framePoses.empty());
+}
+
 TEST_F(BuiltIn, GoHomeMovesTheShownTab)
 {
     EXPECT_FALSE(visualizer->goHome()) << "hidden";
@@ -296,9 +403,14 @@ TEST_F(BuiltIn, GoHomeMovesTheShownTab)
     showTab(1);
     ASSERT_TRUE(waitUntil([&] { return view3D()->scene().view().radius > 0.001; }));
     view3D()->camera()->setPosition(qglviewer::Vec(1000, 1000, 1000));
+    // The user let go of the camera while turning it: it spins on.
+    qglviewer::ManipulatedCameraFrame* frame = view3D()->camera()->frame();
+    frame->setSpinningQuaternion(qglviewer::Quaternion(qglviewer::Vec(0, 0, 1), 0.05));
+    frame->startSpinning(10);
     mapCore()->SetPosition(internals::PointLatLng(10, 20));
     EXPECT_TRUE(visualizer->goHome());
     settle();
+    EXPECT_FALSE(frame->isSpinning()) << "home stops the spin";
     const Point3d expected = view3D()->scene().view().homePosition;
     const qglviewer::Vec camera = view3D()->camera()->position();
     EXPECT_NEAR(camera.x, expected.x, 1e-6);

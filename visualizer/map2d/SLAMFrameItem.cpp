@@ -23,14 +23,21 @@ void drawImageInRect(QPainter* painter, int left, int top, int right, int bottom
 
 SLAMFrameItem::SLAMFrameItem(mapcontrol::MapGraphicItem* map, const SPtr<Tarnel::MapFrame>& frame,
                              const QImage& icon)
-    : QGraphicsItem(map), map_(map), frame_(frame), icon_(icon)
+    : QGraphicsItem(map), map_(map), icon_(icon)
 {
     setFlags(ItemIsSelectable | ItemIsFocusable);
-    const std::string path = imagePath();
-    if (!path.empty())
+    std::string path;
+    if (frame)
+        frame->call("GetImagePath", &path);
+    // A frame without a picture file holds the picture it came with (a live
+    // frame): the marker keeps only its place, so that the markers of a
+    // long flight do not hold every picture the drone sent.
+    if (!path.empty()) {
+        frame_ = frame;
         setToolTip(QString::fromLocal8Bit(path.c_str()));
+    }
     Point3d lonLatAlt;
-    if (frame_ && frame_->lonLatAlt(lonLatAlt, 0)) {
+    if (frame && frame->lonLatAlt(lonLatAlt, 0)) {
         longitude_ = lonLatAlt.x;
         latitude_ = lonLatAlt.y;
         hasPosition_ = true;

@@ -29,6 +29,7 @@ public:
     void setIcon(const QImage& icon);
     const QImage& icon() const { return icon_; }
     const QImage& thumbnail() const { return thumbnail_; }
+    // Empty for a frame without a picture file.
     const SPtr<Tarnel::MapFrame>& frame() const { return frame_; }
 
     // Places the marker at its position in the map's current view; a frame
@@ -48,7 +49,7 @@ private:
     std::string imagePath() const;
 
     mapcontrol::MapGraphicItem* const map_;
-    const SPtr<Tarnel::MapFrame> frame_;
+    SPtr<Tarnel::MapFrame> frame_;
     double longitude_ = 0;
     double latitude_ = 0;
     bool hasPosition_ = false;

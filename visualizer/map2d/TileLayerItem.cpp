@@ -6,12 +6,16 @@
 #include "visualizer/map2d/EngineTilePicture.h"
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
 TileLayerItem::TileLayerItem(mapcontrol::MapGraphicItem* map) : QGraphicsItem(map), map_(map)
 {
     bounds_ = map_->boundingRect();
+    // The area to paint, so that a paint asks for and draws only the tiles
+    // it puts on screen.
+    setFlag(ItemUsesExtendedStyleOption);
     QObject::connect(map_, &mapcontrol::MapGraphicItem::mapChanged, this, [this] { followMapBounds(); });
 }
 
@@ -53,6 +57,11 @@ TileLayerItem::TileRange TileLayerItem::visibleTiles(int zoom) const
     return range;
 }
 
+TileLayerItem::TileRange TileLayerItem::currentTiles() const
+{
+    return visibleTiles(tileZoom(map_->ZoomReal(), source_->maxZoomLevel()));
+}
+
 QRect TileLayerItem::tileTarget(int x, int y, int zoom) const
 {
     const internals::PureProjection& projection = *map_->core->projection;
@@ -65,18 +74,72 @@ QRect TileLayerItem::tileTarget(int x, int y, int zoom) const
     return QRect(p.X, p.Y, q.X - p.X, q.Y - p.Y);
 }
 
-void TileLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+Tarnel::GImage TileLayerItem::picturePixels(Tarnel::TileManager& source, int x, int y, int zoom)
+{
+    const SPtr<Tarnel::Tile> tile = source.tile(x, y, zoom);
+    return tile ? tile->image() : Tarnel::GImage();
+}
+
+// The engine replaces a changed tile's picture rather than painting into it,
+// and a buffer held here cannot be reused for another picture: the same
+// buffer is the same picture.
+bool TileLayerItem::samePicture(const Tarnel::GImage& a, const Tarnel::GImage& b)
+{
+    return a.data == b.data && a.cols == b.cols && a.rows == b.rows && a.type == b.type;
+}
+
+void TileLayerItem::setTileSource(const SPtr<Tarnel::TileManager>& source)
+{
+    const bool sameSource = source == source_;
+    source_ = source;
+    std::map<Key, Tarnel::GImage> before;
+    before.swap(handedOver_);
+    if (!sameSource) {
+        converted_.clear();
+        update();
+    }
+    // With the layer switched off there is nothing to keep up to date: the
+    // switch repaints the whole layer.
+    if (!source_ || Tarnel::Config::Instance().GetInt("MainWindow.Terrain", 1) == 0)
+        return;
+    const TileRange range = currentTiles();
+    for (int x = range.x0; x <= range.x1; ++x) {
+        for (int y = range.y0; y <= range.y1; ++y) {
+            const Key key{x, y, range.zoom};
+            Tarnel::GImage pixels = picturePixels(*source_, x, y, range.zoom);
+            const auto found = before.find(key);
+            const bool changed = found == before.end() ? !pixels.empty() : !samePicture(found->second, pixels);
+            if (sameSource && changed)
+                update(tileTarget(x, y, range.zoom));
+            handedOver_.emplace(key, std::move(pixels));
+        }
+    }
+}
+
+void TileLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* /*widget*/)
 {
     if (!source_ || Tarnel::Config::Instance().GetInt("MainWindow.Terrain", 1) == 0)
         return;
-    const int zoom = tileZoom(map_->ZoomReal(), source_->maxZoomLevel());
-    const TileRange range = visibleTiles(zoom);
+    const TileRange range = currentTiles();
+    for (auto it = converted_.begin(); it != converted_.end();) {
+        const auto& [x, y, zoom] = it->first;
+        it = range.contains(x, y, zoom) ? std::next(it) : converted_.erase(it);
+    }
+    const QRectF exposed = option->exposedRect;
     for (int x = range.x0; x <= range.x1; ++x) {
         for (int y = range.y0; y <= range.y1; ++y) {
-            const SPtr<Tarnel::Tile> tile = source_->tile(x, y, zoom);
-            if (!tile || !engineTilePicture(tile->image(), picture_))
+            const QRect target = tileTarget(x, y, range.zoom);
+            if (!exposed.intersects(target))
                 continue;
-            painter->drawImage(tileTarget(x, y, zoom), picture_);
+            Tarnel::GImage pixels = picturePixels(*source_, x, y, range.zoom);
+            Converted& tile = converted_[{x, y, range.zoom}];
+            if (!samePicture(tile.pixels, pixels)) {
+                if (!engineTilePicture(pixels, tile.picture))
+                    tile.picture = QImage();
+                tile.pixels = std::move(pixels);
+            }
+            if (!tile.picture.isNull())
+                painter->drawImage(target, tile.picture);
         }
     }
 }

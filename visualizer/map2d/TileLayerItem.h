@@ -1,15 +1,25 @@
 #pragma once
 // Paints the engine's mosaic tiles over the base map: at every paint of the
 // map view it asks the engine's tile source for the tiles that cover the
-// visible area at the map's zoom level and draws each into its place. It
-// keeps no tiles of its own. GUI thread only: the tile source is handed
-// over by the visualizer.
+// exposed area at the map's zoom level and draws each into its place.
+//
+// The engine replaces a tile's picture when it paints a frame into it and
+// then hands its tile source over again. Each picture is converted for
+// drawing once, when it first shows, and the conversion is kept while the
+// tile stays in view. A hand-over of the same source repaints just the
+// places whose picture changed since the hand-over before; a new source, or
+// none, repaints the whole layer. GUI thread only: the tile source is
+// handed over by the visualizer.
 
 #include "framework/core/TileManager.h"
+#include "framework/image/GImage.h"
 
 #include <QGraphicsItem>
 #include <QImage>
 #include <QObject>
+
+#include <map>
+#include <tuple>
 
 namespace mapcontrol {
 class MapGraphicItem;
@@ -25,6 +35,8 @@ public:
         int y0 = 0;
         int x1 = -1;
         int y1 = -1;
+
+        bool contains(int x, int y, int z) const { return z == zoom && x >= x0 && x <= x1 && y >= y0 && y <= y1; }
     };
 
     explicit TileLayerItem(mapcontrol::MapGraphicItem* map);
@@ -34,8 +46,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget = nullptr) override;
 
     const SPtr<Tarnel::TileManager>& tileSource() const { return source_; }
-    // Shown from the next paint of the map on.
-    void setTileSource(const SPtr<Tarnel::TileManager>& source) { source_ = source; }
+    // Repaints the places whose picture the source changed.
+    void setTileSource(const SPtr<Tarnel::TileManager>& source);
 
     // The level the tiles are asked at: the map's tile zoom rounded up,
     // lowered to the source's largest level when it has one (above 0).
@@ -46,13 +58,26 @@ public:
     QRect tileTarget(int x, int y, int zoom) const;
 
 private:
+    using Key = std::tuple<int, int, int>;  // x, y, zoom
+
+    // A tile's picture converted for drawing (null when it cannot be drawn),
+    // with the engine's picture it was made from.
+    struct Converted {
+        Tarnel::GImage pixels;
+        QImage picture;
+    };
+
     // The layer covers the map item; it follows the map's size.
     void followMapBounds();
+    TileRange currentTiles() const;
+    static Tarnel::GImage picturePixels(Tarnel::TileManager& source, int x, int y, int zoom);
+    static bool samePicture(const Tarnel::GImage& a, const Tarnel::GImage& b);
 
     mapcontrol::MapGraphicItem* const map_;
     SPtr<Tarnel::TileManager> source_;
     QRectF bounds_;
-    // One buffer for every tile of a paint: the painter is done with it
-    // when drawImage returns.
-    QImage picture_;
+    // The pictures of the tiles in view at the last hand-over. They are
+    // held, so that no other picture can be given their buffers meanwhile.
+    std::map<Key, Tarnel::GImage> handedOver_;
+    std::map<Key, Converted> converted_;
 };

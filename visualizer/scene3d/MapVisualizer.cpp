@@ -74,6 +74,23 @@ void MapVisualizer::update(const SPtr<Tarnel::Map>& map)
     }
 }
 
+void MapVisualizer::clear()
+{
+    SceneArrays emptied;
+    std::vector<Point3d> noLinks;
+    std::lock_guard<std::mutex> guard(lock_);
+    std::swap(arrays_, emptied);
+    std::swap(currentLinks_, noLinks);
+    currentPose_ = FramePose();
+    dirty_ = true;
+    linksDirty_ = true;
+    sceneCenter_ = Point3d();
+    origin_ = Point3d();
+    sceneRadius_ = 0;
+    homeRotation_ = Tarnel::SO3();
+    homePosition_ = Point3d();
+}
+
 void MapVisualizer::setCurrentFrame(const SPtr<Tarnel::Map>& map, const SPtr<Tarnel::MapFrame>& frame)
 {
     if (!map || !frame)

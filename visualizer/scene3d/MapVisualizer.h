@@ -34,6 +34,9 @@ public:
     // the map; a null map, or one that cannot list its frames or points,
     // changes nothing. The current frame stays.
     void update(const SPtr<Tarnel::Map>& map);
+    // Back to the empty scene of a new view: no arrays, no current frame,
+    // nothing to centre on. The camera and the GL buffers stay.
+    void clear();
     // Moves the current frustum to the frame and links it to the frames of
     // the map it is connected to; a frame that gives no connections changes
     // nothing.

@@ -5,6 +5,7 @@
 #include "visualizer/scene3d/PickRegion.h"
 #include "visualizer/scene3d/SelectionHits.h"
 
+#include <QGLViewer/manipulatedCameraFrame.h>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QThread>
@@ -89,13 +90,23 @@ bool Visualizer3D::spare()
 
 void Visualizer3D::clearMap()
 {
-    std::lock_guard<std::mutex> guard(mapLock_);
-    map_.reset();
+    {
+        std::lock_guard<std::mutex> guard(mapLock_);
+        map_.reset();
+        ++mapGeneration_;
+    }
+    selection_ = 0;
+    // Through the builder, after any rebuild from the old map still under
+    // way, so that none puts the old scene back.
+    builder_.request(ClearScene);
 }
 
 void Visualizer3D::goHome()
 {
     onGuiThread([this] {
+        // A camera the user let go of while turning it keeps spinning, and
+        // would carry on from the home pose.
+        camera()->frame()->stopSpinning();
         const SceneView view = scene_.view();
         placeCamera(view.homePosition, view.homeRotation);
         update();
@@ -130,6 +141,8 @@ void Visualizer3D::rebuild(unsigned flags)
         held = map_;
         generation = mapGeneration_;
     }
+    if (flags & ClearScene)
+        scene_.clear();
     scene_.update(held);
     builtGeneration_ = generation;
     if (flags & PlaceView)

@@ -46,7 +46,8 @@ public:
     virtual bool setCurrentFrame(const SPtr<Tarnel::MapFrame>& frame);
     virtual bool spare();
 
-    // Drops the held map; the scene stays on screen.
+    // Drops the held map and empties the scene: a new project starts on an
+    // empty view.
     void clearMap();
     // Puts the camera at the scene's home pose and repaints.
     void goHome();
@@ -76,7 +77,7 @@ protected:
     void drawSelection();
 
 private:
-    enum RebuildFlags : unsigned { PlaceView = 1 };
+    enum RebuildFlags : unsigned { PlaceView = 1, ClearScene = 2 };
 
     void rebuild(unsigned flags);
     void applyScene();

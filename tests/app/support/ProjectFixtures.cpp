@@ -80,11 +80,10 @@ std::string makeSurveyProject(const std::string& folder, const std::string& name
     return folder + "/" + name + ".orv";
 }
 
-std::string makeLiveProject(const std::string& folder, const std::string& name)
+std::string makeLiveProject(const std::string& folder, const std::string& name, unsigned port)
 {
     // A port that was free a moment ago: nobody listens there.
-    quint16 port = 0;
-    {
+    if (port == 0) {
         QTcpServer probe;
         EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
         port = probe.serverPort();

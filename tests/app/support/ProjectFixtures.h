@@ -19,7 +19,8 @@ std::string makeImageProject(const std::string& folder, const std::string& name,
 // maps. Empty, with the test skipped, without exiftool.
 std::string makeSurveyProject(const std::string& folder, const std::string& name, int photos);
 
-// A live project whose peer address has nobody listening.
-std::string makeLiveProject(const std::string& folder, const std::string& name);
+// A live project whose peer is at 127.0.0.1:`port`; without a port, at one
+// where nobody listens.
+std::string makeLiveProject(const std::string& folder, const std::string& name, unsigned port = 0);
 
 }  // namespace orvane::test

@@ -31,9 +31,10 @@ const char* kFile = "seenA = $(a)\nseenB = $(b)\na = 5\nb = 3\nfromFile = $(Conf
 
 TEST(ParseMain, CommandLineWrapsTheDefaultFile)
 {
-    writeFile(tempDir() + "/Default.cfg", kFile);
+    std::filesystem::create_directories(tempDir() + "/tool/bin");
+    writeFile(tempDir() + "/tool/bin/Default.cfg", kFile);
     EXPECT_EQ(runProbe("tool/bin/app", "a=1 b?=2 file.orv"),
-              "Parsing file: ./Default.cfg ....\n"
+              "Parsing file: ./tool/bin/Default.cfg ....\n"
               "result=1\n"
               "argc=4 argvSame=1\n"
               "argv0=./tool/bin/app\n"
@@ -44,7 +45,33 @@ TEST(ParseMain, CommandLineWrapsTheDefaultFile)
               "seenA=1\n"
               "seenB=2\n"
               "fromFile=Default\n"
-              "conf=./Default.cfg\n");
+              "conf=./tool/bin/Default.cfg\n");
+}
+
+TEST(ParseMain, NeverReadsTheWorkingFolder)
+{
+    // A survey someone sent, unpacked and started in: its files must not
+    // run commands, whether the program is named with its folder or found
+    // along PATH.
+    const std::string survey = tempDir() + "/survey";
+    const std::string marker = tempDir() + "/marker";
+    std::filesystem::create_directories(survey);
+    for (const char* name : {"Default.cfg", "app.cfg"})
+        writeFile(survey + "/" + name, "system touch " + marker + "\nfromFile = survey\n");
+    std::filesystem::create_directories(tempDir() + "/tool/bin");
+    std::filesystem::create_symlink(CONFIG_PROBE, tempDir() + "/tool/bin/app");
+    const std::string probeFolder = std::filesystem::canonical(CONFIG_PROBE).parent_path().string();
+
+    const auto named = runCommand("cd '" + survey + "' && ../tool/bin/app 2>&1");
+    EXPECT_NE(named.output.find("Parsing file: ../tool/bin/Default.cfg ....\n"), std::string::npos) << named.output;
+    const auto throughPath = runCommand("cd '" + survey + "' && PATH='" + tempDir() + "/tool/bin':\"$PATH\" app 2>&1");
+    EXPECT_NE(throughPath.output.find("Parsing file: " + probeFolder + "/Default.cfg ....\n"), std::string::npos)
+        << throughPath.output;
+    for (const auto& run : {named, throughPath}) {
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find("fromFile=<none>\n"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST(ParseMain, ProgramFileThenConfArgumentThenConfEnvironment)

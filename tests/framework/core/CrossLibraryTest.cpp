@@ -1,3 +1,4 @@
+#include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
 #include "framework/core/Map.h"
 #include "framework/core/MapFrame.h"
@@ -15,7 +16,10 @@ using namespace Tarnel;
 // and answer through the table the program was built against.
 TEST(CrossLibrary, ObjectsFromALoadedLibraryCastAndDispatch)
 {
-    const auto library = Registry::Get(ENGINE_FIXTURE);
+    // Found along the library path, as the program finds the engine.
+    const std::string fixture = ENGINE_FIXTURE;
+    Config::Instance().Insert("TARNEL_LIBRARY_PATH", fixture.substr(0, fixture.rfind('/')));
+    const auto library = Registry::Get(fixture.substr(fixture.rfind('/') + 1));
     ASSERT_TRUE(library);
     using Create = SPtr<GObject> (*)(const char*);
     const auto create = reinterpret_cast<Create>(library->getSymbol("createEngineObject"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -55,6 +56,23 @@ TEST(Registry, ProgramFolderThenListsThenSystemFolders)
                                  ".", "/usr/lib/", "/usr/lib64/", "/usr/local/lib/", "/usr/local/lib64/"}));
 }
 
+TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
+{
+    // bin/orvane with its libraries and the engine in lib/orvane, the
+    // layout of an installed program.
+    const std::string bin = makeFolder("prefix/bin");
+    const std::string libraries = makeFolder("prefix/lib/orvane");
+    setProgramPath((bin + "/orvane").c_str());
+    pinSearchLists("", "", "");
+    copyLoadable(libraries, "libOrvaneSDK.so");
+
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{bin, bin + "/../lib/orvane", "/usr/lib/", "/usr/lib64/",
+                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
+    const auto engine = Registry::Get("libOrvaneSDK");
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->path(), bin + "/../lib/orvane/libOrvaneSDK.so");
+}
+
 TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 {
     // Started through PATH: never the root folder, which "orvane" has as
@@ -86,9 +104,6 @@ TEST(Registry, WorkingFolderIsNeverSearched)
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->path(), program + "/libOrvaneSDK.so");
     EXPECT_FALSE(Registry::Get("libtarnelDB_x"));
-    const auto named = Registry::Get("./libtarnelDB_y");
-    ASSERT_TRUE(named) << "unless a name points there";
-    EXPECT_EQ(named->path(), "./libtarnelDB_y.so");
 }
 
 TEST(Registry, FirstLoadableCopyInSearchOrderWins)
@@ -155,22 +170,42 @@ TEST(Registry, FailedSearchIsRememberedForTheProcess)
     EXPECT_FALSE(Registry::Get("libLate.so"));
 }
 
-TEST(Registry, NameWithFolderAddsThatFolderForLaterSearches)
+TEST(Registry, NameWithAFolderIsRefusedAndAddsNoFolder)
 {
+    // "MainWindow.Visualizer=sub/evil" beside a project someone sent, or a
+    // folder named outright: neither is loaded, and neither folder joins the
+    // search of the names that follow.
     const std::string libs = searchOnlyNewFolder();
+    const std::string here = makeFolder("work");
     const std::string extra = makeFolder("extra");
+    makeFolder("work/sub");
+    enterFolder(here);
+    copyLoadable(here + "/sub", "libOrvaneVis_evil.so");
+    copyLoadable(here + "/sub", "libLater.so");
     copyLoadable(extra, "libP.so");
     copyLoadable(extra, "libQ.so");
-    writeUnloadable(libs, "libP.so");  // the named folder comes first
 
-    const auto p = Registry::Get(extra + "/libP");
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->path(), extra + "/libP.so");
-    EXPECT_EQ(Registry::Get("libP"), p);  // cached by file name
-
-    const auto q = Registry::Get("libQ");
-    ASSERT_TRUE(q);
-    EXPECT_EQ(q->path(), extra + "/libQ.so");
+    const struct {
+        std::string name;
+        std::string line;
+    } refused[] = {
+        {"sub/libOrvaneVis_evil", "Can't load library sub/libOrvaneVis_evil: a library name must not hold a folder\n"},
+        {"./sub/libLater.so", "Can't load library ./sub/libLater.so: a library name must not hold a folder\n"},
+        {extra + "/libP", "Can't load library " + extra + "/libP: a library name must not hold a folder\n"},
+        {"sub\\libLater", "Can't load library sub\\libLater: a library name must not hold a folder\n"},
+    };
+    for (const auto& c : refused) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Registry::Get(c.name)) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+    EXPECT_FALSE(Registry::Get("libLater"));
+    EXPECT_FALSE(Registry::Get("libQ"));
+    EXPECT_FALSE(Registry::Get("libOrvaneVis_evil"));
+    const std::vector<std::string> folders = searchOrder();
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), libs), 1);
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(folder != "sub" && folder != "./sub" && folder != extra) << folder;
 }
 
 }  // namespace

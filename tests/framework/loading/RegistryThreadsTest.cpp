@@ -12,24 +12,21 @@ namespace {
 using Tarnel::Registry;
 using namespace orvane::test;
 
-// First requests race: of the same new name, of a name that adds a folder,
-// and of a name found nowhere. Every caller gets a library from the right
-// file, and once the race is over all callers get the one that was cached.
+// First requests race: of the same new name and of a name found nowhere.
+// Every caller gets a library from the right file, and once the race is over
+// all callers get the one that was cached.
 TEST(RegistryThreads, ConcurrentFirstRequests)
 {
     const std::string libs = searchOnlyNewFolder();
-    const std::string extra = makeFolder("extra");
     copyLoadable(libs, "libShared.so");
-    copyLoadable(extra, "libExtra.so");
 
     constexpr int kThreads = 8;
-    std::vector<Tarnel::SPtr<Tarnel::SharedLibrary>> shared(kThreads), added(kThreads);
+    std::vector<Tarnel::SPtr<Tarnel::SharedLibrary>> shared(kThreads);
     std::vector<char> missing(kThreads, 0);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&, i] {
             shared[i] = Registry::Get("libShared");
-            added[i] = Registry::Get(extra + "/libExtra");
             missing[i] = !Registry::Get("libNowhere");
         });
     }
@@ -41,8 +38,6 @@ TEST(RegistryThreads, ConcurrentFirstRequests)
     for (int i = 0; i < kThreads; ++i) {
         ASSERT_TRUE(shared[i]);
         EXPECT_EQ(shared[i]->path(), libs + "/libShared.so");
-        ASSERT_TRUE(added[i]);
-        EXPECT_EQ(added[i]->path(), extra + "/libExtra.so");
         EXPECT_TRUE(missing[i]);
         EXPECT_EQ(Registry::Get("libShared"), cached);
     }

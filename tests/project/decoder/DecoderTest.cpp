@@ -38,33 +38,46 @@ struct Output {
     std::int64_t number = -1;
     Tarnel::GImage picture;
     std::size_t bytesFed = 0;  // stream bytes given to the decoder so far
+    std::size_t call = 0;      // the decode call that answered it; cuts.size() for the flush
 };
 
 // Gives the decoder the stream cut at `cuts` (payload k starts at cuts[k]
-// and is numbered k) and collects what comes out.
+// and is numbered k), then ends the stream, and collects what comes out.
 std::vector<Output> decodeCut(CDecoder& decoder, const std::string& bytes,
-                              const std::vector<std::size_t>& cuts)
+                              const std::vector<std::size_t>& cuts, bool endStream = true)
 {
     std::vector<Output> outputs;
-    for (std::size_t k = 0; k < cuts.size(); ++k) {
-        const std::size_t end = k + 1 < cuts.size() ? cuts[k + 1] : bytes.size();
-        const QByteArray payload = QByteArray::fromRawData(bytes.data() + cuts[k], int(end - cuts[k]));
+    std::size_t fed = 0;
+    std::size_t call = 0;
+    const CDecoder::PictureSink collect = [&](Tarnel::GImage& picture, std::int64_t number) {
         Output out;
-        if (decoder.decode(std::int64_t(k), payload, out.picture, out.number)) {
-            out.bytesFed = end;
-            outputs.push_back(std::move(out));
-        }
+        out.number = number;
+        out.picture = std::move(picture);
+        out.bytesFed = fed;
+        out.call = call;
+        outputs.push_back(std::move(out));
+    };
+    for (; call < cuts.size(); ++call) {
+        const std::size_t end = call + 1 < cuts.size() ? cuts[call + 1] : bytes.size();
+        const QByteArray payload = QByteArray::fromRawData(bytes.data() + cuts[call], int(end - cuts[call]));
+        fed = end;
+        const std::size_t before = outputs.size();
+        const int answered = decoder.decode(std::int64_t(call), payload, collect);
+        EXPECT_EQ(answered, int(outputs.size() - before));
     }
+    if (endStream)
+        decoder.flush(collect);
     return outputs;
 }
 
 bool makeStream(const std::string& name, const std::string& source, int frames,
-                EncodedStream& stream, const std::string& pixelFormat = "yuv420p")
+                EncodedStream& stream, const std::string& pixelFormat = "yuv420p", int bFrames = 2)
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         return false;
     std::string error;
-    const bool made = orvane::test::makeEncodedStream(name, source, frames, stream, error, pixelFormat);
+    const bool made =
+        orvane::test::makeEncodedStream(name, source, frames, stream, error, pixelFormat, bFrames);
     EXPECT_TRUE(made) << error;
     return made;
 }
@@ -137,9 +150,8 @@ TEST_P(DecoderSizes, AnswersBgraPicturesMatchingFfmpeg)
     ASSERT_TRUE(decoder.prepare());
     const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
 
-    // Frame threads and reordering hold a few pictures back; a live stream
-    // never ends, so those are not flushed.
-    EXPECT_GE(outputs.size(), 6u);
+    // Pictures held for reordering come out when the stream ends.
+    EXPECT_EQ(outputs.size(), 12u);
     for (const Output& out : outputs) {
         SCOPED_TRACE("picture of packet " + std::to_string(out.number));
         EXPECT_EQ(out.picture.cols, c.width);
@@ -187,9 +199,8 @@ std::ostream& operator<<(std::ostream& out, Cut cut)
 class DecoderPictureNumbers : public ::testing::TestWithParam<Cut> {};
 
 // Every picture must carry the number of the packet in which its access unit
-// began, whatever the cut, through 4 frame threads and B-frame reordering;
-// and the picture answered is always the newest, so it never lags far behind
-// what was sent.
+// began, whatever the cut, through B-frame reordering; every picture comes
+// out once, none is lost, and none lags far behind what was sent.
 TEST_P(DecoderPictureNumbers, PairPicturesWithThePacketTheyBeganIn)
 {
     EncodedStream stream;
@@ -221,14 +232,11 @@ TEST_P(DecoderPictureNumbers, PairPicturesWithThePacketTheyBeganIn)
         break;
     }
 
-    // The packet in which a unit begins: the one holding its first byte, or
-    // the next one when its delimiter ends that packet and so waited for it.
+    // The packet in which a unit's picture begins: the one holding the
+    // first byte after its delimiter.
     auto packetOfUnit = [&](std::size_t unit) {
-        const std::size_t start = stream.unitStarts[unit];
-        const std::size_t k = std::size_t(std::upper_bound(cuts.begin(), cuts.end(), start) - cuts.begin()) - 1;
-        const std::size_t end = k + 1 < cuts.size() ? cuts[k + 1] : stream.bytes.size();
-        const bool delimiterWaits = end - start == kDelimiter.size() && k + 1 < cuts.size();
-        return std::int64_t(delimiterWaits ? k + 1 : k);
+        const std::size_t start = stream.unitStarts[unit] + kDelimiter.size();
+        return std::int64_t(std::upper_bound(cuts.begin(), cuts.end(), start) - cuts.begin()) - 1;
     };
 
     CDecoder decoder;
@@ -251,11 +259,16 @@ TEST_P(DecoderPictureNumbers, PairPicturesWithThePacketTheyBeganIn)
         const int unitsFed = int(std::upper_bound(stream.unitStarts.begin(),
                                                   stream.unitStarts.end(), out.bytesFed - 1) -
                                  stream.unitStarts.begin());
-        EXPECT_LE(unitsFed - 1 - matched, 10) << "the answered picture lags behind";
+        // Reordering holds up to four units here, three units may share a
+        // payload, and a unit may wait for the next one.
+        if (out.call < cuts.size()) {
+            EXPECT_LE(unitsFed - 1 - matched, 8) << "the answered picture lags behind";
+        }
     }
     std::sort(unitsSeen.begin(), unitsSeen.end());
     EXPECT_EQ(std::adjacent_find(unitsSeen.begin(), unitsSeen.end()), unitsSeen.end())
         << "a picture was answered twice";
+    EXPECT_EQ(outputs.size(), stream.pictures.size()) << "pictures lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, DecoderPictureNumbers,
@@ -272,7 +285,7 @@ TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
     CDecoder decoder;
     const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
     EXPECT_EQ(DebugLines::lines(),
-              (std::vector<std::string>{"m_pCodecPaser == NULL", "CDecoder::prepare()2"}));
+              (std::vector<std::string>{"m_pCodecCtx == NULL", "CDecoder::prepare()2"}));
     ASSERT_FALSE(outputs.empty());
     EXPECT_GT(psnrOf(outputs.back().picture, *stream.pictureOfUnit(int(outputs.back().number))),
               50.0);
@@ -354,12 +367,18 @@ TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
 
     CDecoder decoder;
     ASSERT_TRUE(decoder.prepare());
-    Tarnel::GImage picture;
-    std::int64_t number = -1;
+    std::vector<Output> outputs;
+    const CDecoder::PictureSink collect = [&](Tarnel::GImage& picture, std::int64_t number) {
+        Output out;
+        out.number = number;
+        out.picture = std::move(picture);
+        outputs.push_back(std::move(out));
+    };
     const long before = residentMiB();
     for (std::size_t k = 0; k < junkPackets; ++k) {
-        ASSERT_FALSE(decoder.decode(std::int64_t(k), QByteArray::fromRawData(junk.data(), int(junk.size())),
-                                    picture, number));
+        ASSERT_EQ(decoder.decode(std::int64_t(k), QByteArray::fromRawData(junk.data(), int(junk.size())),
+                                 collect),
+                  0);
     }
     // The sanitizer's quarantine keeps freed blocks, so only a plain build
     // shows what the decoder holds.
@@ -367,18 +386,45 @@ TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
         EXPECT_LT(residentMiB() - before, 160) << "MiB held after 320 MiB of junk";
     }
 
-    std::vector<Output> outputs;
     for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
-        Output out;
         const std::string bytes = stream.unit(unit);
-        if (decoder.decode(std::int64_t(junkPackets + unit), QByteArray(bytes.data(), int(bytes.size())),
-                           out.picture, out.number))
-            outputs.push_back(std::move(out));
+        decoder.decode(std::int64_t(junkPackets + unit), QByteArray(bytes.data(), int(bytes.size())), collect);
     }
-    ASSERT_FALSE(outputs.empty());
+    decoder.flush(collect);
+    EXPECT_EQ(outputs.size(), stream.pictures.size());
     for (const Output& out : outputs) {
         const std::string* reference = stream.pictureOfUnit(int(out.number) - int(junkPackets));
         ASSERT_NE(reference, nullptr) << "picture numbered " << out.number;
         EXPECT_GT(psnrOf(out.picture, *reference), 50.0);
+    }
+}
+
+// A live camera's encoder sends no B frames. Once the decoder has seen that
+// each payload ends an access unit, each picture must come out of the very
+// call that brought its unit: no parser waiting for the next unit, no frame
+// threads holding pictures back. When the stream ends, the decoder gives up
+// what it still holds and decodes the next stream from its start.
+TEST(Decoder, AnswersEachPictureWithItsOwnUnitAndLosesNoneAtTheEnd)
+{
+    EncodedStream stream;
+    if (!makeStream("lowdelay", "testsrc2=size=640x360:rate=10", 20, stream, "yuv420p", 0))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("stream " + std::to_string(round + 1));
+        const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
+        ASSERT_EQ(outputs.size(), stream.pictures.size());
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const Output& out = outputs[i];
+            SCOPED_TRACE("picture " + std::to_string(i));
+            EXPECT_EQ(out.number, std::int64_t(i));
+            EXPECT_GT(psnrOf(out.picture, stream.pictures[i]), 50.0);
+            // The first units wait for the next one until the peer's habit
+            // is clear.
+            if (i >= std::size_t(orvane::decoder::AccessUnitSplitter::kConfirmations)) {
+                EXPECT_EQ(out.call, i) << "answered late";
+            }
+        }
     }
 }

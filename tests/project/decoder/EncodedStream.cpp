@@ -24,12 +24,14 @@ const std::string* EncodedStream::pictureOfUnit(int unit) const
 }
 
 bool makeEncodedStream(const std::string& name, const std::string& source, int frames,
-                       EncodedStream& stream, std::string& error, const std::string& pixelFormat)
+                       EncodedStream& stream, std::string& error, const std::string& pixelFormat,
+                       int bFrames)
 {
     const std::string path = tempDir() + "/" + name + ".h264";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v " +
                                std::to_string(frames) +
-                               " -pix_fmt " + pixelFormat + " -c:v libx264 -preset veryfast -bf 2 "
+                               " -pix_fmt " + pixelFormat + " -c:v libx264 -preset veryfast -bf " +
+                               std::to_string(bFrames) + " "
                                "-x264-params aud=1 -f h264 '" + path + "' 2>&1";
     CommandResult made = runCommand(encode);
     if (made.exitCode != 0) {

@@ -23,12 +23,12 @@ struct EncodedStream {
     const std::string* pictureOfUnit(int unit) const;
 };
 
-// Encodes `frames` pictures of the lavfi graph `source` with libx264 (B
-// frames on, delimiters on) in `pixelFormat`. False when ffmpeg fails; the
-// reason is in `error`.
+// Encodes `frames` pictures of the lavfi graph `source` with libx264
+// (delimiters on, at most `bFrames` B frames in a row) in `pixelFormat`.
+// False when ffmpeg fails; the reason is in `error`.
 bool makeEncodedStream(const std::string& name, const std::string& source, int frames,
                        EncodedStream& stream, std::string& error,
-                       const std::string& pixelFormat = "yuv420p");
+                       const std::string& pixelFormat = "yuv420p", int bFrames = 2);
 
 // Peak signal-to-noise ratio of two BGRA pictures of the same size, over
 // the colour bytes; a large number for identical pictures.

@@ -205,7 +205,7 @@ TEST_F(ImageProject, RunsToTheEndAndExportsItsResults)
     project.setObjectHandle(&receiver);
     ASSERT_TRUE(project.open(projectFile));
     const std::string record = tempDir() + "/engine-calls.txt";
-    project.config().Insert("OrvaneSDK.RecordFile", record);
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
 
     project.start();
     ASSERT_TRUE(eventually([&] { return window.count(stopLine) == 1; }));

@@ -6,9 +6,11 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
 #include "project/project/OrvaneProject.h"
+#include "tests/project/network/LogLines.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
+#include "tools/framesender/FramePacketWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +83,7 @@ TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
     }
 
     const std::string record = tempDir() + "/engine-calls.txt";
-    project->config().Insert("OrvaneSDK.RecordFile", record);
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
     const std::uint64_t newestBeforeStart = framesIn(receiver).back()->_id;
     project->start();
     ASSERT_TRUE(eventually([&] { return processedIds(record).size() >= 5; }));
@@ -96,4 +98,59 @@ TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
     for (size_t i = 1; i < ids.size(); ++i)
         EXPECT_GT(ids[i], ids[i - 1]) << "each frame goes to the engine once, newest first";
     EXPECT_EQ(window.lines(), std::vector<std::string>{"MainWindow System Stop"}) << "no progress for live data";
+}
+
+// A burst faster than the run takes frames: the frames it skips may be
+// skipped, but they are counted, shown with the live progress and logged.
+TEST(LiveProject, CountsAndLogsTheFramesItSkips)
+{
+    namespace fs = orvane::framestream;
+    constexpr int kFrames = 40;
+    orvane::test::LogLines log;
+    orvane::test::LoopbackPeer peer;
+    findStandInEngine();
+    WindowCommands window;
+    OrvaneProject project;
+    const std::string file = orvane::test::writeNetworkProject(peer.port(), "ProjectType = Internet\n");
+    ASSERT_TRUE(project.open(file));
+    ASSERT_TRUE(peer.acceptGreeted());
+    ASSERT_TRUE(eventually([&] { return project.liveProgress().link.startsWith("connected to the stream"); }));
+    project.start();
+
+    std::string burst;
+    for (int i = 0; i < kFrames; ++i) {
+        fs::FrameFields fields;
+        fields.time = i;
+        fields.latitude = 47.5;
+        fields.longitude = 8.25;
+        fields.height = 90;
+        fields.pitch = -90;
+        fields.kind = fs::PayloadKind::Raw;
+        fields.width = 16;
+        fields.heightPixels = 12;
+        fields.cameraName = "CAM";
+        burst += fs::framePacket(fields, std::string(16 * 12 * 3, char(i)), fs::ByteOrder::Little);
+    }
+    ASSERT_TRUE(peer.send(burst));
+    ASSERT_TRUE(eventually([&] {
+        const LiveProgress live = project.liveProgress();
+        return live.received == kFrames && live.mapped + live.skipped == kFrames;
+    })) << "received " << project.liveProgress().received << ", mapped " << project.liveProgress().mapped
+        << ", skipped " << project.liveProgress().skipped;
+    const LiveProgress live = project.liveProgress();
+    EXPECT_GT(live.skipped, 0u) << "a burst is faster than one frame a pass";
+    const auto skipLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines())
+            if (line.find(" live frames skipped: newer frames arrived before the engine could take them (") !=
+                std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    EXPECT_TRUE(eventually([&] { return !skipLines().empty(); })) << "skipped frames are logged while the run goes";
+    project.stop();
+    EXPECT_EQ(log.startingWith("Live run: "),
+              std::vector<std::string>{"Live run: " + std::to_string(kFrames) + " frames received, " +
+                                       std::to_string(live.mapped) + " mapped, " + std::to_string(live.skipped) +
+                                       " skipped."});
 }

@@ -235,17 +235,24 @@ TEST(NetworkPacket, PayloadsThatGiveNoPictureGiveNoFrame)
 
 TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
 {
-    // A peer sends decompression bombs, again and again, then a real picture.
+    // A peer sends decompression bombs, again and again, then a real picture:
+    // one past the photo limit, and ones of 15800 x 15800 just under it,
+    // which would cost a gigabyte and seconds of the receive thread each.
     orvane::test::FrameCollector frames;
     orvane::test::LoopbackPeer peer;
     DatasetNetwork dataset;
     dataset.setObjectHandle(&frames);
     ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(peer.port())));
     ASSERT_TRUE(peer.acceptGreeted());
-    const QByteArray bomb = orvane::test::jpegClaiming(16000, 16000);
+    const struct {
+        double time;
+        int side;
+    } bombs[] = {{1, 16000}, {2, 15800}, {3, 15800}};
     std::string packets;
-    for (double time : {1.0, 2.0, 3.0})
-        packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, time), bomb.toStdString(), fs::ByteOrder::Little);
+    for (const auto& bomb : bombs)
+        packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, bomb.time),
+                                   orvane::test::jpegClaiming(bomb.side, bomb.side).toStdString(),
+                                   fs::ByteOrder::Little);
     fs::FrameFields raw = fieldsOf(fs::PayloadKind::Raw, 4);
     raw.width = 4;
     raw.heightPixels = 2;
@@ -257,11 +264,16 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0]->_timestamp, 4);
-    for (const char* time : {"1", "2", "3"})
-        EXPECT_NE(err.find("Picture not decoded: JPEG packet of camera \"CAM\" at time " + std::string(time) + " (" +
-                           std::to_string(bomb.size()) + " bytes) states 16000 x 16000 pixels"),
+    // 64 MiB / 3: what the largest raw payload carries.
+    for (const auto& bomb : bombs) {
+        const std::string side = std::to_string(bomb.side);
+        const std::string bytes = std::to_string(orvane::test::jpegClaiming(bomb.side, bomb.side).size());
+        EXPECT_NE(err.find("Picture not decoded: JPEG packet of camera \"CAM\" at time " +
+                           std::to_string(int(bomb.time)) + " (" + bytes + " bytes) states " + side + " x " + side +
+                           " pixels, more than the stream's picture limit (22369621)"),
                   std::string::npos)
             << err;
+    }
 }
 
 TEST(NetworkPacket, NewCameraIsAnnouncedOncePerKey)
@@ -348,8 +360,9 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
     // one packet may then leave the decoder in different calls.
     for (const std::size_t unitsPerPacket : {std::size_t(1), std::size_t(3)}) {
         SCOPED_TRACE(std::to_string(unitsPerPacket) + " units per packet");
+        orvane::test::FrameCollector frames;
         DatasetNetwork dataset;
-        int frames = 0;
+        dataset.setObjectHandle(&frames);
         const std::size_t units = stream.unitStarts.size();
         for (std::size_t packet = 0; packet * unitsPerPacket < units; ++packet) {
             // Time and position name the packet, so the frame tells it.
@@ -359,12 +372,12 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
             for (std::size_t unit = packet * unitsPerPacket; unit < std::min(units, (packet + 1) * unitsPerPacket);
                  ++unit)
                 bytes += stream.unit(unit);
-            const QByteArray payload(bytes.data(), int(bytes.size()));
-            if (!dataset.handlePacket(headerOf(fields, bytes.size()), payload))
-                continue;
-            const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(dataset.grabFrame());
-            ASSERT_TRUE(frame);
-            ++frames;
+            dataset.handlePacket(headerOf(fields, bytes.size()), QByteArray(bytes.data(), int(bytes.size())));
+        }
+        dataset.endOfStream();
+        const std::vector<SPtr<OrvaneFrame>> received = frames.waitFor(0);
+        EXPECT_EQ(received.size(), units) << "every picture becomes a frame, the last ones too";
+        for (const SPtr<OrvaneFrame>& frame : received) {
             const int began = int(frame->_timestamp);
             EXPECT_EQ(frame->_gpsAttitude[1], double(began) / 100);
             const Tarnel::GImage picture = frame->image(0, 0);
@@ -380,7 +393,5 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
             EXPECT_GT(best, 50.0) << "packet " << began << " holds no such picture";
             EXPECT_EQ(frame->_cameraName, "CAM_320_240");
         }
-        // Four decoding threads hold back a few pictures at the end.
-        EXPECT_GE(frames, int(units / unitsPerPacket) * 3 / 4);
     }
 }

@@ -4,7 +4,9 @@
 #include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
 #include "tests/project/network/FrameCollector.h"
+#include "tests/project/network/LogLines.h"
 #include "tests/project/network/LoopbackPeer.h"
+#include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
 #include "tools/framesender/FramePacketWriter.h"
 
@@ -17,6 +19,7 @@
 
 namespace fs = orvane::framestream;
 using orvane::test::FrameCollector;
+using orvane::test::LogLines;
 using orvane::test::LoopbackPeer;
 using orvane::test::writeNetworkProject;
 using Clock = std::chrono::steady_clock;
@@ -182,7 +185,6 @@ TEST(DatasetNetworkStop, IsPromptWhateverTheThreadWaitsFor)
     EXPECT_LT(stopTime(silent.port(), &silent), std::chrono::milliseconds(3200)) << "reading";
     const std::uint16_t refused = LoopbackPeer().port();
     EXPECT_LT(stopTime(refused, nullptr), std::chrono::milliseconds(3200)) << "reconnecting";
-    EXPECT_LT(stopTime(0, nullptr), std::chrono::milliseconds(3200)) << "no port";
 }
 
 TEST(DatasetNetworkStop, AFailedOpenStartsNoThread)
@@ -214,4 +216,75 @@ TEST(DatasetNetworkFactory, MakesTheLiveDatasetForNet)
     EXPECT_TRUE(live->isOpened());
     EXPECT_TRUE(live->isOnline());
     EXPECT_FALSE(live->grabFrame());
+}
+
+// The lines that tell the state of the link.
+std::vector<std::string> linkLines(LogLines& log)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines())
+        if (line.find("the stream at 127.0.0.1:") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+// The user must see whether the stream is there: each change of the link is
+// logged and kept for the status bar, in the words logged.
+TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
+{
+    {
+        LogLines log;
+        const std::uint16_t refused = LoopbackPeer().port();
+        DatasetNetwork dataset;
+        ASSERT_TRUE(dataset.open(writeNetworkProject(refused)));
+        const std::string waiting = "waiting for the stream at 127.0.0.1:" + std::to_string(refused);
+        ASSERT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == waiting; }));
+        EXPECT_TRUE(holdsFor(std::chrono::milliseconds(500),
+                             [&] { return dataset.liveStatus().link.toStdString() == waiting; }))
+            << "the link stays waiting while nobody answers";
+        EXPECT_EQ(linkLines(log), std::vector<std::string>{waiting}) << "retries are not logged again";
+    }
+
+    LogLines log;
+    LoopbackPeer peer;
+    DatasetNetwork dataset;
+    const std::string at = "the stream at 127.0.0.1:" + std::to_string(peer.port());
+    const std::vector<std::string> expected = {"waiting for " + at, "connected to " + at,
+                                               at + " dropped; waiting for it again", "connected to " + at};
+    ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+    ASSERT_TRUE(peer.acceptGreeted());
+    ASSERT_TRUE(eventually([&] { return linkLines(log).size() == 2; }));
+    EXPECT_EQ(dataset.liveStatus().link.toStdString(), expected[1]);
+    peer.hangUp();
+    ASSERT_TRUE(peer.acceptGreeted());
+    ASSERT_TRUE(eventually([&] { return linkLines(log).size() == 4; }));
+    EXPECT_EQ(linkLines(log), expected);
+    EXPECT_EQ(dataset.liveStatus().link.toStdString(), expected.back());
+}
+
+// A port outside 1-65535 in a project file must not be bent into another
+// port (70000 would be 4464 in 16 bits): the dataset refuses to open, and
+// says why.
+TEST(DatasetNetworkLink, RefusesAProjectFileWhosePortIsNoPort)
+{
+    struct Case {
+        const char* port;
+        bool opens;
+    };
+    const Case cases[] = {{"70000", false}, {"-1", false}, {"abc", false}, {"0", false}, {"65536", false},
+                          {"", false},      {"1", true},   {"65535", true}, {" 1212 ", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("port \"") + c.port + "\"");
+        LogLines log;
+        const std::string path = orvane::test::tempDir() + "/port.orv";
+        orvane::test::writeFile(path, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project>\n"
+                                                  "    <Dataset>\n        <IP value=\"127.0.0.1\"/>\n"
+                                                  "        <Port value=\"") +
+                                          c.port + "\"/>\n    </Dataset>\n</project>\n");
+        DatasetNetwork dataset;
+        EXPECT_EQ(dataset.open(path), c.opens);
+        const std::vector<std::string> said = log.startingWith("The project " + path + " names the port");
+        EXPECT_EQ(said.size(), c.opens ? 0u : 1u);
+        dataset.stop();
+    }
 }

@@ -12,7 +12,8 @@ namespace orvane::test {
 
 class LoopbackPeer {
 public:
-    LoopbackPeer();
+    // Listens on `port`, or on a free one when it is 0.
+    explicit LoopbackPeer(std::uint16_t port = 0);
     ~LoopbackPeer();
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;

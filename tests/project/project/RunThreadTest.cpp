@@ -43,7 +43,7 @@ struct RecordedProject {
     {
         findStandInEngine();
         project.setDataset(std::move(dataset));
-        project.config().Insert("OrvaneSDK.RecordFile", record);
+        Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
         project.setObjectHandle(&receiver);
     }
     int count(const std::string& text) const

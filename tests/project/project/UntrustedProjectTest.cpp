@@ -156,3 +156,124 @@ TEST(UntrustedProject, OpeningNeverEmptiesAFolderTheProgramDidNotMake)
     EXPECT_TRUE(OrvaneProject().open(home + "/own.orv"));
     EXPECT_FALSE(fs::exists(cache + "/tile.png"));
 }
+
+TEST(UntrustedProject, FolderOutsideTheProjectIsNeverMadeOrWrittenTo)
+{
+    // The mosaic cache folder of a project file is made at the open and
+    // written by the engine: outside the project folder it is not used.
+    const std::string root = tempDir();
+    fs::create_directories(root + "/site");
+    fs::create_directories(root + "/elsewhere");
+    fs::create_symlink(root + "/elsewhere", root + "/site/link");
+    const struct {
+        std::string value;
+        std::string mustNotExist;
+    } refused[] = {
+        {root + "/elsewhere/cache", root + "/elsewhere/cache"},
+        {"../outside/cache", root + "/outside"},
+        {"link/cache", root + "/elsewhere/cache"},
+        {"link/../escape", root + "/escape"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.value);
+        writeFile(root + "/site/site.orv", "<project><ProjectType value=\"none\"/><Tessara><CacheFolder value=\"" +
+                                               c.value + "\"/></Tessara></project>\n");
+        OrvaneProject project;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(project.open(root + "/site/site.orv"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is not used: it lies outside the project folder"), std::string::npos) << err;
+        EXPECT_EQ(project.config().GetString("Tessara.CacheFolder", "?"), "");
+        EXPECT_FALSE(fs::exists(c.mustNotExist));
+    }
+
+    writeFile(root + "/site/site.orv",
+              "<project><ProjectType value=\"none\"/><Tessara><CacheFolder value=\"mine/cache\"/></Tessara></project>\n");
+    OrvaneProject project;
+    EXPECT_TRUE(project.open(root + "/site/site.orv"));
+    EXPECT_EQ(project.config().GetString("Tessara.CacheFolder", "?"), "mine/cache");
+    EXPECT_TRUE(fs::is_directory(root + "/site/mine/cache"));
+}
+
+namespace {
+
+// A file of `bytes` that takes no room on the disk.
+void writeSparse(const std::string& path, std::uint64_t bytes)
+{
+    writeFile(path, "");
+    fs::resize_file(path, bytes);
+}
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+}  // namespace
+
+TEST(UntrustedProject, FilesPastTheBoundsOfTheirKindAreRefusedWithAMessage)
+{
+    // Sizes a file claims cost its sender nothing: a sparse file of a
+    // gigabyte, an endless line, lines or elements by the million.
+    const std::string folder = tempDir() + "/site";
+    fs::create_directories(folder);
+    const std::string camera = "<Dataset><Camera value=\"Cam1\"/></Dataset>"
+                               "<Cam1><Paraments value=\"[640 480 500 500 320 240]\"/></Cam1>";
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;  // given the file to make
+        std::string file;
+        std::function<bool(const std::string&)> read;  // given that file
+        std::string message;
+    } cases[] = {
+        {"project file of a gigabyte", [](const std::string& f) { writeSparse(f, std::uint64_t(1) << 30); },
+         "big.orv", [](const std::string& f) { return OrvaneProject().open(f); },
+         "Not read: project file @ holds 1073741824 bytes; at most 268435456 are taken."},
+        {"live project of a gigabyte", [](const std::string& f) { writeSparse(f, std::uint64_t(1) << 30); },
+         "live.orv", [](const std::string& f) { return DatasetNetwork().open(f); },
+         "Not read: project file @ holds 1073741824 bytes; at most 268435456 are taken."},
+        {"project of four million elements",
+         [](const std::string& f) { writeFile(f, "<project/><x>" + repeated("<a/>", 4000001) + "</x>"); },
+         "elements.orv", [](const std::string& f) { return OrvaneProject().open(f); },
+         "Not read: project file @ holds more than 4000000 elements and attributes."},
+        {"project of 100001 frames",
+         [&](const std::string& f) {
+             writeFile(f, "<project>" + camera + "</project><images>" + repeated("<f image=\"a.jpg\"/>", 100001) +
+                              "</images>");
+         },
+         "frames.orv", [](const std::string& f) { return DatasetImages().open(f); },
+         "Not read: project file @ lists more than 100000 frames."},
+        {"image list of a gigabyte", [](const std::string& f) { writeSparse(f, std::uint64_t(1) << 30); },
+         "big.imgs", [](const std::string& f) { return DatasetImages().open(f); },
+         "Not read: image list @ holds 1073741824 bytes; at most 16777216 are taken."},
+        {"image list with an endless line", [](const std::string& f) { writeFile(f, "a.jpg\n" + repeated("x", 5000)); },
+         "line.imgs", [](const std::string& f) { return DatasetImages().open(f); },
+         "Not read: image list @ has a line of more than 4096 bytes (line 2)."},
+        {"image list of 100001 lines", [](const std::string& f) { writeFile(f, repeated("\n", 100001)); },
+         "lines.imgs", [](const std::string& f) { return DatasetImages().open(f); },
+         "Not read: image list @ has more than 100000 lines."},
+        {"frame list of a gigabyte",
+         [&](const std::string& f) {
+             writeFile(folder + "/script.orv", "Dataset.Camera = Cam1\nCam1.Paraments = [640 480 500 500 320 240]\n");
+             writeSparse(f, std::uint64_t(1) << 30);
+         },
+         "imageLists.txt", [&](const std::string&) { return DatasetImages().open(folder + "/script.orv"); },
+         "Not read: frame list @ holds 1073741824 bytes; at most 67108864 are taken."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder + "/" + c.file;
+        c.make(file);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.read(file));
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string message = c.message;
+        message.replace(message.find('@'), 1, file);
+        EXPECT_NE(err.find(message), std::string::npos) << err.substr(0, 2000);
+        fs::remove(file);
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// How a live run goes: the state of the stream's link, and the frames that
+// arrived since the run started, how many of them the engine mapped and how
+// many were skipped (a newer frame arrived before the run took them).
+
+#include <QString>
+
+#include <cstdint>
+
+struct LiveProgress {
+    QString link;
+    std::uint64_t received = 0;
+    std::uint64_t mapped = 0;
+    std::uint64_t skipped = 0;
+};

@@ -1,0 +1,36 @@
+#include "project/project/LiveRunLog.h"
+
+#include "project/frame/OrvaneLog.h"
+
+#include <QObject>
+
+LiveRunLog::LiveRunLog(Clock::duration interval) : interval_(interval) {}
+
+void LiveRunLog::update(const LiveProgress& progress)
+{
+    if (progress.skipped <= skippedSaid_)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (saidAnything_ && now - lastLine_ < interval_)
+        return;
+    orvaneLog().stream << QObject::tr("%1 live frames skipped: newer frames arrived before the engine could take "
+                                      "them (%2 of %3 received in this run).")
+                              .arg(progress.skipped - skippedSaid_)
+                              .arg(progress.skipped)
+                              .arg(progress.received)
+                              .toUtf8()
+                              .constData();
+    skippedSaid_ = progress.skipped;
+    lastLine_ = now;
+    saidAnything_ = true;
+}
+
+void LiveRunLog::finish(const LiveProgress& progress)
+{
+    orvaneLog().stream << QObject::tr("Live run: %1 frames received, %2 mapped, %3 skipped.")
+                              .arg(progress.received)
+                              .arg(progress.mapped)
+                              .arg(progress.skipped)
+                              .toUtf8()
+                              .constData();
+}

@@ -1,0 +1,136 @@
+#include "project/decoder/AccessUnitSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using orvane::decoder::AccessUnitSplitter;
+
+namespace {
+
+std::string nal(const char* bytes, std::size_t size)
+{
+    return std::string("\0\0\0\1", 4) + std::string(bytes, size);
+}
+
+// Access units as a camera sends them: a delimiter, parameter sets for the
+// first, then the slices of one picture. A slice whose header begins with a
+// 1 bit is the first of its picture.
+const std::string kDelimiter = nal("\x09\x10", 2);
+const std::string kParameters = nal("\x67\x42\xc0\x1e\xda", 5) + nal("\x68\xce\x3c\x80", 4);
+const std::string kFirstSlice = nal("\x65\x88\x84\x21\xa0", 5);
+const std::string kNextFirstSlice = nal("\x41\x9a\x02\x1c\x3f", 5);
+const std::string kLaterSlice = nal("\x41\x20\x44\x7e", 4);
+
+std::string unit(int n)
+{
+    return n == 0 ? kDelimiter + kParameters + kFirstSlice : kDelimiter + kNextFirstSlice + kLaterSlice;
+}
+
+struct Out {
+    std::string bytes;
+    std::int64_t packet;
+    int after;  // payload after which it came out; -1 from finish()
+    bool operator==(const Out& o) const { return bytes == o.bytes && packet == o.packet && after == o.after; }
+    friend std::ostream& operator<<(std::ostream& out, const Out& o)
+    {
+        return out << o.bytes.size() << " bytes of packet " << o.packet << " after payload " << o.after;
+    }
+};
+
+std::vector<Out> split(const std::vector<std::string>& payloads)
+{
+    AccessUnitSplitter splitter;
+    std::vector<Out> outs;
+    int after = 0;
+    const auto sink = [&](const std::uint8_t* data, std::size_t size, std::int64_t packet) {
+        outs.push_back({std::string(reinterpret_cast<const char*>(data), size), packet, after});
+    };
+    for (std::size_t k = 0; k < payloads.size(); ++k, ++after)
+        splitter.add(std::int64_t(k), reinterpret_cast<const std::uint8_t*>(payloads[k].data()),
+                     payloads[k].size(), sink);
+    after = -1;
+    splitter.finish(sink);
+    return outs;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> payloads;
+    std::vector<Out> units;
+};
+
+std::vector<Case> cases()
+{
+    const std::string u0 = unit(0), u1 = unit(1), u2 = unit(1), u3 = unit(1);
+    std::string all;
+    for (int n = 0; n < 6; ++n)
+        all += unit(n);
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < all.size(); at += 5)
+        pieces.push_back(all.substr(at, 5));
+    std::vector<Out> piecesOut;
+    std::size_t at = 0;
+    for (int n = 0; n < 6; ++n) {
+        const std::size_t next = at + unit(n).size();
+        // A unit is whole once the kind of the next one's delimiter is in
+        // (the fifth byte of its NAL unit); the last one only at the end.
+        // Its packet holds the first byte of its first NAL unit after the
+        // delimiter.
+        piecesOut.push_back(
+            {unit(n), std::int64_t((at + kDelimiter.size()) / 5), n < 5 ? int((next + 4) / 5) : -1});
+        at = next;
+    }
+    return {
+        {"unit per payload: waits until payload ends are seen to end units, then answers at once",
+         {u0, u1, u2, u3},
+         {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {u3, 3, 3}}},
+        {"delimiter at the end of each payload goes with the next unit",
+         {u0 + kDelimiter, u1.substr(kDelimiter.size()) + kDelimiter, u2.substr(kDelimiter.size())},
+         {{u0, 0, 0}, {u1, 1, 1}, {u2, 2, -1}}},
+        {"several units in one payload: all but the last at once",
+         {u0 + u1 + u2, u3},
+         {{u0, 0, 0}, {u1, 0, 0}, {u2, 0, 1}, {u3, 1, -1}}},
+        {"bytes before the first start code are no part of a unit",
+         {std::string("\xff\x17junk\x01", 7) + u0, u1},
+         {{u0, 0, 1}, {u1, 1, -1}}},
+        {"a delimiter alone is no unit", {u0, kDelimiter}, {{u0, 0, 1}}},
+        {"cut anywhere: every unit whole, none at a payload end", pieces, piecesOut},
+        {"a payload going on with the same picture ends answering at payload ends",
+         {u0, u1, u2, kDelimiter + kNextFirstSlice, kLaterSlice, u3},
+         {{u0, 0, 1},
+          {u1, 1, 2},
+          {u2, 2, 2},
+          {kDelimiter + kNextFirstSlice, 3, 3},
+          {kLaterSlice, 4, 5},
+          {u3, 5, -1}}},
+    };
+}
+
+}  // namespace
+
+TEST(AccessUnitSplitter, AnswersEachUnitAsSoonAsItIsWhole)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(split(c.payloads), c.units);
+    }
+}
+
+TEST(AccessUnitSplitter, DropsAUnitThatNeverEnds)
+{
+    AccessUnitSplitter splitter;
+    int units = 0;
+    const auto sink = [&](const std::uint8_t*, std::size_t, std::int64_t) { ++units; };
+    const std::string start = kDelimiter + std::string("\0\0\1\x06", 4);
+    splitter.add(0, reinterpret_cast<const std::uint8_t*>(start.data()), start.size(), sink);
+    const std::string sei(std::size_t(1) << 20, '\x55');
+    for (std::size_t k = 0; k <= AccessUnitSplitter::kMaxUnitBytes >> 20; ++k)
+        splitter.add(std::int64_t(k + 1), reinterpret_cast<const std::uint8_t*>(sei.data()), sei.size(), sink);
+    const std::string u = unit(0) + unit(1);
+    splitter.add(100, reinterpret_cast<const std::uint8_t*>(u.data()), u.size(), sink);
+    splitter.finish(sink);
+    EXPECT_EQ(units, 2) << "the endless unit is dropped, the stream after it is split";
+}
