@@ -92,10 +92,15 @@ ModalCloser::Answer chooseThenKeep(const QString& typed)
         auto* files = qobject_cast<QFileDialog*>(modal);
         if (*asked || !files)
             return ModalCloser::reject(modal);
-        files->selectFile(typed);
         // Queued: the dialog's own question runs a nested event loop, where
         // this answer must be free to come again.
-        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            files,
+            [files, typed] {
+                ModalCloser::selectFileName(*files, typed);
+                QMetaObject::invokeMethod(files, "accept");
+            },
+            Qt::QueuedConnection);
         return true;
     };
 }

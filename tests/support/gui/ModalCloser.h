@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QFileDialog;
 class QTimer;
 class QWidget;
 
@@ -47,6 +48,8 @@ public:
     static Answer pressButton(const QString& text);
     // Accepts a file dialog with this file chosen; other boxes are rejected.
     static Answer chooseFile(const QString& path);
+    // Puts the file's folder and name into a file dialog, ready to accept.
+    static void selectFileName(QFileDialog& files, const QString& path);
 
 private:
     void look();
