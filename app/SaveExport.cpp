@@ -17,19 +17,13 @@
 namespace {
 
 // A file the export writes beside the chosen one, or one it named itself:
-// replaced only when the user says so.
-bool mayReplace(QWidget* parent, const QString& file, const QString& what)
+// replaced only when the user says so. `question` names it by "%1".
+bool mayReplace(QWidget* parent, const QString& file, const QString& question)
 {
     if (!QFileInfo::exists(file))
         return true;
-    return QMessageBox::question(parent, "Export",
-                                 MainWindow::tr("%1 %2 exists already. Replace it?").arg(what, file),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
-
-bool isOrthoSuffix(const QString& suffix)
-{
-    return suffix == "png" || suffix == "tif" || suffix == "tiff";
+    return QMessageBox::question(parent, "Export", question.arg(file), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -104,7 +98,7 @@ bool MainWindow::exportThroughDialog(const QString& caption, const QString& star
         return false;
     if (!suffixes.contains(QFileInfo(file).suffix())) {
         file += "." + suffixes.front();
-        if (!mayReplace(this, file, tr("The file")))
+        if (!mayReplace(this, file, tr("The file %1 exists already. Replace it?")))
             return false;
     }
     if (!mayReplaceWorldFile(file))
@@ -117,7 +111,8 @@ bool MainWindow::mayReplaceWorldFile(const QString& file)
     const QFileInfo info(file);
     if (info.suffix() != "tif" && info.suffix() != "tiff")
         return true;
-    return mayReplace(this, file.left(file.lastIndexOf('.')) + ".tfw", tr("The world file of the ortho image"));
+    return mayReplace(this, file.left(file.lastIndexOf('.')) + ".tfw",
+                      tr("The ortho image's world file %1 exists already. Replace it?"));
 }
 
 QString MainWindow::nothingToExportText()
@@ -136,7 +131,7 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
         return true;
     }
     QString text;
-    if (!isOrthoSuffix(QFileInfo(file).suffix()) && QFileInfo(file).suffix() != "ply")
+    if (!QStringList{"ply", "png", "tif", "tiff"}.contains(QFileInfo(file).suffix()))
         text = tr("Can not export to %1: the name must end in .ply, .png, .tif or .tiff.").arg(file);
     else if (!project.hasExportSource(path))
         text = nothingToExportText();

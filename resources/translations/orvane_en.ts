@@ -552,18 +552,6 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <translation>Failed to start: none of the %1 photos of the project can be read (the first: %2).</translation>
     </message>
     <message>
-        <source>%1 %2 exists already. Replace it?</source>
-        <translation>%1 %2 exists already. Replace it?</translation>
-    </message>
-    <message>
-        <source>The file</source>
-        <translation>The file</translation>
-    </message>
-    <message>
-        <source>The world file of the ortho image</source>
-        <translation>The world file of the ortho image</translation>
-    </message>
-    <message>
         <source>Nothing to export yet: start the project, and export once it has mapped some photos.</source>
         <translation>Nothing to export yet: start the project, and export once it has mapped some photos.</translation>
     </message>
@@ -578,6 +566,14 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An earlier file of that name is kept.</source>
         <translation>Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An earlier file of that name is kept.</translation>
+    </message>
+    <message>
+        <source>The file %1 exists already. Replace it?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
+        <translation>The ortho image&apos;s world file %1 exists already. Replace it?</translation>
     </message>
 </context>
 <context>

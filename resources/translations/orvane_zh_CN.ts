@@ -551,18 +551,6 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <translation>启动失败：项目的 %1 张照片都无法读取（第一张：%2）。</translation>
     </message>
     <message>
-        <source>%1 %2 exists already. Replace it?</source>
-        <translation>%1 %2 已存在。是否替换？</translation>
-    </message>
-    <message>
-        <source>The file</source>
-        <translation>文件</translation>
-    </message>
-    <message>
-        <source>The world file of the ortho image</source>
-        <translation>正射影像的坐标文件</translation>
-    </message>
-    <message>
         <source>Nothing to export yet: start the project, and export once it has mapped some photos.</source>
         <translation>尚无可导出的内容：请先启动项目，待其处理了一些照片后再导出。</translation>
     </message>
@@ -577,6 +565,14 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An earlier file of that name is kept.</source>
         <translation>导出 %1 失败：无法写入。磁盘是否已满，或文件夹不可写？同名的原有文件已保留。</translation>
+    </message>
+    <message>
+        <source>The file %1 exists already. Replace it?</source>
+        <translation>文件 %1 已存在。是否替换？</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
+        <translation>正射影像的坐标文件 %1 已存在。是否替换？</translation>
     </message>
 </context>
 <context>
