@@ -54,11 +54,22 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
         2, 1, 1, 4);
     grid->addWidget(new QLabel(tr("Related website:"), this), 3, 1, 1, 1);
 
-    const QUrl page = helpPageUrl(QString::fromStdString(
-        Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN")));
-    auto* link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(page.toString().toHtmlEscaped()), this);
-    link->setTextFormat(Qt::RichText);
-    connect(link, &QLabel::linkActivated, [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
+    const QString code =
+        QString::fromStdString(Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN"));
+    const QUrl page = helpPageUrl(code);
+    QLabel* link = nullptr;
+    if (page.isValid()) {
+        link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(page.toString().toHtmlEscaped()), this);
+        link->setTextFormat(Qt::RichText);
+        connect(link, &QLabel::linkActivated, [this](const QString& address) {
+            if (!QDesktopServices::openUrl(QUrl(address)))
+                showHelpInProgram(QUrl(address), this);
+        });
+    } else {
+        // Never a blank line: say where the pages should have been.
+        link = new QLabel(tr("The help pages are not installed: %1 is missing.").arg(expectedHelpPage(code)), this);
+        link->setTextFormat(Qt::PlainText);
+    }
     grid->addWidget(link, 3, 2, 1, 3);
 
     auto* disclaimer = new QLabel(tr("THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND,\nEXPRESS OR "

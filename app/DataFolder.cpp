@@ -28,6 +28,14 @@ QString findDataFolder()
     return QString();
 }
 
+QString defaultCalibProgram()
+{
+    const std::string program = Tarnel::programFolder();
+    if (program.empty())
+        return "Ombrel";
+    return QFileInfo(QString::fromLocal8Bit(program.c_str())).absoluteFilePath() + "/Ombrel";
+}
+
 QString fileArgument(const QStringList& arguments)
 {
     QString remembered;

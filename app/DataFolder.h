@@ -18,6 +18,12 @@ QStringList dataFolderCandidates(const QString& programFolder);
 // unknown (before the command line was parsed).
 QString findDataFolder();
 
+// The calibration program shipped beside the program: "<program folder>/
+// Ombrel", or a bare "Ombrel" (searched along PATH) while the program's
+// folder is unknown. Never one in the working folder, where a folder someone
+// sent may hold a program of that name.
+QString defaultCalibProgram();
+
 // The last argument after the program name that holds no "=" and names
 // something readable (a file or a folder); empty when none does.
 QString fileArgument(const QStringList& arguments);

@@ -1,10 +1,24 @@
 #pragma once
-// The help pages ship with the program, one folder per language code under
-// "<program folder>/../share/orvane/help", so help works offline.
+// The help pages ship with the program, one folder per language code in
+// "<program folder>/../share/orvane/help" (the build tree and an installed
+// program alike), so help works offline.
 
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
+// The folder the help pages are looked for in.
+QString helpFolder();
+
 // The page of that language code, else the English one; an empty URL when
 // neither is installed.
 QUrl helpPageUrl(const QString& languageCode);
+
+// Where the page of that language code is expected, for telling the user.
+QString expectedHelpPage(const QString& languageCode);
+
+// Shows the page in a plain browser window of the program's own, for a
+// desktop without a web browser. The window names the page's file and
+// deletes itself when closed.
+void showHelpInProgram(const QUrl& page, QWidget* parent);

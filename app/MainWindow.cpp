@@ -71,7 +71,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     d_->transPrefix = setting("MainWindow.TransPrefix", "orvane_");
     d_->lastOpenFile = setting("MainWindow.LastOpenFile", "");
     d_->language = setting("MainWindow.Language", "");
-    d_->calibProgram = setting("MainWindow.CalibProgram", "./Ombrel");
+    d_->calibProgram = setting("MainWindow.CalibProgram", defaultCalibProgram());
     setting("MainWindow.CalibFolder", d_->dataFolder + "/calib");
     setting("MainWindow.Visualizer", "qglmap");
     config.GetInt("MainWindow.DefaultZoom", 18);

@@ -10,6 +10,7 @@
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/OrvaneVisualizer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -122,8 +123,15 @@ void MainWindow::openHelp()
     const QString code =
         QString::fromStdString(Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN"));
     const QUrl page = helpPageUrl(code);
-    if (page.isValid())
-        QDesktopServices::openUrl(page);
+    if (!page.isValid()) {
+        showMessage(tr("The help pages are not installed: %1 is missing.").arg(expectedHelpPage(code)), 0);
+        return;
+    }
+    // Over a modal dialog (the wizard's Help), only a child of that dialog
+    // takes input.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!QDesktopServices::openUrl(page))
+        showHelpInProgram(page, modal ? modal : this);
 }
 
 void MainWindow::about()

@@ -46,6 +46,9 @@ bool MainWindow::slotOpen(QString file2open)
         if (file2open.isEmpty() || !QFileInfo::exists(file2open))
             return false;
     }
+    // The history and the next Open dialog must find the file from any
+    // working folder.
+    file2open = QFileInfo(file2open).absoluteFilePath();
     const QFileInfo info(file2open);
     const QString suffix = info.suffix();
     if (info.isDir() || (suffix != "orv" && !isGeoTiffSuffix(suffix))) {

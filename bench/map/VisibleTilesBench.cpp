@@ -3,6 +3,7 @@
 // floor; goal: all 25 in the view's tile table within 1.3x of it. Also
 // reports when the writer thread has them all in the tile database.
 
+#include "bench/support/BenchGoal.h"
 #include "map/core/CacheFolders.h"
 #include "map/core/TileService.h"
 #include "map/internals/Core.h"
@@ -29,8 +30,12 @@ int main()
     orvane::test::coreApp();
     QTemporaryDir dir;
     orvane::test::TileServer server;
-    if (!server.start())
+    if (!server.start()) {
+        BenchGoals().broken("25 visible tiles through the loader / five fetches at a time");
         return 2;
+    }
+    BenchGoals goals;
+    const char* const path = "25 visible tiles through the loader / five fetches at a time";
     server.setDefaultReply(orvane::test::TileReply::png(kDelayMs));
     core::TileService* service = core::TileService::Global();
     service->SetProxy(server.proxy());
@@ -49,7 +54,8 @@ int main()
         core.Activate();
         if (!orvane::test::runEventsUntil([&] { return core.tileTable.Count() == 25; }, 60000)) {
             std::printf("the view's tiles did not arrive\n");
-            return 1;
+            goals.broken(path);
+            return goals.exitCode();
         }
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const QList<core::Point> visible = core.VisibleTiles();
@@ -66,6 +72,6 @@ int main()
     const double ratio = best / kFloor;
     std::printf("path: 25 visible tiles through the loader from a server answering after %d ms\n", kDelayMs);
     std::printf("in the tile table after %.3f s, in the database after %.3f s; floor %.3f s\n", best, bestStored, kFloor);
-    std::printf("ratio: %.2f  goal: <= %.1f  %s\n", ratio, kGoal, ratio <= kGoal ? "PASS" : "FAIL");
-    return ratio <= kGoal ? 0 : 1;
+    goals.check(path, ratio, kGoal);
+    return goals.exitCode();
 }

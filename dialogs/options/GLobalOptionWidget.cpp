@@ -1,6 +1,7 @@
 #include "dialogs/options/GLobalOptionWidget.h"
 
 #include "dialogs/settings/NumericWidget.h"
+#include "dialogs/settings/SettingBaseWidget.h"
 #include "dialogs/settings/SettingPage.h"
 #include "dialogs/settings/TypeWidget.h"
 #include "framework/commands/Commands.h"
@@ -12,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 // Names of the base maps offered, as the map view knows its map types.
@@ -19,9 +22,11 @@ const QStringList mapTypes = {"GoogleHybridChina", "GoogleMap",      "GoogleSate
                               "GoogleHybrid",      "GaoDeMap",       "GaoDeSatellite",
                               "GoogleMapChina",    "GoogleSatelliteChina", "BingSatellite"};
 
-// Set by the command line at every start: a saved copy would override the
-// next start's own values.
-const std::set<std::string> startupVariables = {"argc", "argv", "argv0", "ProgramPath", "ProgramName"};
+// Set by the command line and the parser at every start: a saved copy would
+// override the next start's own values.
+const std::set<std::string> startupVariables = {"argc",        "argv",        "argv0",
+                                                "ProgramPath", "ProgramName", "Config.ParsingFile",
+                                                "Config.ParsingName", "Config.ParsingPath"};
 
 QString storeText(const std::string& name, const std::string& def)
 {
@@ -98,7 +103,17 @@ void GLobalOptionWidget::slotApply()
     std::string file =
         store.GetString("MainWindow.UserFolder", (QDir::homePath() + "/orvane").toLocal8Bit().toStdString()) +
         "/settings.cfg";
-    if (!store.Save(file, startupVariables)) {
+    // What the user chose here and what the file already held; never the
+    // defaults that the data folder, the command line or this installation
+    // put into the store, which would pin them for every later start.
+    Tarnel::Config settings;
+    if (QFileInfo(QString::fromLocal8Bit(file.c_str())).isFile())
+        settings.ParseFile(file);
+    for (const SettingBaseWidget* row : rows_->rows()) {
+        if (const std::optional<std::string> text = store.Text(row->key()))
+            settings.Insert(row->key(), *text);
+    }
+    if (!settings.Save(file, startupVariables)) {
         QMessageBox::warning(this, tr("Orvane Options"),
                              tr("Failed to save the settings file \"%1\".").arg(QString::fromLocal8Bit(file.c_str())));
         return;

@@ -2,8 +2,8 @@
 // The program's option window over the process-wide store: language, base
 // map type, default zoom and map cache size. Every edit reaches the store at
 // once; Apply sends the language and map type to the window and the map
-// view as commands and saves the store into "settings.cfg" in the user
-// folder, which the next start reads. The window does not delete itself
+// view as commands and saves the rows' values, with what "settings.cfg" in
+// the user folder held already, into that file, which the next start reads. The window does not delete itself
 // when closed.
 
 #include <QStringList>

@@ -30,6 +30,19 @@ void writeAnswer(const QString& file, const QString& text)
         out.write(text.toUtf8());
 }
 
+std::mutex& namedRootMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The root the application named before the first use; empty until then.
+QString& namedRoot()
+{
+    static QString root;
+    return root;
+}
+
 }  // namespace
 
 CacheFolders* CacheFolders::Global()
@@ -39,9 +52,25 @@ CacheFolders* CacheFolders::Global()
     return instance;
 }
 
+void CacheFolders::UseCacheRoot(const QString& root)
+{
+    {
+        std::lock_guard guard(namedRootMutex());
+        namedRoot() = root;
+    }
+    Global()->SetCacheRoot(root);
+}
+
 CacheFolders::CacheFolders()
 {
-    SetCacheRoot(QDir::homePath() + QStringLiteral("/mapscache/"));
+    // A root named before the first use is the only cache made; the home
+    // folder's is the default for a program that names none.
+    QString root;
+    {
+        std::lock_guard guard(namedRootMutex());
+        root = namedRoot();
+    }
+    SetCacheRoot(root.isEmpty() ? QDir::homePath() + QStringLiteral("/mapscache/") : root);
 }
 
 void CacheFolders::SetCacheRoot(const QString& root)

@@ -18,6 +18,9 @@ public:
 
     // root ends with "/"; the folder names are appended to it as they are.
     void SetCacheRoot(const QString& root);
+    // Sets the root, also for the first use when that is still to come, so
+    // that the home folder's default cache is never made.
+    static void UseCacheRoot(const QString& root);
     QString CacheRoot() const;
 
     // The text of the cached answer up to its first white space; empty when

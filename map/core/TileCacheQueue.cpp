@@ -1,8 +1,8 @@
 #include "map/core/TileCacheQueue.h"
 
 #include "map/core/CacheFolders.h"
-#include <chrono>
 
+#include <chrono>
 
 namespace core {
 
@@ -23,6 +23,8 @@ void TileCacheQueue::Stop()
 {
     {
         std::unique_lock lock(queueMutex_);
+        if (!stopping_)
+            flushDeadline_ = std::chrono::steady_clock::now() + FinalFlushTime;
         stopping_ = true;
         stopped_ = true;
         wakeCondition_.notify_all();
@@ -70,6 +72,10 @@ void TileCacheQueue::Run()
     std::unique_lock lock(queueMutex_);
     for (;;) {
         while (!queue_.empty()) {
+            if (stopping_ && std::chrono::steady_clock::now() >= flushDeadline_) {
+                queue_.clear();
+                break;
+            }
             const CacheWriteItem item = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();

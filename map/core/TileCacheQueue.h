@@ -3,6 +3,7 @@
 #include "map/core/CacheWriteItem.h"
 
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,8 +24,12 @@ public:
 
     // Items added after Stop are not written.
     void AddItem(CacheWriteItem item);
-    // Writes what is queued, then ends the thread for good.
+    // Writes what is queued, then ends the thread for good. A cache that
+    // cannot take them (another program holds it locked) does not hold up
+    // the exit: what is not written within FinalFlushTime is dropped.
     void Stop();
+
+    static constexpr std::chrono::milliseconds FinalFlushTime{2000};
 
     // How long the thread waits for a new item before it ends.
     void SetIdleTimeout(unsigned long ms);
@@ -40,6 +45,7 @@ private:
     bool running_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
+    std::chrono::steady_clock::time_point flushDeadline_;
     unsigned long idleMs_ = 4000;
     // Serialises the join of an ending thread with its restart.
     std::mutex startMutex_;

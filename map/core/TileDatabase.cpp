@@ -1,5 +1,7 @@
 #include "map/core/TileDatabase.h"
 
+#include "map/core/TileImage.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -38,13 +40,22 @@ const char* const kSchema[] = {
     "WHERE TilesData.id = OLD.id; END",
 };
 
+// Lookups by position stay fast however many tiles the cache holds; added
+// to older files when they are opened, which keep working without it.
+const char* const kIndex = "CREATE INDEX IF NOT EXISTS TilesByPosition ON Tiles (X, Y, Zoom, Type)";
+
 const QString kDriver = QStringLiteral("QSQLITE");
-const QString kSharedCache = QStringLiteral("QSQLITE_ENABLE_SHARED_CACHE");
+// Another program may hold the file locked: a statement waits for it only
+// briefly (SQLite's own wait), so a locked cache costs a miss, not a stall.
+const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=50");
+const QString kSharedCache = QStringLiteral("QSQLITE_ENABLE_SHARED_CACHE;") + kBusyTimeout;
 
 // Connections that share SQLite's page cache lock tables against each
 // other and answer a conflict at once instead of waiting; such a statement
-// is tried again for this long before the operation gives up.
-constexpr std::chrono::milliseconds kLockedRetryTime{3000};
+// is tried again for this long before the operation gives up. A load that
+// gives up is a miss; a store that gives up loses the tile for the cache.
+constexpr std::chrono::milliseconds kLoadRetryTime{250};
+constexpr std::chrono::milliseconds kStoreRetryTime{1000};
 constexpr unsigned long kLockedRetryPauseUs = 500;
 
 std::atomic<qint64> connectionCounter{0};
@@ -65,8 +76,7 @@ public:
     {
         db_ = QSqlDatabase::addDatabase(kDriver, name_);
         db_.setDatabaseName(file);
-        if (sharedCache)
-            db_.setConnectOptions(kSharedCache);
+        db_.setConnectOptions(sharedCache ? kSharedCache : kBusyTimeout);
         open_ = db_.open();
     }
     ~Connection()
@@ -173,13 +183,20 @@ bool isLocked(const QSqlError& error)
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
+bool isDamaged(const QSqlError& error)
+{
+    // SQLITE_CORRUPT and SQLITE_NOTADB.
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26");
+}
+
 // Runs attempt until it succeeds, fails for another reason than a lock, or
 // the retry time is over. attempt returns the error of its failure, or an
 // invalid error on success.
 template <typename Attempt>
-bool retryWhileLocked(Attempt attempt)
+bool retryWhileLocked(std::chrono::milliseconds retryTime, Attempt attempt)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kLockedRetryTime;
+    const auto deadline = std::chrono::steady_clock::now() + retryTime;
     for (;;) {
         const QSqlError error = attempt();
         if (!error.isValid())
@@ -197,6 +214,49 @@ QString TileDatabase::File() const
     return directory_ + FileName;
 }
 
+namespace {
+
+enum class Soundness { Sound, Broken, Unknown };
+
+// Whether the file is a tile cache: it opens as SQLite and has the tables.
+// A file another program holds locked cannot be told; it is left alone.
+Soundness checkCache(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.isSymLink() && !info.exists())
+        return Soundness::Broken;
+    if (!info.isFile())
+        return Soundness::Unknown;
+    if (info.size() == 0)
+        return Soundness::Broken;
+    std::unique_lock names(fixedNameMutex);
+    Connection connection(QStringLiteral("CheckConn"), file, false);
+    if (!connection.isOpen())
+        return Soundness::Unknown;
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Tiles', "
+                                   "'TilesData')")))
+        return isDamaged(query.lastError()) ? Soundness::Broken : Soundness::Unknown;
+    if (!query.next() || query.value(0).toInt() != 2)
+        return Soundness::Broken;
+    query.finish();
+    // Without the index the file still works; a locked file gets it later.
+    query.exec(QLatin1String(kIndex));
+    return Soundness::Sound;
+}
+
+// Renames a broken cache out of the way: "TileCache.qmdb.broken", then
+// ".broken-2" and so on, never over an earlier one.
+QString setAside(const QString& file)
+{
+    QString aside = file + QStringLiteral(".broken");
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = file + QStringLiteral(".broken-%1").arg(n);
+    return QFile::rename(file, aside) ? aside : QString();
+}
+
+}  // namespace
+
 void TileDatabase::SetDirectory(const QString& folder)
 {
     std::unique_lock lock(rwLock_);
@@ -205,8 +265,25 @@ void TileDatabase::SetDirectory(const QString& folder)
     QDir dir(folder);
     if (!dir.exists())
         dir.mkdir(QStringLiteral("."));
-    if (!QFileInfo::exists(File()))
-        CreateDatabase(File());
+    const QString file = File();
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) {
+        CreateDatabase(file);
+        return;
+    }
+    if (checkCache(file) != Soundness::Broken)
+        return;
+    // A cache that cannot be used would silently keep nothing, run after
+    // run.
+    const QString aside = setAside(file);
+    if (aside.isEmpty()) {
+        qWarning("The tile cache %s cannot be read and cannot be moved aside; map tiles are not kept on disk.",
+                 qUtf8Printable(file));
+        return;
+    }
+    CreateDatabase(file);
+    qWarning("The tile cache %s could not be read; it was moved to %s and a new one was made.", qUtf8Printable(file),
+             qUtf8Printable(aside));
 }
 
 QString TileDatabase::Directory() const
@@ -224,6 +301,14 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
     const auto insert = [&](QSqlDatabase& db) -> QSqlError {
         if (!db.transaction())
             return db.lastError();
+        // One copy per tile: a new one replaces the old (its image row goes
+        // with it by the trigger).
+        QSqlQuery old(db);
+        old.prepare(QStringLiteral("DELETE FROM Tiles WHERE X = ? AND Y = ? AND Zoom = ? AND Type = ?"));
+        old.addBindValue(pos.X);
+        old.addBindValue(pos.Y);
+        old.addBindValue(zoom);
+        old.addBindValue(type);
         QSqlQuery tile(db);
         tile.prepare(QStringLiteral("INSERT INTO Tiles(X, Y, Zoom, Type,Date) VALUES(?, ?, ?, ?,?)"));
         tile.addBindValue(pos.X);
@@ -235,7 +320,9 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
         data.prepare(QStringLiteral("INSERT INTO TilesData(id, Tile) VALUES((SELECT last_insert_rowid()), ?)"));
         data.addBindValue(image);
         QSqlError error;
-        if (!tile.exec())
+        if (!old.exec())
+            error = old.lastError();
+        else if (!tile.exec())
             error = tile.lastError();
         else if (!data.exec())
             error = data.lastError();
@@ -245,8 +332,9 @@ bool TileDatabase::StoreTile(const QByteArray& image, const int& type, const Poi
             db.rollback();
         return error;
     };
-    return withConnection(File(), false,
-                          [&](QSqlDatabase& db) { return retryWhileLocked([&] { return insert(db); }); });
+    return withConnection(File(), false, [&](QSqlDatabase& db) {
+        return retryWhileLocked(kStoreRetryTime, [&] { return insert(db); });
+    });
 }
 
 QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
@@ -254,15 +342,20 @@ QByteArray TileDatabase::LoadTile(int type, Point pos, int zoom)
     std::shared_lock lock(rwLock_);
     if (directory_.isEmpty())
         return {};
+    // Only an image row that can be a tile is read at all: a row of another
+    // type or a huge blob is no tile. Of several copies an older version
+    // may have kept, the newest counts.
     const QString select = QStringLiteral("SELECT Tile FROM TilesData WHERE id = (SELECT id FROM Tiles WHERE X=%1 AND "
-                                          "Y=%2 AND Zoom=%3 AND Type=%4)")
+                                          "Y=%2 AND Zoom=%3 AND Type=%4 ORDER BY id DESC LIMIT 1) AND typeof(Tile) = "
+                                          "'blob' AND length(Tile) <= %5")
                                .arg(pos.X)
                                .arg(pos.Y)
                                .arg(zoom)
-                               .arg(type);
+                               .arg(type)
+                               .arg(MaxTileBytes);
     return withConnection(File(), QByteArray(), [&](QSqlDatabase& db) {
         QByteArray image;
-        retryWhileLocked([&]() -> QSqlError {
+        retryWhileLocked(kLoadRetryTime, [&]() -> QSqlError {
             QSqlQuery query(db);
             query.setForwardOnly(true);
             if (!query.exec(select))
@@ -303,7 +396,9 @@ void TileDatabase::PurgeOlderThan(const int& days)
 
 bool TileDatabase::CreateDatabase(const QString& file)
 {
-    if (QFileInfo::exists(file))
+    // A link is removed, not followed, whether or not it leads anywhere.
+    const QFileInfo info(file);
+    if (info.exists() || info.isSymLink())
         QFile::remove(file);
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
@@ -319,7 +414,7 @@ bool TileDatabase::CreateDatabase(const QString& file)
         if (!query.exec(QLatin1String(statement)))
             return false;
     }
-    return true;
+    return query.exec(QLatin1String(kIndex));
 }
 
 bool TileDatabase::CopyMissingTiles(const QString& source, const QString& destination)

@@ -5,16 +5,21 @@
 
 namespace core {
 
-// True when the bytes start like a picture Qt can read, of at most
-// MaxTileSide pixels a side. Only such bytes are kept as tiles, so an error
-// page or a captive portal's answer never is.
+// The largest tile any projection has, a side in pixels, and the most bytes
+// such a tile may take.
+constexpr int MaxTileSide = 512;
+constexpr int MaxTileBytes = 4 << 20;
+
+// True when the bytes are a whole picture that Qt decodes, of at most
+// MaxTileSide pixels a side and MaxTileBytes bytes. Only such bytes are kept
+// as tiles: an error page, a captive portal's answer, a picture cut short
+// in transit or one far too large never is. Decodes the picture, so it
+// belongs on a worker thread.
 bool IsTileImage(const QByteArray& bytes);
 
 // Decodes tile bytes for painting; a null pixmap when they are no picture or
 // one too large to be a tile. Needs the GUI application.
 QPixmap PixmapFromTileBytes(const QByteArray& bytes);
 bool LoadTilePixmap(const QByteArray& bytes, QPixmap& out);
-
-constexpr int MaxTileSide = 4096;
 
 }  // namespace core

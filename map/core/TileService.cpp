@@ -126,30 +126,45 @@ TileStatistics TileService::CopyStatistics() const
 QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, const int& zoom,
                                   const std::function<bool()>& abandoned)
 {
-    const TileKey key(type, pos, zoom);
-    const bool memory = useMemoryCache;
-    const TileAccess access = accessMode;
+    const QByteArray cached = FetchCachedTile(type, pos, zoom);
+    if (!cached.isEmpty() || accessMode == TileAccess::DatabaseOnly)
+        return cached;
+    return FetchFromServer(type, pos, zoom, abandoned);
+}
 
-    if (memory) {
+void TileService::Remember(const TileKey& key, const QByteArray& bytes)
+{
+    if (!useMemoryCache)
+        return;
+    AddTile(key, bytes);
+    TrimCache();
+}
+
+QByteArray TileService::FetchCachedTile(const MapType::Types& type, const Point& pos, const int& zoom)
+{
+    const TileKey key(type, pos, zoom);
+    if (useMemoryCache) {
         const QByteArray found = FindTile(key);
         if (!found.isEmpty()) {
             Count(FromMem);
             return found;
         }
     }
+    if (accessMode == TileAccess::Network)
+        return {};
+    // A copy that does not decode, kept by an older version, is a miss: the
+    // tile is fetched again and replaces it.
+    const QByteArray stored = CacheFolders::Global()->database.LoadTile(type, pos, zoom);
+    if (stored.isEmpty() || !IsTileImage(stored))
+        return {};
+    Count(FromDB);
+    Remember(key, stored);
+    return stored;
+}
 
-    if (access != TileAccess::Network) {
-        const QByteArray stored = CacheFolders::Global()->database.LoadTile(type, pos, zoom);
-        if (!stored.isEmpty()) {
-            Count(FromDB);
-            if (memory)
-                AddTile(key, stored);
-            return stored;
-        }
-        if (access == TileAccess::DatabaseOnly)
-            return {};
-    }
-
+QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point& pos, const int& zoom,
+                                        const std::function<bool()>& abandoned)
+{
     const QString url = TileUrl(type, pos, zoom, languageCode);
     if (url.isEmpty()) {
         Count(NetworkErrors);
@@ -162,7 +177,7 @@ QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, 
     if (!referrer.isEmpty())
         request.setRawHeader("Referrer", referrer);
 
-    const GetResult got = BlockingGet(request, Proxy(), timeout, abandoned);
+    const GetResult got = BlockingGet(request, Proxy(), timeout, abandoned, MaxTileBytes);
     switch (got.outcome) {
     case GetResult::Abandoned:
         return {};
@@ -175,15 +190,19 @@ QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, 
     case GetResult::Ok:
         break;
     }
-    // An error page or a portal's login form is no tile and is never kept.
-    if (!IsTileImage(got.body)) {
+    if (got.body.isEmpty()) {
         Count(EmptyTiles);
         return {};
     }
+    // An error page, a portal's login form or a picture cut short is no
+    // tile: it is never kept, and the tile is asked for again later.
+    if (!IsTileImage(got.body)) {
+        Count(NetworkErrors);
+        return {};
+    }
     Count(FromNet);
-    if (memory)
-        AddTile(key, got.body);
-    if (access != TileAccess::Network)
+    Remember(TileKey(type, pos, zoom), got.body);
+    if (accessMode != TileAccess::Network)
         cacheQueue.AddItem(CacheWriteItem(type, pos, got.body, zoom));
     return got.body;
 }

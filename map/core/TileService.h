@@ -28,6 +28,10 @@ public:
     // true, gives up at once and counts nothing.
     QByteArray FetchTile(const MapType::Types& type, const Point& pos, const int& zoom,
                          const std::function<bool()>& abandoned = {});
+    // The tile's bytes from the memory cache or, as the access mode allows,
+    // the tile database; empty when neither has a sound copy. Never waits
+    // for the network.
+    QByteArray FetchCachedTile(const MapType::Types& type, const Point& pos, const int& zoom);
 
     TileStatistics CopyStatistics() const;
 
@@ -50,6 +54,10 @@ private:
 
     enum Counter { NetworkErrors, EmptyTiles, TimeOuts, FromMem, FromNet, FromDB };
     void Count(Counter counter);
+    QByteArray FetchFromServer(const MapType::Types& type, const Point& pos, const int& zoom,
+                               const std::function<bool()>& abandoned);
+    // Into the memory cache, which keeps its limit at every insertion.
+    void Remember(const TileKey& key, const QByteArray& bytes);
     QString CacheFile() const;
 
     TileStatistics statistics_;

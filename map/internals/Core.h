@@ -15,9 +15,9 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -29,13 +29,14 @@ using core::MapType;
 
 // One tile of the view to load, with what the loader needs to fetch it, all
 // taken on the GUI thread when it was queued. Two requests are the same
-// when position and zoom are.
+// when position and zoom are; the ticket tells one queuing from another.
 struct TileRequest {
     core::Point pos;
     int zoom = 0;
     int type = 0;
     // The tile row that the Pergo service numbers from the south uses this.
     int maxRow = 0;
+    quint64 ticket = 0;
 };
 
 inline bool operator==(const TileRequest& a, const TileRequest& b)
@@ -51,12 +52,16 @@ inline bool operator==(const TileRequest& a, const TileRequest& b)
 // end; those give up their fetches at once, so the wait is short.
 //
 // Loader side: each queued request starts one run on the Core's pool (at
-// most 10 threads, at most 5 fetching at once). A run fetches the tile's
-// layers through the tile service and stores the tile in tileTable. Runs
-// read nothing of the view: a request carries its own position, zoom and
-// map type. Every view change that drops the queued requests (zoom, map
+// most 10 threads). A run first looks the tile up in the memory cache and
+// the tile database; only a tile they lack waits for one of five network
+// slots, so tiles the caches hold show at once whatever the network does.
+// A run stores the tile in tileTable. Runs read nothing of the view: a
+// request carries its own position, zoom and map type. When the view
+// moves, requests for tiles it no longer shows are dropped: a fetch in
+// flight may end, but its tile is not stored and nothing queued for the
+// old place runs. Every view change that drops all requests (zoom, map
 // type, reload, activation, stop) also makes the runs still busy with them
-// give up at their next step, and their tiles are not stored.
+// give up at their next step.
 //
 // Signals: OnNeedInvalidation, OnTileLoadComplete and OnTilesStillToLoad
 // come from pool threads as well as from the view's thread; connect to
@@ -79,6 +84,7 @@ public:
     void Activate();
     void SetPosition(const PointLatLng& point);
     void CentreOnPosition();
+    // Kept within 0 and the highest zoom (MaxZoom).
     void ChangeZoom(const int& newZoom);
     void RecentreAfterZoom();
     void ResizeView(const int& width, const int& height);
@@ -105,6 +111,13 @@ public:
     void StopLoading();
     void AbortLoading();
     void UpdateScaleValues();
+
+    // The highest zoom the map type's projection supports, and the highest
+    // the view may use: maxZoom, never above the former.
+    int MaxZoomOfType() const { return typeMaxZoom_; }
+    int MaxZoom() const { return std::clamp(maxZoom, 0, typeMaxZoom_); }
+    // Sets maxZoom, kept within what the map type supports.
+    void SetMaxZoom(int zoom);
 
     // Requests queued and not yet fetching; never negative.
     int Pending() const { return pending_; }
@@ -149,16 +162,38 @@ signals:
     void OnNeedInvalidation();
 
 private:
-    // Empties the queue and tells the runs busy with dropped requests to
+    // A request taken by a run; holdsSlot once it may use the network.
+    struct Job {
+        TileRequest request;
+        quint64 generation = 0;
+        bool holdsSlot = false;
+        // Handed back to wait for a network slot.
+        bool parked = false;
+    };
+
+    // Empties the queues and tells the runs busy with dropped requests to
     // give up.
     void DropRequests();
     bool Dropped(quint64 generation) const { return generation_ != generation; }
-    // Waits up to ms, less when the requests of that generation are dropped.
-    void PauseUnlessDropped(quint64 generation, int ms);
-    bool LoadTile(const TileRequest& request, quint64 generation);
-    bool AcquireSlot(std::chrono::milliseconds wait);
-    void ReleaseSlot();
+    // Still asked for by the view; call with queueMutex_ held.
+    bool Wanted(const Job& job) const;
+    bool StillWanted(const Job& job);
+    // Waits up to ms, less when the request is no longer wanted.
+    void PauseUnlessUnwanted(const Job& job, int ms);
+    bool TakeJob(Job& job);
+    // True when a tile was built and stored.
+    bool Work(Job& job);
+    bool LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile);
+    void LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile);
+    // Waits for a network slot by handing the request back, unless one is
+    // free; false when the request is parked or no longer wanted.
+    bool TakeSlotOrPark(Job& job);
+    bool StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile);
+    // Ends the job; true when it was the last of the view's work.
+    bool EndJob(const Job& job);
+    void UpdatePending();
     void FinishQueue();
+    core::Point FetchPosition(const TileRequest& request) const;
     core::Point ViewCentrePixel() const;
     // After the offset moved: asks for tiles when the centre tile changed.
     void FollowOffset(bool movePosition);
@@ -170,6 +205,7 @@ private:
     core::Point dragStart_{0, 0};
     core::IntSize minTile_;
     core::IntSize maxTile_;
+    int typeMaxZoom_ = 21;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     std::array<int, 6> scaleValues_{};
@@ -177,19 +213,23 @@ private:
     QList<core::Point> visibleTiles_;
     mutable std::mutex visibleTilesMutex_;
 
-    // Guard the queue, the requests in progress, pending_ and generation_.
+    // Guard the queues, the requests in progress, the network slots,
+    // pending_ and generation_. Fresh requests wait in requestQueue_ for
+    // a look into the caches; those the caches lack wait in networkQueue_
+    // for a slot.
     QList<TileRequest> requestQueue_;
+    QList<TileRequest> networkQueue_;
     QList<TileRequest> inProgress_;
     std::mutex queueMutex_;
     std::condition_variable droppedCondition_;
+    int freeSlots_ = 5;
+    quint64 nextTicket_ = 0;
+    // Set by new requests, cleared by the run that finishes the queue.
+    bool finishPending_ = false;
     std::atomic<int> pending_{0};
     std::atomic<quint64> generation_{0};
 
     std::atomic<int> runningCount_{0};
-    // At most five runs fetch at once.
-    std::mutex slotsMutex_;
-    std::condition_variable slotFreed_;
-    int freeSlots_ = 5;
     QThreadPool pool_;
 };
 

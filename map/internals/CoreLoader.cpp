@@ -6,6 +6,8 @@
 #include "map/projections/MercatorProjection.h"
 
 
+#include <QSet>
+
 #include <algorithm>
 #include <chrono>
 
@@ -34,10 +36,9 @@ Core::~Core()
 {
     DropRequests();
     pool_.waitForDone();
-    // The pool's join is Qt's own; taking the locks the runs took orders
+    // The pool's join is Qt's own; taking the lock the runs took orders
     // their last writes before the members go.
     std::lock_guard queueLock(queueMutex_);
-    std::lock_guard slotLock(slotsMutex_);
     tileTable.ClearAll();
 }
 
@@ -45,17 +46,38 @@ void Core::DropRequests()
 {
     std::unique_lock lock(queueMutex_);
     requestQueue_.clear();
+    networkQueue_.clear();
     inProgress_.clear();
+    finishPending_ = false;
     pending_ = 0;
     ++generation_;
     droppedCondition_.notify_all();
 }
 
-void Core::PauseUnlessDropped(quint64 generation, int ms)
+bool Core::Wanted(const Job& job) const
+{
+    if (Dropped(job.generation))
+        return false;
+    return std::any_of(inProgress_.begin(), inProgress_.end(),
+                       [&](const TileRequest& r) { return r.ticket == job.request.ticket; });
+}
+
+bool Core::StillWanted(const Job& job)
+{
+    std::unique_lock lock(queueMutex_);
+    return Wanted(job);
+}
+
+void Core::PauseUnlessUnwanted(const Job& job, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::unique_lock lock(queueMutex_);
-    droppedCondition_.wait_until(lock, until, [&] { return Dropped(generation); });
+    droppedCondition_.wait_until(lock, until, [&] { return !Wanted(job); });
+}
+
+void Core::UpdatePending()
+{
+    pending_ = requestQueue_.size() + networkQueue_.size();
 }
 
 void Core::CollectVisibleTiles(QList<core::Point>& list) const
@@ -78,6 +100,8 @@ QList<core::Point> Core::VisibleTiles() const
     return visibleTiles_;
 }
 
+// Requests for places the view has left are dropped before the new ones are
+// queued, so the view's own tiles never wait behind them.
 void Core::RequestVisibleTiles()
 {
     QList<core::Point> visible;
@@ -88,16 +112,22 @@ void Core::RequestVisibleTiles()
     }
     emit OnTileLoadStart();
     {
+        const QSet<core::Point> shown(visible.begin(), visible.end());
+        const auto left = [&](const TileRequest& r) { return r.zoom != zoom || !shown.contains(r.pos); };
         std::unique_lock lock(queueMutex_);
+        for (QList<TileRequest>* list : {&requestQueue_, &networkQueue_, &inProgress_})
+            list->erase(std::remove_if(list->begin(), list->end(), left), list->end());
+        droppedCondition_.notify_all();
         for (const core::Point& pos : qAsConst(visible)) {
-            const TileRequest request{pos, zoom, mapType, maxTile_.Height};
-            // A tile being fetched is not asked for a second time.
-            if (requestQueue_.contains(request) || inProgress_.contains(request))
+            const TileRequest request{pos, zoom, mapType, maxTile_.Height, ++nextTicket_};
+            // A tile on its way is not asked for a second time.
+            if (requestQueue_.contains(request) || networkQueue_.contains(request) || inProgress_.contains(request))
                 continue;
-            ++pending_;
             requestQueue_.append(request);
+            finishPending_ = true;
             pool_.start(this);
         }
+        UpdatePending();
     }
     UpdateScaleValues();
 }
@@ -112,121 +142,157 @@ void Core::UpdateScaleValues()
     }
 }
 
-// One run takes the oldest request. A run that waits longer than the fetch
-// time-out for a permit puts its request back and starts a run for it
-// again, so that every request is taken and the run that takes the last
-// one finishes the queue.
+// A run works as long as there is work it may take: fresh requests first,
+// then requests waiting for the network while a slot is free. Every queued
+// request starts a run, so none is left behind; a run that finds nothing
+// to do ends at once.
 void Core::run()
 {
     ++runningCount_;
-    TileRequest request;
-    quint64 generation = 0;
-    bool queueEmptied = false;
-    {
-        std::unique_lock lock(queueMutex_);
-        if (requestQueue_.isEmpty()) {
-            --runningCount_;
-            return;
-        }
-        request = requestQueue_.takeFirst();
-        inProgress_.append(request);
-        generation = generation_;
-        queueEmptied = requestQueue_.isEmpty();
+    Job job;
+    while (TakeJob(job)) {
+        if (Work(job))
+            emit OnNeedInvalidation();
+        const bool last = EndJob(job);
+        if (last)
+            FinishQueue();
+        emit OnTilesStillToLoad(std::max(0, pending_.load()));
     }
-
-    core::TileService* service = core::TileService::Global();
-    if (!AcquireSlot(std::chrono::milliseconds(service->timeout))) {
-        std::unique_lock lock(queueMutex_);
-        if (!Dropped(generation)) {
-            inProgress_.removeOne(request);
-            requestQueue_.prepend(request);
-            pool_.start(this);
-        }
-        --runningCount_;
-        return;
-    }
-
-    bool fetching = false;
-    {
-        std::unique_lock lock(queueMutex_);
-        fetching = !Dropped(generation);
-        if (fetching)
-            --pending_;
-    }
-    if (fetching && LoadTile(request, generation))
-        emit OnNeedInvalidation();
-    {
-        std::unique_lock lock(queueMutex_);
-        if (!Dropped(generation))
-            inProgress_.removeOne(request);
-    }
-    if (queueEmptied && !Dropped(generation))
-        FinishQueue();
-    emit OnTilesStillToLoad(std::max(0, pending_.load()));
-    ReleaseSlot();
     --runningCount_;
 }
 
-// Fetches every layer of the tile unless the table has it already; true
-// when a tile was built.
-bool Core::LoadTile(const TileRequest& request, quint64 generation)
+bool Core::TakeJob(Job& job)
 {
-    const std::shared_ptr<const MapTile> present = tileTable.FindTile(request.pos);
-    if (present && present->zoom == request.zoom && present->LayerCount() > 0)
+    std::unique_lock lock(queueMutex_);
+    job = Job();
+    if (!requestQueue_.isEmpty()) {
+        job.request = requestQueue_.takeFirst();
+    } else if (!networkQueue_.isEmpty() && freeSlots_ > 0) {
+        job.request = networkQueue_.takeFirst();
+        job.holdsSlot = true;
+        --freeSlots_;
+    } else {
         return false;
-
-    core::TileService* service = core::TileService::Global();
-    const auto dropped = [this, generation] { return Dropped(generation); };
-    const core::Point fetchPos = request.type == core::MapType::PergoTurkeyMap
-                                     ? core::Point(request.pos.X, request.maxRow - request.pos.Y)
-                                     : request.pos;
-    const int retries = service->retries;
-    auto tile = std::make_shared<MapTile>(request.zoom, request.pos);
-    for (const core::MapType::Types layer : service->LayerTypes(static_cast<core::MapType::Types>(request.type))) {
-        for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
-            if (dropped())
-                return false;
-            const QByteArray bytes = service->FetchTile(layer, fetchPos, request.zoom, dropped);
-            if (!bytes.isEmpty()) {
-                tile->AddLayer(bytes);
-                break;
-            }
-            if (retries > 0)
-                PauseUnlessDropped(generation, kRetryPauseMs);
-        }
     }
-    if (dropped())
-        return false;
-    tileTable.StoreTile(request.pos, std::move(tile));
+    job.generation = generation_;
+    inProgress_.append(job.request);
+    UpdatePending();
     return true;
 }
 
-// The last queued request has been taken: trim the memory cache, forget the
-// tiles the view no longer shows and tell the view.
+bool Core::TakeSlotOrPark(Job& job)
+{
+    std::unique_lock lock(queueMutex_);
+    if (!Wanted(job))
+        return false;
+    if (freeSlots_ > 0) {
+        --freeSlots_;
+        job.holdsSlot = true;
+        return true;
+    }
+    // A run that frees a slot takes it up.
+    inProgress_.erase(std::remove_if(inProgress_.begin(), inProgress_.end(),
+                                     [&](const TileRequest& r) { return r.ticket == job.request.ticket; }),
+                      inProgress_.end());
+    networkQueue_.append(job.request);
+    job.parked = true;
+    UpdatePending();
+    return false;
+}
+
+bool Core::Work(Job& job)
+{
+    const std::shared_ptr<const MapTile> present = tileTable.FindTile(job.request.pos);
+    if (present && present->zoom == job.request.zoom && present->LayerCount() > 0)
+        return false;
+    auto tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
+    if (!job.holdsSlot) {
+        if (LoadFromCaches(job, tile))
+            return StoreIfWanted(job, std::move(tile));
+        const core::TileAccess access = core::TileService::Global()->accessMode;
+        if (access == core::TileAccess::DatabaseOnly || !TakeSlotOrPark(job))
+            return false;
+        tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
+    }
+    LoadFromNetwork(job, tile);
+    return StoreIfWanted(job, std::move(tile));
+}
+
+core::Point Core::FetchPosition(const TileRequest& request) const
+{
+    return request.type == core::MapType::PergoTurkeyMap ? core::Point(request.pos.X, request.maxRow - request.pos.Y)
+                                                          : request.pos;
+}
+
+// True when every layer came from the memory cache or the tile database.
+bool Core::LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile)
+{
+    core::TileService* service = core::TileService::Global();
+    const core::Point fetchPos = FetchPosition(job.request);
+    for (const core::MapType::Types layer : service->LayerTypes(static_cast<core::MapType::Types>(job.request.type))) {
+        const QByteArray bytes = service->FetchCachedTile(layer, fetchPos, job.request.zoom);
+        if (bytes.isEmpty())
+            return false;
+        tile->AddLayer(bytes);
+    }
+    return true;
+}
+
+// Fetches every layer, each with its tries; a layer that never comes is
+// left out. Stops early when the view no longer wants the tile.
+void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
+{
+    core::TileService* service = core::TileService::Global();
+    const auto dropped = [this, generation = job.generation] { return Dropped(generation); };
+    const core::Point fetchPos = FetchPosition(job.request);
+    const int retries = service->retries;
+    for (const core::MapType::Types layer : service->LayerTypes(static_cast<core::MapType::Types>(job.request.type))) {
+        bool fetched = false;
+        for (int attempt = 0; attempt < std::max(1, retries) && !fetched; ++attempt) {
+            if (!StillWanted(job))
+                return;
+            const QByteArray bytes = service->FetchTile(layer, fetchPos, job.request.zoom, dropped);
+            fetched = !bytes.isEmpty();
+            if (fetched)
+                tile->AddLayer(bytes);
+            else if (retries > 0)
+                PauseUnlessUnwanted(job, kRetryPauseMs);
+        }
+    }
+}
+
+// Stored under the queue's lock, so a view that moves meanwhile never gets
+// a tile it has left.
+bool Core::StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile)
+{
+    std::unique_lock lock(queueMutex_);
+    return Wanted(job) && tileTable.StoreTile(job.request.pos, std::move(tile));
+}
+
+bool Core::EndJob(const Job& job)
+{
+    std::unique_lock lock(queueMutex_);
+    if (!job.parked)
+        inProgress_.erase(std::remove_if(inProgress_.begin(), inProgress_.end(),
+                                         [&](const TileRequest& r) { return r.ticket == job.request.ticket; }),
+                          inProgress_.end());
+    if (job.holdsSlot)
+        ++freeSlots_;
+    UpdatePending();
+    if (!finishPending_ || !requestQueue_.isEmpty() || !networkQueue_.isEmpty() || !inProgress_.isEmpty())
+        return false;
+    finishPending_ = false;
+    return true;
+}
+
+// The view's last request is done: trim the memory cache, forget the tiles
+// the view no longer shows and tell the view.
 void Core::FinishQueue()
 {
     core::TileService::Global()->TrimCache();
     tileTable.DropTilesNotIn(VisibleTiles());
     emit OnTileLoadComplete();
     emit OnNeedInvalidation();
-}
-
-bool Core::AcquireSlot(std::chrono::milliseconds wait)
-{
-    std::unique_lock lock(slotsMutex_);
-    if (!slotFreed_.wait_for(lock, wait, [this] { return freeSlots_ > 0; }))
-        return false;
-    --freeSlots_;
-    return true;
-}
-
-void Core::ReleaseSlot()
-{
-    {
-        std::lock_guard lock(slotsMutex_);
-        ++freeSlots_;
-    }
-    slotFreed_.notify_one();
 }
 
 core::TileStatistics Core::Statistics()

@@ -116,11 +116,18 @@ void Core::Activate()
     CentreOnPosition();
 }
 
+void Core::SetMaxZoom(int value)
+{
+    maxZoom = std::clamp(value, 0, typeMaxZoom_);
+}
+
+// Past the projection's highest zoom the world is wider than an int can
+// count in pixels.
 void Core::ChangeZoom(const int& newZoom)
 {
     if (dragging)
         return;
-    zoom = newZoom;
+    zoom = std::clamp(newZoom, 0, MaxZoom());
     tileTable.SetZoom(zoom);
     minTile_ = projection->MinTileIndex(zoom);
     maxTile_ = projection->MaxTileIndex(zoom);
@@ -247,12 +254,14 @@ void Core::ChangeMapType(const core::MapType::Types& type)
     mapType = type;
 
     ProjectionChoice choice = projectionFor(type);
+    typeMaxZoom_ = choice.maxZoom;
     if (choice.projection->ProjectionName() != projection->ProjectionName()) {
         projection = std::move(choice.projection);
         const core::IntSize tile = projection->TilePixelSize();
         paintTileRect = PixelRect(0, 0, tile.Width, tile.Height);
         maxZoom = choice.maxZoom;
     }
+    SetMaxZoom(maxZoom);
     // A zoom level past the projection's pyramid has no tiles and, with the
     // LKS94 projection, no resolution to divide by.
     if (zoom > maxZoom) {

@@ -47,9 +47,16 @@ core::IntSize PureProjection::WorldSizePixels(const int& zoom) const
     return {count.Width * tile.Width, count.Height * tile.Height};
 }
 
+double PureProjection::WorldWidthPixels(const int& zoom) const
+{
+    const core::IntSize min = MinTileIndex(zoom);
+    const core::IntSize max = MaxTileIndex(zoom);
+    return double(std::int64_t(max.Width) - min.Width + 1) * TilePixelSize().Width;
+}
+
 double PureProjection::MetresPerPixel(const int& zoom, const double& lat) const
 {
-    return (2 * std::cos(lat * kDegToRad)) * kPi * SemiMajorAxis() / WorldSizePixels(zoom).Width;
+    return (2 * std::cos(lat * kDegToRad)) * kPi * SemiMajorAxis() / WorldWidthPixels(zoom);
 }
 
 core::Point PureProjection::LatLngToPixel(const PointLatLng& p, const int& zoom) const

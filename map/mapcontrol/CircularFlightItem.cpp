@@ -2,11 +2,9 @@
 
 #include "map/internals/Core.h"
 #include "map/mapcontrol/MapGraphicItem.h"
-#include "map/mapcontrol/MetreConversions.h"
 
 #include <QPainter>
 
-#include <cstdlib>
 
 namespace mapcontrol {
 
@@ -23,8 +21,7 @@ CircularFlightItem::~CircularFlightItem() = default;
 
 int CircularFlightItem::RadiusInPixels(double metres) const
 {
-    const core::Point edge = map_->LatLngToLocal(OffsetByMetres(centre, metres, 0));
-    const int pixels = std::abs(edge.X - map_->LatLngToLocal(centre).X);
+    const int pixels = int(map_->MetresToPixels(metres, centre));
     return pixels == 0 ? 1 : pixels;
 }
 

@@ -3,6 +3,7 @@
 #include "map/internals/Core.h"
 #include "map/mapcontrol/MapItemType.h"
 #include "map/mapcontrol/MapWidgetSettings.h"
+#include "map/mapcontrol/MetreConversions.h"
 #include "map/mapcontrol/PlacedItem.h"
 
 #include <QCursor>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace mapcontrol {
 
@@ -41,6 +43,7 @@ MapGraphicItem::MapGraphicItem(internals::Core* core, MapWidgetSettings* config)
     connect(core, &internals::Core::OnNeedInvalidation, this, &MapGraphicItem::Core_OnNeedInvalidation);
     connect(core, &internals::Core::OnMapDrag, this, &MapGraphicItem::ChildPosRefresh);
     connect(core, &internals::Core::OnMapZoomChanged, this, &MapGraphicItem::ChildPosRefresh);
+    connect(core, &internals::Core::OnMapTypeChanged, this, &MapGraphicItem::FollowCoreZoom);
 }
 
 MapGraphicItem::~MapGraphicItem() = default;
@@ -170,11 +173,14 @@ int MapGraphicItem::CoreZoom() const
     return core->zoom;
 }
 
-void MapGraphicItem::SetZoom(const double& value)
+// The total zoom stays within what the map type's projection supports: the
+// digital zoom only magnifies levels the map type has.
+void MapGraphicItem::SetZoom(const double& requested)
 {
+    const double value = std::min(requested, double(core->MaxZoomOfType()));
     if (value == zoomReal_ + zoomDigi_)
         return;
-    const int maxZoom = core->maxZoom;
+    const int maxZoom = core->MaxZoom();
     if (value > maxZoom) {
         zoomReal_ = maxZoom;
         zoomDigi_ = value - maxZoom;
@@ -200,13 +206,14 @@ void MapGraphicItem::SetZoom(const double& value)
 
 void MapGraphicItem::ApplyCoreZoom(const int& zoom)
 {
+    const int maxZoom = core->MaxZoom();
     const int levels = zoom - core->zoom;
-    if (levels >= 1 && levels <= 2 && zoom <= core->maxZoom)
+    if (levels >= 1 && levels <= 2 && zoom <= maxZoom)
         BuildLastImage(levels);
-    else if (!(levels <= 0 && zoom == core->maxZoom))
+    else if (!(levels <= 0 && zoom == maxZoom))
         lastImage = QImage();
 
-    const int clamped = zoom > core->maxZoom ? core->maxZoom : std::max(zoom, minZoom_);
+    const int clamped = zoom > maxZoom ? maxZoom : std::max(zoom, minZoom_);
     core->ChangeZoom(clamped);
     emit zoomChanged(clamped + zoomDigi_, zoomReal_, zoomDigi_);
 }
@@ -325,7 +332,7 @@ bool MapGraphicItem::ZoomToArea(const internals::RectLatLng& area)
     if (zoom <= 0)
         return false;
     core->SetPosition({area.Lat - area.HeightLat * 0.5, area.Lng + area.WidthLng * 0.5});
-    zoom = std::min(zoom, core->maxZoom);
+    zoom = std::min(zoom, core->MaxZoom());
     if (static_cast<int>(zoomReal_) != zoom)
         SetZoom(zoom);
     return true;
@@ -334,6 +341,29 @@ bool MapGraphicItem::ZoomToArea(const internals::RectLatLng& area)
 bool MapGraphicItem::SetZoomToFitRect(const internals::RectLatLng& rect)
 {
     return ZoomToArea(rect);
+}
+
+void MapGraphicItem::SetMapType(core::MapType::Types type)
+{
+    lastImage = QImage();
+    core->ChangeMapType(type);
+    FollowCoreZoom();
+}
+
+// A map type with fewer levels lowers the core's zoom; the item's own zoom
+// follows, or the next step of the wheel would be taken from the old one.
+void MapGraphicItem::FollowCoreZoom()
+{
+    if (zoomReal_ > core->MaxZoom()) {
+        zoomReal_ = core->zoom;
+        zoomDigi_ = 0;
+        renderScale_ = 1.0;
+        lastImage = QImage();
+        emit zoomChanged(ZoomTotal(), zoomReal_, zoomDigi_);
+        update();
+    } else if (ZoomTotal() > core->MaxZoomOfType()) {
+        SetZoom(core->MaxZoomOfType());
+    }
 }
 
 void MapGraphicItem::SetSelectedArea(const internals::RectLatLng& area)
@@ -433,9 +463,12 @@ QSize MapGraphicItem::SizeHint() const
     return {(maxTile.Width + 1) * tile.Width, (maxTile.Height + 1) * tile.Height};
 }
 
+// Through the conversion every item on the map is placed with, so a size in
+// metres agrees with the map at any zoom, a digital one included.
 float MapGraphicItem::MetresToPixels(double metres, internals::PointLatLng at) const
 {
-    return static_cast<float>(metres / core->projection->MetresPerPixel(static_cast<int>(ZoomTotal()), at.Lat));
+    const core::Point edge = LatLngToLocal(OffsetByMetres(at, metres, 0));
+    return static_cast<float>(std::abs(edge.X - LatLngToLocal(at).X));
 }
 
 void MapGraphicItem::MoveByPixels(const int& dx, const int& dy)

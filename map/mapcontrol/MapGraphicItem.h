@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/core/MapType.h"
 #include "map/core/Point.h"
 #include "map/internals/PointLatLng.h"
 #include "map/internals/RectLatLng.h"
@@ -49,8 +50,12 @@ public:
     double ZoomDigi() const { return zoomDigi_; }
     int CoreZoom() const;
     double RenderScale() const { return renderScale_; }
+    // Kept within the map type's highest zoom, the digital zoom included.
     void SetZoom(const double& value);
     void ApplyCoreZoom(const int& zoom);
+    // Changes the core's map type (dropping lastImage); the item's zoom
+    // follows when the new type has fewer levels.
+    void SetMapType(core::MapType::Types type);
 
     int MinZoom() const { return minZoom_; }
     // Takes effect with the next zoom change.
@@ -76,6 +81,7 @@ public:
     // Centres the view on the area and zooms so it fits; false when no
     // zoom level fits it.
     bool SetZoomToFitRect(const internals::RectLatLng& rect);
+    // The pixels that metres eastwards of a point span on the map.
     float MetresToPixels(double metres, internals::PointLatLng at) const;
     void MoveByPixels(const int& dx, const int& dy);
 
@@ -101,6 +107,7 @@ public slots:
     void SetSelectedArea(const internals::RectLatLng& area);
     void Core_OnNeedInvalidation();
     void ChildPosRefresh();
+    void FollowCoreZoom();
     void resize(const QRectF& rect);
     void resize();
 

@@ -1,5 +1,6 @@
 #include "map/mapcontrol/MapRipForm.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,10 +33,16 @@ MapRipForm::MapRipForm(QWidget* parent)
     cancelButton_->setText(tr("Cancel"));
 
     connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
-    connect(cancelButton_, &QPushButton::clicked, this, &MapRipForm::cancelClicked);
 }
 
 MapRipForm::~MapRipForm() = default;
+
+void MapRipForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
 
 void MapRipForm::SetPercentage(int percentage) { progressBar_->setValue(percentage); }
 

@@ -20,8 +20,11 @@ public slots:
     void SetNumberOfTiles(int total, int actual);
 
 signals:
-    // Cancel was clicked; the form closes itself as well.
-    void cancelClicked();
+    // The window was closed, by Cancel or any other way.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* mainlabel_;

@@ -27,7 +27,8 @@ MapRipper::MapRipper(internals::Core* core, const internals::RectLatLng& area) :
     connect(this, &MapRipper::percentageChanged, form, &MapRipForm::SetPercentage);
     connect(this, &MapRipper::numberOfTilesChanged, form, &MapRipForm::SetNumberOfTiles);
     connect(this, &MapRipper::providerChanged, form, &MapRipForm::SetProvider);
-    connect(form, &MapRipForm::cancelClicked, this, &MapRipper::Cancel);
+    // However its window is closed, the ripper stops.
+    connect(form, &MapRipForm::closed, this, &MapRipper::Cancel);
     connect(this, &QThread::finished, this, &MapRipper::finish);
     form->show();
     form->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -29,7 +29,7 @@ SafeAreaMarker::~SafeAreaMarker() = default;
 
 int SafeAreaMarker::PixelsOfSafeArea() const
 {
-    return int(safeArea / map_->core->projection->MetresPerPixel(int(map_->ZoomTotal()), position.Lat));
+    return int(map_->MetresToPixels(safeArea, position));
 }
 
 void SafeAreaMarker::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -243,17 +243,16 @@ void WayPointItem::WPRenumbered(const int& oldnumber, const int& newnumber, WayP
 {
     if (waypoint == this)
         return;
-    if (oldnumber < number && number < newnumber) {
+    // The waypoints between the old and the new place close the gap the
+    // moved one leaves and open the one it takes, so the numbers stay unique
+    // and consecutive.
+    if (oldnumber < newnumber && oldnumber < number && number <= newnumber) {
         --number;
         ShowNumberInLabel(true);
         RefreshToolTip();
-    } else if (oldnumber > number && newnumber <= number) {
+    } else if (oldnumber > newnumber && newnumber <= number && number < oldnumber) {
         ++number;
         ShowNumberInLabel(true);
-        RefreshToolTip();
-    } else if (number == newnumber) {
-        ++number;
-        ShowNumberInLabel(false);
         RefreshToolTip();
     }
     update();

@@ -1,5 +1,6 @@
 #include "map/projections/MercatorProjection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -73,7 +74,8 @@ double MercatorProjection::WorldSide(int zoom) const
 
 core::IntSize MercatorProjection::MaxTileIndex(const int& zoom) const
 {
-    const int last = (1 << zoom) - 1;
+    // The last index that fits an int.
+    const int last = static_cast<int>((std::int64_t{1} << std::clamp(zoom, 0, 30)) - 1);
     return {last, last};
 }
 

@@ -1,6 +1,8 @@
 #include "map/projections/MercatorProjectionYandex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace projections {
 
@@ -46,7 +48,8 @@ core::IntSize MercatorProjectionYandex::MinTileIndex(const int&) const
 
 core::IntSize MercatorProjectionYandex::MaxTileIndex(const int& zoom) const
 {
-    const int last = (1 << zoom) - 1;
+    // The last index that fits an int.
+    const int last = static_cast<int>((std::int64_t{1} << std::clamp(zoom, 0, 30)) - 1);
     return {last, last};
 }
 

@@ -1,6 +1,7 @@
 #include "map/projections/PlateCarreeProjection.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 
 namespace projections {
 
@@ -43,8 +44,9 @@ core::IntSize PlateCarree<TilePixels>::MinTileIndex(const int&) const
 template <int TilePixels>
 core::IntSize PlateCarree<TilePixels>::MaxTileIndex(const int& zoom) const
 {
-    const int rows = static_cast<int>(std::pow(2.0, zoom));
-    return {2 * rows - 1, rows - 1};
+    // Two columns of tiles per row; the last index that fits an int.
+    const std::int64_t rows = std::int64_t{1} << std::clamp(zoom, 0, 29);
+    return {static_cast<int>(2 * rows - 1), static_cast<int>(rows - 1)};
 }
 
 // One degree size serves both axes: the world is twice as wide as high.
@@ -53,14 +55,14 @@ core::Point PlateCarree<TilePixels>::LatLngToPixel(double lat, double lng, const
 {
     lat = Clip(lat, MinLatitude, MaxLatitude);
     lng = Clip(lng, MinLongitude, MaxLongitude);
-    const double r = 360.0 / WorldSizePixels(zoom).Width;
+    const double r = 360.0 / WorldWidthPixels(zoom);
     return {static_cast<int>((lng + 180) / r), static_cast<int>((90 - lat) / r)};
 }
 
 template <int TilePixels>
 internals::PointLatLng PlateCarree<TilePixels>::PixelToLatLng(int x, int y, const int& zoom) const
 {
-    const double r = 360.0 / WorldSizePixels(zoom).Width;
+    const double r = 360.0 / WorldWidthPixels(zoom);
     return {90 - y * r, x * r - 180};
 }
 

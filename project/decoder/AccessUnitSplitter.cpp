@@ -90,7 +90,7 @@ void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std:
     if (m_unitOpen && m_unitHasPicture) {
         m_payloadEndedAfterPicture = true;
         if (endsUnitsWithPayloads())
-            emit(m_bytes.size(), sink);
+            handOut(m_bytes.size(), sink);
     }
     if (m_unitOpen && m_bytes.size() - m_begin > kMaxUnitBytes)
         drop();
@@ -100,7 +100,7 @@ void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std:
 void AccessUnitSplitter::finish(const UnitSink& sink)
 {
     if (m_unitOpen && m_unitHasPicture)
-        emit(m_bytes.size(), sink);
+        handOut(m_bytes.size(), sink);
     *this = AccessUnitSplitter();
 }
 
@@ -141,7 +141,7 @@ void AccessUnitSplitter::scan(const UnitSink& sink)
             m_unitOpen = true;
         } else if (m_unitHasPicture &&
                    (opensUnit(type) || (hasSliceHeader(type) && firstSliceOfPicture(m_bytes[header + 1])))) {
-            emit(start, sink);
+            handOut(start, sink);
             m_unitOpen = true;
         }
         if (isSlice(type))
@@ -152,7 +152,7 @@ void AccessUnitSplitter::scan(const UnitSink& sink)
     }
 }
 
-void AccessUnitSplitter::emit(std::size_t end, const UnitSink& sink)
+void AccessUnitSplitter::handOut(std::size_t end, const UnitSink& sink)
 {
     if (end > m_begin)
         sink(m_bytes.data() + m_begin, end - m_begin, m_unitPacket);

@@ -53,7 +53,7 @@ private:
     // The payload that brought the byte at `offset`: the current one or,
     // for the few bytes of a NAL start scanned late, the one before.
     std::int64_t packetAt(std::size_t offset) const;
-    void emit(std::size_t end, const UnitSink& sink);
+    void handOut(std::size_t end, const UnitSink& sink);
     void drop();
     void compact();
 

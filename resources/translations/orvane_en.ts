@@ -29,6 +29,10 @@ NONINFRINGEMENT</translation>
         <source>close</source>
         <translation>close</translation>
     </message>
+    <message>
+        <source>The help pages are not installed: %1 is missing.</source>
+        <translation>The help pages are not installed: %1 is missing.</translation>
+    </message>
 </context>
 <context>
     <name>FileChooseWidget</name>
@@ -197,6 +201,17 @@ NONINFRINGEMENT</translation>
     <message>
         <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
         <translation>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>Orvane Help</source>
+        <translation>Orvane Help</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened, so the help page is shown here. Its file: %1</source>
+        <translation>No web browser could be opened, so the help page is shown here. Its file: %1</translation>
     </message>
 </context>
 <context>
@@ -532,6 +547,10 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Data folder: </source>
         <translation>Data folder: </translation>
+    </message>
+    <message>
+        <source>The help pages are not installed: %1 is missing.</source>
+        <translation>The help pages are not installed: %1 is missing.</translation>
     </message>
     <message>
         <source>%1 received, %2 mapped, %3 skipped</source>

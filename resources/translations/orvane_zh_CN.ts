@@ -28,6 +28,10 @@ NONINFRINGEMENT</source>
         <source>close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>The help pages are not installed: %1 is missing.</source>
+        <translation>帮助页面没有安装：找不到 %1。</translation>
+    </message>
 </context>
 <context>
     <name>FileChooseWidget</name>
@@ -196,6 +200,17 @@ NONINFRINGEMENT</source>
     <message>
         <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
         <translation>这些相机参数无法构成相机：宽度和高度必须大于 0，fx 和 fy 不能为 0。</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>Orvane Help</source>
+        <translation>Orvane 帮助</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened, so the help page is shown here. Its file: %1</source>
+        <translation>无法打开网页浏览器，所以在这里显示帮助页面。它的文件：%1</translation>
     </message>
 </context>
 <context>
@@ -531,6 +546,10 @@ NONINFRINGEMENT</source>
     <message>
         <source>Data folder: </source>
         <translation>数据文件夹：</translation>
+    </message>
+    <message>
+        <source>The help pages are not installed: %1 is missing.</source>
+        <translation>帮助页面没有安装：找不到 %1。</translation>
     </message>
     <message>
         <source>%1 received, %2 mapped, %3 skipped</source>

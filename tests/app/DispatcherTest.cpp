@@ -20,11 +20,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
 #include <atomic>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace orvane::test;
 
@@ -182,6 +184,27 @@ TEST(Dispatcher, CalibratorThatCannotStartIsAFailureToo)
     EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel x failed.\n");
 }
 
+TEST(Dispatcher, CalibratorIsNeverTakenFromTheWorkingFolder)
+{
+    // Started inside a survey someone sent, which holds a program named as
+    // the calibrator.
+    const std::string survey = tempDir() + "/survey";
+    std::filesystem::create_directories(survey);
+    const std::string marker = tempDir() + "/marker";
+    writeFile(survey + "/Ombrel", "#!/bin/sh\ntouch " + marker + "\n");
+    std::filesystem::permissions(survey + "/Ombrel", std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chdir(survey.c_str()), 0);
+    static std::string program = tempDir() + "/bin/orvane";
+    static char* argv[] = {program.data(), nullptr};
+    Tarnel::Config::Instance().GetPointer("argv") = argv;
+    WindowHarness harness;
+    EXPECT_EQ(harness.data().calibProgram.toStdString(), tempDir() + "/bin/Ombrel");
+    harness.call("MainWindow Calibrator x");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    ASSERT_EQ(harness.closer().seen().size(), 1u);
+    EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel x failed.\n");
+}
+
 TEST(Dispatcher, HelpOpensTheShippedPageOfTheLanguageWithAnEnglishFallback)
 {
     WindowHarness harness;
@@ -198,6 +221,26 @@ TEST(Dispatcher, HelpOpensTheShippedPageOfTheLanguageWithAnEnglishFallback)
     EXPECT_EQ(catcher.opened()[1].toLocalFile().toStdString(), share + "CN/Home.html");
     EXPECT_EQ(catcher.opened()[2].toLocalFile().toStdString(), share + "EN/Home.html");
     EXPECT_TRUE(std::filesystem::is_regular_file(share + "CN/Home.html"));
+}
+
+TEST(Dispatcher, HelpWithoutABrowserShowsThePageInTheProgramAndNamesItsFile)
+{
+    // No opener is caught here: the offscreen desktop has no browser.
+    WindowHarness harness;
+    harness.call("MainWindow Help");
+    QTextBrowser* browser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && (browser = widget->findChild<QTextBrowser*>()))
+                return true;
+        return false;
+    }));
+    EXPECT_NE(browser->toPlainText().indexOf("A project from photos"), -1);
+    QStringList notes;
+    for (const QLabel* label : browser->window()->findChildren<QLabel*>())
+        notes << label->text();
+    EXPECT_NE(notes.join('\n').indexOf("/share/orvane/help/EN/Home.html"), -1) << notes.join('\n').toStdString();
+    browser->window()->close();
 }
 
 TEST(Dispatcher, SmallWordsActOnTheWindowAndItsParts)

@@ -141,6 +141,17 @@ TEST(OpenProject, ALiveProjectWithoutPeerShowsTheFramePanelAndWaitsForItsFirstFr
     EXPECT_TRUE(d.actStart->isEnabled());
 }
 
+TEST(OpenProject, ARelativeNameEntersTheHistoryAsAnAbsolutePath)
+{
+    WindowHarness harness;
+    const std::string file = makeLiveProject(tempDir() + "/projects/live", "flight");
+    std::filesystem::current_path(tempDir() + "/projects");
+
+    ASSERT_TRUE(harness.window().slotOpen("live/flight.orv"));
+    EXPECT_EQ(readFile(historyFile()), file + "\n");
+    EXPECT_EQ(harness.data().lastOpenFile, QString::fromStdString(file));
+}
+
 TEST(OpenProject, AFileThatFailsToOpenLeavesTheShownProjectAndTheHistory)
 {
     WindowHarness harness;

@@ -11,7 +11,6 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
-#include "tools/framesender/FramePacketWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +29,10 @@ namespace {
 
 // The boxes and dialogs are answered by whatever `answer` says at the time.
 struct Road {
-    Road()
+    explicit Road(const std::string& visualizer = WindowSetup().visualizer)
     {
         WindowSetup setup;
+        setup.visualizer = visualizer;
         setup.answer = [this](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 icons.push_back(box->icon());
@@ -351,8 +351,7 @@ TEST(RunControl, ShowingTheRunningProjectAgainKeepsItRunning)
 // skipped instead of a share of an unknown total.
 TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
 {
-    namespace fs = orvane::framestream;
-    Road road;
+    Road road("qglmap");
     MainWindowData& d = road.d();
     const std::uint16_t port = LoopbackPeer().port();
     const std::string at = "the stream at 127.0.0.1:" + std::to_string(port);
@@ -372,17 +371,7 @@ TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
     ASSERT_TRUE(waitUntil([&] { return link() == "connected to " + at; })) << link();
     EXPECT_TRUE(logged("connected to " + at));
     for (int i = 0; i < 3; ++i) {
-        fs::FrameFields fields;
-        fields.time = i;
-        fields.latitude = 47.5;
-        fields.longitude = 8.25;
-        fields.height = 90;
-        fields.pitch = -90;
-        fields.kind = fs::PayloadKind::Raw;
-        fields.width = 16;
-        fields.heightPixels = 12;
-        fields.cameraName = "CAM";
-        ASSERT_TRUE(peer->send(fs::framePacket(fields, std::string(16 * 12 * 3, char(40 * i)), fs::ByteOrder::Little)));
+        ASSERT_TRUE(peer->send(nadirRawPacket(i, static_cast<unsigned char>(40 * i))));
         const std::string received = std::to_string(i + 1) + " received, ";
         ASSERT_TRUE(waitUntil([&] { return d.progressBar->text().startsWith(QString::fromStdString(received)); }))
             << d.progressBar->text().toStdString();

@@ -92,7 +92,7 @@ TEST(Startup, MakesTheUserFoldersAndReadsTheUserSettingsWithTheDefaultsOfTheWind
     EXPECT_EQ(harness.data().iconFolder, ":/icon");
     EXPECT_EQ(harness.data().transFolder, ":/trans");
     EXPECT_EQ(harness.data().transPrefix, "orvane_");
-    EXPECT_EQ(harness.data().calibProgram, "./Ombrel");
+    EXPECT_EQ(harness.data().calibProgram, "Ombrel") << "searched along PATH, never in the working folder";
     EXPECT_EQ(Tarnel::Config::Instance().GetInt("MainWindow.DefaultZoom", 0), 18);
     EXPECT_EQ(Tarnel::Config::Instance().GetInt("MainWindow.MapCacheSize", 0), 200);
     // Without a data folder the calibration folder sits at the root.
@@ -134,6 +134,7 @@ TEST(DataFolder, IsFoundFromTheProgramsFolderNeverFromTheWorkingFolder)
 
     EXPECT_EQ(findDataFolder().toStdString(), root + "/install/bin/../data");
     EXPECT_EQ(text("Test.Found"), "program");
+    EXPECT_EQ(defaultCalibProgram().toStdString(), root + "/install/bin/Ombrel");
 }
 
 TEST(DataFolder, CandidatesLieBesideTheProgramOnly)

@@ -116,11 +116,30 @@ TEST_F(GlobalOptions, ApplySendsTheStoresValuesAndSavesTheSettings)
     EXPECT_EQ(recorder().lines(),
               (std::vector<std::string>{"MainWindow SetLanguage \xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87",
                                         "Visualizer SetMapType OpenStreetMap"}));
+    // Only the rows' keys: the folders the start-up set stay out.
     EXPECT_EQ(readFile(settings), "MainWindow.Language = \xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87\n"
                                   "MainWindow.MapCacheSize = 512\n"
-                                  "MainWindow.MapType = OpenStreetMap\n"
-                                  "MainWindow.TransFolder = " + translations + "\n"
-                                  "MainWindow.UserFolder = " + userFolder + "\n");
+                                  "MainWindow.MapType = OpenStreetMap\n");
+}
+
+TEST_F(GlobalOptions, ApplyKeepsTheFilesEntriesAndPinsNoDefaultsOfTheInstallation)
+{
+    writeFile(settings, "SLAM.PointCloud = 0\nMainWindow.MapType = GaoDeMap\nMainWindow.MapCacheSize = 300\n");
+    store.ParseFile(settings);
+    // What the data folder's configuration and a one-off command line put
+    // into the store.
+    store.Insert("MainWindow.CalibProgram", tempDir() + "/build/bin/Ombrel");
+    store.Insert("MainWindow.CalibFolder", "/media/stick/calib");
+    store.Insert("SLAM.PointCloud", "2");
+
+    GLobalOptionWidget window(nullptr);
+    window.show();
+    row(window, 1)->findChild<QComboBox*>()->setCurrentText("GoogleMap");
+    clickButton(&window, "Apply");
+
+    EXPECT_EQ(readFile(settings), "MainWindow.MapCacheSize = 300\n"
+                                  "MainWindow.MapType = GoogleMap\n"
+                                  "SLAM.PointCloud = 0\n");
 }
 
 TEST_F(GlobalOptions, CancelKeepsEditsForALaterApply)

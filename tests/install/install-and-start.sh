@@ -49,6 +49,9 @@ for line in "${expected[@]}"; do
   done
 done
 
+[ ! -e "$work/home/mapscache" ] || fail "a second map cache was made beside the configured one: $work/home/mapscache"
+[ -f "$work/home/orvane/mapcache/TileCache.qmdb" ] || fail "the configured map cache holds no tile database"
+
 ours=$(grep -o '/[^ ]*/lib\(tarnel\|orvane_[a-z]*\|OrvaneSDK\)\.so' "/proc/$pid/maps" | sort -u)
 [ -n "$ours" ] || fail "no library of ours is mapped"
 if echo "$ours" | grep -v "^$prefix/lib/orvane/"; then

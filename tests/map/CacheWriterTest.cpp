@@ -3,6 +3,7 @@
 
 #include "map/core/CacheFolders.h"
 #include "map/core/TileCacheQueue.h"
+#include "tests/map/ForeignLock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/tileserver/CoreTest.h"
 
@@ -10,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -46,12 +49,23 @@ protected:
     static bool stored(int x) { return CacheFolders::Global()->database.LoadTile(32, {x, 0}, 6) == image(x); }
 };
 
-TEST(CacheFolders, FirstUseMakesTheHomeCacheAndARootMovesEverything)
+TEST(CacheFolders, FirstUseWithoutANamedRootMakesTheHomeCache)
 {
     orvane::test::coreApp();
     CacheFolders* folders = CacheFolders::Global();
     EXPECT_EQ(folders->CacheRoot(), home() + "/mapscache/");
     EXPECT_TRUE(QFile::exists(home() + "/mapscache/TileCache.qmdb"));
+}
+
+TEST(CacheFolders, ARootNamedBeforeFirstUseIsTheOnlyCacheMadeAndARootMovesEverything)
+{
+    orvane::test::coreApp();
+    const QString named = home() + "/named/";
+    CacheFolders::UseCacheRoot(named);
+    CacheFolders* folders = CacheFolders::Global();
+    EXPECT_EQ(folders->CacheRoot(), named);
+    EXPECT_TRUE(QFile::exists(named + "TileCache.qmdb"));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/mapscache"));
 
     const QString root = home() + "/elsewhere/";
     folders->SetCacheRoot(root);
@@ -119,6 +133,19 @@ TEST_F(CacheWriter, DestroyingTheQueueWritesWhatIsLeftAndJoinsTheThread)
     }
     for (int x = 0; x < 15; ++x)
         EXPECT_TRUE(stored(x)) << x;
+}
+
+TEST_F(CacheWriter, ALockedCacheDoesNotHoldUpTheExit)
+{
+    orvane::test::ForeignLock lock(home() + "/root/" + core::TileDatabase::FileName);
+    ASSERT_TRUE(lock.held());
+    TileCacheQueue queue;
+    for (int x = 0; x < 40; ++x)
+        queue.AddItem(item(x));
+    const auto start = std::chrono::steady_clock::now();
+    queue.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, TileCacheQueue::FinalFlushTime + std::chrono::seconds(6));
+    EXPECT_FALSE(queue.IsRunning());
 }
 
 TEST(CacheWriteItem, ComparesEveryField)

@@ -59,6 +59,12 @@ protected:
         return runEventsUntil([&] { return core->tileTable.Count() == count && core->Statistics().runningThreads == 0; });
     }
 
+    // Without waiting for the runs to end (some may hang on the network).
+    bool waitForCount(int count)
+    {
+        return runEventsUntil([&] { return core->tileTable.Count() == count; });
+    }
+
     QObject receiver;
     QStringList log;
     QList<int> stillToLoad;

@@ -2,6 +2,7 @@
 // independent reader and writer of the same file.
 
 #include "map/core/TileDatabase.h"
+#include "tests/map/ForeignLock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/tileserver/CoreTest.h"
 
@@ -10,8 +11,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -34,6 +39,22 @@ const char* const kStoredSchema[] = {
     "CREATE TRIGGER fkdc_TilesData_id_Tiles_id BEFORE DELETE ON Tiles FOR EACH ROW BEGIN DELETE FROM TilesData WHERE "
     "TilesData.id = OLD.id; END",
 };
+const char* const kStoredIndex = "CREATE INDEX TilesByPosition ON Tiles (X, Y, Zoom, Type)";
+
+// The Qt warnings of the test process, in order.
+QStringList& warnings()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void keepWarnings()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings() << text;
+    });
+}
 
 class TileDatabaseTest : public ::testing::Test {
 protected:
@@ -65,7 +86,7 @@ TEST_F(TileDatabaseTest, SettingAFolderCreatesTheSchemaOnceAndKeepsItAfterwards)
     std::string expected;
     for (const char* statement : kStoredSchema)
         expected += std::string(statement) + "\n";
-    EXPECT_EQ(schema.output, expected);
+    EXPECT_EQ(schema.output, expected + kStoredIndex + "\n");
 
     ASSERT_TRUE(db.StoreTile(image(1), 32, {1, 2}, 3));
     db.SetDirectory(folder);
@@ -95,6 +116,122 @@ TEST_F(TileDatabaseTest, TilesTravelBetweenProcessesBothWays)
     EXPECT_EQ(db.LoadTile(32, {5, 6}, 7), image(9));
     EXPECT_TRUE(db.LoadTile(32, {5, 6}, 8).isEmpty());
     EXPECT_TRUE(db.LoadTile(4, {5, 6}, 7).isEmpty());
+}
+
+TEST_F(TileDatabaseTest, OlderFilesGetTheIndexAndLookupsUseIt)
+{
+    // A file of an older version: the schema alone, and a tile in it.
+    QDir().mkpath(folder);
+    std::string schema;
+    for (const char* statement : kStoredSchema)
+        schema += std::string(statement) + ";";
+    ASSERT_EQ(sql(schema + "INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (1, 2, 3, 32, 'x'); INSERT INTO "
+                  "TilesData(id, Tile) VALUES (last_insert_rowid(), X'" + image(4).toHex().toStdString() + "');")
+                  .exitCode,
+              0);
+
+    TileDatabase db;
+    db.SetDirectory(folder);
+    EXPECT_EQ(sql("SELECT sql FROM sqlite_master WHERE type = 'index';").output, std::string(kStoredIndex) + "\n");
+    EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(4));
+    const std::string plan =
+        sql("EXPLAIN QUERY PLAN SELECT id FROM Tiles WHERE X=1 AND Y=2 AND Zoom=3 AND Type=32 ORDER BY id DESC LIMIT 1;")
+            .output;
+    EXPECT_NE(plan.find("USING COVERING INDEX TilesByPosition"), std::string::npos) << plan;
+}
+
+TEST_F(TileDatabaseTest, ANewCopyOfATileReplacesTheOldAndTheNewestCopyIsServed)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    ASSERT_TRUE(db.StoreTile(image(1), 32, {1, 2}, 3));
+    ASSERT_TRUE(db.StoreTile(image(2), 32, {1, 2}, 3));
+    EXPECT_EQ(sql("SELECT count(*) FROM Tiles; SELECT count(*) FROM TilesData;").output, "1\n1\n");
+    EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(2));
+
+    // Two copies kept by an older version.
+    ASSERT_EQ(sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (1, 2, 3, 32, 'x'); INSERT INTO TilesData(id, Tile) "
+                  "VALUES (last_insert_rowid(), X'" + image(3).toHex().toStdString() + "');")
+                  .exitCode,
+              0);
+    EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(3));
+}
+
+TEST_F(TileDatabaseTest, RowsThatCannotBeTilesAreNotServed)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    const std::vector<std::pair<int, std::string>> rows = {
+        {1, "'a text, not a picture'"}, {2, "zeroblob(5 * 1024 * 1024)"}, {3, "NULL"}, {4, "42"}};
+    for (const auto& [x, value] : rows) {
+        ASSERT_EQ(sql("INSERT INTO Tiles(X, Y, Zoom, Type, Date) VALUES (" + std::to_string(x) +
+                      ", 0, 5, 32, 'x'); INSERT INTO TilesData(id, Tile) VALUES (last_insert_rowid(), " + value + ");")
+                      .exitCode,
+                  0);
+        EXPECT_TRUE(db.LoadTile(32, {x, 0}, 5).isEmpty()) << value;
+    }
+}
+
+// A cache file that cannot be used would keep nothing, silently, run after
+// run: it is moved aside, with a warning, and a new one made.
+TEST_F(TileDatabaseTest, AnUnreadableCacheIsSetAsideAndANewOneMade)
+{
+    keepWarnings();
+    const QString root = folder;
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases = {
+        {"empty file", [](const QString& f) { orvane::test::writeFile(f.toStdString(), ""); }},
+        {"no database", [](const QString& f) { orvane::test::writeFile(f.toStdString(), std::string(4096, 'x')); }},
+        {"dangling link",
+         [](const QString& f) { ASSERT_TRUE(QFile::link(QFileInfo(f).path() + "/gone/target.qmdb", f)); }},
+    };
+    int n = 0;
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        folder = root + QString::number(++n) + "/";
+        QDir().mkpath(folder);
+        const QString cache = QString::fromStdString(file());
+        make(cache);
+        const bool wasLink = QFileInfo(cache).isSymLink();
+        const qint64 size = QFileInfo(cache).size();
+        warnings().clear();
+
+        TileDatabase db;
+        db.SetDirectory(folder);
+        const QFileInfo made(cache);
+        EXPECT_FALSE(made.isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(folder + "gone/target.qmdb"));
+        EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name IN ('Tiles', 'TilesData');").output, "2\n");
+        const QFileInfo aside(cache + ".broken");
+        EXPECT_TRUE(aside.exists() || aside.isSymLink());
+        EXPECT_EQ(aside.isSymLink(), wasLink);
+        EXPECT_EQ(aside.size(), size);
+        ASSERT_EQ(warnings().size(), 1);
+        EXPECT_TRUE(warnings().first().contains(cache)) << warnings().first().toStdString();
+        EXPECT_TRUE(db.StoreTile(image(1), 32, {1, 2}, 3));
+        EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(1));
+    }
+    qInstallMessageHandler(nullptr);
+}
+
+// Another program holding the file locked costs a miss, not a wait of
+// seconds per tile.
+TEST_F(TileDatabaseTest, ALockedCacheAnswersWithoutStalling)
+{
+    TileDatabase db;
+    db.SetDirectory(folder);
+    ASSERT_TRUE(db.StoreTile(image(1), 32, {1, 2}, 3));
+    {
+        orvane::test::ForeignLock lock(QString::fromStdString(file()));
+        ASSERT_TRUE(lock.held());
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(db.LoadTile(32, {1, 2}, 3).isEmpty());
+            EXPECT_FALSE(db.StoreTile(image(2), 32, {5, 6}, 3));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        }
+    }
+    EXPECT_EQ(db.LoadTile(32, {1, 2}, 3), image(1));
+    EXPECT_TRUE(db.StoreTile(image(2), 32, {5, 6}, 3));
 }
 
 TEST_F(TileDatabaseTest, TriggersTieTheImageRowToItsTileRow)

@@ -3,10 +3,15 @@
 
 #include "tests/map/MapEngineFixture.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
 
 using core::MapType;
 using core::TileAccess;
@@ -61,9 +66,37 @@ TEST_F(TileFetch, JpegTilesAreTilesToo)
     EXPECT_EQ(fetch(1, 2), TileServer::tileBytes(url(1, 2), TileReply::Body::Jpeg));
 }
 
+// The most memory the process has held so far, in MB.
+long peakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A tile's bytes cut to the given share.
+QByteArray cut(TileReply::Body body, double share)
+{
+    const QByteArray whole = TileServer::tileBytes(QStringLiteral("cut"), body);
+    return whole.left(int(whole.size() * share));
+}
+
 struct FailingReply {
     const char* name;
-    TileReply reply;
+    std::function<TileReply()> reply;
     int core::TileStatistics::*counter;
     int timeoutMs = 5000;
 };
@@ -75,16 +108,21 @@ void PrintTo(const FailingReply& reply, std::ostream* os)
 
 class FailedFetch : public TileFetch, public ::testing::WithParamInterface<FailingReply> {};
 
+// Whatever the server sends that is no whole tile of a sensible size is
+// given up without holding much memory or waiting for the time-out, is
+// never kept, and is asked for again by the next fetch.
 TEST_P(FailedFetch, GivesNothingCountsTheCauseAndKeepsNothing)
 {
     service->timeout = GetParam().timeoutMs;
-    server.setReply(url(7, 7), GetParam().reply);
+    server.setReply(url(7, 7), GetParam().reply());
+    const long memoryBefore = peakMemoryMB();
 
     EXPECT_TRUE(fetch(7, 7).isEmpty());
     core::TileStatistics s = service->CopyStatistics();
     EXPECT_EQ(s.*GetParam().counter, 1);
     EXPECT_EQ(s.networkErrors + s.emptyTiles + s.timeOuts, 1);
     EXPECT_EQ(s.tilesFromNet, 0);
+    EXPECT_LT(peakMemoryMB() - memoryBefore, 100);
 
     // Not in memory: the next fetch asks the server again.
     EXPECT_TRUE(fetch(7, 7).isEmpty());
@@ -94,16 +132,58 @@ TEST_P(FailedFetch, GivesNothingCountsTheCauseAndKeepsNothing)
     EXPECT_TRUE(stored(7, 7).isEmpty());
 }
 
+// Streams that never end would pass a time-out of a minute.
 INSTANTIATE_TEST_SUITE_P(
     Replies, FailedFetch,
-    ::testing::Values(FailingReply{"NotFound", TileReply::status404(), &core::TileStatistics::networkErrors},
-                      FailingReply{"ServerError", TileReply::raw("oops", 500), &core::TileStatistics::networkErrors},
-                      FailingReply{"EmptyBody", TileReply::emptyBody(), &core::TileStatistics::emptyTiles},
-                      FailingReply{"HtmlPage", TileReply::htmlPage(), &core::TileStatistics::emptyTiles},
-                      FailingReply{"NotAPicture", TileReply::raw(QByteArray(600, 'x')), &core::TileStatistics::emptyTiles},
-                      FailingReply{"TooSlow", TileReply{200, TileReply::Body::Png, {}, 30000},
-                                   &core::TileStatistics::timeOuts, 1500}),
+    ::testing::Values(
+        FailingReply{"NotFound", [] { return TileReply::status404(); }, &core::TileStatistics::networkErrors},
+        FailingReply{"ServerError", [] { return TileReply::raw("oops", 500); }, &core::TileStatistics::networkErrors},
+        FailingReply{"EmptyBody", [] { return TileReply::emptyBody(); }, &core::TileStatistics::emptyTiles},
+        FailingReply{"HtmlPage", [] { return TileReply::htmlPage(); }, &core::TileStatistics::networkErrors},
+        FailingReply{"NotAPicture", [] { return TileReply::raw(QByteArray(600, 'x')); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"PngCutWithItsLength", [] { return TileReply::raw(cut(TileReply::Body::Png, 0.6)); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"PngCutWithoutALength", [] { return TileReply::unframed(cut(TileReply::Body::Png, 0.6)); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"PngWithoutItsLastChunk", [] { return TileReply::raw(cut(TileReply::Body::Png, 0.999)); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"JpegCut", [] { return TileReply::raw(cut(TileReply::Body::Jpeg, 0.8)); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"PictureLargerThanATile",
+                     [] {
+                         QImage huge(4096, 4096, QImage::Format_RGB32);
+                         huge.fill(Qt::darkGreen);
+                         return TileReply::raw(encoded(huge, "PNG"));
+                     },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"HugeBody", [] { return TileReply::stream(TileReply::Body::HugeBody); },
+                     &core::TileStatistics::networkErrors, 60000},
+        FailingReply{"EndlessBody", [] { return TileReply::stream(TileReply::Body::EndlessBody); },
+                     &core::TileStatistics::networkErrors, 60000},
+        FailingReply{"EndlessHeaders", [] { return TileReply::stream(TileReply::Body::EndlessHeaders); },
+                     &core::TileStatistics::networkErrors, 60000},
+        FailingReply{"TooSlow", [] { return TileReply{200, TileReply::Body::Png, {}, 30000}; },
+                     &core::TileStatistics::timeOuts, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TileFetch, WholeTilesOfEveryKindAreKept)
+{
+    const std::vector<std::pair<const char*, QByteArray>> tiles = {
+        {"png", TileServer::tileBytes(QStringLiteral("p"), TileReply::Body::Png)},
+        {"jpeg", TileServer::tileBytes(QStringLiteral("j"), TileReply::Body::Jpeg)},
+        {"512 pixels", encoded(QImage(512, 512, QImage::Format_RGB32), "PNG")},
+    };
+    int x = 0;
+    for (const auto& [name, bytes] : tiles) {
+        SCOPED_TRACE(name);
+        server.setReply(url(x, 1), TileReply::raw(bytes));
+        server.setReply(url(x, 2), TileReply::unframed(bytes));
+        EXPECT_EQ(fetch(x, 1), bytes);
+        EXPECT_EQ(fetch(x, 2), bytes);
+        ++x;
+    }
+}
 
 TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)
 {

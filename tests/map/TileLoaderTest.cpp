@@ -3,12 +3,17 @@
 
 #include "tests/map/CoreFixture.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 
 using core::MapType;
+using internals::PointLatLng;
 using orvane::test::runEventsUntil;
 using orvane::test::TileReply;
 using orvane::test::TileServer;
@@ -175,6 +180,91 @@ TEST_F(TileLoader, AZoomChangeDropsTheWorkOfTheOldZoom)
         EXPECT_EQ(core->tileTable.FindTile(p)->zoom, 6);
     EXPECT_EQ(core->tileTable.Count(), 25);
     EXPECT_LE(server.requestCount("/5/"), 5);
+}
+
+TEST_F(TileLoader, CachedTilesShowAtOnceWhileTheNetworkHangs)
+{
+    // Every fetch from the server hangs for longer than the test waits.
+    service->timeout = 120000;
+    server.setDefaultReply(TileReply::png(120000));
+    // The tiles of the survey's place are in the tile database.
+    const PointLatLng survey(47.38, 8.54);
+    openView(MapType::OpenStreetMap, survey.Lat, survey.Lng, 15);
+    const QList<core::Point> cached = core->VisibleTiles();
+    core->StopLoading();
+    for (const core::Point& p : cached)
+        ASSERT_TRUE(database().StoreTile(TileServer::tileBytes(url(MapType::OpenStreetMap, p, 15), TileReply::Body::Png),
+                                         MapType::OpenStreetMap, p, 15));
+    makeCore();
+    server.clearRequests();
+
+    // The view starts somewhere else, whose tiles hang, then goes to the
+    // survey.
+    openView(MapType::OpenStreetMap, 34.245776, 108.918389, 15);
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() == 5; }));
+    core->SetPosition(survey);
+    ASSERT_TRUE(waitForCount(cached.size()));
+    for (const core::Point& p : cached)
+        EXPECT_TRUE(core->tileTable.FindTile(p)) << p.X << "," << p.Y;
+    // Nothing queued for the first place was fetched after the move.
+    EXPECT_EQ(server.requestCount(), 5);
+    EXPECT_EQ(service->CopyStatistics().tilesFromDB, cached.size());
+}
+
+TEST_F(TileLoader, RequestsForAPlaceTheViewLeftAreDropped)
+{
+    server.setDefaultReply(TileReply::png(300));
+    openView(MapType::OpenStreetMap, 45, 10, 8);
+    const QList<core::Point> first = core->VisibleTiles();
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() > 0; }));
+    const int before = server.requestCount();
+    core->PanBy({-3000, 0});
+    ASSERT_TRUE(waitForTiles(25));
+    expectViewLoaded(MapType::OpenStreetMap);
+    // Only fetches already on their way when the view moved reached the
+    // server; none of their tiles is kept.
+    int firstAfterMove = 0;
+    const QList<orvane::test::LoggedRequest> log = server.requests();
+    for (int i = before; i < log.size(); ++i) {
+        for (const core::Point& p : first)
+            firstAfterMove += log.at(i).url == url(MapType::OpenStreetMap, p, 8) ? 1 : 0;
+    }
+    EXPECT_LE(firstAfterMove, 5);
+    EXPECT_LT(server.requestCount(), first.size() + 25);
+    for (const core::Point& p : first)
+        EXPECT_FALSE(core->tileTable.FindTile(p)) << p.X << "," << p.Y;
+}
+
+// A long drag keeps the queue from ever running empty; the memory cache
+// must keep its limit all the same.
+TEST_F(TileLoader, TheMemoryCacheKeepsItsLimitDuringALongDrag)
+{
+    // Tiles of noise, some 190 KB each: a few of them fill a megabyte.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    std::mt19937 random(5);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random() & 0xffffff);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&buffer, "PNG"));
+    ASSERT_GT(bytes.size(), 150000);
+    server.setDefaultReply(TileReply::raw(bytes));
+    service->SetCapacityMB(1);
+
+    openView(MapType::OpenStreetMap, 45, 10, 10);
+    core->StartPan({0, 0});
+    qint64 most = 0;
+    for (int step = 1; step <= 30; ++step) {
+        const int arrived = service->CopyStatistics().tilesFromNet;
+        ASSERT_TRUE(runEventsUntil([&] { return service->CopyStatistics().tilesFromNet > arrived; }));
+        most = std::max(most, service->ByteTotal());
+        core->PanTo({-256 * step, 0});
+    }
+    core->EndPan();
+    EXPECT_GE(service->CopyStatistics().tilesFromNet, 30);
+    EXPECT_LE(most, (1 << 20) + bytes.size());
 }
 
 TEST_F(TileLoader, StoppingDoesNotWaitForASlowServer)

@@ -225,6 +225,59 @@ TEST_F(ViewState, AZoomPastTheNewProjectionsPyramidIsBroughtDown)
     }
 }
 
+struct ZoomRange {
+    MapType::Types type;
+    int top;
+};
+
+// However far a zoom is asked for, it stays within the levels of the map
+// type's projection, where a place still converts to itself.
+TEST_F(ViewState, ZoomStaysWithinWhatTheProjectionSupports)
+{
+    const PointLatLng place(47.38, 8.54);
+    const ZoomRange ranges[] = {{MapType::OpenStreetMap, 21}, {MapType::GaoDeMap, 21}, {MapType::ArcGIS_Map, 13},
+                                {MapType::PergoTurkeyMap, 17}, {MapType::YandexMapRu, 13}};
+    openView(MapType::OpenStreetMap, place.Lat, place.Lng, 5);
+    for (const ZoomRange& r : ranges) {
+        SCOPED_TRACE(r.type);
+        core->ChangeMapType(r.type);
+        core->SetMaxZoom(40);
+        EXPECT_EQ(core->maxZoom, r.top);
+        for (int asked : {r.top, r.top + 1, r.top + 3, 30, 64}) {
+            SCOPED_TRACE(asked);
+            core->ChangeZoom(asked);
+            EXPECT_EQ(core->zoom, r.top);
+            core->SetPosition(place);
+            const PointLatLng back = core->ViewToLatLng(core->LatLngToView(place).X, core->LatLngToView(place).Y);
+            EXPECT_NEAR(back.Lat, place.Lat, 1e-3);
+            EXPECT_NEAR(back.Lng, place.Lng, 1e-3);
+        }
+        core->ChangeZoom(-4);
+        EXPECT_EQ(core->zoom, 0);
+        core->ChangeZoom(5);
+    }
+}
+
+// One metre-per-pixel formula for every level: the circumference over the
+// world's width in pixels, which at zoom 23 no longer fits 31 bits.
+TEST_F(ViewState, MetresPerPixelHoldAtEveryZoom)
+{
+    const double circumference = 2 * M_PI * 6378137.0;
+    for (int zoom : {10, 22, 23, 24, 28}) {
+        SCOPED_TRACE(zoom);
+        EXPECT_DOUBLE_EQ(core->projection->MetresPerPixel(zoom, 0), circumference / (256 * std::ldexp(1.0, zoom)));
+    }
+    core->ChangeMapType(MapType::ArcGIS_Map);
+    for (int zoom : {10, 21, 22, 25}) {
+        SCOPED_TRACE(zoom);
+        // Plate carree: two 512-pixel tiles across at zoom 0.
+        EXPECT_DOUBLE_EQ(core->projection->MetresPerPixel(zoom, 0), circumference / (1024 * std::ldexp(1.0, zoom)));
+        const PointLatLng back = core->projection->PixelToLatLng(core->projection->LatLngToPixel(10, 20, 20), 20);
+        EXPECT_NEAR(back.Lat, 10, 1e-4);
+        EXPECT_NEAR(back.Lng, 20, 1e-4);
+    }
+}
+
 TEST_F(ViewState, ReloadDropsTheTilesOfAStartedView)
 {
     service->accessMode = core::TileAccess::DatabaseAndNetwork;

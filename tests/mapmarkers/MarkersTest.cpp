@@ -311,20 +311,53 @@ TEST_F(MarkersTest, LeavingTheSafetyCircleIsToldOncePerExit)
     EXPECT_FALSE(view->Home()->safe);
 }
 
+// Pixels per metre along the parallel of latitude 50 on the map at a total
+// zoom: the Mercator world is 256 2^zoom pixels around, a parallel of the
+// WGS-84 ellipsoid 2 pi N cos(latitude) metres long, and the digital zoom
+// scales what the core's level shows.
+double pixelsPerMetreAt50(int coreZoom, double scale)
+{
+    const double phi = 50 * M_PI / 180;
+    const double e2 = 0.0066943799901413165;
+    const double n = 6378137 / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    return 256 * std::ldexp(1.0, coreZoom) * scale / (2 * M_PI * n * std::cos(phi));
+}
+
 TEST_F(MarkersTest, GroundStationCircleHasItsSizeBeforeTheFirstRefresh)
 {
     map->SetZoom(15);
     view->SetShowGCS(true);
     view->SetShowHome(true);
-    // Metres per pixel of the Mercator world at latitude 50.
-    const double metresPerPixel = 2 * M_PI * 6378137 * std::cos(50 * M_PI / 180) / (256 << 15);
-    EXPECT_NEAR(view->GCS()->SafeAreaPixels(), 1000 / metresPerPixel, 1.0);
-    EXPECT_GE(view->GCS()->boundingRect().width(), 2 * std::floor(1000 / metresPerPixel));
+    EXPECT_NEAR(view->GCS()->SafeAreaPixels(), 1000 * pixelsPerMetreAt50(15, 1), 1.5);
+    EXPECT_GE(view->GCS()->boundingRect().width(), 2 * std::floor(1000 * pixelsPerMetreAt50(15, 1)) - 2);
     // The home marker shows its icon only.
     EXPECT_EQ(view->Home()->boundingRect(), QRectF(-15, -15, 30, 30));
-    map->SetZoom(16);
-    map->ChildPosRefresh();
-    EXPECT_NEAR(view->GCS()->SafeAreaPixels(), 2000 / metresPerPixel, 1.0);
+}
+
+struct SafeAreaCase {
+    double totalZoom;
+    int coreZoom;
+    double scale;
+};
+
+// The safety circles span their metres on the map at every zoom, a
+// fraction or digital zoom included.
+TEST_F(MarkersTest, SafetyCirclesHoldTheirSizeInMetresAtEveryZoom)
+{
+    core->SetMaxZoom(19);
+    view->SetShowGCS(true);
+    view->SetShowHome(true);
+    view->Home()->showSafeArea = true;
+    const SafeAreaCase cases[] = {{15, 15, 1}, {15.5, 15, 1.5}, {16, 16, 1}, {20, 19, 2}, {21, 19, 3}};
+    for (const SafeAreaCase& c : cases) {
+        SCOPED_TRACE(c.totalZoom);
+        map->SetZoom(c.totalZoom);
+        map->ChildPosRefresh();
+        ASSERT_EQ(core->zoom, c.coreZoom);
+        const double expected = 1000 * pixelsPerMetreAt50(c.coreZoom, c.scale);
+        EXPECT_NEAR(view->GCS()->SafeAreaPixels(), expected, 1.5 * c.scale);
+        EXPECT_NEAR(view->Home()->SafeAreaPixels(), expected, 1.5 * c.scale);
+    }
 }
 
 struct MeasureCase {

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -172,16 +174,28 @@ TEST_F(RipperTest, HybridFetchesEveryLayerOfEveryTileAtEachLevel)
     EXPECT_EQ(gets(), 4);
 }
 
-TEST_F(RipperTest, CancelStopsTheRipperAndClosesItsWindow)
+TEST_F(RipperTest, ClosingItsWindowAnyWayStopsTheRipper)
 {
+    const std::vector<std::pair<const char*, std::function<void(MapRipForm&)>>> ways = {
+        {"Cancel", [](MapRipForm& f) { f.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); }},
+        {"close", [](MapRipForm& f) { f.close(); }},
+        {"the window manager", [](MapRipForm& f) { f.windowHandle()->close(); }},
+    };
     server.setDefaultReply(orvane::test::TileReply::png(300));
-    rip(core::MapType::GoogleSatellite, 12, 20);
-    ASSERT_TRUE(waitUntil([&] { return counts.size() >= 2; }));
-    form->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
-    ASSERT_TRUE(waitForEnd());
-    EXPECT_LT(percentages.size(), 20);
-    EXPECT_LT(gets(), 20);
-    EXPECT_TRUE(providers.filter("@11").isEmpty());
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        server.clearRequests();
+        counts.clear();
+        percentages.clear();
+        providers.clear();
+        rip(core::MapType::GoogleSatellite, 12, 20);
+        ASSERT_TRUE(waitUntil([&] { return counts.size() >= 2; }));
+        close(*form);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_LT(percentages.size(), 20);
+        EXPECT_LT(gets(), 20);
+        EXPECT_TRUE(providers.filter("@11").isEmpty());
+    }
 }
 
 TEST_F(RipperTest, TileThatCannotBeHadIsRetriedTwentyTimesThenSkipped)
@@ -268,10 +282,10 @@ TEST(MapRipFormTest, LayoutAndTexts)
     EXPECT_EQ(form.findChild<QProgressBar*>()->value(), 41);
 
     form.show();
-    bool cancelled = false;
-    QObject::connect(&form, &MapRipForm::cancelClicked, [&] { cancelled = true; });
+    bool closed = false;
+    QObject::connect(&form, &MapRipForm::closed, [&] { closed = true; });
     form.findChild<QPushButton*>()->click();
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(closed);
     EXPECT_FALSE(form.isVisible());
 }
 

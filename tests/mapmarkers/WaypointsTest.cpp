@@ -74,14 +74,19 @@ TEST_F(WaypointsTest, NumbersStayConsistentThroughDeleteInsertAndMoves)
          {0, 1, 3, 4, 5, 2}},
         {"insert at 0", [](auto& v, auto& w) { w << v.WPInsert(0); }, {1, 2, 3, 4, 5, 0}},
         {"insert at the end", [](auto& v, auto& w) { w << v.WPInsert(5); }, {0, 1, 2, 3, 4, 5}},
-        {"move 1 to 3", [](auto& v, auto& w) { v.WPRenumber(*w[1], 3); }, {0, 3, 1, 4, 4}},
+        {"move 1 to 3", [](auto& v, auto& w) { v.WPRenumber(*w[1], 3); }, {0, 3, 1, 2, 4}},
         {"move 3 to 1", [](auto& v, auto& w) { v.WPRenumber(*w[3], 1); }, {0, 2, 3, 1, 4}},
+        {"move 0 to 4", [](auto& v, auto& w) { v.WPRenumber(*w[0], 4); }, {4, 0, 1, 2, 3}},
+        {"move 4 to 0", [](auto& v, auto& w) { v.WPRenumber(*w[4], 0); }, {1, 2, 3, 4, 0}},
+        {"move 2 to 2", [](auto& v, auto& w) { v.WPRenumber(*w[2], 2); }, {0, 1, 2, 3, 4}},
     };
     for (const Renumbering& c : cases) {
         SCOPED_TRACE(c.name);
         auto wps = make(5);
         c.act(*view, wps);
         EXPECT_EQ(numbers(wps), c.after);
+        // Unique numbers: a line can join any two of them.
+        EXPECT_EQ(view->WaypointsByNumber().size(), c.after.size());
         view->WPDeleteAll();
         EXPECT_EQ(WayPointItem::WaypointCount(), 0);
         EXPECT_TRUE(view->WaypointsByNumber().isEmpty());

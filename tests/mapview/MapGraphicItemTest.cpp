@@ -19,7 +19,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
+#include <vector>
 
 using internals::PointLatLng;
 using mapcontrol::MapGraphicItem;
@@ -129,9 +131,52 @@ TEST_F(MapItem, ZoomSplitsBetweenTheCoreAndTheDigitalScale)
     EXPECT_TRUE(emitted.isEmpty());
 }
 
+// The digital zoom magnifies only levels the map type has: OpenStreetMap
+// has 21.
+TEST_F(MapItem, TheDigitalZoomStopsAtTheMapTypesHighestLevel)
+{
+    showAt(48.85, 2.35, 12);
+    core->SetMaxZoom(19);
+    map->SetZoom(30);
+    EXPECT_EQ(map->ZoomTotal(), 21);
+    EXPECT_EQ(map->ZoomReal(), 19);
+    EXPECT_EQ(map->RenderScale(), 3.0);
+    for (int i = 0; i < 10; ++i)
+        map->SetZoom(map->ZoomTotal() + 1);
+    EXPECT_EQ(map->ZoomTotal(), 21);
+    EXPECT_EQ(map->RenderScale(), 3.0);
+    EXPECT_EQ(core->zoom, 19);
+}
+
+// After a map type with fewer levels the map item's zoom is the core's, so
+// a step out is one level down at scale 1, not a magnification.
+TEST_F(MapItem, AfterAMapTypeWithFewerLevelsTheZoomFollowsTheCore)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"the map item", [&] { map->SetMapType(core::MapType::ArcGIS_Map); }},
+        {"the core", [&] { core->ChangeMapType(core::MapType::ArcGIS_Map); }},
+    };
+    for (const auto& [name, change] : ways) {
+        SCOPED_TRACE(name);
+        core->ChangeMapType(core::MapType::OpenStreetMap);
+        map->SetZoom(18);
+        showAt(48.85, 2.35, 18);
+        change();
+        EXPECT_EQ(core->zoom, 13);
+        EXPECT_EQ(map->ZoomReal(), 13);
+        EXPECT_EQ(map->ZoomTotal(), 13);
+        EXPECT_EQ(map->RenderScale(), 1.0);
+        map->SetZoom(map->ZoomTotal() - 1);
+        EXPECT_EQ(core->zoom, 12);
+        EXPECT_EQ(map->RenderScale(), 1.0);
+    }
+}
+
 TEST_F(MapItem, ConversionsRoundTripAndTheDigitalZoomScalesAboutTheCentre)
 {
     showAt(48.85, 2.35, 12);
+    // Below the map type's 21 levels, so one level of digital zoom is left.
+    core->SetMaxZoom(19);
     const QRectF rect = map->MapRect();
     const QPoint centre(static_cast<int>(rect.width()) / 2, static_cast<int>(rect.height()) / 2);
     struct Scale {

@@ -411,11 +411,17 @@ TEST_F(BuiltIn, GoHomeMovesTheShownTab)
     EXPECT_TRUE(visualizer->goHome());
     settle();
     EXPECT_FALSE(frame->isSpinning()) << "home stops the spin";
-    const Point3d expected = view3D()->scene().view().homePosition;
-    const qglviewer::Vec camera = view3D()->camera()->position();
-    EXPECT_NEAR(camera.x, expected.x, 1e-6);
-    EXPECT_NEAR(camera.y, expected.y, 1e-6);
-    EXPECT_NEAR(camera.z, expected.z, 1e-6);
+    // Every frame of the scene is on screen.
+    qglviewer::Camera& camera = *view3D()->camera();
+    // Projections use the matrices of the last paint: bring them up to date.
+    camera.computeProjectionMatrix();
+    camera.computeModelViewMatrix();
+    for (int i = 0; i < 4; ++i) {
+        const qglviewer::Vec pixel = camera.projectedCoordinatesOf(qglviewer::Vec(10.0 * i, 5.0 * i, 1));
+        EXPECT_TRUE(pixel.x >= 0 && pixel.x <= camera.screenWidth() && pixel.y >= 0 &&
+                    pixel.y <= camera.screenHeight())
+            << i << ": " << pixel.x << ", " << pixel.y;
+    }
     EXPECT_DOUBLE_EQ(mapCore()->position.Lat, 10);
 
     visualizer->hide();
@@ -486,7 +492,8 @@ TEST_F(BuiltIn, EngineThreadsFeedItWhileItPaints)
     EXPECT_EQ(markers->size(), 50u);
     EXPECT_EQ(markers->marker(7)->icon(), markers->icon(SLAMFrameItemGroup::Finished));
     EXPECT_EQ(mapCore()->mapType, 1);
-    EXPECT_NEAR(mapCore()->position.Lng, Visualizer2D::kStartLongitude + (kFrames / 10 - 1) * 1e-5, 1e-9);
+    // Home shows the 50 frames: centred on them, wherever the home went.
+    EXPECT_NEAR(mapCore()->position.Lng, Visualizer2D::kStartLongitude + 0.0001 * 49 / 2, 1e-9);
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ public:
     const QImage& thumbnail() const { return thumbnail_; }
     // Empty for a frame without a picture file.
     const SPtr<Tarnel::MapFrame>& frame() const { return frame_; }
+    // The frame's GPS position, when it has one.
+    bool hasPosition() const { return hasPosition_; }
+    double longitude() const { return longitude_; }
+    double latitude() const { return latitude_; }
 
     // Places the marker at its position in the map's current view; a frame
     // without a GPS position has no place and stays hidden.

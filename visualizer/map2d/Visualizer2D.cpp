@@ -10,15 +10,23 @@
 #include "map/mapcontrol/MapWidgetSettings.h"
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/map2d/MapTypeName.h"
+#include "visualizer/map2d/SLAMFrameItem.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 #include "visualizer/map2d/TileLayerItem.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kDatabaseAndNetwork = 1;
 constexpr int kMinZoom = 4;
+// Home's margin around the frames: a share of their extent on each side, at
+// least about a hundred metres.
+constexpr double kMargin = 0.1;
+constexpr double kMinMarginDegrees = 0.001;
 constexpr int kMinHeight = 256;
 const char* const kDefaultMapType = "GaoDeMap";
 
@@ -43,6 +51,13 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
+    // The window stores the cache folder before it builds the visualizer;
+    // without one the engine keeps its own default rather than the root
+    // folder. Named before the map engine's first use, it is the only cache
+    // made.
+    const std::string cacheFolder = config.stringTable.Get("MainWindow.MapCache");
+    if (!cacheFolder.empty())
+        core::CacheFolders::UseCacheRoot(QString::fromLocal8Bit((cacheFolder + "/").c_str()));
     auto* settings = new mapcontrol::MapWidgetSettings();
     mapView_ = new mapcontrol::MapViewWidget(this, settings);
     layout->addWidget(mapView_);
@@ -51,22 +66,18 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
 
     settings->SetAccessMode(kDatabaseAndNetwork);
     core::TileService::Global()->SetCapacityMB(config.GetInt("MainWindow.MapCacheSize", 200));
-    // The window stores the cache folder before it builds the visualizer;
-    // without one the engine keeps its own default rather than the root
-    // folder.
-    const std::string cacheFolder = config.stringTable.Get("MainWindow.MapCache");
-    if (!cacheFolder.empty())
-        core::CacheFolders::Global()->SetCacheRoot(QString::fromLocal8Bit((cacheFolder + "/").c_str()));
 
     mapcontrol::MapGraphicItem* map = mapItem();
     map->SetZoom(config.GetInt("MapWidget.DefaultZoom", 18));
     map->SetMinZoom(kMinZoom);
-    mapCore()->maxZoom = config.GetInt("Tessara.MaxZoomLevel", 19);
+    mapCore()->SetMaxZoom(config.GetInt("Tessara.MaxZoomLevel", 19));
     setMapType(configuredMapType(config));
     goHome();
 
     tileLayer_ = new TileLayerItem(map);
     markers_ = new SLAMFrameItemGroup(map);
+    mapView_->viewport()->installEventFilter(this);
+    mapView_->installEventFilter(this);
 }
 
 Visualizer2D::~Visualizer2D() = default;
@@ -93,6 +104,8 @@ void Visualizer2D::updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frame
     // itself need not reload for them.
     for (const SPtr<Tarnel::MapFrame>& frame : frames)
         markers_->updateFrame(frame);
+    if (following_)
+        showAllFrames();
 }
 
 void Visualizer2D::clear()
@@ -114,13 +127,74 @@ void Visualizer2D::setHome(const Point3d& lonLatAlt)
 
 void Visualizer2D::goHome()
 {
-    mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
+    following_ = true;
+    fitted_ = internals::RectLatLng();
+    showAllFrames();
+}
+
+void Visualizer2D::showAllFrames()
+{
+    double west = 180, east = -180, south = 90, north = -90;
+    bool any = false;
+    for (QGraphicsItem* child : mapItem()->childItems()) {
+        const auto* marker = dynamic_cast<const SLAMFrameItem*>(child);
+        if (!marker || !marker->hasPosition())
+            continue;
+        west = std::min(west, marker->longitude());
+        east = std::max(east, marker->longitude());
+        south = std::min(south, marker->latitude());
+        north = std::max(north, marker->latitude());
+        any = true;
+    }
+    if (!any) {
+        mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
+        return;
+    }
+    // A margin, so the outermost markers are not cut by the view's edge;
+    // a single frame shows its surroundings.
+    const double marginLng = std::max((east - west) * kMargin, kMinMarginDegrees);
+    const double marginLat = std::max((north - south) * kMargin, kMinMarginDegrees);
+    const internals::RectLatLng area(west - marginLng, north + marginLat, east - west + 2 * marginLng,
+                                     north - south + 2 * marginLat);
+    if (area == fitted_)
+        return;
+    fitted_ = area;
+    const int zoom = std::clamp(mapCore()->BestZoomForArea(area), kMinZoom, std::max(kMinZoom, mapCore()->maxZoom));
+    mapCore()->SetPosition(internals::PointLatLng(north - (north - south) / 2, west + (east - west) / 2));
+    mapItem()->SetZoom(zoom);
+}
+
+bool Visualizer2D::eventFilter(QObject* watched, QEvent* event)
+{
+    // The user takes the view over: it stays where they put it until Home.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        following_ = false;
+        break;
+    case QEvent::Resize:
+        // Fitted again once the map has taken the new size.
+        if (following_ && watched == mapView_->viewport())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!following_)
+                        return;
+                    fitted_ = internals::RectLatLng();
+                    showAllFrames();
+                },
+                Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Visualizer2D::setMapType(int type)
 {
-    mapItem()->lastImage = QImage();
-    mapCore()->ChangeMapType(static_cast<core::MapType::Types>(type));
+    mapItem()->SetMapType(static_cast<core::MapType::Types>(type));
 }
 
 void Visualizer2D::repaintTiles()

@@ -8,6 +8,7 @@
 #include "framework/core/MapFrame.h"
 #include "framework/core/TileManager.h"
 #include "framework/geometry/Point.h"
+#include "map/internals/RectLatLng.h"
 
 #include <QWidget>
 
@@ -40,10 +41,13 @@ public:
     // Drops the engine's tile source and every frame marker.
     void clear();
     void setTileSource(const SPtr<Tarnel::TileManager>& source);
-    // Longitude, latitude and altitude as x, y, z; moves the map there.
+    // Longitude, latitude and altitude as x, y, z; goes home.
     void setHome(const Point3d& lonLatAlt);
-    // Moves the map to the home position.
+    // Shows every frame that has a position, at the largest zoom that fits
+    // them all (the home position when none has one), and follows the
+    // frames that come later until the user moves the map.
     void goHome();
+    bool following() const { return following_; }
     // A value of core::MapType::Types.
     void setMapType(int type);
     void repaintTiles();
@@ -56,9 +60,18 @@ public:
     SLAMFrameItemGroup* markers() const { return markers_; }
     TileLayerItem* tileLayer() const { return tileLayer_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Fits the view to the frames; unchanged frames leave the view alone.
+    void showAllFrames();
+
     mapcontrol::MapViewWidget* mapView_ = nullptr;
     SLAMFrameItemGroup* markers_ = nullptr;
     TileLayerItem* tileLayer_ = nullptr;
     Point3d home_{kStartLongitude, kStartLatitude, 0};
+    bool following_ = false;
+    // The frames' area the view was last fitted to.
+    internals::RectLatLng fitted_;
 };

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -107,8 +109,7 @@ void Visualizer3D::goHome()
         // A camera the user let go of while turning it keeps spinning, and
         // would carry on from the home pose.
         camera()->frame()->stopSpinning();
-        const SceneView view = scene_.view();
-        placeCamera(view.homePosition, view.homeRotation);
+        placeCameraHome(scene_.view());
         update();
     });
 }
@@ -163,7 +164,7 @@ void Visualizer3D::applyScene()
             camera()->setSceneRadius(view.radius * 10);
             const std::uint64_t generation = builtGeneration_;
             if (homedGeneration_ != generation) {
-                placeCamera(view.homePosition, view.homeRotation);
+                placeCameraHome(view);
                 homedGeneration_ = generation;
             }
         }
@@ -176,6 +177,19 @@ void Visualizer3D::placeCamera(const Point3d& position, const Tarnel::SO3& r)
 {
     camera()->setPosition(vec(position));
     camera()->setOrientation(qglviewer::Quaternion(r.w, r.z, -r.y, -r.x));
+}
+
+void Visualizer3D::placeCameraHome(const SceneView& view)
+{
+    if (view.radius <= 0.001) {
+        placeCamera(view.homePosition, view.homeRotation);
+        return;
+    }
+    // The scene's sphere fits the narrower of the two fields of view.
+    const double halfAngle =
+        0.5 * std::min(camera()->fieldOfView(), double(camera()->horizontalFieldOfView()));
+    const double distance = view.radius / std::sin(halfAngle);
+    placeCamera(view.center - view.homeRotation * Point3d(0, 0, 1) * distance, view.homeRotation);
 }
 
 void Visualizer3D::onGuiThread(std::function<void()> work)

@@ -49,7 +49,9 @@ public:
     // Drops the held map and empties the scene: a new project starts on an
     // empty view.
     void clearMap();
-    // Puts the camera at the scene's home pose and repaints.
+    // Puts the camera at the scene's home pose and repaints: looking along
+    // the current frame's viewing axis at the scene's centre, back far
+    // enough that the whole scene fits the view.
     void goHome();
     void setViewCenter(const Point3d& center);
     // A camera of the engine's convention (looking along +z, y down).
@@ -84,6 +86,7 @@ private:
     // The engine's camera pose as the viewer's: the rotation turned half
     // about its x axis.
     void placeCamera(const Point3d& position, const Tarnel::SO3& rotation);
+    void placeCameraHome(const SceneView& view);
     // Runs the work on the GUI thread: at once there, else queued.
     void onGuiThread(std::function<void()> work);
     void repaintSoon();

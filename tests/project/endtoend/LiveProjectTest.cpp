@@ -10,7 +10,6 @@
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
-#include "tools/framesender/FramePacketWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +103,6 @@ TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
 // skipped, but they are counted, shown with the live progress and logged.
 TEST(LiveProject, CountsAndLogsTheFramesItSkips)
 {
-    namespace fs = orvane::framestream;
     constexpr int kFrames = 40;
     orvane::test::LogLines log;
     orvane::test::LoopbackPeer peer;
@@ -118,19 +116,8 @@ TEST(LiveProject, CountsAndLogsTheFramesItSkips)
     project.start();
 
     std::string burst;
-    for (int i = 0; i < kFrames; ++i) {
-        fs::FrameFields fields;
-        fields.time = i;
-        fields.latitude = 47.5;
-        fields.longitude = 8.25;
-        fields.height = 90;
-        fields.pitch = -90;
-        fields.kind = fs::PayloadKind::Raw;
-        fields.width = 16;
-        fields.heightPixels = 12;
-        fields.cameraName = "CAM";
-        burst += fs::framePacket(fields, std::string(16 * 12 * 3, char(i)), fs::ByteOrder::Little);
-    }
+    for (int i = 0; i < kFrames; ++i)
+        burst += orvane::test::nadirRawPacket(i, static_cast<unsigned char>(i));
     ASSERT_TRUE(peer.send(burst));
     ASSERT_TRUE(eventually([&] {
         const LiveProgress live = project.liveProgress();

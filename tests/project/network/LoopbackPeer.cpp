@@ -1,6 +1,7 @@
 #include "tests/project/network/LoopbackPeer.h"
 
 #include "tests/support/TestEnv.h"
+#include "tools/framesender/FramePacketWriter.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -111,6 +112,22 @@ void LoopbackPeer::hangUp()
     if (m_connection >= 0)
         ::close(m_connection);
     m_connection = -1;
+}
+
+std::string nadirRawPacket(double time, unsigned char shade)
+{
+    namespace fs = orvane::framestream;
+    fs::FrameFields fields;
+    fields.time = time;
+    fields.latitude = 47.5;
+    fields.longitude = 8.25;
+    fields.height = 90;
+    fields.pitch = -90;
+    fields.kind = fs::PayloadKind::Raw;
+    fields.width = 16;
+    fields.heightPixels = 12;
+    fields.cameraName = "CAM";
+    return fs::framePacket(fields, std::string(16 * 12 * 3, char(shade)), fs::ByteOrder::Little);
 }
 
 std::string writeNetworkProject(std::uint16_t port, const std::string& extraLines)

@@ -38,6 +38,11 @@ private:
     std::uint16_t m_port = 0;
 };
 
+// A packet of a small raw picture (16 x 12, every byte `shade`) taken
+// straight down from 90 m at a fixed spot, its header's time `time`: a frame
+// the engine places.
+std::string nadirRawPacket(double time, unsigned char shade);
+
 // A script-form project file naming the peer's address.
 std::string writeNetworkProject(std::uint16_t port, const std::string& extraLines = std::string());
 

@@ -218,8 +218,17 @@ private:
         case TileReply::Body::Bytes:
             body = reply.bytes;
             break;
+        case TileReply::Body::Unframed:
+            socket_->write(statusLine(reply) + "Content-Type: image/png\r\nConnection: close\r\n\r\n" + reply.bytes);
+            socket_->disconnectFromHost();
+            return;
+        case TileReply::Body::EndlessHeaders:
+        case TileReply::Body::EndlessBody:
+        case TileReply::Body::HugeBody:
+            startStream(reply);
+            return;
         }
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        QByteArray head = statusLine(reply);
         head += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
                 + "\r\nConnection: keep-alive\r\n\r\n";
         socket_->write(head + body);
@@ -231,11 +240,43 @@ private:
         serveBuffered();
     }
 
+    static QByteArray statusLine(const TileReply& reply)
+    {
+        return "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    }
+
+    // Writes the stream as the client takes it, so the server itself holds
+    // little; it ends when the client goes.
+    void startStream(const TileReply& reply)
+    {
+        QByteArray head = statusLine(reply);
+        if (reply.body == TileReply::Body::HugeBody)
+            head += "Content-Type: image/png\r\nContent-Length: " + QByteArray::number(TileReply::HugeBodyBytes) + "\r\n\r\n";
+        else if (reply.body == TileReply::Body::EndlessBody)
+            head += "Content-Type: image/png\r\nConnection: close\r\n\r\n";
+        const QByteArray chunk = reply.body == TileReply::Body::EndlessHeaders
+                                     ? QByteArray("X-Filler: ") + QByteArray(1000, 'h') + "\r\n"
+                                     : QByteArray(64 * 1024, 'b');
+        streamLeft_ = reply.body == TileReply::Body::HugeBody ? TileReply::HugeBodyBytes : -1;
+        socket_->write(head);
+        const auto more = [this, chunk] {
+            while (socket_->bytesToWrite() < 256 * 1024 && streamLeft_ != 0) {
+                const qint64 n = streamLeft_ < 0 ? chunk.size() : std::min<qint64>(chunk.size(), streamLeft_);
+                socket_->write(chunk.constData(), n);
+                if (streamLeft_ > 0)
+                    streamLeft_ -= n;
+            }
+        };
+        connect(socket_, &QIODevice::bytesWritten, this, more);
+        more();
+    }
+
     QSslSocket* socket_;
     State& state_;
     QByteArray buffer_;
     QString tunnelHost_;
     bool answering_ = false;
+    qint64 streamLeft_ = 0;
 };
 
 // Lives on the server thread: the listening socket and the connections.

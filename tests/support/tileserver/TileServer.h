@@ -21,10 +21,15 @@
 namespace orvane::test {
 
 struct TileReply {
-    enum class Body { Png, Jpeg, Empty, Html, Bytes };
+    // Unframed: the bytes without a length, then the connection closed.
+    // The streams never end by themselves: header lines without end, a body
+    // without a length and without end, or a body of HugeBodyBytes with its
+    // length. They are written as the client reads them.
+    enum class Body { Png, Jpeg, Empty, Html, Bytes, Unframed, EndlessHeaders, EndlessBody, HugeBody };
+    static constexpr qint64 HugeBodyBytes = qint64(300) << 20;
     int status = 200;
     Body body = Body::Png;
-    QByteArray bytes;  // sent as they are for Body::Bytes
+    QByteArray bytes;  // sent as they are for Body::Bytes and Body::Unframed
     int delayMs = 0;
 
     static TileReply png(int delayMs = 0) { return {200, Body::Png, {}, delayMs}; }
@@ -33,6 +38,8 @@ struct TileReply {
     static TileReply emptyBody() { return {200, Body::Empty, {}, 0}; }
     static TileReply htmlPage() { return {200, Body::Html, {}, 0}; }
     static TileReply raw(const QByteArray& bytes, int status = 200) { return {status, Body::Bytes, bytes, 0}; }
+    static TileReply unframed(const QByteArray& bytes) { return {200, Body::Unframed, bytes, 0}; }
+    static TileReply stream(Body endless) { return {200, endless, {}, 0}; }
 };
 
 struct LoggedRequest {

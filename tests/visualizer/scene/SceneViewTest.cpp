@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -336,7 +337,20 @@ TEST(SceneView, TheCameraGoesHomeOncePerMap)
     const SceneView home = rig.view.scene().view();
     EXPECT_NEAR(home.radius, 25, 1e-9);
     EXPECT_NEAR(rig.view.camera()->sceneRadius(), 250, 1e-6);
-    EXPECT_NEAR(rig.view.camera()->position().z, -25, 1e-6) << "one radius back along the current view";
+    // Back along the current view until the scene's sphere fits the
+    // narrower field of view; so both frames are on screen.
+    qglviewer::Camera& camera = *rig.view.camera();
+    // Projections use the matrices of the last paint: bring them up to date.
+    camera.computeProjectionMatrix();
+    camera.computeModelViewMatrix();
+    const double halfAngle = 0.5 * std::min(camera.fieldOfView(), double(camera.horizontalFieldOfView()));
+    EXPECT_NEAR(camera.position().z, -25 / std::sin(halfAngle), 1e-6);
+    for (const qglviewer::Vec& frame : {qglviewer::Vec(0, 0, 0), qglviewer::Vec(30, 40, 0)}) {
+        const qglviewer::Vec pixel = camera.projectedCoordinatesOf(frame);
+        EXPECT_TRUE(pixel.x >= 0 && pixel.x <= camera.screenWidth() && pixel.y >= 0 &&
+                    pixel.y <= camera.screenHeight())
+            << pixel.x << ", " << pixel.y;
+    }
 
     rig.view.camera()->setPosition(qglviewer::Vec(1, 2, 3));
     int before = rig.applied;
