@@ -60,7 +60,7 @@ LiveStatus DatasetNetwork::liveStatus()
     LiveStatus status;
     {
         std::lock_guard<std::mutex> lock(m_linkLock);
-        status.link = m_link;
+        status.link = QString::fromStdString(m_link);
     }
     std::lock_guard<std::mutex> lock(m_newestLock);
     status.received = m_received;
@@ -71,9 +71,10 @@ LiveStatus DatasetNetwork::liveStatus()
 
 void DatasetNetwork::announce(const QString& link)
 {
-    orvaneLog().stream << link.toUtf8().constData();
+    const std::string text = link.toStdString();
+    orvaneLog().stream << text;
     std::lock_guard<std::mutex> lock(m_linkLock);
-    m_link = link;
+    m_link = text;
 }
 
 bool DatasetNetwork::open(const std::string& path)

@@ -91,8 +91,9 @@ private:
     SPtr<OrvaneFrame> m_newest;
     std::uint64_t m_received = 0;
     std::uint64_t m_skipped = 0;
+    // UTF-8: implicitly shared text would be shared across threads.
     std::mutex m_linkLock;
-    QString m_link;
+    std::string m_link;
 };
 
 #ifdef __clang__
