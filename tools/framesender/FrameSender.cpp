@@ -106,7 +106,7 @@ bool FrameSender::listen(std::uint16_t port, std::string& error)
     return true;
 }
 
-bool FrameSender::serveOne()
+bool FrameSender::serveOne(bool last)
 {
     int peer;
     do {
@@ -114,6 +114,10 @@ bool FrameSender::serveOne()
     } while (peer < 0 && errno == EINTR);
     if (peer < 0)
         return false;
+    if (last) {
+        ::close(m_listener);
+        m_listener = -1;
+    }
     const bool greeted = readGreeting(peer);
     if (greeted)
         stream(peer);

@@ -47,8 +47,10 @@ public:
 
     // Accepts one receiver, checks its greeting and streams to it until the
     // packet count is reached or the receiver leaves. False when the
-    // receiver did not greet properly.
-    bool serveOne();
+    // receiver did not greet properly. For the last receiver the port is
+    // closed as soon as it is taken, so nobody else connects only to be
+    // dropped.
+    bool serveOne(bool last = false);
 
 private:
     std::string payload(int index) const;

@@ -203,6 +203,6 @@ int main(int argc, char** argv)
     }
     std::cout << "Listening on 127.0.0.1:" << sender.port() << std::endl;
     for (int served = 0; connections == 0 || served < connections; ++served)
-        sender.serveOne();
+        sender.serveOne(served + 1 == connections);
     return 0;
 }

@@ -289,6 +289,28 @@ TEST(FrameSender, SendsNothingBeforeTheGreetingAndDropsAWrongOne)
     EXPECT_EQ(sender.exitCode(), 0);
 }
 
+// A receiver that came after the last one served would be taken by the port
+// and dropped at once: it looks connected for a moment. The port closes when
+// the last receiver is taken instead.
+TEST(FrameSender, ClosesItsPortOnceItTookItsLastReceiver)
+{
+    // Until the receiver leaves, one picture a second.
+    Sender sender("--port 0 --connections 1 --count 0 --fps 1 --size 32x32 --kind raw");
+    const int port = sender.port();
+    ASSERT_GT(port, 0);
+    const int last = connectTo(port);
+    ASSERT_GE(last, 0);
+    ASSERT_TRUE(sendText(last, "DatasetNetwork\n"));
+    char first;
+    ASSERT_EQ(::recv(last, &first, 1, 0), 1) << "the stream has begun";
+    const int another = connectTo(port);
+    EXPECT_LT(another, 0) << "nobody listens while the last receiver is served";
+    if (another >= 0)
+        ::close(another);
+    ::close(last);
+    EXPECT_EQ(sender.exitCode(), 0);
+}
+
 TEST(FrameSender, RefusesAnH264FileWithoutDelimiters)
 {
     if (!orvane::test::haveProgram("ffmpeg"))
