@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build and prints one table of their
 # goals: path, ratio, goal, pass. Exits non-zero when any goal is missed or
-# any program fails. bench/run-all.sh [build folder, default build]
+# any program fails. bench/run-all.sh [build folder, default build]: an
+# absolute folder, or one relative to the current folder or to the source
+# tree.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin="$root/${1:-build}/bin"
+folder=${1:-build}
+if [ -d "$folder" ]; then
+  bin="$(cd "$folder" && pwd)/bin"
+elif [ -d "$root/$folder" ]; then
+  bin="$(cd "$root/$folder" && pwd)/bin"
+else
+  echo "no build folder $folder" >&2
+  exit 2
+fi
 shopt -s nullglob
 programs=("$bin"/bench_*)
 if [ ${#programs[@]} -eq 0 ]; then
@@ -27,6 +37,7 @@ for program in "${programs[@]}"; do
   done < <(printf '%s\n' "$output" | grep '^goal: ')
   if [ $found -eq 0 ]; then
     rows+=("$name | - | - | FAIL (exit $code, no result)")
+    status=1
   fi
   [ $code -eq 0 ] || status=1
 done

@@ -6,6 +6,7 @@
 // without the terminal alternate, so both meet the same load of the machine.
 
 #include "app/LogTextSink.h"
+#include "bench/support/BenchGoal.h"
 #include "framework/logging/LogMessage.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <thread>
@@ -83,12 +85,13 @@ int main(int argc, char** argv)
     terminal.refresh();
     const int lines = terminal.textPane->document()->blockCount();
 
-    const double ratio = withTerminal / bare;
-    const bool pass = ratio <= kGoal && lines == terminal.maxLines;
     std::printf("%d threads x %d log messages, best of %d\n", kThreads, kPerThread, kRounds);
     std::printf("  no terminal:   %.3f s\n", bare);
     std::printf("  with terminal: %.3f s\n", withTerminal);
-    std::printf("terminal logging: ratio %.2f (goal <= %.1f), terminal lines %d (goal %d): %s\n", ratio, kGoal,
-                lines, terminal.maxLines, pass ? "pass" : "FAIL");
-    return pass ? 0 : 1;
+    std::printf("  terminal lines: %d of its %d\n", lines, terminal.maxLines);
+    BenchGoals goals;
+    goals.check("terminal logging, 4 threads / the same without the terminal", withTerminal / bare, kGoal);
+    goals.check("terminal lines kept, off its line limit / the limit",
+                std::abs(lines - terminal.maxLines) / double(terminal.maxLines), 0.0);
+    return goals.exitCode();
 }

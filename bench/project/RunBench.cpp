@@ -4,19 +4,32 @@
 //    engine instance as fast as it takes them. Goal: no photo lost, and the
 //    run's time within 1.1 times the engine's own time per photo (or the
 //    run thread's 10 ms pass, whichever is longer) times the photos.
-//  - 2000 photos of a survey whose mosaic is larger than "Tessara.CacheMB"
-//    (200 here); resident memory is sampled all through the run. Goal: its
-//    growth within the cache budget plus a fixed allowance for the rest.
+//  - 2000 photos of a survey whose mosaic is far larger than
+//    "Tessara.CacheMB" (100 here), run as a user runs them: the project
+//    opened in the window (frames listed with their thumbnails and marked on
+//    the map), started and run to its end. The program's resident memory is
+//    sampled from before the window is built to the end. Goal: its peak
+//    within the cache budget plus 300 MB for everything else.
 
 #include "bench/support/BenchGoal.h"
 #include "bench/support/SurveyFrame.h"
+#include "app/CommandAction.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowData.h"
 #include "framework/commands/Commands.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
+#include "map/core/TileService.h"
+#include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
+#include "visualizer/VisualizerQGLMap.h"
+#include "visualizer/map2d/SLAMFrameItem.h"
+#include "visualizer/map2d/SLAMFrameItemGroup.h"
+#include "visualizer/map2d/Visualizer2D.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QString>
 
@@ -39,14 +52,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kPassSeconds = 0.010;
 constexpr int kCacheMB = 200;
-// Everything a run holds besides the mosaic's tiles: pictures in flight,
-// the map's frames and ground points (some 5 kB a photo), the allocator's
-// own slack.
-constexpr int kAllowanceMB = 64;
+constexpr int kSurvey = 2000;
+constexpr int kSurveyCacheMB = 100;
+// Everything the program holds besides the mosaic's tiles: its libraries,
+// the window, the frames with their thumbnails, pictures in flight, the
+// map's frames and ground points, the allocator's own slack.
+constexpr int kSurveyAllowanceMB = 300;
 
 // A survey flown in north-south lines 150 m apart, a photo every 40 m, from
 // 120 m: each photo (640 x 480, read from its file like any photo) covers
-// some twelve tiles at zoom 19, and 2000 of them a mosaic of about 1 GB.
+// some twelve tiles at zoom 19.
 class SurveyFlight : public OrvaneDataset {
 public:
     SurveyFlight(int count, std::string picture) : count_(count), picture_(std::move(picture)) {}
@@ -183,90 +198,160 @@ struct ProjectRun {
     double seconds = 0;
     int delivered = 0;
     int processed = 0;
-    long peakGrowthKilobytes = 0;
-    // Tiles the mosaic wrote out to stay within its budget.
-    std::size_t tilesOnDisk = 0;
 };
 
-std::size_t filesBelow(const std::string& folder)
-{
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        count += entry.is_regular_file();
-    return count;
-}
-
 // The project's run thread feeding the engine, until the engine placed every
-// photo the run delivered. Resident memory is sampled meanwhile; its growth
-// is counted from `baseline`.
-ProjectRun projectRun(int photos, const RunSetup& setup, long baseline)
+// photo the run delivered.
+ProjectRun projectRun(int photos, const RunSetup& setup)
 {
     ProjectRun result;
     const int stopsBefore = stops;
     Counter counter;
+    OrvaneProject project;
+    project.setDataset(std::make_shared<SurveyFlight>(photos, setup.picture));
+    configure(project.config(), setup);
+    project.setObjectHandle(&counter);
+    const Clock::time_point start = Clock::now();
+    project.start();
+    while (stops == stopsBefore)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    counter.waitProcessed(counter.delivered());
+    result.seconds = std::chrono::duration<double>(counter.lastProcessed() - start).count();
+    project.stop();
+    result.delivered = counter.delivered();
+    result.processed = counter.processed();
+    return result;
+}
+
+// The photos of the survey, links to one 1024 x 768 photo each, and their
+// image project with "Tessara.CacheMB" 100, saved with its thumbnails as
+// the wizard saves a project.
+class SurveyPhotos : public OrvaneDataset {
+public:
+    SurveyPhotos(const std::string& folder, const std::string& photo)
+    {
+        const Tarnel::GImage thumbnail = makeThumbnail(photo);
+        for (int i = 0; i < kSurvey; ++i) {
+            const std::string path = folder + "/images/DJI_" + std::to_string(10000 + i) + ".JPG";
+            std::filesystem::create_hard_link(photo, path);
+            auto frame = bench::surveyFrame(i, 50, path);
+            frame->_cameraName = "Cam";
+            frame->setImage(Tarnel::GImage(thumbnail.cols, thumbnail.rows, thumbnail.type, thumbnail.data), 1);
+            frames_.push_back(frame);
+        }
+    }
+    bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override
+    {
+        out = frames_;
+        return true;
+    }
+
+private:
+    std::vector<SPtr<Tarnel::MapFrame>> frames_;
+};
+
+std::string saveSurveyProject(const std::string& folder, const std::string& photo)
+{
+    std::filesystem::create_directories(folder + "/images");
+    OrvaneProject made;
+    made.projectName() = "survey";
+    made.projectFolder() = folder;
+    made.projectType() = "Images";
+    made.setDataset(std::make_shared<SurveyPhotos>(folder, photo));
+    Tarnel::Config& store = made.config();
+    store.Insert("Tessara.Coordinate", "GPS");
+    store.Insert("Tessara.MaxZoom", "19");
+    store.Insert("Tessara.MinZoom", "15");
+    store.Insert("Tessara.CacheMB", std::to_string(kSurveyCacheMB));
+    return made.save("") ? folder + "/survey.orv" : std::string();
+}
+
+// Photos whose marker shows that the engine has placed them.
+std::size_t placedPhotos(const SLAMFrameItemGroup& markers)
+{
+    const qint64 finished = markers.icon(SLAMFrameItemGroup::Finished).cacheKey();
+    std::size_t placed = 0;
+    for (int id = 0; id < kSurvey; ++id)
+        if (const SLAMFrameItem* marker = markers.marker(std::uint64_t(id)))
+            placed += marker->icon().cacheKey() == finished;
+    return placed;
+}
+
+// One survey run in the window of this process, which has done nothing
+// else: prints its numbers on one line for the parent.
+int surveyRun(int argc, char** argv, const std::string& file)
+{
     std::atomic<bool> sampling{true};
-    std::atomic<long> peak{0};
+    std::atomic<long> peak{residentKilobytes()};
     std::thread sampler([&] {
         while (sampling) {
             peak = std::max(peak.load(), residentKilobytes());
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
+    const std::string home = std::filesystem::path(file).parent_path().string() + "/home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    Tarnel::Config::Instance().Insert("MainWindow.Visualizer", "qglmap");
+    long beforeStart = 0;
+    double seconds = 0;
+    std::size_t placed = 0;
     {
-        OrvaneProject project;
-        project.setDataset(std::make_shared<SurveyFlight>(photos, setup.picture));
-        configure(project.config(), setup);
-        project.setObjectHandle(&counter);
-        const Clock::time_point start = Clock::now();
-        project.start();
-        while (stops == stopsBefore)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        counter.waitProcessed(counter.delivered());
-        result.seconds = std::chrono::duration<double>(counter.lastProcessed() - start).count();
-        project.stop();
-        result.tilesOnDisk = filesBelow(setup.cacheFolder);
-        result.delivered = counter.delivered();
-        result.processed = counter.processed();
+        MainWindow window;
+        // No tile server here: the base map looks only into its cache.
+        core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
+        window.resize(1280, 960);
+        window.show();
+        auto* visualizer = dynamic_cast<VisualizerQGLMap*>(window.data()->visualizer.get());
+        if (visualizer && window.slotOpen(QString::fromStdString(file))) {
+            app.processEvents();
+            beforeStart = residentKilobytes();
+            const Clock::time_point start = Clock::now();
+            window.slotStart();
+            const SLAMFrameItemGroup& markers = *visualizer->view2D()->markers();
+            // Until every photo is placed and the run has ended, or nothing
+            // happened for a minute.
+            for (Clock::time_point lastChange = Clock::now(); Clock::now() - lastChange < std::chrono::seconds(60);) {
+                app.processEvents(QEventLoop::AllEvents, 20);
+                const std::size_t now = placedPhotos(markers);
+                if (now != placed) {
+                    placed = now;
+                    lastChange = Clock::now();
+                }
+                if (placed == std::size_t(kSurvey) && !window.data()->actStop->isEnabled())
+                    break;
+            }
+            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
     }
     sampling = false;
     sampler.join();
-    result.peakGrowthKilobytes = peak - baseline;
-    return result;
+    std::printf("%zu %.3f %ld %ld\n", placed, seconds, beforeStart, peak.load());
+    return placed == std::size_t(kSurvey) ? 0 : 1;
 }
 
-// One survey run in this process, which has done nothing else: prints its
-// numbers on one line for the parent.
-int surveyRun(const RunSetup& setup)
-{
-    constexpr int kSurvey = 2000;
-    const long baseline = residentKilobytes();
-    const ProjectRun survey = projectRun(kSurvey, setup, baseline);
-    std::printf("%d %d %.3f %zu %ld\n", survey.delivered, survey.processed, survey.seconds, survey.tilesOnDisk,
-                survey.peakGrowthKilobytes);
-    return survey.processed == kSurvey ? 0 : 1;
-}
-
-// Each survey run in a fresh process, so that what the allocator keeps of
-// one run is not counted against the next.
-std::vector<double> surveyRuns(const std::string& program)
+// Each survey run in a fresh process, so that neither the making of the
+// project nor what the allocator keeps of one run is counted against it.
+std::vector<double> surveyRuns(const std::string& program, const std::string& file)
 {
     std::vector<double> ratios;
     for (int run = 0; run < kBenchRuns; ++run) {
-        FILE* child = ::popen(("'" + program + "' survey").c_str(), "r");
-        int delivered = 0, processed = 0;
+        FILE* child = ::popen(("'" + program + "' survey '" + file + "'").c_str(), "r");
+        std::size_t placed = 0;
         double seconds = 0;
-        std::size_t tiles = 0;
-        long growth = 0;
-        const bool read = child && std::fscanf(child, "%d %d %lf %zu %ld", &delivered, &processed, &seconds, &tiles,
-                                               &growth) == 5;
+        long beforeStart = 0, peak = 0;
+        const bool read = child && std::fscanf(child, "%zu %lf %ld %ld", &placed, &seconds, &beforeStart, &peak) == 4;
         if (child)
             ::pclose(child);
-        if (!read)
+        if (!read || placed != std::size_t(kSurvey))
             return {};
-        std::printf("run %d: %d photos delivered, %d placed in %.1f s; %zu tiles (%.0f MB) written out; resident "
-                    "memory grew by %.1f MB at most\n",
-                    run + 1, delivered, processed, seconds, tiles, double(tiles) / 4, double(growth) / 1024);
-        ratios.push_back(double(growth) / 1024 / (kCacheMB + kAllowanceMB));
+        std::printf("run %d: %zu photos placed in %.1f s; resident memory %.1f MB before Start, %.1f MB at its "
+                    "peak\n",
+                    run + 1, placed, seconds, double(beforeStart) / 1024, double(peak) / 1024);
+        ratios.push_back(double(peak) / 1024 / (kSurveyCacheMB + kSurveyAllowanceMB));
     }
     return ratios;
 }
@@ -277,26 +362,33 @@ int main(int argc, char** argv)
 {
     ::setenv("TARNEL_LIBRARY_PATH", ORVANE_SDK_DIR, 1);
     Tarnel::Commands::Instance().RegisterCommand("MainWindow", &onWindow, nullptr);
-    const bool survey = argc > 1 && std::string(argv[1]) == "survey";
-    const std::string folder = std::filesystem::temp_directory_path().string() + "/orvane-bench-run" +
-                               (survey ? "-survey" : "");
+    if (argc > 2 && std::string(argv[1]) == "survey")
+        return surveyRun(argc, argv, argv[2]);
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/orvane-bench-run";
+    std::filesystem::remove_all(folder);
     const std::string cacheFolder = folder + "/tilecache";
     std::filesystem::create_directories(cacheFolder);
     const std::string picture = folder + "/photo.jpg";
-    QImage photo(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
-    if (!photo.save(QString::fromStdString(picture), "JPEG", 90)) {
-        std::fprintf(stderr, "cannot write the photo\n");
+    const std::string surveyPicture = folder + "/survey.jpg";
+    for (const auto& [file, size] : {std::pair(picture, QSize(640, 480)), std::pair(surveyPicture, QSize(1024, 768))}) {
+        QImage photo(size, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        if (!photo.save(QString::fromStdString(file), "JPEG", 90)) {
+            std::fprintf(stderr, "cannot write the photos\n");
+            return 1;
+        }
+    }
+    const std::string surveyProject = saveSurveyProject(folder + "/survey", surveyPicture);
+    if (surveyProject.empty()) {
+        std::fprintf(stderr, "cannot save the survey project\n");
         return 1;
     }
-    if (survey)
-        return surveyRun({picture, cacheFolder});
 
     BenchGoals goals;
-    const char* const memoryRow = "resident growth over a 2000-photo run / (CacheMB 200 + 64 MB)";
-    const std::vector<double> memory = surveyRuns(argv[0]);
+    const char* const memoryRow = "peak resident memory of a 2000-photo run in the window / (CacheMB 100 + 300 MB)";
+    const std::vector<double> memory = surveyRuns(argv[0], surveyProject);
     if (memory.empty())
         goals.broken(memoryRow);
     else
@@ -317,7 +409,7 @@ int main(int argc, char** argv)
         int missing = 0;
         for (int turn = 0; turn < kTurns; ++turn) {
             const double alone = enginePace(kPhotos, paced);
-            const ProjectRun project = projectRun(kPhotos, paced, residentKilobytes());
+            const ProjectRun project = projectRun(kPhotos, paced);
             if (alone < 0 || project.delivered != kPhotos) {
                 std::fprintf(stderr, "a run did not finish\n");
                 return 1;

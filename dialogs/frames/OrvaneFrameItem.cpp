@@ -21,6 +21,20 @@ const QIcon& defaultIcon()
     return *icon;
 }
 
+// The thumbnail as a picture over its own buffer, which the picture keeps
+// alive: a pixmap of the screen's format takes it without a copy, so a
+// survey's thousands of thumbnails are held once, not again by their icons.
+QImage sharedPicture(const Tarnel::GImage& thumbnail)
+{
+    const QImage view = qimageViewOf(thumbnail);
+    if (view.isNull())
+        return view;
+    auto* held = new Tarnel::GImage(thumbnail);
+    return QImage(
+        held->data, view.width(), view.height(), view.bytesPerLine(), view.format(),
+        [](void* image) { delete static_cast<Tarnel::GImage*>(image); }, held);
+}
+
 }  // namespace
 
 OrvaneFrameItem::OrvaneFrameItem(const SPtr<OrvaneFrame>& frame_, QListWidget* list)
@@ -37,8 +51,7 @@ OrvaneFrameItem::OrvaneFrameItem(const SPtr<OrvaneFrame>& frame_, QListWidget* l
         setIcon(defaultIcon());
         return;
     }
-    // A copy, so the icon does not hang on the frame's buffer.
-    const QImage picture = qimageViewOf(thumbnail).copy();
+    const QImage picture = sharedPicture(thumbnail);
     if (!picture.isNull())
         setIcon(QIcon(QPixmap::fromImage(picture)));
 }

@@ -16,6 +16,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <cstring>
+
 using namespace orvane::test;
 
 namespace {
@@ -66,21 +68,31 @@ TEST(FrameList, ItemsShowTheFileNameAndTheWholePathAsTips)
     EXPECT_EQ(catcher.opened()[0].toLocalFile(), QString::fromUtf8("/data/航拍 1/DJI_0001.JPG"));
 }
 
-TEST(FrameList, ThumbnailsAreCopiedIntoTheItemInTheirStoredOrder)
+TEST(FrameList, ThumbnailsShowInTheirStoredOrderAndAreHeldOnce)
 {
     guiApp();
-    Tarnel::GImage thumbnail(2, 2, 16);
+    Tarnel::GImage rgb(2, 2, 16);
     for (int i = 0; i < 4; ++i) {
-        thumbnail.data[3 * i] = 255;
-        thumbnail.data[3 * i + 1] = 0;
-        thumbnail.data[3 * i + 2] = 0;
+        rgb.data[3 * i] = 255;
+        rgb.data[3 * i + 1] = 0;
+        rgb.data[3 * i + 2] = 0;
     }
     OrvaneFrameListWidget list(nullptr, {});
-    new OrvaneFrameItem(frameAt("/a.jpg", thumbnail), &list);
-    // The frame's buffer may change afterwards; the item keeps its copy.
-    thumbnail.data[0] = 0;
-    const QImage icon = list.item(0)->icon().pixmap(2, 2).toImage();
-    EXPECT_EQ(QColor(icon.pixel(0, 0)), QColor(Qt::red));
+    new OrvaneFrameItem(frameAt("/a.jpg", rgb), &list);
+    EXPECT_EQ(QColor(list.item(0)->icon().pixmap(2, 2).toImage().pixel(0, 0)), QColor(Qt::red));
+
+    // A thumbnail as frames hold them (blue, green, red, alpha): the icon
+    // shows the frame's own pixels, so thousands of thumbnails are held
+    // once, not again by their icons.
+    Tarnel::GImage bgra(2, 2, 24);
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char pixel[] = {255, 0, 0, 255};
+        std::memcpy(bgra.data + 4 * i, pixel, 4);
+    }
+    new OrvaneFrameItem(frameAt("/b.jpg", bgra), &list);
+    const QImage shown = list.item(1)->icon().pixmap(2, 2).toImage();
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::blue));
+    EXPECT_EQ(shown.constBits(), bgra.data);
 }
 
 TEST(FrameList, AddsUnderAProgressDialogAndRemovesTheSelection)

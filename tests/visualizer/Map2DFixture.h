@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 namespace orvane::test {
@@ -63,8 +64,11 @@ inline QImage onScreen(QWidget* widget)
 // Puts a base-map tile of kBaseMapColour for every place within `reach` tiles of the
 // map's centre into the map engine's memory cache, as a filled tile cache
 // holds them: the view then loads its base map at once, and completely.
+// By default around the map's position; with a centre, around that place
+// (where a project's first frame will take the map).
 constexpr QRgb kBaseMapColour = 0xFFC8C8BE;
-inline void fillBaseMapCache(Visualizer2D& view, int reach)
+inline void fillBaseMapCache(Visualizer2D& view, int reach,
+                             std::optional<internals::PointLatLng> centrePlace = std::nullopt)
 {
     QImage tile(256, 256, QImage::Format_RGB32);
     tile.fill(kBaseMapColour);
@@ -73,7 +77,8 @@ inline void fillBaseMapCache(Visualizer2D& view, int reach)
     buffer.open(QIODevice::WriteOnly);
     tile.save(&buffer, "PNG");
     const internals::Core& core = *view.mapCore();
-    const core::Point centre = core.projection->PixelToTile(core.projection->LatLngToPixel(core.position, core.zoom));
+    const core::Point centre =
+        core.projection->PixelToTile(core.projection->LatLngToPixel(centrePlace.value_or(core.position), core.zoom));
     for (int dx = -reach; dx <= reach; ++dx)
         for (int dy = -reach; dy <= reach; ++dy)
             core::TileService::Global()->AddTile(
