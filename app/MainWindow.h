@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ private:
     // Project actions.
     bool openProjectFile(const QString& file);
     bool openGeoTiff(const QString& file);
+    // A box when photos of the opened project are not where its file says.
+    void reportMissingPhotos(OrvaneProject& project);
+    // False, with a box, for an image project none of whose photos can be
+    // read: a run would map nothing.
+    bool hasPhotoToMap(OrvaneProject& project);
     void feedFramesToVisualizer(OrvaneProject& project, const std::vector<SPtr<OrvaneFrame>>& frames);
     // Runs the new-project wizard (on its image page with images) and opens
     // the project it saved.
@@ -119,8 +125,16 @@ private:
     void followLiveStatus();
     void showLiveStatus();
     void showOptionWindow(QWidget* window);
+    // The export dialog of one kind; `suffixes` are the kind's, the first
+    // added to a name that has none of them.
     bool exportThroughDialog(const QString& caption, const QString& startFile, const QString& filter,
-                             const QString& forcedSuffix);
+                             const QStringList& suffixes);
+    // False when the ortho image's world file exists and the user keeps it.
+    bool mayReplaceWorldFile(const QString& file);
+    static QString nothingToExportText();
+    // Exports under a progress dialog; a failure is told in a box, success
+    // too when asked.
+    bool exportTo(OrvaneProject& project, const QString& file, bool reportSuccess);
 
     // A message box of the window's kind: no parent, the window's icon.
     void messageBox(const QString& title, const QString& text, bool fixedSize);

@@ -10,6 +10,8 @@
 #include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/dataset/PhotoFiles.h"
 #include "project/engine/OrvaneSystem.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
@@ -73,12 +75,32 @@ bool MainWindow::openProjectFile(const QString& file)
     if (!slotOpen(project))
         return false;
     d_->lastOpenFile = file;
+    reportMissingPhotos(*project);
     return true;
+}
+
+void MainWindow::reportMissingPhotos(OrvaneProject& project)
+{
+    std::vector<SPtr<OrvaneFrame>> frames;
+    project.frames(frames);
+    const MissingPhotos missing = findMissingPhotos(frames);
+    if (missing.count == 0)
+        return;
+    slotShowMessage(tr("Photos of project %3 are missing: %1 of %2. The first was expected at %4.\n"
+                       "Put the photos back, or the project beside them, and open it again: the missing "
+                       "photos can not be mapped.")
+                        .arg(missing.count)
+                        .arg(frames.size())
+                        .arg(QString::fromLocal8Bit(project.projectName().c_str()),
+                             QString::fromLocal8Bit(missing.first.c_str())),
+                    0);
 }
 
 bool MainWindow::openGeoTiff(const QString& file)
 {
-    if (!d_->engine) {
+    // The engine reads the file later on a thread of its own; one that is
+    // not there must not get into the history as if it had opened.
+    if (!d_->engine || !QFileInfo(file).isFile()) {
         slotShowMessage(tr("Filed to open file ") + file, 0);
         return false;
     }

@@ -6,6 +6,8 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "project/dataset/OrvaneDataset.h"
+#include "project/dataset/PhotoFiles.h"
+#include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
 
 #include <QLabel>
@@ -25,6 +27,8 @@ const QString kPercentFormat = QStringLiteral("%p%");
 bool MainWindow::slotStart()
 {
     if (!d_->project)
+        return false;
+    if (!hasPhotoToMap(*d_->project))
         return false;
     const bool started = d_->project->start();
     if (started) {
@@ -53,8 +57,30 @@ void MainWindow::slotStop()
         --d_->strayStops;
         return;
     }
-    if (project && project->stop())
-        showRunState(RunState::Stopped);
+    if (!project || !project->stop())
+        return;
+    showRunState(RunState::Stopped);
+    const OrvaneProject::SkippedPhotos skipped = project->takeSkippedPhotos();
+    if (skipped.count > 0)
+        slotShowMessage(tr("Photos left out of the run because their picture could not be read: %1 (the first: %2).")
+                            .arg(skipped.count)
+                            .arg(QString::fromLocal8Bit(skipped.first.c_str())),
+                        0);
+}
+
+bool MainWindow::hasPhotoToMap(OrvaneProject& project)
+{
+    const SPtr<OrvaneDataset> dataset = project.dataset();
+    std::vector<SPtr<OrvaneFrame>> frames;
+    if (!dataset || dataset->isOnline() || !project.frames(frames) || frames.empty() || anyPhotoReadable(frames))
+        return true;
+    const MissingPhotos missing = findMissingPhotos(frames);
+    const std::string first = missing.count > 0 ? missing.first : frames.front()->_imagePath;
+    showMessage(tr("Failed to start: none of the %1 photos of the project can be read (the first: %2).")
+                    .arg(frames.size())
+                    .arg(QString::fromLocal8Bit(first.c_str())),
+                0);
+    return false;
 }
 
 void MainWindow::showRunState(RunState state)

@@ -1,6 +1,7 @@
 #include "sdk/EngineMap.h"
 
-#include <QSaveFile>
+#include "framework/util/ReplaceFile.h"
+
 #include <QString>
 
 #include <charconv>
@@ -93,13 +94,10 @@ bool EngineMap::save(const std::string& fileName)
         appendNumber(text, p.z);
         text += ' ' + std::to_string(c.x) + ' ' + std::to_string(c.y) + ' ' + std::to_string(c.z) + '\n';
     }
-    // Written beside the target and renamed over it, so a failed export
-    // never leaves a cut-off cloud in place of an earlier one.
-    QSaveFile file(QString::fromLocal8Bit(fileName.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    // Written beside the target, every write and the sync checked, and
+    // renamed over it: a failed export never leaves a cut-off cloud in place
+    // of an earlier one.
+    return Tarnel::replaceFile(fileName, text);
 }
 
 }  // namespace orvanesdk

@@ -1,11 +1,13 @@
 #include "sdk/Mosaic.h"
 
+#include "framework/util/ReplaceFile.h"
 #include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
 #include "sdk/PixelSampler.h"
 #include "sdk/Warp.h"
 
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -407,18 +409,32 @@ bool Mosaic::save(const std::string& fileName)
             return true;
         });
 
-    // Written beside the target and renamed over it, so a failed export
-    // never leaves a cut-off image in place of an earlier one.
+    // Encoded in memory, then written beside the target, every write and the
+    // sync checked, and renamed over it: a failed export never leaves a
+    // cut-off image in place of an earlier one.
     const QImage picture(ortho.data, ortho.cols, ortho.rows, ortho.cols * 4, QImage::Format_ARGB32);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format) || !file.commit())
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
         return false;
     if (std::strcmp(format, "TIFF") != 0)
+        return Tarnel::replaceFile(fileName, encoded.toStdString());
+    // The image and its world file go together: when the image fails, the
+    // earlier world file is put back, so it still places the earlier image.
+    const QString worldName = name.left(name.lastIndexOf('.')) + ".tfw";
+    const std::string worldFile = worldName.toLocal8Bit().toStdString();
+    QFile earlier(worldName);
+    const bool hadWorld = earlier.open(QIODevice::ReadOnly);
+    const QByteArray earlierWorld = hadWorld ? earlier.readAll() : QByteArray();
+    if (!Tarnel::replaceFile(worldFile, WorldPlacement{zoom, left, top}.worldFileText()))
+        return false;
+    if (Tarnel::replaceFile(fileName, encoded.toStdString()))
         return true;
-    const std::string world = WorldPlacement{zoom, left, top}.worldFileText();
-    QSaveFile worldFile(name.left(name.lastIndexOf('.')) + ".tfw");
-    return worldFile.open(QIODevice::WriteOnly) &&
-           worldFile.write(world.data(), qint64(world.size())) == qint64(world.size()) && worldFile.commit();
+    if (hadWorld)
+        Tarnel::replaceFile(worldFile, earlierWorld.toStdString());
+    else
+        QFile::remove(worldName);
+    return false;
 }
 
 }  // namespace orvanesdk

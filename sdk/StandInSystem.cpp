@@ -28,8 +28,9 @@ void StandInSystem::call(const std::string& command, void* argument)
         const std::string path = argument ? *static_cast<const std::string*>(argument) : std::string();
         core_->recorder.record("call Open " + path);
         const auto dot = path.rfind('.');
-        if (dot == std::string::npos || path.substr(dot) != ".tif")
-            core_->log->write("Open: only \".tif\" files can be opened, not " + path);
+        const std::string suffix = dot == std::string::npos ? std::string() : path.substr(dot);
+        if (suffix != ".tif" && suffix != ".tiff")
+            core_->log->write("Open: only \".tif\" and \".tiff\" files can be opened, not " + path);
         else
             core_->postOpen(path);
         return;

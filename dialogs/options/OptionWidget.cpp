@@ -2,6 +2,7 @@
 
 #include "dialogs/options/SlamParasWidget.h"
 #include "dialogs/options/TessaraConfigWidget.h"
+#include "dialogs/progress/ProjectSaving.h"
 #include "project/project/OrvaneProject.h"
 
 #include <QHBoxLayout>
@@ -60,9 +61,8 @@ void OptionWidget::slotApply()
 {
     slamPage_->applyAll();
     fusionPage_->applyAll();
-    if (!project_->save("")) {
-        const QString file = QString::fromLocal8Bit(project_->fileToSave("").c_str());
-        QMessageBox::warning(this, tr("Project Options"), tr("Failed to save the project file \"%1\".").arg(file));
+    if (!saveShowingProgress(this, *project_, "")) {
+        QMessageBox::warning(this, tr("Project Options"), saveFailureText(*project_, ""));
         return;
     }
     close();

@@ -46,10 +46,11 @@ std::string calibrationName(const std::string& cameraName)
     return name;
 }
 
-std::string calibrationCommand(const std::string& folder, const std::string& cameraName)
+std::string calibrationCommand(const std::string& folder, const std::string& cameraName, int width, int height)
 {
     return "MainWindow Calibrator " + quotedArgument("Folder2SaveHint=" + folder) + " " +
-           quotedArgument("FileName2Save=" + calibrationName(cameraName) + ".cam");
+           quotedArgument("FileName2Save=" + calibrationName(cameraName) + ".cam") +
+           " ImageWidth=" + std::to_string(width) + " ImageHeight=" + std::to_string(height);
 }
 
 void readCalibrationFiles(const std::string& folder, std::map<std::string, Tarnel::Camera>& cameras)

@@ -18,8 +18,10 @@ std::string calibrationName(const std::string& cameraName);
 
 // "MainWindow Calibrator" with the folder and the file to write as two
 // quoted arguments ("Folder2SaveHint=..." and "FileName2Save=<name>.cam"),
-// which QProcess::splitCommand gives back whole whatever they contain.
-std::string calibrationCommand(const std::string& folder, const std::string& cameraName);
+// which QProcess::splitCommand gives back whole whatever they contain, and
+// the photos' picture size ("ImageWidth=<w>" and "ImageHeight=<h>"), for
+// which the calibration is made.
+std::string calibrationCommand(const std::string& folder, const std::string& cameraName, int width, int height);
 
 // Adds the cameras of the folder's ".cam" files (in case-blind name order)
 // under their file's base name, for names that hold no valid camera yet.

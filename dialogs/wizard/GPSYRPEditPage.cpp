@@ -160,14 +160,51 @@ int GPSYRPEditPage::loadCameras()
     return 0;
 }
 
+QSize GPSYRPEditPage::firstPictureSize()
+{
+    QStringList undecoded;
+    for (const auto& frame : frames) {
+        // The picture is read for its size only; the frame need not keep it.
+        const Tarnel::GImage picture = frame->image(0, 0);
+        frame->call("ReleaseImage", nullptr);
+        const QString name = QFileInfo(QString::fromLocal8Bit(frame->_imagePath.c_str())).fileName();
+        if (picture.empty()) {
+            undecoded << name;
+            continue;
+        }
+        if (!undecoded.isEmpty())
+            QMessageBox::warning(this, tr("Camera"),
+                                 tr("The pictures of %1 can not be decoded; the picture size is taken from %2.")
+                                     .arg(undecoded.join(", "), name));
+        return QSize(picture.cols, picture.rows);
+    }
+    QMessageBox::warning(this, tr("Camera"),
+                         tr("None of the photos can be decoded, so their picture size and camera are unknown. "
+                            "Please go back and choose other photos."));
+    return QSize();
+}
+
 void GPSYRPEditPage::guessCamera()
 {
-    // The picture is read for its size only; the frame need not keep it.
-    const Tarnel::GImage picture = frames.front()->image(0, 0);
-    frames.front()->call("ReleaseImage", nullptr);
-    const double w = picture.cols, h = picture.rows;
+    const double w = pictureSize_.width(), h = pictureSize_.height();
     cameraParams = {w, h, 0.6 * w, 0.6 * w, 0.5 * w, 0.5 * h};
     showParameters(cameraParams);
+}
+
+void GPSYRPEditPage::warnOfOtherSize(const Tarnel::Camera& camera, const std::string& name)
+{
+    const std::vector<double> parameters = camera.parameters();
+    if (parameters.size() < 2 || !pictureSize_.isValid() ||
+        (parameters[0] == pictureSize_.width() && parameters[1] == pictureSize_.height()))
+        return;
+    QMessageBox::warning(this, tr("Camera"),
+                         tr("The calibration of camera %1 is for pictures of %2 x %3 pixels, but the photos have "
+                            "%4 x %5. Please check the camera parameters, or calibrate the camera for these photos.")
+                             .arg(QString::fromLocal8Bit(name.c_str()))
+                             .arg(parameters[0])
+                             .arg(parameters[1])
+                             .arg(pictureSize_.width())
+                             .arg(pictureSize_.height()));
 }
 
 void GPSYRPEditPage::showCameraCountBox()
@@ -207,26 +244,32 @@ void GPSYRPEditPage::initializePage()
     const std::string fileName = calibrationName(name);
     const auto file = knownCameras.find(fileName);
     const Tarnel::Camera calibrated = file == knownCameras.end() ? Tarnel::Camera() : file->second;
+    pictureSize_ = firstPictureSize();
     if (camera.isValid()) {
         // The images bring their own calibration: show it rather than a guess.
         cameraParams = camera.parameters();
         showParameters(cameraParams);
         useExifBox->setChecked(false);
+        warnOfOtherSize(camera, name);
     } else if (calibrated.isValid()) {
         useExifBox->setChecked(true);
         const QString listed = QString::fromLocal8Bit(fileName.c_str());
         camActivatedSlot(listed);
         cameraCombo->setCurrentIndex(cameraCombo->findText(listed));
+        warnOfOtherSize(calibrated, fileName);
     } else {
         guessCamera();
         useExifBox->setChecked(false);
         cameraCombo->hide();
         std::cerr << "No calibration data for camera " << name << ", please calibrate it first!\n";
+        // Without a picture size there is nothing to calibrate for.
         const QString text = "No calibration data for camera " + QString::fromLocal8Bit(name.c_str()) +
                              ". Would you like to calibrate it now?";
-        if (QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
+        if (pictureSize_.isValid() &&
+            QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::NoButton) == QMessageBox::Yes)
-            Tarnel::Commands::Instance().Call(calibrationCommand(calibrationFolder(), name));
+            Tarnel::Commands::Instance().Call(
+                calibrationCommand(calibrationFolder(), name, pictureSize_.width(), pictureSize_.height()));
     }
     fillTable();
 }
@@ -298,9 +341,15 @@ bool GPSYRPEditPage::validatePage()
     cameraParams = distortion >= 1e-6 ? values : std::vector<double>(values.begin(), values.begin() + 6);
 
     const std::vector<SPtr<OrvaneFrame>> all = datasetFrames();
-    const Tarnel::Camera camera(cameraParams);
-    if (all.empty() || !camera.isValid())
+    if (all.empty())
         return false;
+    const Tarnel::Camera camera(cameraParams);
+    if (!camera.isValid()) {
+        QMessageBox::warning(this, tr("Camera"),
+                             tr("These camera parameters make no camera: width and height must be above 0, and "
+                                "fx and fy must not be 0."));
+        return false;
+    }
     const std::string chosenName = cameraCombo->currentText().toLocal8Bit().toStdString();
     for (const auto& frame : all) {
         frame->_camera = camera;

@@ -1,16 +1,18 @@
 #pragma once
 // Page 2: the camera of an image project and each image's GPS and attitude.
-// On entry the page gathers the cameras of the loaded frames. One camera
-// whose model is not valid takes its calibration file when there is one;
-// without one the page guesses a pinhole camera from the first image and
-// offers to run the calibration program. A camera that is valid shows its
-// own parameters. Below the parameter fields a table lists every frame.
+// On entry the page gathers the cameras of the loaded frames and the picture
+// size of the first photo that decodes. One camera whose model is not valid
+// takes its calibration file when there is one; without one the page
+// guesses a pinhole camera from the picture size and offers to run the
+// calibration program for that size. A camera that is valid shows its own
+// parameters. A box says when a calibration is for another picture size. Below the parameter fields a table lists every frame.
 // Next builds one camera from the fields and gives it to every frame.
 
 #include "dialogs/wizard/ProjectWizardPage.h"
 #include "framework/camera/Camera.h"
 #include "framework/core/SPtr.h"
 
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -32,8 +34,8 @@ public:
     ~GPSYRPEditPage() override;
 
     void initializePage() override;
-    // False, without a message, when the fields make no valid camera; false
-    // with a box when the frames come from more than one camera.
+    // False, with a box, when the fields make no valid camera or the frames
+    // come from more than one camera.
     bool validatePage() override;
     int nextId() const override;
 
@@ -52,13 +54,19 @@ public slots:
 
 private:
     std::vector<SPtr<OrvaneFrame>> datasetFrames();
-    // The pinhole guess from the first frame's picture size.
+    // The size of the first picture that decodes; a box names those before
+    // it that do not, or says that none does (an invalid size then).
+    QSize firstPictureSize();
+    // The pinhole guess from the picture size.
     void guessCamera();
+    // A box when the camera's width and height are not the picture size.
+    void warnOfOtherSize(const Tarnel::Camera& camera, const std::string& name);
     void showParameters(const std::vector<double>& parameters);
     void fillTable();
     void showCameraCountBox();
 
     std::vector<double> cameraParams;
+    QSize pictureSize_;
     std::vector<SPtr<OrvaneFrame>> frames;
     std::map<std::string, Tarnel::Camera> frameCameras;
     std::map<std::string, Tarnel::Camera> knownCameras;

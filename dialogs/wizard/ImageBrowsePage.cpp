@@ -6,7 +6,6 @@
 #include "framework/config/Config.h"
 #include "framework/dataset/DatasetFactory.h"
 #include "project/dataset/DatasetImages.h"
-#include "project/files/SaveFile.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
 
@@ -17,6 +16,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +37,19 @@ ImageFolder imageFolderOf(const QString& imagePath)
         found.parentOfImages = folder.absolutePath();
     }
     return found;
+}
+
+// The files' names, the first few of a long list.
+QString fileNames(const QStringList& paths)
+{
+    constexpr int shown = 5;
+    QStringList names;
+    for (const QString& path : paths.mid(0, shown))
+        names << QFileInfo(path).fileName();
+    QString text = names.join(", ");
+    if (paths.size() > shown)
+        text += " " + ImageBrowsePage::tr("and %1 more").arg(paths.size() - shown);
+    return text;
 }
 
 std::vector<SPtr<Tarnel::MapFrame>> asMapFrames(const std::vector<SPtr<OrvaneFrame>>& frames)
@@ -128,9 +141,17 @@ bool ImageBrowsePage::loadImages(const QStringList& paths)
         if (!path.contains('\n'))
             list += path.toLocal8Bit() + '\n';
     }
-    const QString listFile = QDir::tempPath() + "/" + imageFolderOf(paths.last()).name + ".imgs";
-    if (!replaceFileContents(listFile, list))
+    // A name of its own that no one can guess, made anew: a file or link
+    // another user planted in the shared temporary folder is never written.
+    // It is gone again once the images are read.
+    QTemporaryFile listFile(QDir::tempPath() + "/" + imageFolderOf(paths.last()).name + "-XXXXXX.imgs");
+    if (!listFile.open() || listFile.write(list) != list.size() || !listFile.flush()) {
+        QMessageBox::warning(this, tr("Add Images"),
+                             tr("The list of images could not be written to the temporary folder %1: %2")
+                                 .arg(QDir::tempPath(), listFile.errorString()));
         return false;
+    }
+    listFile.close();
 
     QProgressDialog progress(tr("Loading images ..."), tr("Cancel"), 0, 1000, this);
     progress.setWindowModality(Qt::ApplicationModal);
@@ -139,7 +160,7 @@ bool ImageBrowsePage::loadImages(const QStringList& paths)
     if (!loaded)
         return false;
     loading_ = true;
-    const bool opened = openShowingProgress(loaded, listFile.toLocal8Bit().toStdString(), progress);
+    const bool opened = openShowingProgress(loaded, listFile.fileName().toLocal8Bit().toStdString(), progress);
     loading_ = false;
     progress.close();
 
@@ -147,21 +168,63 @@ bool ImageBrowsePage::loadImages(const QStringList& paths)
     if (!opened || !loaded->frames(read))
         return false;
     std::vector<SPtr<OrvaneFrame>> frames;
-    for (const auto& frame : read)
-        if (auto orvane = std::dynamic_pointer_cast<OrvaneFrame>(frame))
+    QStringList unreadable;
+    for (const auto& frame : read) {
+        auto orvane = std::dynamic_pointer_cast<OrvaneFrame>(frame);
+        if (!orvane)
+            continue;
+        // A file whose picture gave no thumbnail is no photo the engine
+        // could map.
+        if (orvane->image(1, 0).empty())
+            unreadable << QString::fromLocal8Bit(orvane->_imagePath.c_str());
+        else
             frames.push_back(orvane);
+    }
+    if (frames.empty()) {
+        QMessageBox::warning(this, tr("Add Images"),
+                             tr("None of the chosen files is a photo that can be read: %1").arg(fileNames(unreadable)));
+        return false;
+    }
     frameList->clear();
     frameList->addFrames(frames);
     dataset = loaded;
     project()->setDataset(loaded);
-    // Cancelling the thumbnails leaves some frames out of the list.
+    // Unreadable files, and thumbnails that a cancel left out of the list,
+    // leave the dataset too.
     keepListedFrames();
+    warnAboutLoadedImages(unreadable, frames);
     return true;
+}
+
+void ImageBrowsePage::warnAboutLoadedImages(const QStringList& unreadable,
+                                            const std::vector<SPtr<OrvaneFrame>>& frames)
+{
+    QStringList warnings;
+    if (!unreadable.isEmpty())
+        warnings << tr("These files are not photos that can be read and are left out: %1").arg(fileNames(unreadable));
+    QStringList unplaced;
+    for (const auto& frame : frames) {
+        Point3d position;
+        if (!frame->lonLatAlt(position, 0))
+            unplaced << QString::fromLocal8Bit(frame->_imagePath.c_str());
+    }
+    if (!unplaced.isEmpty())
+        warnings << tr("Photos without a GPS position, which the map can not place (%1 of %2): %3")
+                        .arg(unplaced.size())
+                        .arg(frames.size())
+                        .arg(fileNames(unplaced));
+    if (!warnings.isEmpty())
+        QMessageBox::warning(this, tr("Add Images"), warnings.join("\n\n"));
 }
 
 bool ImageBrowsePage::validatePage()
 {
     if (frameList->count() > 2) {
+        // Images dropped on the window name the project themselves: the
+        // question of a file of that name comes here.
+        auto* owner = qobject_cast<NewWidzard*>(wizard());
+        if (owner && !owner->mayWriteProjectFile(owner->projectFile()))
+            return false;
         project()->projectType() = "Images";
         return true;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Page 1: the project's images. Chosen or dropped image files are written
-// into an image list in the temporary folder and read as an image dataset
-// on a loading thread; the page shows the frames as thumbnails and makes
-// the dataset the project's. The dataset always holds exactly the frames the
+// into an image list of a private name in the temporary folder and read as
+// an image dataset on a loading thread; the page shows the frames as
+// thumbnails and makes the dataset the project's. Files that are no
+// readable photos are left out, and a box names them and the photos that
+// carry no GPS position. The dataset always holds exactly the frames the
 // list shows: deleting items drops their frames, and a new load replaces
 // both. A project without a name yet is named after the images' folder.
 
@@ -11,7 +13,10 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class OrvaneDataset;
+class OrvaneFrame;
 class OrvaneFrameListWidget;
 
 class ImageBrowsePage : public ProjectWizardPage {
@@ -21,7 +26,8 @@ public:
     ~ImageBrowsePage() override;
 
     // False, with the list and the dataset unchanged, for no paths, a list
-    // file that cannot be written or a list that cannot be read.
+    // file that cannot be written (with a box), a list that cannot be read,
+    // or files none of which is a readable photo (with a box).
     bool loadImages(const QStringList& paths);
 
     // Needs at least three images.
@@ -43,6 +49,8 @@ public slots:
 private:
     // Drops from the dataset the frames the list does not show.
     void keepListedFrames();
+    // One box for the files left out and the photos without a position.
+    void warnAboutLoadedImages(const QStringList& unreadable, const std::vector<SPtr<OrvaneFrame>>& frames);
 
     OrvaneFrameListWidget* frameList;
     bool loading_ = false;

@@ -1,5 +1,6 @@
 #include "dialogs/wizard/NewWidzard.h"
 
+#include "dialogs/progress/ProjectSaving.h"
 #include "dialogs/wizard/GPSYRPEditPage.h"
 #include "dialogs/wizard/ImageBrowsePage.h"
 #include "dialogs/wizard/InternetPage.h"
@@ -10,6 +11,7 @@
 #include "framework/config/Config.h"
 #include "project/project/OrvaneProject.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -47,18 +49,39 @@ NewWidzard::NewWidzard(QWidget* parent, const QStringList& imageFiles)
 
 NewWidzard::~NewWidzard() = default;
 
+QString NewWidzard::projectFile() const
+{
+    return QString::fromLocal8Bit((project->projectFolder() + "/" + project->projectName() + ".orv").c_str());
+}
+
+bool NewWidzard::mayWriteProjectFile(const QString& file)
+{
+    if (file == replaceConfirmed_ || !QFileInfo(file).isFile())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Create Project Warning"),
+        tr("A project file \"%1\" exists already. Replace it? Its frames, camera and options are lost.")
+            .arg(file),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    replaceConfirmed_ = file;
+    return true;
+}
+
 void NewWidzard::accept()
 {
-    const std::string file = project->projectFolder() + "/" + project->projectName() + ".orv";
-    if (!project->save("")) {
-        QMessageBox::warning(this, tr("Create Project Warning"),
-                             tr("Failed to write the project file \"%1\".").arg(QString::fromLocal8Bit(file.c_str())));
+    const QString file = projectFile();
+    if (!mayWriteProjectFile(file))
+        return;
+    if (!saveShowingProgress(this, *project, "")) {
+        QMessageBox::warning(this, tr("Create Project Warning"), saveFailureText(*project, ""));
         return;
     }
     // Closing ends the modal run like Cancel does; "ProjectFile" is what
     // tells the caller that the project was made.
     close();
-    project->config().Insert("ProjectFile", file, true);
+    project->config().Insert("ProjectFile", file.toLocal8Bit().toStdString(), true);
 }
 
 void NewWidzard::showHelp()

@@ -8,6 +8,7 @@
 
 #include "framework/core/SPtr.h"
 
+#include <QString>
 #include <QStringList>
 #include <QWizard>
 
@@ -23,9 +24,17 @@ public:
     NewWidzard(QWidget* parent, const QStringList& imageFiles);
     ~NewWidzard() override;
 
-    // Finish: saves the project; a failed save is shown in a box naming the
-    // file and the wizard stays open.
+    // Finish: saves the project under a progress dialog; a failed save is
+    // shown in a box naming the file and the reason, and the wizard stays
+    // open.
     void accept() override;
+
+    // "<folder>/<name>.orv", the file Finish writes.
+    QString projectFile() const;
+    // True when the project file may be written there: no file exists, or
+    // the user has agreed to replace it (asked once per file; the answer
+    // defaults to No).
+    bool mayWriteProjectFile(const QString& file);
 
     // The project being made; the pages write into it.
     SPtr<OrvaneProject> project;
@@ -33,4 +42,7 @@ public:
 public slots:
     // The Help button: "MainWindow Help".
     void showHelp();
+
+private:
+    QString replaceConfirmed_;
 };

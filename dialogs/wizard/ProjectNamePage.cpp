@@ -115,14 +115,27 @@ bool ProjectNamePage::validatePage()
     // The name is the project file's base name: it cannot hold a folder
     // separator, and "." or ".." would make an existing folder the project's.
     const bool plainName = !name.contains('/') && name != "." && name != "..";
-    if (!plainName || (!QDir(path).exists() && !QDir().mkdir(path))) {
-        QMessageBox::information(
-            nullptr, tr("Create Project Warning"),
-            tr("Failed to create folder. Please make sure the project folder and projectname are valid."));
+    if (!plainName) {
+        showFolderFailure();
+        return false;
+    }
+    // Asked before the folder is made: No leaves the disk as it was.
+    auto* owner = qobject_cast<NewWidzard*>(wizard());
+    if (owner && !owner->mayWriteProjectFile(path + "/" + name + ".orv"))
+        return false;
+    if (!QDir(path).exists() && !QDir().mkdir(path)) {
+        showFolderFailure();
         return false;
     }
     SPtr<OrvaneProject> made = project();
     made->projectFolder() = path.toLocal8Bit().toStdString();
     made->projectName() = name.toLocal8Bit().toStdString();
     return true;
+}
+
+void ProjectNamePage::showFolderFailure()
+{
+    QMessageBox::information(
+        nullptr, tr("Create Project Warning"),
+        tr("Failed to create folder. Please make sure the project folder and projectname are valid."));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Page 0: the project's name, the folder to make it in, ortho or oblique,
-// and the kind of data source. Next makes the project folder (one level)
-// and sets "ProjectFoler" and "ProjectName".
+// and the kind of data source. Next asks before a project file of that name
+// would be replaced, makes the project folder (one level) and sets
+// "ProjectFoler" and "ProjectName".
 
 #include "dialogs/wizard/ProjectWizardPage.h"
 
@@ -23,6 +24,8 @@ public slots:
     void browseProjectFolderSlot();
 
 private:
+    void showFolderFailure();
+
     QLineEdit* folderEdit;
     QLineEdit* nameEdit;
     QRadioButton* obliqueButton;

@@ -3,12 +3,12 @@
 #include "framework/util/Paths.h"
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,15 +34,45 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+std::string folderOf(const std::string& path)
+{
+    const std::string folder = getFolderPath(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Someone else could have planted a link that another user owns in a folder
+// that others may write to (a shared temporary folder): followed, it would let
+// them choose which of our files is replaced.
+bool linkIsTrusted(const std::string& link, const struct stat& linkInfo)
+{
+    if (linkInfo.st_uid == ::geteuid())
+        return true;
+    struct stat folder;
+    return ::stat(folderOf(link).c_str(), &folder) == 0 && folder.st_uid == ::geteuid() &&
+           (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // A link is kept and the file it points to is replaced; renaming over the
 // link itself would turn it into a plain file and leave its target stale.
-std::string resolvedTarget(const std::string& fileName)
+// Every link on the way must be trusted; false when one is not, or when the
+// links go round.
+bool resolvedTarget(const std::string& fileName, std::string& target)
 {
-    struct stat link;
-    if (::lstat(fileName.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return fileName;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(fileName.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : fileName;
+    target = fileName;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link;
+        if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return true;
+        if (!linkIsTrusted(target, link))
+            return false;
+        std::string next(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), next.data(), next.size());
+        if (length <= 0 || size_t(length) >= next.size())
+            return false;
+        next.resize(size_t(length));
+        target = next.front() == '/' ? next : folderOf(target) + "/" + next;
+    }
+    return false;
 }
 
 // Created with 0666 so the kernel applies the umask to a new file (changing
@@ -107,7 +137,9 @@ void removeStaleTemporaries(const std::string& target)
 
 bool replaceFile(const std::string& path, const std::string& bytes)
 {
-    const std::string target = resolvedTarget(path);
+    std::string target;
+    if (!resolvedTarget(path, target))
+        return false;
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))

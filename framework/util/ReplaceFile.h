@@ -11,7 +11,9 @@ namespace Tarnel {
 
 // False, with the old file untouched, on any error, and for a target that
 // exists but is no regular file (a device or a pipe is not turned into a
-// plain file). A link is followed: the file it names is replaced. Stale
+// plain file). A link is followed: the file it names is replaced; but a link
+// that another user owns in a folder that others may write to is never
+// followed, and the call fails. Stale
 // temporaries of the same target, left by a process that was killed while
 // it saved, are removed.
 bool replaceFile(const std::string& path, const std::string& bytes);

@@ -340,11 +340,17 @@ void DatasetImages::addProjectFrame(double timestamp, GpsAttitudeVector record, 
                                     const Tarnel::Camera& camera)
 {
     std::string path = localPathFromUtf8(pathText);
-    if (!QFileInfo(QString::fromLocal8Bit(path.c_str())).isAbsolute() || !fileExists(path)) {
+    const bool absolute = QFileInfo(QString::fromLocal8Bit(path.c_str())).isAbsolute();
+    if (!absolute || !fileExists(path)) {
         // Cleaned, so that "./" paths do not grow by one "./" per save.
-        const QString joined = QString::fromLocal8Bit(folder.absolute.c_str()) + "/" +
-                               QString::fromLocal8Bit(path.c_str());
-        path = QDir::cleanPath(joined).toLocal8Bit().toStdString();
+        const std::string joined = QDir::cleanPath(QString::fromLocal8Bit(folder.absolute.c_str()) + "/" +
+                                                   QString::fromLocal8Bit(path.c_str()))
+                                       .toLocal8Bit()
+                                       .toStdString();
+        // An absolute path found in neither place stays as written: that is
+        // where the photo was expected.
+        if (!absolute || fileExists(joined))
+            path = joined;
     }
 
     SPtr<OrvaneFrame> frame = newFrame(timestamp);

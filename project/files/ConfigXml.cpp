@@ -92,11 +92,14 @@ bool loadConfigXml(Tarnel::Config& store, const std::string& file)
     return readProjectXml(doc, store, file, project) == ProjectFileForm::Xml;
 }
 
-bool loadProjectVariables(Tarnel::Config& store, const std::string& file)
+bool loadProjectVariables(Tarnel::Config& store, const std::string& file, ProjectFileForm* form)
 {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLElement* project = nullptr;
-    switch (readProjectXml(doc, store, file, project)) {
+    const ProjectFileForm read = readProjectXml(doc, store, file, project);
+    if (form)
+        *form = read;
+    switch (read) {
     case ProjectFileForm::Xml:
         return true;
     case ProjectFileForm::NotProject:

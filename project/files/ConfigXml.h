@@ -34,5 +34,6 @@ bool loadConfigXml(Tarnel::Config& store, const std::string& file);
 // The variables of a project file of either form: the XML form, else the
 // configuration script. A file that is XML is never run as a script, whatever
 // fails in it: its lines were not written to be commands. False when the file
-// cannot be read or is XML without a "project" element.
-bool loadProjectVariables(Tarnel::Config& store, const std::string& file);
+// cannot be read or is XML without a "project" element. The form it was
+// read in goes to `form` when one is given.
+bool loadProjectVariables(Tarnel::Config& store, const std::string& file, ProjectFileForm* form = nullptr);

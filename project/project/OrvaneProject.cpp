@@ -29,6 +29,22 @@ std::string datasetKind(const std::string& projectType)
     return std::string();
 }
 
+enum class ExportKind { None, PointCloud, Ortho };
+
+ExportKind exportKind(const std::string& file)
+{
+    const std::string fileName = Tarnel::getFileName(file);
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos)
+        return ExportKind::None;
+    const std::string extension = fileName.substr(dot + 1);
+    if (extension == "tif" || extension == "tiff" || extension == "png")
+        return ExportKind::Ortho;
+    if (extension == "ply")
+        return ExportKind::PointCloud;
+    return ExportKind::None;
+}
+
 }  // namespace
 
 OrvaneProject::OrvaneProject(const std::string& file)
@@ -101,8 +117,16 @@ bool OrvaneProject::isImageProject()
 bool OrvaneProject::open(const std::string& file)
 {
     orvaneLog().stream << "load project: " << file;
-    if (!loadProjectVariables(config_, file)) {
+    ProjectFileForm form = ProjectFileForm::Xml;
+    if (!loadProjectVariables(config_, file, &form)) {
         orvaneLog().stream << "Can not parse input project file";
+        return false;
+    }
+    // The script form always names the project's kind; a script that does
+    // not is some other file, and would open as an empty project that runs
+    // nothing.
+    if (form == ProjectFileForm::Script && !config_.Exist("ProjectType") && !config_.Exist("Dataset.Type")) {
+        orvaneLog().stream << "Not a project file: " << file;
         return false;
     }
 
@@ -142,13 +166,22 @@ bool OrvaneProject::open(const std::string& file)
     return true;
 }
 
+bool OrvaneProject::hasExportSource(const std::string& file)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    switch (exportKind(file)) {
+    case ExportKind::Ortho:
+        return tileManager_ != nullptr;
+    case ExportKind::PointCloud:
+        return map_ != nullptr;
+    case ExportKind::None:
+        break;
+    }
+    return false;
+}
+
 bool OrvaneProject::exportFile(const std::string& file)
 {
-    const std::string fileName = Tarnel::getFileName(file);
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    const std::string extension = fileName.substr(dot + 1);
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
     {
@@ -156,10 +189,14 @@ bool OrvaneProject::exportFile(const std::string& file)
         map = map_;
         tiles = tileManager_;
     }
-    if (extension == "tif" || extension == "png")
+    switch (exportKind(file)) {
+    case ExportKind::Ortho:
         return tiles && tiles->save(file);
-    if (extension == "ply")
+    case ExportKind::PointCloud:
         return map && map->save(file);
+    case ExportKind::None:
+        break;
+    }
     return false;
 }
 

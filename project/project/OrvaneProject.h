@@ -48,16 +48,29 @@ public:
 
     // Reads the project file (XML form, else script form) into the store,
     // opens the dataset its type names, inserts the engine defaults and
-    // empties the mosaic cache. False when the file cannot be read or the
+    // empties the mosaic cache. False when the file cannot be read, is a
+    // script that names no project type (no project file at all), or the
     // dataset does not open.
     virtual bool open(const std::string& file);
     // The XML form, else the script form; an empty name means the file the
     // project was opened from, or for a new project "<folder>/<name>.orv".
+    // An image project whose photos' camera has no valid calibration is not
+    // saved: it could not be opened again.
     virtual bool save(const std::string& file);
-    // ".ply" from the kept map, ".png"/".tif" from the kept mosaic.
+    // ".ply" from the kept map, ".png", ".tif" and ".tiff" from the kept
+    // mosaic.
     virtual bool exportFile(const std::string& file);
+    // Whether the engine has handed in what a file of this name is written
+    // from (see exportFile); false for a name exportFile refuses.
+    bool hasExportSource(const std::string& file);
 
     bool saveXml(const std::string& file);
+    // Why the last save failed, in words for the user; empty after a save
+    // that succeeded.
+    std::string saveFailure();
+    // The share of the photos a save under way has written, 0 to 1; a save
+    // may run on a thread of its own while another thread shows this.
+    float saveProgress() const;
     // The file save writes: an empty name means the file the project was
     // opened from, else the new project's "<folder>/<name>.orv".
     std::string fileToSave(const std::string& file);
@@ -110,19 +123,34 @@ public:
     // Any thread: for a live dataset, its link and the frames of the latest
     // run (received, mapped by the engine, skipped); empty otherwise.
     LiveProgress liveProgress();
+    // The photos of the last run whose picture could not be read, which the
+    // run left out, and the first of them; taking them clears them, so each
+    // run's are reported once.
+    struct SkippedPhotos {
+        std::size_t count = 0;
+        std::string first;
+    };
+    SkippedPhotos takeSkippedPhotos();
 
 private:
     friend class RunChannel;
 
     bool isImageProject();
-    // The frames of an image project, with its thumbnail folder made; false,
-    // logged, without a dataset or its frame list.
-    bool imageFrames(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out);
+    // The frames of an image project to save, checked to reopen; false, with
+    // saveFailure set, when they cannot be had or would not reopen.
+    bool framesToSave(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out);
+    void setSaveFailure(const std::string& failure);
+    // Sets the failure of files that could not be written; false.
+    bool writeFailed();
 
     void route(const SPtr<Tarnel::GObject>& object, std::uint64_t run);
     void sendStop(std::uint64_t run);
     bool stopRun();
     void feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset);
+    // False, counted among the skipped photos, for a photo of a file whose
+    // picture can not be read.
+    bool photoReadable(Tarnel::MapFrame& frame);
+    SkippedPhotos peekSkippedPhotos();
     void keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> channel);
 
     Tarnel::Config config_;
@@ -149,9 +177,14 @@ private:
     std::atomic<std::uint64_t> skippedBefore_{0};
     std::atomic<std::uint64_t> mapped_{0};
 
-    // Guards the engine, map, mosaic, dataset, receiver and channel against
-    // the run thread and the engine's threads.
+    // Guards the engine, map, mosaic, dataset, receiver, channel, the save
+    // failure and the skipped photos against the run thread, the engine's
+    // threads and a save on a thread of its own.
     std::mutex lock_;
+    std::string saveFailure_;
+    std::atomic<std::size_t> framesSaved_{0};
+    std::atomic<std::size_t> framesToSave_{0};
+    SkippedPhotos skipped_;
     // The handle the run's engine reports to: it tells the project which run
     // an event belongs to. Outlives the engine instance it was given to.
     SPtr<RunChannel> channel_;

@@ -4,6 +4,7 @@
 #include "framework/config/NumberText.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
+#include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/project/LiveRunLog.h"
 #include "project/project/PassPacer.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,10 @@ bool OrvaneProject::start()
     ledger_.begin();
     // After the new number: a late event of the earlier run no longer counts.
     mapped_ = 0;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        skipped_ = SkippedPhotos();
+    }
     thread_ = std::thread(&OrvaneProject::run, this);
     return true;
 }
@@ -154,13 +160,45 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
                 break;
             continue;
         }
-        engine.processFrame(frame);
-        if (!dataset.isOnline()) {
-            handle(frame);
-            Tarnel::Commands::Instance().Call("MainWindow Progress.SetPercent " +
-                                              Tarnel::RealToText(dataset.progress(), 6));
+        if (live) {
+            engine.processFrame(frame);
+            continue;
         }
+        if (photoReadable(*frame)) {
+            engine.processFrame(frame);
+            handle(frame);
+        }
+        Tarnel::Commands::Instance().Call("MainWindow Progress.SetPercent " +
+                                          Tarnel::RealToText(dataset.progress(), 6));
     }
     if (live)
         liveLog.finish(liveProgress());
+    const SkippedPhotos skipped = peekSkippedPhotos();
+    if (skipped.count > 0)
+        orvaneLog().stream << "Left out " << skipped.count << " photos whose picture could not be read, the first "
+                           << skipped.first;
+}
+
+bool OrvaneProject::photoReadable(Tarnel::MapFrame& frame)
+{
+    // A photo that moved or does not decode gives the engine nothing to map.
+    auto* photo = dynamic_cast<OrvaneFrame*>(&frame);
+    if (!photo || photo->_imagePath.empty() || !photo->image(0, 0).empty())
+        return true;
+    std::lock_guard<std::mutex> lock(lock_);
+    if (skipped_.count++ == 0)
+        skipped_.first = photo->_imagePath;
+    return false;
+}
+
+OrvaneProject::SkippedPhotos OrvaneProject::peekSkippedPhotos()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return skipped_;
+}
+
+OrvaneProject::SkippedPhotos OrvaneProject::takeSkippedPhotos()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::exchange(skipped_, SkippedPhotos());
 }

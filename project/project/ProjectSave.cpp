@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 
 namespace {
 
@@ -76,17 +77,51 @@ std::string OrvaneProject::fileToSave(const std::string& file)
     return projectFolder() + "/" + projectName() + ".orv";
 }
 
-bool OrvaneProject::imageFrames(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out)
+void OrvaneProject::setSaveFailure(const std::string& failure)
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    saveFailure_ = failure;
+}
+
+std::string OrvaneProject::saveFailure()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return saveFailure_;
+}
+
+float OrvaneProject::saveProgress() const
+{
+    const std::size_t total = framesToSave_.load();
+    return total == 0 ? 0.0f : static_cast<float>(framesSaved_.load()) / static_cast<float>(total);
+}
+
+bool OrvaneProject::framesToSave(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out)
 {
     makeFolder(folder + "/thumbnail");
     if (!dataset()) {
         orvaneLog().stream << "No dataset exist";
+        setSaveFailure(QObject::tr("The project has no photos.").toStdString());
         return false;
     }
     if (!frames(out)) {
         orvaneLog().stream << "Can not obtain frames";
+        setSaveFailure(QObject::tr("The project's photos could not be listed.").toStdString());
         return false;
     }
+    // The file names the last frame's camera for every frame; without a
+    // valid one the file would never open again.
+    if (!out.empty() && !out.back()->camera(0).isValid()) {
+        const std::string camera = out.back()->_cameraName;
+        orvaneLog().stream << "Can not save a project whose camera " << camera << " has no calibration";
+        setSaveFailure(QObject::tr("The camera \"%1\" of the photos has no calibration, without which the "
+                                   "project could not be opened again. Give the camera its parameters on "
+                                   "the camera page of the new-project wizard.")
+                           .arg(QString::fromLocal8Bit(camera.c_str()))
+                           .toStdString());
+        return false;
+    }
+    framesSaved_.store(0);
+    framesToSave_.store(out.size());
     return true;
 }
 
@@ -99,7 +134,7 @@ bool OrvaneProject::saveXml(const std::string& name)
 
     if (isImageProject()) {
         std::vector<SPtr<OrvaneFrame>> all;
-        if (!imageFrames(folder, all))
+        if (!framesToSave(folder, all))
             return false;
         writer.addImages();
         std::string cameraName;
@@ -109,6 +144,7 @@ bool OrvaneProject::saveXml(const std::string& name)
             cameraName = frame->_cameraName;
             if (!keepThumbnail(*frame, folder))
                 return false;
+            ++framesSaved_;
         }
         setImageDatasetVariables(config_, cameraName);
     }
@@ -132,6 +168,9 @@ bool OrvaneProject::saveXml(const std::string& name)
 
 bool OrvaneProject::save(const std::string& name)
 {
+    setSaveFailure(std::string());
+    framesSaved_.store(0);
+    framesToSave_.store(0);
     if (saveXml(name))
         return true;
     std::string file = fileToSave(name);
@@ -140,7 +179,7 @@ bool OrvaneProject::save(const std::string& name)
 
     if (isImageProject()) {
         std::vector<SPtr<OrvaneFrame>> all;
-        if (!imageFrames(folder, all))
+        if (!framesToSave(folder, all))
             return false;
         QByteArray list;
         Tarnel::Camera chosen;
@@ -153,15 +192,23 @@ bool OrvaneProject::save(const std::string& name)
                 chosenName = frame->_cameraName;
             }
             if (!keepThumbnail(*frame, folder))
-                return false;
+                return writeFailed();
+            ++framesSaved_;
         }
         if (!replaceFileContents(folder + "/imageLists.txt", list))
-            return false;
+            return writeFailed();
         setCameraVariables(config_, chosenName, chosen);
         setImageDatasetVariables(config_, chosenName);
     }
     config_.Insert("ProjectType", "", false);
     config_.Insert("ProjectName", "", false);
     config_.Update();
-    return config_.Save(file);
+    return config_.Save(file) || writeFailed();
+}
+
+bool OrvaneProject::writeFailed()
+{
+    setSaveFailure(
+        QObject::tr("The files could not be written: is the disk full, or the folder not writable?").toStdString());
+    return false;
 }

@@ -182,6 +182,26 @@ NONINFRINGEMENT</translation>
         <source>RollSigma</source>
         <translation>RollSigma</translation>
     </message>
+    <message>
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>The pictures of %1 can not be decoded; the picture size is taken from %2.</source>
+        <translation>The pictures of %1 can not be decoded; the picture size is taken from %2.</translation>
+    </message>
+    <message>
+        <source>None of the photos can be decoded, so their picture size and camera are unknown. Please go back and choose other photos.</source>
+        <translation>None of the photos can be decoded, so their picture size and camera are unknown. Please go back and choose other photos.</translation>
+    </message>
+    <message>
+        <source>The calibration of camera %1 is for pictures of %2 x %3 pixels, but the photos have %4 x %5. Please check the camera parameters, or calibrate the camera for these photos.</source>
+        <translation>The calibration of camera %1 is for pictures of %2 x %3 pixels, but the photos have %4 x %5. Please check the camera parameters, or calibrate the camera for these photos.</translation>
+    </message>
+    <message>
+        <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
+        <translation>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -233,6 +253,30 @@ NONINFRINGEMENT</translation>
     <message>
         <source>At least add 3 images!</source>
         <translation>At least add 3 images!</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Add Images</source>
+        <translation>Add Images</translation>
+    </message>
+    <message>
+        <source>The list of images could not be written to the temporary folder %1: %2</source>
+        <translation>The list of images could not be written to the temporary folder %1: %2</translation>
+    </message>
+    <message>
+        <source>None of the chosen files is a photo that can be read: %1</source>
+        <translation>None of the chosen files is a photo that can be read: %1</translation>
+    </message>
+    <message>
+        <source>These files are not photos that can be read and are left out: %1</source>
+        <translation>These files are not photos that can be read and are left out: %1</translation>
+    </message>
+    <message>
+        <source>Photos without a GPS position, which the map can not place (%1 of %2): %3</source>
+        <translation>Photos without a GPS position, which the map can not place (%1 of %2): %3</translation>
     </message>
 </context>
 <context>
@@ -512,6 +556,44 @@ NONINFRINGEMENT</translation>
         <source>%1 received, %2 mapped, %3 skipped</source>
         <translation>%1 received, %2 mapped, %3 skipped</translation>
     </message>
+    <message>
+        <source>Photos of project %3 are missing: %1 of %2. The first was expected at %4.
+Put the photos back, or the project beside them, and open it again: the missing photos can not be mapped.</source>
+        <translation>Photos of project %3 are missing: %1 of %2. The first was expected at %4.
+Put the photos back, or the project beside them, and open it again: the missing photos can not be mapped.</translation>
+    </message>
+    <message>
+        <source>Photos left out of the run because their picture could not be read: %1 (the first: %2).</source>
+        <translation>Photos left out of the run because their picture could not be read: %1 (the first: %2).</translation>
+    </message>
+    <message>
+        <source>Failed to start: none of the %1 photos of the project can be read (the first: %2).</source>
+        <translation>Failed to start: none of the %1 photos of the project can be read (the first: %2).</translation>
+    </message>
+    <message>
+        <source>Nothing to export yet: start the project, and export once it has mapped some photos.</source>
+        <translation>Nothing to export yet: start the project, and export once it has mapped some photos.</translation>
+    </message>
+    <message>
+        <source>Exporting %1 ...</source>
+        <translation>Exporting %1 ...</translation>
+    </message>
+    <message>
+        <source>Can not export to %1: the name must end in .ply, .png, .tif or .tiff.</source>
+        <translation>Can not export to %1: the name must end in .ply, .png, .tif or .tiff.</translation>
+    </message>
+    <message>
+        <source>Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An earlier file of that name is kept.</source>
+        <translation>Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An earlier file of that name is kept.</translation>
+    </message>
+    <message>
+        <source>The file %1 exists already. Replace it?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
+        <translation>The ortho image&apos;s world file %1 exists already. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -551,8 +633,8 @@ NONINFRINGEMENT</translation>
         <translation>Create Project Warning</translation>
     </message>
     <message>
-        <source>Failed to write the project file &quot;%1&quot;.</source>
-        <translation>Failed to write the project file &quot;%1&quot;.</translation>
+        <source>A project file &quot;%1&quot; exists already. Replace it? Its frames, camera and options are lost.</source>
+        <translation>A project file &quot;%1&quot; exists already. Replace it? Its frames, camera and options are lost.</translation>
     </message>
 </context>
 <context>
@@ -587,10 +669,6 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Tessara</source>
         <translation>Tessara</translation>
-    </message>
-    <message>
-        <source>Failed to save the project file &quot;%1&quot;.</source>
-        <translation>Failed to save the project file &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -671,6 +749,17 @@ NONINFRINGEMENT</translation>
     </message>
 </context>
 <context>
+    <name>ProjectSaving</name>
+    <message>
+        <source>Saving the project ...</source>
+        <translation>Saving the project ...</translation>
+    </message>
+    <message>
+        <source>Failed to save the project file &quot;%1&quot;.</source>
+        <translation>Failed to save the project file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Reading EXIF ...</source>
@@ -711,6 +800,22 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
         <translation>Live run: %1 frames received, %2 mapped, %3 skipped.</translation>
+    </message>
+    <message>
+        <source>The project has no photos.</source>
+        <translation>The project has no photos.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s photos could not be listed.</source>
+        <translation>The project&apos;s photos could not be listed.</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</source>
+        <translation>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</translation>
+    </message>
+    <message>
+        <source>The files could not be written: is the disk full, or the folder not writable?</source>
+        <translation>The files could not be written: is the disk full, or the folder not writable?</translation>
     </message>
 </context>
 <context>

@@ -181,6 +181,26 @@ NONINFRINGEMENT</source>
         <source>RollSigma</source>
         <translation>横滚精度</translation>
     </message>
+    <message>
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message>
+        <source>The pictures of %1 can not be decoded; the picture size is taken from %2.</source>
+        <translation>无法解码 %1 的图像；图像尺寸取自 %2。</translation>
+    </message>
+    <message>
+        <source>None of the photos can be decoded, so their picture size and camera are unknown. Please go back and choose other photos.</source>
+        <translation>没有一张照片能够解码，因此其图像尺寸和相机未知。请返回并选择其他照片。</translation>
+    </message>
+    <message>
+        <source>The calibration of camera %1 is for pictures of %2 x %3 pixels, but the photos have %4 x %5. Please check the camera parameters, or calibrate the camera for these photos.</source>
+        <translation>相机 %1 的标定适用于 %2 x %3 像素的图像，但这些照片为 %4 x %5。请检查相机参数，或为这些照片重新标定相机。</translation>
+    </message>
+    <message>
+        <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
+        <translation>这些相机参数无法构成相机：宽度和高度必须大于 0，fx 和 fy 不能为 0。</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -232,6 +252,30 @@ NONINFRINGEMENT</source>
     <message>
         <source>At least add 3 images!</source>
         <translation>请至少添加 3 张图像！</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>以及其他 %1 个</translation>
+    </message>
+    <message>
+        <source>Add Images</source>
+        <translation>添加图像</translation>
+    </message>
+    <message>
+        <source>The list of images could not be written to the temporary folder %1: %2</source>
+        <translation>无法将图像列表写入临时文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>None of the chosen files is a photo that can be read: %1</source>
+        <translation>所选文件中没有可读取的照片：%1</translation>
+    </message>
+    <message>
+        <source>These files are not photos that can be read and are left out: %1</source>
+        <translation>以下文件不是可读取的照片，已被略去：%1</translation>
+    </message>
+    <message>
+        <source>Photos without a GPS position, which the map can not place (%1 of %2): %3</source>
+        <translation>没有 GPS 位置、地图无法放置的照片（%2 张中的 %1 张）：%3</translation>
     </message>
 </context>
 <context>
@@ -511,6 +555,44 @@ NONINFRINGEMENT</source>
         <source>%1 received, %2 mapped, %3 skipped</source>
         <translation>已接收 %1，已建图 %2，已跳过 %3</translation>
     </message>
+    <message>
+        <source>Photos of project %3 are missing: %1 of %2. The first was expected at %4.
+Put the photos back, or the project beside them, and open it again: the missing photos can not be mapped.</source>
+        <translation>项目 %3 的照片缺失：%2 张中的 %1 张。第一张应位于 %4。
+请将照片放回原处，或将项目放到照片旁边，然后重新打开：缺失的照片无法建图。</translation>
+    </message>
+    <message>
+        <source>Photos left out of the run because their picture could not be read: %1 (the first: %2).</source>
+        <translation>因无法读取图像而未参与处理的照片：%1 张（第一张：%2）。</translation>
+    </message>
+    <message>
+        <source>Failed to start: none of the %1 photos of the project can be read (the first: %2).</source>
+        <translation>启动失败：项目的 %1 张照片都无法读取（第一张：%2）。</translation>
+    </message>
+    <message>
+        <source>Nothing to export yet: start the project, and export once it has mapped some photos.</source>
+        <translation>尚无可导出的内容：请先启动项目，待其处理了一些照片后再导出。</translation>
+    </message>
+    <message>
+        <source>Exporting %1 ...</source>
+        <translation>正在导出 %1 ...</translation>
+    </message>
+    <message>
+        <source>Can not export to %1: the name must end in .ply, .png, .tif or .tiff.</source>
+        <translation>无法导出到 %1：文件名必须以 .ply、.png、.tif 或 .tiff 结尾。</translation>
+    </message>
+    <message>
+        <source>Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An earlier file of that name is kept.</source>
+        <translation>导出 %1 失败：无法写入。磁盘是否已满，或文件夹不可写？同名的原有文件已保留。</translation>
+    </message>
+    <message>
+        <source>The file %1 exists already. Replace it?</source>
+        <translation>文件 %1 已存在。是否替换？</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
+        <translation>正射影像的坐标文件 %1 已存在。是否替换？</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -550,8 +632,8 @@ NONINFRINGEMENT</source>
         <translation>新建项目警告</translation>
     </message>
     <message>
-        <source>Failed to write the project file &quot;%1&quot;.</source>
-        <translation>无法写入项目文件“%1”。</translation>
+        <source>A project file &quot;%1&quot; exists already. Replace it? Its frames, camera and options are lost.</source>
+        <translation>项目文件“%1”已存在。是否替换？其帧、相机和选项将会丢失。</translation>
     </message>
 </context>
 <context>
@@ -586,10 +668,6 @@ NONINFRINGEMENT</source>
     <message>
         <source>Tessara</source>
         <translation>Tessara</translation>
-    </message>
-    <message>
-        <source>Failed to save the project file &quot;%1&quot;.</source>
-        <translation>无法保存项目文件“%1”。</translation>
     </message>
 </context>
 <context>
@@ -670,6 +748,17 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>ProjectSaving</name>
+    <message>
+        <source>Saving the project ...</source>
+        <translation>正在保存项目 ...</translation>
+    </message>
+    <message>
+        <source>Failed to save the project file &quot;%1&quot;.</source>
+        <translation>无法保存项目文件“%1”。</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Reading EXIF ...</source>
@@ -710,6 +799,22 @@ NONINFRINGEMENT</source>
     <message>
         <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
         <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧。</translation>
+    </message>
+    <message>
+        <source>The project has no photos.</source>
+        <translation>项目中没有照片。</translation>
+    </message>
+    <message>
+        <source>The project&apos;s photos could not be listed.</source>
+        <translation>无法列出项目的照片。</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</source>
+        <translation>照片的相机“%1”没有标定，没有标定的项目将无法再次打开。请在新建项目向导的相机页面为该相机填写参数。</translation>
+    </message>
+    <message>
+        <source>The files could not be written: is the disk full, or the folder not writable?</source>
+        <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
     </message>
 </context>
 <context>

@@ -153,8 +153,10 @@ TEST(Dispatcher, CalibratorRunsTheProgramWithTheArgumentsAndReportsAFailure)
     const std::string folder = tempDir() + "/标定";
     std::filesystem::create_directories(folder);
 
-    harness.call("MainWindow Calibrator Folder2SaveHint=" + folder + " FileName2Save=DJI_FC6310.cam");
-    EXPECT_EQ(readFile(record), "Folder2SaveHint=" + folder + "\tFileName2Save=DJI_FC6310.cam\n");
+    harness.call("MainWindow Calibrator Folder2SaveHint=" + folder +
+                 " FileName2Save=DJI_FC6310.cam ImageWidth=4000 ImageHeight=3000");
+    EXPECT_EQ(readFile(record),
+              "Folder2SaveHint=" + folder + "\tFileName2Save=DJI_FC6310.cam\tImageWidth=4000\tImageHeight=3000\n");
     const std::string cam = readFile(folder + "/DJI_FC6310.cam");
     EXPECT_EQ(cam, "DJI_FC6310.Paraments = [4000 3000 3200 3200 2000 1500]\n");
     // The file is a configuration script that the store reads.

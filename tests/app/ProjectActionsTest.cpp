@@ -188,6 +188,55 @@ TEST(OpenProject, AFileThatFailsToOpenLeavesTheShownProjectAndTheHistory)
     EXPECT_EQ(readFile(historyFile()), history);
 }
 
+TEST(OpenProject, AFileThatIsNoProjectIsRefusedWithTheBox)
+{
+    WindowHarness harness;
+    for (const std::string& text : {std::string("just one line of garbage\n"), std::string("\x7f\x01\xfe\n\x02", 5)}) {
+        const std::string file = tempDir() + "/garbage.orv";
+        writeFile(file, text);
+        EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(file)));
+        ASSERT_FALSE(harness.closer().seen().empty());
+        EXPECT_EQ(harness.closer().seen().back().text.toStdString(), "Failed to open project " + file);
+        EXPECT_FALSE(harness.data().project);
+        EXPECT_FALSE(harness.data().actStart->isEnabled());
+    }
+}
+
+// Photos moved away from their project: the open says so, Start refuses a
+// project none of whose photos can be read, and a run that has to leave
+// photos out says so when it ends.
+TEST(OpenProject, MovedPhotosAreToldAtOpenStartAndTheEndOfTheRun)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const std::string folder = tempDir() + "/site";
+    const std::string file = makeImageProject(folder, "site", {kRecords[2], kRecords[3]});
+    std::filesystem::rename(folder + "/img", folder + "/moved");
+    auto lastBox = [&] {
+        const auto boxes = harness.closer().seenWithoutProgress();
+        return boxes.empty() ? std::string() : boxes.back().text.toStdString();
+    };
+
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+    EXPECT_EQ(lastBox(), "Photos of project site are missing: 2 of 2. The first was expected at " + folder +
+                             "/img/0.jpg.\nPut the photos back, or the project beside them, and open it again: the "
+                             "missing photos can not be mapped.");
+
+    EXPECT_FALSE(harness.window().slotStart());
+    EXPECT_EQ(lastBox(), "Failed to start: none of the 2 photos of the project can be read (the first: " + folder +
+                             "/img/0.jpg).");
+    EXPECT_TRUE(d.actStart->isEnabled());
+    EXPECT_FALSE(d.actStop->isEnabled());
+
+    std::filesystem::create_directory(folder + "/img");
+    std::filesystem::rename(folder + "/moved/1.jpg", folder + "/img/1.jpg");
+    ASSERT_TRUE(harness.window().slotStart());
+    const std::string skipped =
+        "Photos left out of the run because their picture could not be read: 1 (the first: " + folder + "/img/0.jpg).";
+    EXPECT_TRUE(waitUntil([&] { return lastBox() == skipped; }, 120000)) << harness.closer().describe().toStdString();
+    EXPECT_TRUE(d.actStart->isEnabled());
+}
+
 TEST(OpenGeoTiff, GoesToTheEngineAndIntoTheHistory)
 {
     WindowHarness harness;

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -30,7 +33,11 @@ struct Road {
     {
         WindowSetup setup;
         setup.visualizer = visualizer;
-        setup.answer = [this](QWidget* modal) { return answer(modal); };
+        setup.answer = [this](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                icons.push_back(box->icon());
+            return answer(modal);
+        };
         harness = std::make_unique<WindowHarness>(setup);
     }
 
@@ -50,7 +57,12 @@ struct Road {
         ASSERT_TRUE(waitUntil([&] { return d().actStart->isEnabled(); }, 120000)) << "the run did not end";
     }
 
+    // What was seen, without the progress dialogs of long work.
+    std::vector<ModalSeen> boxes() { return harness->closer().seenWithoutProgress(); }
+
     ModalCloser::Answer answer = &ModalCloser::reject;
+    // The icon of every message box, in order.
+    std::vector<QMessageBox::Icon> icons;
     std::unique_ptr<WindowHarness> harness;
 };
 
@@ -65,6 +77,32 @@ struct RunState {
 std::ostream& operator<<(std::ostream& out, const RunState& s)
 {
     return out << "start " << s.start << " pause " << s.pause << " stop " << s.stop << " bar " << s.bar;
+}
+
+// Types this name in the file dialog, answers No to the question whether to
+// replace a file, then cancels the dialog.
+ModalCloser::Answer chooseThenKeep(const QString& typed)
+{
+    auto asked = std::make_shared<bool>(false);
+    return [typed, asked](QWidget* modal) {
+        if (qobject_cast<QMessageBox*>(modal)) {
+            *asked = true;
+            return ModalCloser::pressButton("No")(modal);
+        }
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (*asked || !files)
+            return ModalCloser::reject(modal);
+        // Queued: the dialog's own question runs a nested event loop, where
+        // this answer must be free to come again.
+        QMetaObject::invokeMethod(
+            files,
+            [files, typed] {
+                ModalCloser::selectFileName(*files, typed);
+                QMetaObject::invokeMethod(files, "accept");
+            },
+            Qt::QueuedConnection);
+        return true;
+    };
 }
 
 RunState runState(MainWindowData& d)
@@ -120,7 +158,7 @@ TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
     ASSERT_TRUE(waitUntil([&] { return calls.callsOf("updateFrame").size() >= 8; }, 120000));
 
     // The point cloud through its dialog: the suffix is added.
-    const std::size_t boxes = road.seen().size();
+    const std::size_t boxes = road.boxes().size();
     road.answer = ModalCloser::chooseFile(QString::fromStdString(tempDir() + "/cloud"));
     road.harness->call("MainWindow Export *.ply");
     const std::string cloud = tempDir() + "/cloud.ply";
@@ -131,21 +169,23 @@ TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
     EXPECT_EQ(header[1], "format ascii 1.0");
     EXPECT_EQ(header[2], "element vertex " + std::to_string(vertexLines));
     EXPECT_GT(vertexLines, 0u);
-    ASSERT_EQ(road.seen().size(), boxes + 2) << road.harness->closer().describe().toStdString();
-    EXPECT_EQ(road.seen()[boxes].title.toStdString(), "Save point cloud to a file.\n");
-    EXPECT_EQ(road.seen()[boxes + 1].title, "Export");
-    EXPECT_EQ(road.seen()[boxes + 1].text.toStdString(), "File exported to " + cloud);
+    ASSERT_EQ(road.boxes().size(), boxes + 2) << road.harness->closer().describe().toStdString();
+    EXPECT_EQ(road.boxes()[boxes].title.toStdString(), "Save point cloud to a file.\n");
+    EXPECT_EQ(road.boxes()[boxes + 1].title, "Export");
+    EXPECT_EQ(road.boxes()[boxes + 1].text.toStdString(), "File exported to " + cloud);
+    EXPECT_EQ(road.icons.back(), QMessageBox::Information) << "success is no warning";
 
-    // The ortho image in both formats, of the same size.
+    // The ortho image in both formats, of the same size; the png suffix is
+    // added too.
     std::string sizes[2];
     int i = 0;
     for (const char* kind : {"png", "tif"}) {
         SCOPED_TRACE(kind);
         const std::string ortho = tempDir() + "/ortho." + kind;
-        road.answer = ModalCloser::chooseFile(QString::fromStdString(ortho));
+        road.answer = ModalCloser::chooseFile(QString::fromStdString(tempDir() + "/ortho"));
         road.harness->call(std::string("MainWindow Export *.") + kind);
         ASSERT_TRUE(std::filesystem::exists(ortho)) << road.harness->closer().describe().toStdString();
-        EXPECT_EQ(road.seen().back().text.toStdString(), "File exported to " + ortho);
+        EXPECT_EQ(road.boxes().back().text.toStdString(), "File exported to " + ortho);
         sizes[i] = identifiedSize(ortho);
         int width = 0, height = 0;
         std::istringstream(sizes[i]) >> width >> height;
@@ -157,19 +197,83 @@ TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
         ++i;
     }
     EXPECT_EQ(sizes[0], sizes[1]);
+    EXPECT_TRUE(std::filesystem::exists(tempDir() + "/ortho.tfw"));
 
-    // A name without the png suffix is refused, without a box; a name in the
-    // command needs no dialog and gets none.
-    const std::size_t before = road.seen().size();
-    road.answer = ModalCloser::chooseFile(QString::fromStdString(tempDir() + "/plain"));
-    EXPECT_FALSE(road.window().slotExport("*.png"));
-    EXPECT_EQ(road.seen().size(), before + 1) << "only the dialog";
+    // A name in the command needs no dialog and gets no box; a failure gets
+    // one either way.
+    const std::size_t before = road.boxes().size();
     road.answer = &ModalCloser::reject;
     EXPECT_TRUE(road.window().slotExport(QString::fromStdString(tempDir() + "/named.ply")));
     EXPECT_TRUE(std::filesystem::exists(tempDir() + "/named.ply"));
-    EXPECT_FALSE(road.window().slotExport("*.PLY"));
+    EXPECT_EQ(road.boxes().size(), before);
     EXPECT_FALSE(road.window().slotExport("*.ply")) << "dialog cancelled";
-    EXPECT_EQ(road.seen().size(), before + 2);
+    EXPECT_EQ(road.boxes().size(), before + 1) << "only the dialog";
+    struct Failure {
+        QString file;
+        std::string text;
+    } failures[] = {
+        {"*.PLY", "Can not export to *.PLY: the name must end in .ply, .png, .tif or .tiff."},
+        {QString::fromStdString(tempDir() + "/missing/named.ply"),
+         "Failed to export " + tempDir() + "/missing/named.ply: it could not be written."},
+    };
+    for (const Failure& f : failures) {
+        EXPECT_FALSE(road.window().slotExport(f.file));
+        EXPECT_EQ(road.boxes().back().title, "Export");
+        EXPECT_EQ(road.boxes().back().text.toStdString().substr(0, f.text.size()), f.text);
+        EXPECT_EQ(road.icons.back(), QMessageBox::Warning);
+    }
+
+    // Files the user did not pick in the dialog are replaced only when the
+    // user agrees: a cloud named without its suffix, the ortho image's world
+    // file. Kept, they keep what they held.
+    writeFile(cloud, "kept cloud");
+    writeFile(tempDir() + "/fresh.tfw", "kept world");
+    struct Kept {
+        const char* pattern;
+        std::string typed;
+        QString asked;
+    } kept[] = {
+        {"*.ply", tempDir() + "/cloud", "cloud.ply"},
+        {"*.tif", tempDir() + "/fresh.tif", "fresh.tfw"},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.pattern);
+        road.answer = chooseThenKeep(QString::fromStdString(k.typed));
+        EXPECT_FALSE(road.window().slotExport(k.pattern));
+        const auto seen = road.boxes();
+        const ModalSeen& question =
+            *std::find_if(seen.rbegin(), seen.rend(), [](const ModalSeen& b) { return b.className == "QMessageBox"; });
+        EXPECT_TRUE(question.text.contains(k.asked)) << question.text.toStdString();
+        EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
+    }
+    EXPECT_EQ(readFile(cloud), "kept cloud");
+    EXPECT_EQ(readFile(tempDir() + "/fresh.tfw"), "kept world");
+    EXPECT_FALSE(std::filesystem::exists(tempDir() + "/fresh.tif"));
+
+    // ".tiff" is a tif; its world file is the tif's, replaced with a Yes.
+    const ModalCloser::Answer choose = ModalCloser::chooseFile(QString::fromStdString(tempDir() + "/ortho.tiff"));
+    road.answer = [&](QWidget* modal) {
+        return qobject_cast<QMessageBox*>(modal) ? ModalCloser::pressButton("Yes")(modal) : choose(modal);
+    };
+    writeFile(tempDir() + "/ortho.tfw", "earlier world");
+    EXPECT_TRUE(road.window().slotExport("*.tif")) << road.harness->closer().describe().toStdString();
+    EXPECT_EQ(identifiedSize(tempDir() + "/ortho.tiff"), sizes[1]);
+    EXPECT_NE(readFile(tempDir() + "/ortho.tfw"), "earlier world");
+}
+
+TEST(RunControl, NothingToExportBeforeARunIsSaid)
+{
+    Road road;
+    road.open(makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}}));
+    for (const char* pattern : {"*.ply", "*.png", "*.tif"}) {
+        SCOPED_TRACE(pattern);
+        const std::size_t before = road.boxes().size();
+        EXPECT_FALSE(road.window().slotExport(pattern));
+        ASSERT_EQ(road.boxes().size(), before + 1) << road.harness->closer().describe().toStdString();
+        EXPECT_EQ(road.boxes().back().className, "QMessageBox") << "no file dialog first";
+        EXPECT_EQ(road.boxes().back().text,
+                  "Nothing to export yet: start the project, and export once it has mapped some photos.");
+    }
 }
 
 TEST(Save, WritesTheProjectAndTellsAFailure)
@@ -189,11 +293,13 @@ TEST(Save, WritesTheProjectAndTellsAFailure)
     EXPECT_TRUE(road.window().slotSave(QString::fromStdString(other)));
     EXPECT_NE(readFile(other).find("renamed"), std::string::npos);
 
-    const std::size_t boxes = road.seen().size();
+    const std::size_t boxes = road.boxes().size();
     const std::string unwritable = tempDir() + "/missing/folder/site.orv";
     EXPECT_FALSE(road.window().slotSave(QString::fromStdString(unwritable)));
-    ASSERT_EQ(road.seen().size(), boxes + 1);
-    EXPECT_EQ(road.seen().back().text.toStdString(), "Failed to save project to " + unwritable);
+    ASSERT_EQ(road.boxes().size(), boxes + 1);
+    EXPECT_EQ(road.boxes().back().text.toStdString(),
+              "Failed to save project to " + unwritable +
+                  "\nThe files could not be written: is the disk full, or the folder not writable?");
 }
 
 TEST(OptionWindows, OpenWithAProjectAndTheGlobalOnesAlways)

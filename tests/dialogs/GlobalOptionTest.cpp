@@ -131,9 +131,9 @@ TEST_F(GlobalOptions, ApplyKeepsTheFilesEntriesAndPinsNoDefaultsOfTheInstallatio
     store.ParseFile(settings);
     // What the data folder's configuration and a one-off command line put
     // into the store.
-    store.Insert("MainWindow.CalibProgram", tempDir() + "/build/bin/Ombrel");
-    store.Insert("MainWindow.CalibFolder", "/media/stick/calib");
-    store.Insert("SLAM.PointCloud", "2");
+    setStoreText("MainWindow.CalibProgram", caseDir() + "/build/bin/Ombrel");
+    setStoreText("MainWindow.CalibFolder", "/media/stick/calib");
+    setStoreText("SLAM.PointCloud", "2");
 
     GLobalOptionWidget window(nullptr);
     window.show();

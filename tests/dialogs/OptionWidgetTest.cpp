@@ -188,8 +188,9 @@ TEST_F(ProjectOptions, AFailedSaveIsShownAndTheWindowStays)
     window.show();
     ModalCloser closer;
     clickButton(&window, "Apply");
-    ASSERT_EQ(closer.seen().size(), 1u) << closer.describe().toStdString();
-    EXPECT_EQ(closer.seen()[0].title, "Project Options");
-    EXPECT_TRUE(closer.seen()[0].text.contains(QString::fromStdString(file))) << closer.describe().toStdString();
+    const auto boxes = closer.seenWithoutProgress();
+    ASSERT_EQ(boxes.size(), 1u) << closer.describe().toStdString();
+    EXPECT_EQ(boxes[0].title, "Project Options");
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(file))) << closer.describe().toStdString();
     EXPECT_TRUE(window.isVisible());
 }

@@ -155,14 +155,17 @@ TEST_F(WizardTest, AnImageProjectFromStartToFinish)
     EXPECT_EQ(variable(wizard, "ProjectFile"), file);
     EXPECT_TRUE(wizard.project->hasProjectFile());
 
-    ASSERT_FALSE(closer.seen().empty());
-    const ModalSeen& question = closer.seen().back();
+    std::vector<ModalSeen> boxes;
+    for (const ModalSeen& seen : closer.seen())
+        if (seen.className == "QMessageBox")
+            boxes.push_back(seen);
+    ASSERT_EQ(boxes.size(), 1u) << closer.describe().toStdString();
+    const ModalSeen& question = boxes.back();
     EXPECT_EQ(question.title, "Calibration needed.");
     EXPECT_EQ(question.text, "No calibration data for camera TestCam_4.5_0x0. Would you like to calibrate it now?");
     EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
     EXPECT_TRUE(CommandRecorder::instance().lines().empty()) << "No asks for no calibration";
 
-    EXPECT_EQ(readFile(tempDir() + "/Survey7.imgs"), images[0] + "\n" + images[1] + "\n" + images[2] + "\n");
     EXPECT_EQ(projectFileValue(file, "ProjectType"), "Images");
     EXPECT_EQ(projectFileValue(file, "ProjectName"), "Mapping Run");
     EXPECT_EQ(projectFileValue(file, "SLAM/nFeature"), "2000");
@@ -293,9 +296,11 @@ TEST_F(WizardTest, AFailedFinishIsShownAndTheWizardStays)
     {
         ModalCloser closer;
         wizard.button(QWizard::FinishButton)->click();
-        ASSERT_EQ(closer.seen().size(), 1u) << closer.describe().toStdString();
-        EXPECT_EQ(closer.seen()[0].title, "Create Project Warning");
-        EXPECT_TRUE(closer.seen()[0].text.contains(QString::fromStdString(file))) << closer.describe().toStdString();
+        const auto boxes = closer.seenWithoutProgress();
+        ASSERT_EQ(boxes.size(), 1u) << closer.describe().toStdString();
+        EXPECT_EQ(boxes[0].title, "Create Project Warning");
+        EXPECT_TRUE(boxes[0].text.startsWith("Failed to save the project file \"" + QString::fromStdString(file)))
+            << closer.describe().toStdString();
     }
     EXPECT_TRUE(wizard.isVisible());
     EXPECT_FALSE(wizard.project->hasProjectFile());

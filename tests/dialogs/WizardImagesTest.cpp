@@ -40,22 +40,6 @@ OrvaneFrameListWidget& frameList(NewWidzard& wizard)
     return *imagePage(wizard).findChild<OrvaneFrameListWidget*>();
 }
 
-std::vector<SPtr<OrvaneFrame>> projectFrames(NewWidzard& wizard)
-{
-    std::vector<SPtr<OrvaneFrame>> frames;
-    EXPECT_TRUE(wizard.project->frames(frames));
-    return frames;
-}
-
-// The camera page's eleven parameter fields, in order.
-QStringList fieldTexts(QWizardPage& page)
-{
-    QStringList texts;
-    for (auto* field : page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        texts << field->text();
-    return texts;
-}
-
 void setFields(QWizardPage& page, const QStringList& texts)
 {
     const auto fields = page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
@@ -69,10 +53,10 @@ TEST_F(WizardTest, DroppedImagesNameTheProjectAfterTheirFolder)
 {
     struct Case {
         std::string imageFolder;
-        std::string name, folder, list;
+        std::string name, folder;
     } cases[] = {
-        {caseDir() + "/Survey7/images", "Survey7", caseDir() + "/Survey7", tempDir() + "/Survey7.imgs"},
-        {caseDir() + "/Flight2", "Flight2", createFolder + "/Flight2", tempDir() + "/Flight2.imgs"},
+        {caseDir() + "/Survey7/images", "Survey7", caseDir() + "/Survey7"},
+        {caseDir() + "/Flight2", "Flight2", createFolder + "/Flight2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imageFolder);
@@ -83,9 +67,11 @@ TEST_F(WizardTest, DroppedImagesNameTheProjectAfterTheirFolder)
         EXPECT_FALSE(wizard.button(QWizard::BackButton)->isVisible());
         EXPECT_EQ(wizard.project->projectName(), c.name);
         EXPECT_EQ(wizard.project->projectFolder(), c.folder);
-        EXPECT_EQ(readFile(c.list), images[0] + "\n" + images[1] + "\n" + images[2] + "\n" + images[3] + "\n");
         EXPECT_EQ(frameList(wizard).count(), 4);
-        EXPECT_EQ(projectFrames(wizard).size(), 4u);
+        const auto frames = projectFrames(wizard);
+        ASSERT_EQ(frames.size(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(frames[i]->_imagePath, images[i]);
     }
 }
 
@@ -176,7 +162,7 @@ TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard
                   std::string::npos)
             << standardError;
         EXPECT_EQ(arguments, (QStringList{QString::fromStdString("Folder2SaveHint=" + folder),
-                                          "FileName2Save=_._Cam_X_4.5_0x0.cam"}));
+                                          "FileName2Save=_._Cam_X_4.5_0x0.cam", "ImageWidth=64", "ImageHeight=48"}));
         EXPECT_TRUE(fs::exists(folder + "/_._Cam_X_4.5_0x0.cam"));
         // The page keeps its guess; the file is for the next wizard.
         auto& page = *wizard.currentPage();
@@ -193,13 +179,14 @@ TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard
     auto& page = *wizard.currentPage();
     EXPECT_TRUE(page.findChild<QCheckBox*>()->isChecked());
     EXPECT_EQ(page.findChild<QComboBox*>()->currentText(), "_._Cam_X_4.5_0x0");
-    // What the stand-in program writes: a pinhole camera for 4000 x 3000.
-    EXPECT_EQ(fieldTexts(page), (QStringList{"4000", "3000", "3200", "3200", "2000", "1500", "0", "0", "0", "0", "0"}));
+    // What the stand-in program writes: a pinhole camera for the photos'
+    // 64 x 48 pixels with a focal length of 0.8 widths.
+    EXPECT_EQ(fieldTexts(page), (QStringList{"64", "48", "51.2", "51.2", "32", "24", "0", "0", "0", "0", "0"}));
     wizard.next();
     EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
     for (const auto& frame : projectFrames(wizard)) {
         EXPECT_EQ(frame->_cameraName, "_._Cam_X_4.5_0x0");
-        EXPECT_EQ(frame->camera(0).parameters(), (std::vector<double>{4000, 3000, 3200, 3200, 2000, 1500}));
+        EXPECT_EQ(frame->camera(0).parameters(), (std::vector<double>{64, 48, 51.2, 51.2, 32, 24}));
     }
 }
 
@@ -327,7 +314,10 @@ TEST_F(WizardTest, TheFieldsMakeOneCameraForEveryFrame)
         wizard.next();
         if (c.parameters.empty()) {
             EXPECT_EQ(wizard.currentId(), NewWidzard::CameraPage);
-            EXPECT_EQ(closer.seen().size(), 1u) << "no box for an invalid camera";
+            const auto boxes = closer.seenWithoutProgress();
+            ASSERT_EQ(boxes.size(), 2u) << closer.describe().toStdString();
+            EXPECT_EQ(boxes[1].title, "Camera");
+            EXPECT_TRUE(boxes[1].text.startsWith("These camera parameters make no camera")) << closer.describe().toStdString();
             continue;
         }
         EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);

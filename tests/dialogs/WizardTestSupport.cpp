@@ -7,7 +7,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QWizardPage>
 #include <QVariant>
 
 #include <filesystem>
@@ -80,6 +82,21 @@ std::string WizardTest::variable(NewWidzard& wizard, const std::string& name)
     std::lock_guard<std::mutex> lock(store.dataMutex);
     const auto found = store.textTable.find(name);
     return found == store.textTable.end() ? "<none>" : found->second;
+}
+
+std::vector<SPtr<OrvaneFrame>> WizardTest::projectFrames(NewWidzard& wizard)
+{
+    std::vector<SPtr<OrvaneFrame>> frames;
+    EXPECT_TRUE(wizard.project->frames(frames));
+    return frames;
+}
+
+QStringList WizardTest::fieldTexts(QWizardPage& page)
+{
+    QStringList texts;
+    for (auto* field : page.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        texts << field->text();
+    return texts;
 }
 
 }  // namespace orvane::test

@@ -3,16 +3,20 @@
 // photos of one camera, and driving the naming page.
 
 #include "dialogs/wizard/NewWidzard.h"
+#include "framework/core/SPtr.h"
 #include "tests/dialogs/DialogTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
 
+class OrvaneFrame;
 class QRadioButton;
+class QWizardPage;
 
 namespace orvane::test {
 
@@ -33,6 +37,10 @@ protected:
     static QRadioButton* radio(QWidget& root, const QString& text);
     // The project variable's text, or "<none>".
     static std::string variable(NewWidzard& wizard, const std::string& name);
+    // The frames of the wizard's project.
+    static std::vector<SPtr<OrvaneFrame>> projectFrames(NewWidzard& wizard);
+    // The texts of the camera page's eleven parameter fields, in order.
+    static QStringList fieldTexts(QWizardPage& page);
 
     static const std::string djiXmp;
     // The store as this case found it comes back when the case ends.

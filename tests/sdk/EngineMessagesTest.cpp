@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"MissingTif", [](OrvaneSystem& e) { open(e, tempDir() + "/missing.tif"); }, "Can not read "},
         MessageCase{"NotATif", [](OrvaneSystem& e) { open(e, tempDir() + "/ortho.png"); },
-                    "only \".tif\" files can be opened"},
+                    "only \".tif\" and \".tiff\" files can be opened"},
         MessageCase{"TifWithoutWorldFile",
                     [](OrvaneSystem& e) {
                         QImage picture(8, 8, QImage::Format_RGB32);

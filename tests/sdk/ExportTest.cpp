@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <sstream>
 
@@ -148,6 +149,30 @@ TEST(WideFootprint, IsPaintedAtACoarserLevelAndExported)
     // 256 x 2^20 pixels.
     EXPECT_NEAR(pixelSize, 2 * M_PI * 6378137.0 / (256.0 * (1 << 20)), 1e-9);
     EXPECT_FALSE(QImage(QString::fromStdString(file)).isNull());
+}
+
+// A write that fails (a full disk) fails the export and keeps the earlier
+// files, the world file of an ortho image too.
+TEST_F(Export, AFullDiskKeepsTheEarlierFiles)
+{
+    struct Case {
+        std::string file;
+        std::function<bool(const std::string&)> save;
+    } cases[] = {
+        {tempDir() + "/cloud.ply", [this](const std::string& f) { return map->save(f); }},
+        {tempDir() + "/ortho.png", [this](const std::string& f) { return mosaic->save(f); }},
+        {tempDir() + "/ortho.tif", [this](const std::string& f) { return mosaic->save(f); }},
+    };
+    const std::string world = tempDir() + "/ortho.tfw";
+    writeFile(world, "earlier world");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(c.file, "earlier");
+        // Room for a world file, not for a picture or a cloud.
+        EXPECT_EQ(withFileSizeLimit(200, [&] { return c.save(c.file); }), false);
+        EXPECT_EQ(readFile(c.file), "earlier");
+        EXPECT_EQ(readFile(world), "earlier world");
+    }
 }
 
 TEST_F(Export, RefusedTargetsFail)

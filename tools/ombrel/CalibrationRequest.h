@@ -1,6 +1,7 @@
 #pragma once
 // What the stand-in calibration program was asked to do. The calibration
-// page asks with "Folder2SaveHint=<folder>" and "FileName2Save=<camera>.cam";
+// page asks with "Folder2SaveHint=<folder>", "FileName2Save=<camera>.cam"
+// and the photos' picture size, "ImageWidth=<w>" and "ImageHeight=<h>";
 // tests add "--record=<file>" (append the arguments as one line) and
 // "--exit=<code>" (end with that code, writing no calibration).
 
@@ -11,8 +12,9 @@
 struct CalibrationRequest {
     std::string folder;
     std::string fileName;
-    int width = 4000;
-    int height = 3000;
+    // 0 when not given: a camera is calibrated for one picture size only.
+    int width = 0;
+    int height = 0;
     std::string recordFile;
     std::optional<int> exitCode;
     std::vector<std::string> passedOn;  // every argument that is not ours

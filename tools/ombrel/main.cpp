@@ -28,6 +28,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Ombrel: nothing to calibrate (no FileName2Save=)\n");
         return 0;
     }
+    if (request.width <= 0 || request.height <= 0) {
+        std::fprintf(stderr, "Ombrel: no picture size to calibrate for (ImageWidth=, ImageHeight=)\n");
+        return 1;
+    }
     // The name comes from a camera's tags: it must not lead out of the folder.
     if (request.fileName.find('/') != std::string::npos) {
         std::fprintf(stderr, "Ombrel: refusing a file name with a folder: %s\n", request.fileName.c_str());

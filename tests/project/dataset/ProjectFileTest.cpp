@@ -107,7 +107,8 @@ protected:
         EXPECT_EQ(frames[1]->_camera.impl(), frames[0]->_camera.impl());
 
         EXPECT_EQ(frames[2]->_timestamp, 0);
-        EXPECT_EQ(frames[2]->_imagePath, folder_ + "/nowhere/b.jpg") << "a missing absolute path is joined";
+        EXPECT_EQ(frames[2]->_imagePath, "/nowhere/b.jpg")
+            << "a missing absolute path is kept where the photo was expected";
         EXPECT_TRUE(frames[2]->_gpsAttitude.empty());
 
         // Written by hand or another tool, without the sigma children: the

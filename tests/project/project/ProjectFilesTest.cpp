@@ -231,6 +231,34 @@ TEST(ProjectFilesTest, ThumbnailThatCannotBeWrittenFailsTheSave)
     EXPECT_EQ(QImage(QString::fromStdString(dir + "/thumbnail/a.png")).size(), QSize(128, 96));
 }
 
+// Photos whose camera has no calibration would give a file that never
+// opens again: nothing is written, and the failure says why.
+TEST(ProjectFilesTest, ACameraWithoutCalibrationIsNotSaved)
+{
+    const std::string dir = projectDir();
+    auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "Model_0_0x0", {108.9, 34.2, 500, 5, 5, 10});
+    frame->_camera = Tarnel::Camera();
+    OrvaneProject project;
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = "Images";
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    writeFile(dir + "/site.orv", "old");
+
+    EXPECT_FALSE(project.save(""));
+    EXPECT_EQ(readFile(dir + "/site.orv"), "old");
+    EXPECT_FALSE(fs::exists(dir + "/imageLists.txt"));
+    EXPECT_NE(project.saveFailure().find("The camera \"Model_0_0x0\" of the photos has no calibration"),
+              std::string::npos)
+        << project.saveFailure();
+
+    frame->_camera = Tarnel::Camera({64, 48, 40, 40, 32, 24});
+    ASSERT_TRUE(project.save(""));
+    EXPECT_EQ(project.saveFailure(), "");
+    OrvaneProject reopened;
+    EXPECT_TRUE(reopened.open(dir + "/site.orv"));
+}
+
 TEST(ProjectFilesTest, FrameListLines)
 {
     const QString folder = QString::fromStdString(projectDir());

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
@@ -20,6 +22,18 @@ QString plain(QString text)
 }
 
 }  // namespace
+
+void ModalCloser::selectFileName(QFileDialog& files, const QString& path)
+{
+    const QFileInfo file(path);
+    files.setDirectory(file.absolutePath());
+    // selectFile leaves the name field alone while it has the focus, which a
+    // shown dialog gets at a moment of its own.
+    if (auto* name = files.findChild<QLineEdit*>("fileNameEdit"))
+        name->setText(file.fileName());
+    else
+        files.selectFile(path);
+}
 
 ModalCloser::ModalCloser(Answer answer)
     : answer_(answer ? std::move(answer) : Answer(&ModalCloser::reject))
@@ -38,6 +52,15 @@ QString ModalCloser::describe() const
     for (const auto& box : seen_)
         lines << box.className + " [" + box.title + "] " + box.text;
     return lines.join('\n');
+}
+
+std::vector<ModalSeen> ModalCloser::seenWithoutProgress() const
+{
+    std::vector<ModalSeen> kept;
+    for (const ModalSeen& box : seen_)
+        if (box.className != "QProgressDialog")
+            kept.push_back(box);
+    return kept;
 }
 
 void ModalCloser::look()
@@ -94,7 +117,7 @@ ModalCloser::Answer ModalCloser::chooseFile(const QString& path)
         auto* files = qobject_cast<QFileDialog*>(modal);
         if (!files)
             return reject(modal);
-        files->selectFile(path);
+        selectFileName(*files, path);
         QMetaObject::invokeMethod(files, "accept");
         return true;
     };

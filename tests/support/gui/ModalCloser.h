@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QFileDialog;
 class QTimer;
 class QWidget;
 
@@ -35,6 +36,9 @@ public:
     ~ModalCloser() override;
 
     const std::vector<ModalSeen>& seen() const { return seen_; }
+    // The same without the progress dialogs, which long work shows or not by
+    // how fast the machine is.
+    std::vector<ModalSeen> seenWithoutProgress() const;
     // Text of every seen box, for messages in failed expectations.
     QString describe() const;
 
@@ -44,6 +48,8 @@ public:
     static Answer pressButton(const QString& text);
     // Accepts a file dialog with this file chosen; other boxes are rejected.
     static Answer chooseFile(const QString& path);
+    // Puts the file's folder and name into a file dialog, ready to accept.
+    static void selectFileName(QFileDialog& files, const QString& path);
 
 private:
     void look();

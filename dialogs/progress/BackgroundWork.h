@@ -1,0 +1,21 @@
+#pragma once
+// Long work off the GUI thread: it runs on a thread of its own while the GUI
+// thread keeps serving events, so the windows keep painting and a progress
+// dialog can move.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Runs `work` on a new thread; `poll` runs on the GUI thread every 10 ms
+// while it goes on. Returns the work's result once its thread has been
+// joined.
+bool runBesideEventLoop(const std::function<bool()>& work, const std::function<void()>& poll);
+
+// The same under a modal progress dialog with this label and no Cancel
+// button: `fraction` (0 to 1) drives its bar; without one the bar shows
+// that work goes on. The work must not touch widgets.
+bool runShowingProgress(QWidget* parent, const QString& label, const std::function<bool()>& work,
+                        const std::function<float()>& fraction = nullptr);

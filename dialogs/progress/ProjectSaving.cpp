@@ -1,0 +1,23 @@
+#include "dialogs/progress/ProjectSaving.h"
+
+#include "dialogs/progress/BackgroundWork.h"
+#include "project/project/OrvaneProject.h"
+
+#include <QCoreApplication>
+
+bool saveShowingProgress(QWidget* parent, OrvaneProject& project, const std::string& file)
+{
+    return runShowingProgress(
+        parent, QCoreApplication::translate("ProjectSaving", "Saving the project ..."),
+        [&] { return project.save(file); }, [&] { return project.saveProgress(); });
+}
+
+QString saveFailureText(OrvaneProject& project, const std::string& file)
+{
+    QString text = QCoreApplication::translate("ProjectSaving", "Failed to save the project file \"%1\".")
+                       .arg(QString::fromLocal8Bit(project.fileToSave(file).c_str()));
+    const std::string why = project.saveFailure();
+    if (!why.empty())
+        text += "\n" + QString::fromStdString(why);
+    return text;
+}
