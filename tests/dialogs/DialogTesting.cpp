@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace orvane::test {
 
 CommandRecorder& CommandRecorder::instance()
@@ -92,6 +94,17 @@ void setStoreText(const std::string& name, const std::string& text)
     Tarnel::Config& store = Tarnel::Config::Instance();
     if (store.Insert(name, text))
         store.Insert(name, text);
+}
+
+void resetTypedCopies(const std::string& name, const std::string& freshText)
+{
+    Tarnel::Config& store = Tarnel::Config::Instance();
+    if (store.stringTable.Exist(name))
+        store.stringTable.Set(name, freshText);
+    if (store.intTable.Exist(name))
+        store.intTable.Set(name, std::atoi(freshText.c_str()));
+    if (store.doubleTable.Exist(name))
+        store.doubleTable.Set(name, std::atof(freshText.c_str()));
 }
 
 void clickButton(QWidget* root, const QString& text)

@@ -33,8 +33,12 @@ public:
     static CommandRecorder& instance();
 
     const std::vector<std::string>& lines() const { return lines_; }
-    // Forgets the lines of earlier cases of the program.
-    void clear() { lines_.clear(); }
+    // Forgets the lines and the calibrator of earlier cases of the program.
+    void clear()
+    {
+        lines_.clear();
+        calibrator = nullptr;
+    }
     // Runs for every "MainWindow Calibrator" after it was recorded, with
     // the parameter text, as the calibration program would.
     std::function<void(const std::string& parameters)> calibrator;
@@ -70,6 +74,11 @@ private:
 // typed copies of the name that an earlier case made take it too (a name's
 // first text alone leaves them as they are).
 void setStoreText(const std::string& name, const std::string& text);
+
+// Typed copies of a name that an earlier case of the process made (and a
+// StoreScope leaves in place) take the value a first lookup in a fresh
+// program gives them: freshText, converted.
+void resetTypedCopies(const std::string& name, const std::string& freshText);
 
 // Clicks the button below `root` whose text, without '&', is `text`; fails
 // the test when there is none.

@@ -20,6 +20,14 @@ using namespace orvane::test;
 
 namespace {
 
+// The option rows' values in a fresh program with this test's translations.
+const std::pair<const char*, const char*> kFreshOptions[] = {
+    {"MainWindow.Language", "English"},
+    {"MainWindow.MapType", "GoogleHybridChina"},
+    {"MainWindow.DefaultZoom", "18"},
+    {"MainWindow.MapCacheSize", "200"},
+};
+
 class GlobalOptions : public testing::Test {
 protected:
     void SetUp() override
@@ -31,6 +39,8 @@ protected:
             writeFile(translations + "/" + name, "");
         setStoreText("MainWindow.UserFolder", userFolder);
         setStoreText("MainWindow.TransFolder", translations);
+        for (const auto& [name, value] : kFreshOptions)
+            resetTypedCopies(name, value);
         recorder().clear();
     }
 
@@ -176,10 +186,8 @@ TEST_F(GlobalOptions, ResetGoesToTheDefaultsWithoutSendingOrSaving)
     window.show();
     clickButton(&window, "Reset");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(text("MainWindow.Language"), "English");
-    EXPECT_EQ(text("MainWindow.MapType"), "GoogleHybridChina");
-    EXPECT_EQ(text("MainWindow.DefaultZoom"), "18");
-    EXPECT_EQ(text("MainWindow.MapCacheSize"), "200");
+    for (const auto& [name, value] : kFreshOptions)
+        EXPECT_EQ(text(name), value) << name;
     EXPECT_TRUE(recorder().lines().empty());
     EXPECT_FALSE(std::filesystem::exists(settings));
 }
