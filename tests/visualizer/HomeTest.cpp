@@ -107,6 +107,22 @@ TEST_F(Home, ShowsEveryFrameAtTheLargestZoomThatFits)
     EXPECT_NEAR(core()->position.Lng, west + 0.0045, 1e-9);
 }
 
+TEST_F(Home, ASmallSurveyFillsTheView)
+{
+    // About the sample survey's size: a few hundred metres. A margin fixed in
+    // degrees must not push it out to a zoom where it fills a corner.
+    start(800, 600);
+    const double west = Visualizer2D::kStartLongitude, south = Visualizer2D::kStartLatitude;
+    const auto frames = survey(1, west, south, 4, 8, 0.0005);
+    view->updateFrames(frames);
+    view->goHome();
+
+    EXPECT_TRUE(onScreen(frames));
+    const QPointF a = mercatorPixel(south + 0.0015, west, core()->zoom);
+    const QPointF b = mercatorPixel(south, west + 0.0035, core()->zoom);
+    EXPECT_GT(std::max((b.x() - a.x()) / 800, (b.y() - a.y()) / 600), 0.5) << core()->zoom;
+}
+
 TEST_F(Home, FollowsNewFramesUntilTheUserMovesTheMap)
 {
     start(800, 600);

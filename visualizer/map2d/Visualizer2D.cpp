@@ -24,9 +24,10 @@ namespace {
 constexpr int kDatabaseAndNetwork = 1;
 constexpr int kMinZoom = 4;
 // Home's margin around the frames: a share of their extent on each side, at
-// least about a hundred metres.
+// least about twenty metres, so a single frame shows its surroundings without
+// pushing a small survey out to a far zoom.
 constexpr double kMargin = 0.1;
-constexpr double kMinMarginDegrees = 0.001;
+constexpr double kMinMarginDegrees = 0.0002;
 constexpr int kMinHeight = 256;
 const char* const kDefaultMapType = "GaoDeMap";
 
