@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,8 +63,9 @@ inline QImage onScreen(QWidget* widget)
 }
 
 // Puts a base-map tile of kBaseMapColour for every place within `reach` tiles of the
-// map's centre into the map engine's memory cache, as a filled tile cache
-// holds them: the view then loads its base map at once, and completely.
+// map's centre, at every zoom the view may take, into the map engine's memory
+// cache, as a filled tile cache holds them: the view then loads its base map
+// at once and completely, wherever Home or a growing survey takes the zoom.
 // By default around the map's position; with a centre, around that place
 // (where a project's first frame will take the map).
 constexpr QRgb kBaseMapColour = 0xFFC8C8BE;
@@ -77,12 +79,15 @@ inline void fillBaseMapCache(Visualizer2D& view, int reach,
     buffer.open(QIODevice::WriteOnly);
     tile.save(&buffer, "PNG");
     const internals::Core& core = *view.mapCore();
-    const core::Point centre =
-        core.projection->PixelToTile(core.projection->LatLngToPixel(centrePlace.value_or(core.position), core.zoom));
-    for (int dx = -reach; dx <= reach; ++dx)
-        for (int dy = -reach; dy <= reach; ++dy)
-            core::TileService::Global()->AddTile(
-                core::TileKey(core.mapType, core::Point(centre.X + dx, centre.Y + dy), core.zoom), bytes);
+    const internals::PointLatLng place = centrePlace.value_or(core.position);
+    for (int zoom = 0; zoom <= core.MaxZoom(); ++zoom) {
+        const core::Point centre = core.projection->PixelToTile(core.projection->LatLngToPixel(place, zoom));
+        const qint64 lastTile = (qint64(1) << zoom) - 1;
+        for (qint64 x = std::max<qint64>(0, centre.X - reach); x <= std::min(lastTile, qint64(centre.X) + reach); ++x)
+            for (qint64 y = std::max<qint64>(0, centre.Y - reach); y <= std::min(lastTile, qint64(centre.Y) + reach);
+                 ++y)
+                core::TileService::Global()->AddTile(core::TileKey(core.mapType, core::Point(int(x), int(y)), zoom), bytes);
+    }
 }
 
 // Until the map engine has fetched (or given up on) every tile of the view

@@ -351,6 +351,11 @@ TEST_F(BuiltInOverBaseMap, ClearLeavesBothTabsEmptyOnScreen)
     const QRgb trajectory = qRgb(255, 255, 0);
     ASSERT_TRUE(waitUntil([&] { return pixelsOf(onScreen(view3D()), trajectory) > 20; }));
     showTab(0);
+    // The markers come first: the view fits them, and the mosaic's tile is
+    // placed in the view they leave.
+    for (std::uint64_t id = 1; id <= 3; ++id)
+        visualizer->updateFrame(std::make_shared<TypedFrame>(id, "OrvaneFrame"));
+    ASSERT_TRUE(waitUntil([&] { return view2D()->markers()->size() == 3; }));
     ASSERT_TRUE(waitForBaseMap(*view2D()));
 
     auto mosaic = std::make_shared<PaintedMosaic>();
@@ -358,9 +363,7 @@ TEST_F(BuiltInOverBaseMap, ClearLeavesBothTabsEmptyOnScreen)
     tiles.paint(*mosaic, 0, qRgb(255, 0, 0));
     visualizer->handle(mosaic);
     visualizer->setFlag("MainWindow.Terrain", 1);
-    for (std::uint64_t id = 1; id <= 3; ++id)
-        visualizer->updateFrame(std::make_shared<TypedFrame>(id, "OrvaneFrame"));
-    ASSERT_TRUE(waitUntil([&] { return tiles.shown(0) == qRgb(255, 0, 0) && view2D()->markers()->size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return tiles.shown(0) == qRgb(255, 0, 0); }));
 
     // A new project is shown.
     visualizer->clear("");
