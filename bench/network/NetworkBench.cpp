@@ -56,32 +56,32 @@ public:
     void handle(const SPtr<Tarnel::GObject>& object) override
     {
         const auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object);
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(lock_);
         if (frame->_timestamp < 0) {
-            m_done = true;
-            m_changed.notify_all();
+            done_ = true;
+            changed_.notify_all();
             return;
         }
-        m_delays.push_back(nowSeconds() - frame->_timestamp);
+        delays_.push_back(nowSeconds() - frame->_timestamp);
     }
 
     bool waitDone(std::chrono::seconds timeout)
     {
-        std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, timeout, [&] { return m_done; });
+        std::unique_lock<std::mutex> lock(lock_);
+        return changed_.wait_for(lock, timeout, [&] { return done_; });
     }
 
     std::vector<double> delays()
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_delays;
+        std::lock_guard<std::mutex> lock(lock_);
+        return delays_;
     }
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::vector<double> m_delays;
-    bool m_done = false;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<double> delays_;
+    bool done_ = false;
 };
 
 // One-connection peer on 127.0.0.1 that sends packets made by `next`
@@ -92,22 +92,22 @@ public:
     template <typename Next>
     explicit Peer(Next next)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 1);
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
-        m_thread = std::thread([this, next]() mutable { serve(next); });
+        thread_ = std::thread([this, next]() mutable { serve(next); });
     }
 
     ~Peer()
     {
-        m_thread.join();
-        ::close(m_listener);
+        thread_.join();
+        ::close(listener_);
     }
 
     std::uint16_t port = 0;
@@ -117,10 +117,10 @@ private:
     template <typename Next>
     void serve(Next& next)
     {
-        pollfd entry{m_listener, POLLIN, 0};
+        pollfd entry{listener_, POLLIN, 0};
         if (::poll(&entry, 1, 10000) <= 0)
             return;
-        const int peer = ::accept(m_listener, nullptr, nullptr);
+        const int peer = ::accept(listener_, nullptr, nullptr);
         char greeting[15];
         if (::recv(peer, greeting, sizeof greeting, MSG_WAITALL) != sizeof greeting) {
             ::close(peer);
@@ -153,8 +153,8 @@ private:
         return true;
     }
 
-    int m_listener = -1;
-    std::thread m_thread;
+    int listener_ = -1;
+    std::thread thread_;
 };
 
 std::string projectFile(std::uint16_t port)

@@ -75,7 +75,7 @@ public:
     QString Code(Types language) const;
 
 private:
-    QStringList m_codes;
+    QStringList codes_;
 };
 
 }  // namespace core

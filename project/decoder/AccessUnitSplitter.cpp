@@ -45,32 +45,32 @@ bool firstSliceOfPicture(std::uint8_t afterHeader)
 
 AccessUnitSplitter::Opening AccessUnitSplitter::openingAt(std::size_t at) const
 {
-    const std::size_t size = m_bytes.size();
+    const std::size_t size = bytes_.size();
     std::size_t one = at;
-    while (one < size && m_bytes[one] == 0)
+    while (one < size && bytes_[one] == 0)
         ++one;
     if (one == size)
         return Opening::Unknown;
-    if (one - at < 2 || m_bytes[one] != 1)
+    if (one - at < 2 || bytes_[one] != 1)
         return Opening::SameUnit;  // the payload goes on inside a NAL unit
     if (one + 1 >= size)
         return Opening::Unknown;
-    const int type = nalType(m_bytes[one + 1]);
+    const int type = nalType(bytes_[one + 1]);
     if (opensUnit(type))
         return Opening::NewUnit;
     if (!hasSliceHeader(type))
         return Opening::SameUnit;
     if (one + 2 >= size)
         return Opening::Unknown;
-    return firstSliceOfPicture(m_bytes[one + 2]) ? Opening::NewUnit : Opening::SameUnit;
+    return firstSliceOfPicture(bytes_[one + 2]) ? Opening::NewUnit : Opening::SameUnit;
 }
 
 void AccessUnitSplitter::learnFrom(Opening opening)
 {
     if (opening == Opening::NewUnit)
-        m_confirmations = std::min(m_confirmations + 1, kConfirmations);
+        confirmations_ = std::min(confirmations_ + 1, kConfirmations);
     else if (opening == Opening::SameUnit)
-        m_confirmations = 0;
+        confirmations_ = 0;
 }
 
 void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std::size_t size,
@@ -78,107 +78,107 @@ void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std:
 {
     if (size == 0)
         return;
-    m_payloadStart = m_bytes.size();
-    m_previousPacket = m_packet;
-    m_packet = packet;
-    m_bytes.insert(m_bytes.end(), data, data + size);
-    if (m_payloadEndedAfterPicture)
-        learnFrom(openingAt(m_payloadStart));
-    m_payloadEndedAfterPicture = false;
+    payloadStart_ = bytes_.size();
+    previousPacket_ = packet_;
+    packet_ = packet;
+    bytes_.insert(bytes_.end(), data, data + size);
+    if (payloadEndedAfterPicture_)
+        learnFrom(openingAt(payloadStart_));
+    payloadEndedAfterPicture_ = false;
 
     scan(sink);
-    if (m_unitOpen && m_unitHasPicture) {
-        m_payloadEndedAfterPicture = true;
+    if (unitOpen_ && unitHasPicture_) {
+        payloadEndedAfterPicture_ = true;
         if (endsUnitsWithPayloads())
-            handOut(m_bytes.size(), sink);
+            handOut(bytes_.size(), sink);
     }
-    if (m_unitOpen && m_bytes.size() - m_begin > kMaxUnitBytes)
+    if (unitOpen_ && bytes_.size() - begin_ > kMaxUnitBytes)
         drop();
     compact();
 }
 
 void AccessUnitSplitter::finish(const UnitSink& sink)
 {
-    if (m_unitOpen && m_unitHasPicture)
-        handOut(m_bytes.size(), sink);
+    if (unitOpen_ && unitHasPicture_)
+        handOut(bytes_.size(), sink);
     *this = AccessUnitSplitter();
 }
 
 std::int64_t AccessUnitSplitter::packetAt(std::size_t offset) const
 {
-    return offset >= m_payloadStart ? m_packet : m_previousPacket;
+    return offset >= payloadStart_ ? packet_ : previousPacket_;
 }
 
 void AccessUnitSplitter::scan(const UnitSink& sink)
 {
-    const std::size_t size = m_bytes.size();
-    std::size_t at = std::max(m_scanned, m_begin);
+    const std::size_t size = bytes_.size();
+    std::size_t at = std::max(scanned_, begin_);
     for (;;) {
         std::size_t code = at;
-        while (code + 2 < size && !(m_bytes[code] == 0 && m_bytes[code + 1] == 0 && m_bytes[code + 2] == 1))
+        while (code + 2 < size && !(bytes_[code] == 0 && bytes_[code + 1] == 0 && bytes_[code + 2] == 1))
             ++code;
         if (code + 2 >= size) {
             // The last two bytes may begin a start code that the next
             // payload completes.
-            m_scanned = std::max(at, size >= 2 ? size - 2 : 0);
-            if (!m_unitOpen)
-                m_begin = std::max(m_begin, size >= 3 ? size - 3 : 0);
+            scanned_ = std::max(at, size >= 2 ? size - 2 : 0);
+            if (!unitOpen_)
+                begin_ = std::max(begin_, size >= 3 ? size - 3 : 0);
             return;
         }
         const std::size_t header = code + 3;
-        if (header >= size || (hasSliceHeader(nalType(m_bytes[header])) && header + 1 >= size)) {
-            m_scanned = code;
-            if (!m_unitOpen)
-                m_begin = std::max(m_begin, code);
+        if (header >= size || (hasSliceHeader(nalType(bytes_[header])) && header + 1 >= size)) {
+            scanned_ = code;
+            if (!unitOpen_)
+                begin_ = std::max(begin_, code);
             return;
         }
         // A 4-byte start code's leading zero goes with the unit it opens.
-        const std::size_t start = code > m_begin && m_bytes[code - 1] == 0 ? code - 1 : code;
-        const int type = nalType(m_bytes[header]);
-        if (!m_unitOpen) {
+        const std::size_t start = code > begin_ && bytes_[code - 1] == 0 ? code - 1 : code;
+        const int type = nalType(bytes_[header]);
+        if (!unitOpen_) {
             // Bytes before the first start code belong to no picture.
-            m_begin = start;
-            m_unitOpen = true;
-        } else if (m_unitHasPicture &&
-                   (opensUnit(type) || (hasSliceHeader(type) && firstSliceOfPicture(m_bytes[header + 1])))) {
+            begin_ = start;
+            unitOpen_ = true;
+        } else if (unitHasPicture_ &&
+                   (opensUnit(type) || (hasSliceHeader(type) && firstSliceOfPicture(bytes_[header + 1])))) {
             handOut(start, sink);
-            m_unitOpen = true;
+            unitOpen_ = true;
         }
         if (isSlice(type))
-            m_unitHasPicture = true;
-        if (m_unitPacket < 0 && type != kDelimiterType && type != kFillerType)
-            m_unitPacket = packetAt(start);
+            unitHasPicture_ = true;
+        if (unitPacket_ < 0 && type != kDelimiterType && type != kFillerType)
+            unitPacket_ = packetAt(start);
         at = header;
     }
 }
 
 void AccessUnitSplitter::handOut(std::size_t end, const UnitSink& sink)
 {
-    if (end > m_begin)
-        sink(m_bytes.data() + m_begin, end - m_begin, m_unitPacket);
-    m_begin = end;
-    m_scanned = std::max(m_scanned, end);
-    m_unitOpen = false;
-    m_unitHasPicture = false;
-    m_unitPacket = -1;
+    if (end > begin_)
+        sink(bytes_.data() + begin_, end - begin_, unitPacket_);
+    begin_ = end;
+    scanned_ = std::max(scanned_, end);
+    unitOpen_ = false;
+    unitHasPicture_ = false;
+    unitPacket_ = -1;
 }
 
 void AccessUnitSplitter::drop()
 {
-    m_begin = m_scanned = m_bytes.size();
-    m_unitOpen = false;
-    m_unitHasPicture = false;
-    m_unitPacket = -1;
+    begin_ = scanned_ = bytes_.size();
+    unitOpen_ = false;
+    unitHasPicture_ = false;
+    unitPacket_ = -1;
 }
 
 void AccessUnitSplitter::compact()
 {
-    if (m_begin == 0)
+    if (begin_ == 0)
         return;
-    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_begin));
-    m_scanned -= std::min(m_scanned, m_begin);
-    m_payloadStart -= std::min(m_payloadStart, m_begin);
-    m_begin = 0;
+    bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(begin_));
+    scanned_ -= std::min(scanned_, begin_);
+    payloadStart_ -= std::min(payloadStart_, begin_);
+    begin_ = 0;
 }
 
 }  // namespace orvane::decoder

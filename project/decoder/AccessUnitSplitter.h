@@ -40,7 +40,7 @@ public:
     void finish(const UnitSink& sink);
 
     // Whether payload ends are taken as unit ends.
-    bool endsUnitsWithPayloads() const { return m_confirmations >= kConfirmations; }
+    bool endsUnitsWithPayloads() const { return confirmations_ >= kConfirmations; }
 
 private:
     enum class Opening { Unknown, NewUnit, SameUnit };
@@ -57,23 +57,23 @@ private:
     void drop();
     void compact();
 
-    std::vector<std::uint8_t> m_bytes;
-    // The unit in progress begins at m_begin; bytes from m_scanned on have
+    std::vector<std::uint8_t> bytes_;
+    // The unit in progress begins at begin_; bytes from scanned_ on have
     // not been looked at for start codes yet.
-    std::size_t m_begin = 0;
-    std::size_t m_scanned = 0;
+    std::size_t begin_ = 0;
+    std::size_t scanned_ = 0;
     // A start code has opened the unit in progress; bytes before the first
     // one are no part of any unit.
-    bool m_unitOpen = false;
-    bool m_unitHasPicture = false;
-    std::int64_t m_unitPacket = -1;
+    bool unitOpen_ = false;
+    bool unitHasPicture_ = false;
+    std::int64_t unitPacket_ = -1;
     // The previous payload ended right after a picture (held back or
     // handed out): the next payload's opening tells whether it ended a unit.
-    bool m_payloadEndedAfterPicture = false;
-    std::size_t m_payloadStart = 0;
-    std::int64_t m_packet = -1;
-    std::int64_t m_previousPacket = -1;
-    int m_confirmations = 0;
+    bool payloadEndedAfterPicture_ = false;
+    std::size_t payloadStart_ = 0;
+    std::int64_t packet_ = -1;
+    std::int64_t previousPacket_ = -1;
+    int confirmations_ = 0;
 };
 
 }  // namespace orvane::decoder

@@ -54,17 +54,17 @@ bool BgraConverter::prepareScaler(const AVFrame& frame)
         return false;
     // Width, height and format are all compared: a change of any of them
     // (a rotated stream has the same byte size) needs a new scaler.
-    if (m_scaler && width == m_width && height == m_height && frame.format == m_format)
+    if (scaler_ && width == width_ && height == height_ && frame.format == format_)
         return true;
-    m_scaler.reset(sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format), width, height,
+    scaler_.reset(sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format), width, height,
                                   AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!m_scaler) {
-        m_width = m_height = 0;
+    if (!scaler_) {
+        width_ = height_ = 0;
         return false;
     }
-    m_width = width;
-    m_height = height;
-    m_format = frame.format;
+    width_ = width;
+    height_ = height;
+    format_ = frame.format;
     return true;
 }
 
@@ -74,20 +74,20 @@ bool BgraConverter::prepareScaler(const AVFrame& frame)
 // such pictures are scaled into padded rows and copied.
 bool BgraConverter::scale(const AVFrame& frame, Tarnel::GImage& scaled)
 {
-    const int rowBytes = m_width * kBytesPerPixel;
-    if (m_width % kScalerBlock == 0) {
+    const int rowBytes = width_ * kBytesPerPixel;
+    if (width_ % kScalerBlock == 0) {
         uint8_t* planes[4] = {scaled.data, nullptr, nullptr, nullptr};
         int strides[4] = {rowBytes, 0, 0, 0};
-        return sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, m_height, planes, strides) == m_height;
+        return sws_scale(scaler_.get(), frame.data, frame.linesize, 0, height_, planes, strides) == height_;
     }
-    const int paddedRow = (m_width / kScalerBlock + 1) * kScalerBlock * kBytesPerPixel;
-    m_padded.resize(std::size_t(paddedRow) * std::size_t(m_height) + kScalerBlock * kBytesPerPixel);
-    uint8_t* planes[4] = {m_padded.data(), nullptr, nullptr, nullptr};
+    const int paddedRow = (width_ / kScalerBlock + 1) * kScalerBlock * kBytesPerPixel;
+    padded_.resize(std::size_t(paddedRow) * std::size_t(height_) + kScalerBlock * kBytesPerPixel);
+    uint8_t* planes[4] = {padded_.data(), nullptr, nullptr, nullptr};
     int strides[4] = {paddedRow, 0, 0, 0};
-    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, m_height, planes, strides) != m_height)
+    if (sws_scale(scaler_.get(), frame.data, frame.linesize, 0, height_, planes, strides) != height_)
         return false;
-    for (int row = 0; row < m_height; ++row)
-        std::copy_n(m_padded.data() + std::size_t(row) * paddedRow, rowBytes,
+    for (int row = 0; row < height_; ++row)
+        std::copy_n(padded_.data() + std::size_t(row) * paddedRow, rowBytes,
                     scaled.data + std::size_t(row) * rowBytes);
     return true;
 }
@@ -98,12 +98,12 @@ bool BgraConverter::convert(const AVFrame& frame, Tarnel::GImage& picture)
         return false;
     // The picture's buffer comes from the pool at the stream's steady size,
     // already mapped, and the scaler writes straight into it.
-    Tarnel::GImage scaled(m_width, m_height, kBgraType);
+    Tarnel::GImage scaled(width_, height_, kBgraType);
     if (scaled.empty())
         return false;
     if (!scale(frame, scaled))
         return false;
-    if (m_width == kBarredWidth && m_height == kBarredHeight && hasBlackBars(scaled.data)) {
+    if (width_ == kBarredWidth && height_ == kBarredHeight && hasBlackBars(scaled.data)) {
         const int width = kBarredWidth - 2 * kBarWidth;
         const std::size_t sourceStride = std::size_t(kBarredWidth) * kBytesPerPixel;
         const std::size_t rowBytes = std::size_t(width) * kBytesPerPixel;

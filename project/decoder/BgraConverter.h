@@ -33,12 +33,12 @@ private:
     bool prepareScaler(const AVFrame& frame);
     bool scale(const AVFrame& frame, Tarnel::GImage& scaled);
 
-    std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
-    int m_width = 0;
-    int m_height = 0;
-    int m_format = -1;
+    std::unique_ptr<SwsContext, ScalerDeleter> scaler_;
+    int width_ = 0;
+    int height_ = 0;
+    int format_ = -1;
     // Rows of pictures whose width the scaler would overrun, reused.
-    std::vector<unsigned char> m_padded;
+    std::vector<unsigned char> padded_;
 };
 
 }  // namespace orvane::decoder

@@ -58,9 +58,9 @@ bool CDecoder::prepare()
         m_pAVCodec = nullptr;
         return false;
     }
-    m_decoded.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
-    if (!m_decoded || !m_packet) {
+    decoded_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
+    if (!decoded_ || !packet_) {
         qDebug(" CDecoder avcodec_alloc_frame() == NULL ");
         return false;
     }
@@ -76,10 +76,10 @@ int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const
     }
     // Without a context nothing could take the bytes; keeping them would
     // grow the buffer with every payload.
-    if (!m_pCodecCtx || !m_packet || !m_decoded)
+    if (!m_pCodecCtx || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
-    m_units.add(packetNumber, reinterpret_cast<const std::uint8_t*>(payload.constData()),
+    units_.add(packetNumber, reinterpret_cast<const std::uint8_t*>(payload.constData()),
                 std::size_t(payload.size()),
                 [&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
                     pictures += decodeUnit(unit, size, number, sink);
@@ -89,10 +89,10 @@ int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const
 
 int CDecoder::flush(const PictureSink& sink)
 {
-    if (!m_pCodecCtx || !m_packet || !m_decoded)
+    if (!m_pCodecCtx || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
-    m_units.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
+    units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
         pictures += decodeUnit(unit, size, number, sink);
     });
     if (!avcodec_is_open(m_pCodecCtx.get()))
@@ -110,16 +110,16 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
     if (size > std::size_t(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE))
         return 0;
     // Not reference-counted: the decoder copies the unit, with padding.
-    m_packet->data = const_cast<std::uint8_t*>(data);
-    m_packet->size = int(size);
-    m_packet->pts = number;
+    packet_->data = const_cast<std::uint8_t*>(data);
+    packet_->size = int(size);
+    packet_->pts = number;
     int pictures = 0;
-    int result = avcodec_send_packet(m_pCodecCtx.get(), m_packet.get());
+    int result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
     if (result == AVERROR(EAGAIN)) {
         pictures += receivePictures(sink);
-        result = avcodec_send_packet(m_pCodecCtx.get(), m_packet.get());
+        result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
     }
-    av_packet_unref(m_packet.get());
+    av_packet_unref(packet_.get());
     if (result < 0) {
         qDebug("Error while decoding frame.");
         return pictures;
@@ -131,7 +131,7 @@ int CDecoder::receivePictures(const PictureSink& sink)
 {
     int pictures = 0;
     for (;;) {
-        const int result = avcodec_receive_frame(m_pCodecCtx.get(), m_decoded.get());
+        const int result = avcodec_receive_frame(m_pCodecCtx.get(), decoded_.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return pictures;
         if (result < 0) {
@@ -139,13 +139,13 @@ int CDecoder::receivePictures(const PictureSink& sink)
             return pictures;
         }
         Tarnel::GImage picture;
-        const bool converted = m_converter.convert(*m_decoded, picture);
+        const bool converted = converter_.convert(*decoded_, picture);
         std::int64_t number = -1;
-        if (m_decoded->pts != AV_NOPTS_VALUE)
-            number = m_decoded->pts;
-        else if (m_decoded->best_effort_timestamp != AV_NOPTS_VALUE)
-            number = m_decoded->best_effort_timestamp;
-        av_frame_unref(m_decoded.get());
+        if (decoded_->pts != AV_NOPTS_VALUE)
+            number = decoded_->pts;
+        else if (decoded_->best_effort_timestamp != AV_NOPTS_VALUE)
+            number = decoded_->best_effort_timestamp;
+        av_frame_unref(decoded_.get());
         if (converted) {
             sink(picture, number);
             ++pictures;

@@ -60,12 +60,12 @@ private:
     int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t number, const PictureSink& sink);
     int receivePictures(const PictureSink& sink);
 
-    orvane::decoder::AccessUnitSplitter m_units;
+    orvane::decoder::AccessUnitSplitter units_;
 
     const AVCodec* m_pAVCodec = nullptr;
     std::unique_ptr<AVCodecContext, ContextDeleter> m_pCodecCtx;
-    std::unique_ptr<AVFrame, FrameDeleter> m_decoded;
-    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+    std::unique_ptr<AVFrame, FrameDeleter> decoded_;
+    std::unique_ptr<AVPacket, PacketDeleter> packet_;
 
-    orvane::decoder::BgraConverter m_converter;
+    orvane::decoder::BgraConverter converter_;
 };

@@ -35,7 +35,7 @@ SPtr<Tarnel::Dataset> createDatasetnet()
 DatasetNetwork::DatasetNetwork()
 {
     _name = "Untitled";
-    m_decoder.prepare();
+    decoder_.prepare();
 }
 
 DatasetNetwork::~DatasetNetwork()
@@ -45,27 +45,27 @@ DatasetNetwork::~DatasetNetwork()
 
 bool DatasetNetwork::setObjectHandle(Tarnel::GObjectHandle* handle)
 {
-    m_receiver = handle;
+    receiver_ = handle;
     return true;
 }
 
 SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
 {
-    std::lock_guard<std::mutex> lock(m_newestLock);
-    return std::move(m_newest);
+    std::lock_guard<std::mutex> lock(newestLock_);
+    return std::move(newest_);
 }
 
 LiveStatus DatasetNetwork::liveStatus()
 {
     LiveStatus status;
     {
-        std::lock_guard<std::mutex> lock(m_linkLock);
-        status.link = QString::fromStdString(m_link);
+        std::lock_guard<std::mutex> lock(linkLock_);
+        status.link = QString::fromStdString(link_);
     }
-    std::lock_guard<std::mutex> lock(m_newestLock);
-    status.received = m_received;
-    status.skipped = m_skipped;
-    status.frameWaiting = m_newest != nullptr;
+    std::lock_guard<std::mutex> lock(newestLock_);
+    status.received = received_;
+    status.skipped = skipped_;
+    status.frameWaiting = newest_ != nullptr;
     return status;
 }
 
@@ -73,19 +73,19 @@ void DatasetNetwork::announce(const QString& link)
 {
     const std::string text = link.toStdString();
     orvaneLog().stream << text;
-    std::lock_guard<std::mutex> lock(m_linkLock);
-    m_link = text;
+    std::lock_guard<std::mutex> lock(linkLock_);
+    link_ = text;
 }
 
 bool DatasetNetwork::open(const std::string& path)
 {
     stop();
-    if (!loadProjectVariables(m_variables, path))
+    if (!loadProjectVariables(variables_, path))
         return false;
-    const std::optional<std::string> portText = m_variables.Text("Dataset.Port");
+    const std::optional<std::string> portText = variables_.Text("Dataset.Port");
     const QString port = portText ? QString::fromLocal8Bit(portText->c_str()).trimmed() : QStringLiteral("1212");
-    m_peerPort = peerPortFrom(port);
-    if (m_peerPort == 0) {
+    peerPort_ = peerPortFrom(port);
+    if (peerPort_ == 0) {
         // Stored in 16 bits, 70000 would quietly become another port.
         orvaneLog().stream << QObject::tr("The project %1 names the port \"%2\" for its stream: a port is a number "
                                           "from 1 to 65535. Correct \"Dataset.Port\" in the project file.")
@@ -94,39 +94,39 @@ bool DatasetNetwork::open(const std::string& path)
                                   .constData();
         return false;
     }
-    m_peerAddress = m_variables.GetString("Dataset.IP", "127.0.0.1");
+    peerAddress_ = variables_.GetString("Dataset.IP", "127.0.0.1");
     // Pictures of an earlier stream do not lead into the new one.
-    m_decoder.flush([](Tarnel::GImage&, std::int64_t) {});
-    m_stop = false;
-    m_peer = std::make_unique<PeerConnection>();
-    m_thread = std::thread(&DatasetNetwork::run, this);
+    decoder_.flush([](Tarnel::GImage&, std::int64_t) {});
+    stop_ = false;
+    peer_ = std::make_unique<PeerConnection>();
+    thread_ = std::thread(&DatasetNetwork::run, this);
     return true;
 }
 
 void DatasetNetwork::stop()
 {
-    m_stop = true;
-    if (m_peer)
-        m_peer->wake();
-    if (m_thread.joinable())
-        m_thread.join();
-    m_peer.reset();
+    stop_ = true;
+    if (peer_)
+        peer_->wake();
+    if (thread_.joinable())
+        thread_.join();
+    peer_.reset();
 }
 
 void DatasetNetwork::run()
 {
-    PeerConnection& peer = *m_peer;
+    PeerConnection& peer = *peer_;
     FramePacketParser parser;
-    const QString endpoint = peerEndpoint(m_peerAddress, m_peerPort);
+    const QString endpoint = peerEndpoint(peerAddress_, peerPort_);
     announce(QObject::tr("waiting for the stream at %1").arg(endpoint));
     const auto dropped = [&] {
         endOfStream();
-        if (!m_stop)
+        if (!stop_)
             announce(QObject::tr("the stream at %1 dropped; waiting for it again").arg(endpoint));
     };
-    while (!m_stop) {
+    while (!stop_) {
         if (!peer.connected()) {
-            if (peer.connect(m_peerAddress, m_peerPort, kWait) && peer.sendAll(kGreeting, kWait)) {
+            if (peer.connect(peerAddress_, peerPort_, kWait) && peer.sendAll(kGreeting, kWait)) {
                 parser.reset();
                 announce(QObject::tr("connected to the stream at %1").arg(endpoint));
             } else {
@@ -162,31 +162,31 @@ void DatasetNetwork::run()
 
 bool DatasetNetwork::handleH264(const FramePacketHeader& header, const QByteArray& payload)
 {
-    const std::int64_t number = m_packetNumber++;
-    m_h264Headers.remember(number, header);
-    return m_decoder.decode(number, payload, h264Frames(header)) > 0;
+    const std::int64_t number = packetNumber_++;
+    h264Headers_.remember(number, header);
+    return decoder_.decode(number, payload, h264Frames(header)) > 0;
 }
 
 CDecoder::PictureSink DatasetNetwork::h264Frames(const FramePacketHeader& fallback)
 {
     return [this, fallback](Tarnel::GImage& picture, std::int64_t pictureNumber) {
-        const std::optional<FramePacketHeader> began = m_h264Headers.find(pictureNumber);
+        const std::optional<FramePacketHeader> began = h264Headers_.find(pictureNumber);
         produceFrame(began ? *began : fallback, picture);
     };
 }
 
 void DatasetNetwork::endOfStream()
 {
-    if (const std::optional<FramePacketHeader> newest = m_h264Headers.newest())
-        m_decoder.flush(h264Frames(*newest));
+    if (const std::optional<FramePacketHeader> newest = h264Headers_.newest())
+        decoder_.flush(h264Frames(*newest));
 }
 
 void DatasetNetwork::updateCamera(const QString& key)
 {
-    if (key == m_cameraKey)
+    if (key == cameraKey_)
         return;
-    m_cameraKey = key;
-    m_camera = lookupNetworkCamera(m_variables, key);
+    cameraKey_ = key;
+    camera_ = lookupNetworkCamera(variables_, key);
     qDebug() << "New camera:" << key;
 }
 
@@ -215,19 +215,19 @@ void DatasetNetwork::produceFrame(const FramePacketHeader& header, const Tarnel:
 {
     updateCamera(networkCameraKey(header.cameraName(), picture.cols, picture.rows));
 
-    auto frame = std::make_shared<OrvaneFrame>(m_frameCounter++, header.time());
-    frame->_camera = m_camera;
-    frame->_cameraName = m_cameraKey.toLocal8Bit().toStdString();
+    auto frame = std::make_shared<OrvaneFrame>(frameCounter_++, header.time());
+    frame->_camera = camera_;
+    frame->_cameraName = cameraKey_.toLocal8Bit().toStdString();
     frame->_gpsAttitude = networkGpsAttitude(header);
     frame->setImage(picture, 0);
     {
-        std::lock_guard<std::mutex> lock(m_newestLock);
-        ++m_received;
+        std::lock_guard<std::mutex> lock(newestLock_);
+        ++received_;
         // Nobody took the one it replaces: the run skips it.
-        if (m_newest)
-            ++m_skipped;
-        m_newest = frame;
+        if (newest_)
+            ++skipped_;
+        newest_ = frame;
     }
-    if (Tarnel::GObjectHandle* receiver = m_receiver.load())
+    if (Tarnel::GObjectHandle* receiver = receiver_.load())
         receiver->handle(frame);
 }

@@ -69,31 +69,31 @@ private:
     // Logs a change of the link and keeps it for liveStatus().
     void announce(const QString& link);
 
-    std::atomic<Tarnel::GObjectHandle*> m_receiver{nullptr};
-    std::thread m_thread;
-    std::unique_ptr<PeerConnection> m_peer;
-    std::string m_peerAddress;
-    std::uint16_t m_peerPort = 1212;
-    Tarnel::Config m_variables;
+    std::atomic<Tarnel::GObjectHandle*> receiver_{nullptr};
+    std::thread thread_;
+    std::unique_ptr<PeerConnection> peer_;
+    std::string peerAddress_;
+    std::uint16_t peerPort_ = 1212;
+    Tarnel::Config variables_;
 
     // The receive thread's own.
-    Tarnel::Camera m_camera;
-    QString m_cameraKey;
-    CDecoder m_decoder;
-    PictureHeaders m_h264Headers;
-    std::int64_t m_packetNumber = 0;
-    std::uint64_t m_frameCounter = 0;
+    Tarnel::Camera camera_;
+    QString cameraKey_;
+    CDecoder decoder_;
+    PictureHeaders h264Headers_;
+    std::int64_t packetNumber_ = 0;
+    std::uint64_t frameCounter_ = 0;
 
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> stop_{false};
     // Guards the newest frame and the counts of frames produced and of
     // frames replaced before anybody took them.
-    std::mutex m_newestLock;
-    SPtr<OrvaneFrame> m_newest;
-    std::uint64_t m_received = 0;
-    std::uint64_t m_skipped = 0;
+    std::mutex newestLock_;
+    SPtr<OrvaneFrame> newest_;
+    std::uint64_t received_ = 0;
+    std::uint64_t skipped_ = 0;
     // UTF-8: implicitly shared text would be shared across threads.
-    std::mutex m_linkLock;
-    std::string m_link;
+    std::mutex linkLock_;
+    std::string link_;
 };
 
 #ifdef __clang__

@@ -12,56 +12,56 @@ FramePacketParser::FramePacketParser() = default;
 
 FramePacketParser::Space FramePacketParser::space()
 {
-    if (m_inPayload)
-        return {m_payload.data() + m_payloadFill, std::size_t(m_payload.size()) - m_payloadFill};
-    return {reinterpret_cast<char*>(m_headerBytes) + m_headerFill, FramePacketHeader::kSize - m_headerFill};
+    if (inPayload_)
+        return {payload_.data() + payloadFill_, std::size_t(payload_.size()) - payloadFill_};
+    return {reinterpret_cast<char*>(headerBytes_) + headerFill_, FramePacketHeader::kSize - headerFill_};
 }
 
 FramePacketParser::Result FramePacketParser::commit(std::size_t count)
 {
-    if (m_inPayload) {
-        m_payloadFill += count;
-        if (m_payloadFill < std::size_t(m_payload.size()))
+    if (inPayload_) {
+        payloadFill_ += count;
+        if (payloadFill_ < std::size_t(payload_.size()))
             return Result::Pending;
-        m_inPayload = false;
+        inPayload_ = false;
         return Result::PacketReady;
     }
-    m_headerFill += count;
+    headerFill_ += count;
     // Drop what cannot begin a header; a magic cut by the end of the bytes
     // received so far waits for the rest.
     std::size_t start = 0;
-    while (start + kMagicSize <= m_headerFill && !startsWithFrameMagic(m_headerBytes + start))
+    while (start + kMagicSize <= headerFill_ && !startsWithFrameMagic(headerBytes_ + start))
         ++start;
-    if (start + kMagicSize > m_headerFill)
-        start = m_headerFill > kMagicSize - 1 ? m_headerFill - (kMagicSize - 1) : 0;
+    if (start + kMagicSize > headerFill_)
+        start = headerFill_ > kMagicSize - 1 ? headerFill_ - (kMagicSize - 1) : 0;
     if (start > 0) {
-        std::memmove(m_headerBytes, m_headerBytes + start, m_headerFill - start);
-        m_headerFill -= start;
+        std::memmove(headerBytes_, headerBytes_ + start, headerFill_ - start);
+        headerFill_ -= start;
     }
-    if (m_headerFill < FramePacketHeader::kSize)
+    if (headerFill_ < FramePacketHeader::kSize)
         return Result::Pending;
     return takeHeader();
 }
 
 FramePacketParser::Result FramePacketParser::takeHeader()
 {
-    m_headerFill = 0;
-    std::memcpy(m_header.bytes.data(), m_headerBytes, FramePacketHeader::kSize);
-    swapFramePacketHeader(m_header);
-    const std::uint32_t size = m_header.payloadSize();
+    headerFill_ = 0;
+    std::memcpy(header_.bytes.data(), headerBytes_, FramePacketHeader::kSize);
+    swapFramePacketHeader(header_);
+    const std::uint32_t size = header_.payloadSize();
     if (size == 0)
         return Result::Pending;
     if (size > kMaxPayloadSize)
         return Result::Broken;
-    m_payload.resize(int(size));
-    m_payloadFill = 0;
-    m_inPayload = true;
+    payload_.resize(int(size));
+    payloadFill_ = 0;
+    inPayload_ = true;
     return Result::Pending;
 }
 
 void FramePacketParser::reset()
 {
-    m_headerFill = 0;
-    m_payloadFill = 0;
-    m_inPayload = false;
+    headerFill_ = 0;
+    payloadFill_ = 0;
+    inPayload_ = false;
 }

@@ -45,8 +45,8 @@ public:
     bool feed(const char* data, std::size_t size, OnPacket&& onPacket);
 
     // The last completed packet's header, in host byte order.
-    const FramePacketHeader& header() const { return m_header; }
-    const QByteArray& payload() const { return m_payload; }
+    const FramePacketHeader& header() const { return header_; }
+    const QByteArray& payload() const { return payload_; }
 
     // Forgets a packet in progress (a connection that dropped).
     void reset();
@@ -54,14 +54,14 @@ public:
 private:
     Result takeHeader();
 
-    FramePacketHeader m_header;
+    FramePacketHeader header_;
     // Header bytes gathered so far; while they do not begin with the magic
     // they are scanned for it.
-    unsigned char m_headerBytes[FramePacketHeader::kSize];
-    std::size_t m_headerFill = 0;
-    QByteArray m_payload;
-    std::size_t m_payloadFill = 0;
-    bool m_inPayload = false;
+    unsigned char headerBytes_[FramePacketHeader::kSize];
+    std::size_t headerFill_ = 0;
+    QByteArray payload_;
+    std::size_t payloadFill_ = 0;
+    bool inPayload_ = false;
 };
 
 template <typename OnPacket>
@@ -75,7 +75,7 @@ bool FramePacketParser::feed(const char* data, std::size_t size, OnPacket&& onPa
         size -= count;
         switch (commit(count)) {
         case Result::PacketReady:
-            onPacket(m_header, m_payload);
+            onPacket(header_, payload_);
             break;
         case Result::Broken:
             return false;

@@ -28,32 +28,32 @@ struct AddressListDeleter {
 
 }  // namespace
 
-PeerConnection::PeerConnection() : m_wakeup(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+PeerConnection::PeerConnection() : wakeup_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 PeerConnection::~PeerConnection()
 {
     close();
-    if (m_wakeup >= 0)
-        ::close(m_wakeup);
+    if (wakeup_ >= 0)
+        ::close(wakeup_);
 }
 
 void PeerConnection::close()
 {
-    if (m_socket >= 0)
-        ::close(m_socket);
-    m_socket = -1;
+    if (socket_ >= 0)
+        ::close(socket_);
+    socket_ = -1;
 }
 
 void PeerConnection::wake()
 {
     // The counter stays non-zero, so every later poll returns at once too.
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeup, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wakeup_, &one, sizeof one);
 }
 
 bool PeerConnection::woken() const
 {
-    pollfd entry{m_wakeup, POLLIN, 0};
+    pollfd entry{wakeup_, POLLIN, 0};
     return ::poll(&entry, 1, 0) > 0;
 }
 
@@ -61,8 +61,8 @@ bool PeerConnection::waitFor(short events, Duration timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
-        pollfd entries[2] = {{m_socket, events, 0}, {m_wakeup, POLLIN, 0}};
-        const int ready = ::poll(entries, m_socket >= 0 ? 2 : 1, remainingMs(deadline));
+        pollfd entries[2] = {{socket_, events, 0}, {wakeup_, POLLIN, 0}};
+        const int ready = ::poll(entries, socket_ >= 0 ? 2 : 1, remainingMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0 || (entries[1].revents & POLLIN))
@@ -73,7 +73,7 @@ bool PeerConnection::waitFor(short events, Duration timeout)
 
 void PeerConnection::pause(Duration duration)
 {
-    pollfd entry{m_wakeup, POLLIN, 0};
+    pollfd entry{wakeup_, POLLIN, 0};
     const Clock::time_point deadline = Clock::now() + duration;
     while (::poll(&entry, 1, remainingMs(deadline)) < 0 && errno == EINTR) {
     }
@@ -91,23 +91,23 @@ bool PeerConnection::connect(const std::string& host, std::uint16_t port, Durati
         return false;
     const std::unique_ptr<addrinfo, AddressListDeleter> addresses(found);
 
-    m_socket = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_socket < 0)
+    socket_ = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket_ < 0)
         return false;
-    if (::connect(m_socket, found->ai_addr, found->ai_addrlen) != 0) {
+    if (::connect(socket_, found->ai_addr, found->ai_addrlen) != 0) {
         if (errno != EINPROGRESS || !waitFor(POLLOUT, timeout)) {
             close();
             return false;
         }
         int error = 0;
         socklen_t length = sizeof error;
-        if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
             close();
             return false;
         }
     }
     const int yes = 1;
-    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     return true;
 }
 
@@ -115,8 +115,8 @@ bool PeerConnection::sendAll(const std::string& bytes, Duration timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     std::size_t sent = 0;
-    while (m_socket >= 0 && sent < bytes.size()) {
-        const ssize_t n = ::send(m_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (socket_ >= 0 && sent < bytes.size()) {
+        const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += std::size_t(n);
         } else if (n < 0 && errno == EINTR) {
@@ -126,7 +126,7 @@ bool PeerConnection::sendAll(const std::string& bytes, Duration timeout)
             close();
         }
     }
-    return m_socket >= 0;
+    return socket_ >= 0;
 }
 
 PeerConnection::ReadResult PeerConnection::readSome(char* data, std::size_t size, Duration timeout,
@@ -135,11 +135,11 @@ PeerConnection::ReadResult PeerConnection::readSome(char* data, std::size_t size
     received = 0;
     // A second try only after the socket was reported readable.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_socket < 0)
+        if (socket_ < 0)
             return ReadResult::Closed;
         ssize_t n;
         do {
-            n = ::recv(m_socket, data, size, 0);
+            n = ::recv(socket_, data, size, 0);
         } while (n < 0 && errno == EINTR);
         if (n > 0) {
             received = std::size_t(n);

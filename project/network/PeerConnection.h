@@ -19,7 +19,7 @@ public:
 
     // Connects to host:port within `timeout`; host is an address or a name.
     bool connect(const std::string& host, std::uint16_t port, Duration timeout);
-    bool connected() const { return m_socket >= 0; }
+    bool connected() const { return socket_ >= 0; }
     void close();
 
     // Sends all of `bytes`; false (and closed) when the peer is gone or does
@@ -44,6 +44,6 @@ private:
     // is ready.
     bool waitFor(short events, Duration timeout);
 
-    int m_socket = -1;
-    int m_wakeup = -1;
+    int socket_ = -1;
+    int wakeup_ = -1;
 };

@@ -2,9 +2,9 @@
 
 void PictureHeaders::remember(std::int64_t packetNumber, const FramePacketHeader& header)
 {
-    m_headers[packetNumber] = header;
-    while (m_headers.size() > kMaxKept)
-        m_headers.erase(m_headers.begin());
+    headers_[packetNumber] = header;
+    while (headers_.size() > kMaxKept)
+        headers_.erase(headers_.begin());
 }
 
 std::optional<FramePacketHeader> PictureHeaders::find(std::int64_t packetNumber) const
@@ -12,15 +12,15 @@ std::optional<FramePacketHeader> PictureHeaders::find(std::int64_t packetNumber)
     // Kept after use: a packet may hold several access units whose pictures
     // leave the decoder in different calls, and B frames leave it after the
     // pictures that follow them in the stream.
-    const auto found = m_headers.find(packetNumber);
-    if (found == m_headers.end())
+    const auto found = headers_.find(packetNumber);
+    if (found == headers_.end())
         return std::nullopt;
     return found->second;
 }
 
 std::optional<FramePacketHeader> PictureHeaders::newest() const
 {
-    if (m_headers.empty())
+    if (headers_.empty())
         return std::nullopt;
-    return m_headers.rbegin()->second;
+    return headers_.rbegin()->second;
 }

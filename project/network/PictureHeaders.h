@@ -21,8 +21,8 @@ public:
     std::optional<FramePacketHeader> find(std::int64_t packetNumber) const;
     // The header of the newest packet remembered; none before the first.
     std::optional<FramePacketHeader> newest() const;
-    std::size_t size() const { return m_headers.size(); }
+    std::size_t size() const { return headers_.size(); }
 
 private:
-    std::map<std::int64_t, FramePacketHeader> m_headers;
+    std::map<std::int64_t, FramePacketHeader> headers_;
 };

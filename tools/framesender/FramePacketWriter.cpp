@@ -9,7 +9,7 @@ namespace {
 
 class HeaderWriter {
 public:
-    HeaderWriter(Header& bytes, ByteOrder order) : m_bytes(bytes), m_order(order) {}
+    HeaderWriter(Header& bytes, ByteOrder order) : bytes_(bytes), order_(order) {}
 
     template <typename T>
     void put(std::size_t offset, T value)
@@ -30,14 +30,14 @@ public:
             std::memcpy(&bits, &value, 8);
         }
         for (std::size_t i = 0; i < sizeof(T); ++i) {
-            const std::size_t shift = 8 * (m_order == ByteOrder::Little ? i : sizeof(T) - 1 - i);
-            m_bytes[offset + i] = static_cast<unsigned char>(bits >> shift);
+            const std::size_t shift = 8 * (order_ == ByteOrder::Little ? i : sizeof(T) - 1 - i);
+            bytes_[offset + i] = static_cast<unsigned char>(bits >> shift);
         }
     }
 
 private:
-    Header& m_bytes;
-    ByteOrder m_order;
+    Header& bytes_;
+    ByteOrder order_;
 };
 
 }  // namespace

@@ -74,35 +74,35 @@ bool readGreeting(int fd)
 
 }  // namespace
 
-FrameSender::FrameSender(SenderSettings settings) : m_settings(std::move(settings)) {}
+FrameSender::FrameSender(SenderSettings settings) : settings_(std::move(settings)) {}
 
 FrameSender::~FrameSender()
 {
-    if (m_listener >= 0)
-        ::close(m_listener);
+    if (listener_ >= 0)
+        ::close(listener_);
 }
 
 bool FrameSender::listen(std::uint16_t port, std::string& error)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) {
         error = std::strerror(errno);
         return false;
     }
     const int yes = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 1) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         error = std::strerror(errno);
         return false;
     }
-    m_port = ntohs(address.sin_port);
+    port_ = ntohs(address.sin_port);
     return true;
 }
 
@@ -110,13 +110,13 @@ bool FrameSender::serveOne(bool last)
 {
     int peer;
     do {
-        peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        peer = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     } while (peer < 0 && errno == EINTR);
     if (peer < 0)
         return false;
     if (last) {
-        ::close(m_listener);
-        m_listener = -1;
+        ::close(listener_);
+        listener_ = -1;
     }
     const bool greeted = readGreeting(peer);
     if (greeted)
@@ -129,66 +129,66 @@ bool FrameSender::serveOne(bool last)
 
 std::string FrameSender::payload(int index) const
 {
-    if (!m_settings.photos.empty()) {
-        const std::string& path = m_settings.photos[std::size_t(index)].path;
-        if (m_settings.kind == PayloadKind::Raw)
+    if (!settings_.photos.empty()) {
+        const std::string& path = settings_.photos[std::size_t(index)].path;
+        if (settings_.kind == PayloadKind::Raw)
             return rawRgbPayload(QImage(QString::fromLocal8Bit(path.c_str())));
         QFile file(QString::fromLocal8Bit(path.c_str()));
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
-    switch (m_settings.kind) {
+    switch (settings_.kind) {
     case PayloadKind::H264:
-        return m_settings.accessUnits[std::size_t(index) % m_settings.accessUnits.size()];
+        return settings_.accessUnits[std::size_t(index) % settings_.accessUnits.size()];
     case PayloadKind::Raw:
-        return rawRgbPayload(makeTestPicture(index, m_settings.width, m_settings.height));
+        return rawRgbPayload(makeTestPicture(index, settings_.width, settings_.height));
     case PayloadKind::Jpeg:
         break;
     }
-    return jpegPayload(makeTestPicture(index, m_settings.width, m_settings.height),
-                       m_settings.jpegQuality);
+    return jpegPayload(makeTestPicture(index, settings_.width, settings_.height),
+                       settings_.jpegQuality);
 }
 
 FrameFields FrameSender::fields(int index, double seconds) const
 {
-    if (m_settings.photos.empty()) {
-        FrameFields fields = m_settings.track.at(seconds);
-        fields.cameraName = m_settings.cameraName;
-        if (m_settings.kind != PayloadKind::H264) {
-            fields.width = std::uint16_t(m_settings.width);
-            fields.heightPixels = std::uint16_t(m_settings.height);
+    if (settings_.photos.empty()) {
+        FrameFields fields = settings_.track.at(seconds);
+        fields.cameraName = settings_.cameraName;
+        if (settings_.kind != PayloadKind::H264) {
+            fields.width = std::uint16_t(settings_.width);
+            fields.heightPixels = std::uint16_t(settings_.height);
         }
-        fields.kind = m_settings.kind;
+        fields.kind = settings_.kind;
         return fields;
     }
-    const GeotaggedPhoto& photo = m_settings.photos[std::size_t(index)];
+    const GeotaggedPhoto& photo = settings_.photos[std::size_t(index)];
     FrameFields fields = photo.fields;
     if (!photo.hasTime)
-        fields.time = m_settings.track.startTime + seconds;
-    if (!m_settings.cameraName.empty())
-        fields.cameraName = m_settings.cameraName;
-    fields.kind = m_settings.kind;
+        fields.time = settings_.track.startTime + seconds;
+    if (!settings_.cameraName.empty())
+        fields.cameraName = settings_.cameraName;
+    fields.kind = settings_.kind;
     return fields;
 }
 
 std::string FrameSender::pictureName(int index) const
 {
-    if (m_settings.photos.empty())
+    if (settings_.photos.empty())
         return "picture " + std::to_string(index);
-    return m_settings.photos[std::size_t(index)].path;
+    return settings_.photos[std::size_t(index)].path;
 }
 
 int FrameSender::packetCount() const
 {
-    const int photos = int(m_settings.photos.size());
+    const int photos = int(settings_.photos.size());
     if (photos == 0)
-        return m_settings.count;
-    return m_settings.count == 0 ? photos : std::min(m_settings.count, photos);
+        return settings_.count;
+    return settings_.count == 0 ? photos : std::min(settings_.count, photos);
 }
 
 bool FrameSender::stream(int peer) const
 {
     using Clock = std::chrono::steady_clock;
-    const double interval = m_settings.fps > 0 ? 1.0 / m_settings.fps : 0.0;
+    const double interval = settings_.fps > 0 ? 1.0 / settings_.fps : 0.0;
     // Capture times step by the frame interval even when sending unpaced.
     const double timeStep = interval > 0 ? interval : 0.1;
     const Clock::time_point start = Clock::now();
@@ -197,12 +197,12 @@ bool FrameSender::stream(int peer) const
         const std::string bytes = payload(index);
         // A receiver takes such a header for a broken one and drops the
         // connection, so the pictures after it would never arrive either.
-        if (bytes.size() > m_settings.maxPayload) {
+        if (bytes.size() > settings_.maxPayload) {
             std::cerr << "framesender: " << pictureName(index) << " is " << bytes.size()
                       << " bytes, more than a receiver takes; skipped\n";
             continue;
         }
-        if (!sendAll(peer, framePacket(fields(index, index * timeStep), bytes, m_settings.order)))
+        if (!sendAll(peer, framePacket(fields(index, index * timeStep), bytes, settings_.order)))
             return false;
         if (interval > 0)
             std::this_thread::sleep_until(

@@ -43,7 +43,7 @@ public:
     // Listens on 127.0.0.1:`port` (0 picks a free port). On failure the
     // reason is in `error`.
     bool listen(std::uint16_t port, std::string& error);
-    std::uint16_t port() const { return m_port; }
+    std::uint16_t port() const { return port_; }
 
     // Accepts one receiver, checks its greeting and streams to it until the
     // packet count is reached or the receiver leaves. False when the
@@ -60,9 +60,9 @@ private:
     int packetCount() const;
     bool stream(int peer) const;
 
-    SenderSettings m_settings;
-    int m_listener = -1;
-    std::uint16_t m_port = 0;
+    SenderSettings settings_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
 };
 
 }  // namespace orvane::framestream

@@ -111,12 +111,12 @@ public:
     DebugLines()
     {
         lines().clear();
-        m_previous = qInstallMessageHandler(
+        previous_ = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) {
                 lines().push_back(text.toStdString());
             });
     }
-    ~DebugLines() { qInstallMessageHandler(m_previous); }
+    ~DebugLines() { qInstallMessageHandler(previous_); }
     static std::vector<std::string>& lines()
     {
         static std::vector<std::string> caught;
@@ -124,7 +124,7 @@ public:
     }
 
 private:
-    QtMessageHandler m_previous;
+    QtMessageHandler previous_;
 };
 
 }  // namespace

@@ -93,10 +93,10 @@ SPtr<OrvaneFrame> feedRaw(DatasetNetwork& dataset, fs::FrameFields fields, int w
 // The debug lines written while the object lives.
 class DebugLines {
 public:
-    DebugLines() { m_previous = qInstallMessageHandler(&DebugLines::keep); }
+    DebugLines() { previous_ = qInstallMessageHandler(&DebugLines::keep); }
     ~DebugLines()
     {
-        qInstallMessageHandler(m_previous);
+        qInstallMessageHandler(previous_);
         lines().clear();
     }
     static std::vector<std::string>& lines()
@@ -117,7 +117,7 @@ private:
     {
         lines().push_back(text.toStdString());
     }
-    QtMessageHandler m_previous;
+    QtMessageHandler previous_;
 };
 
 }  // namespace

@@ -17,24 +17,24 @@ class FrameCollector : public Tarnel::GObjectHandle {
 public:
     void handle(const SPtr<Tarnel::GObject>& object) override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_frames.push_back(std::dynamic_pointer_cast<OrvaneFrame>(object));
-        m_arrived.notify_all();
+        std::lock_guard<std::mutex> lock(lock_);
+        frames_.push_back(std::dynamic_pointer_cast<OrvaneFrame>(object));
+        arrived_.notify_all();
     }
 
     // The frames so far, once there are at least `count` or after `timeout`.
     std::vector<SPtr<OrvaneFrame>> waitFor(std::size_t count,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_arrived.wait_for(lock, timeout, [&] { return m_frames.size() >= count; });
-        return m_frames;
+        std::unique_lock<std::mutex> lock(lock_);
+        arrived_.wait_for(lock, timeout, [&] { return frames_.size() >= count; });
+        return frames_;
     }
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::vector<SPtr<OrvaneFrame>> m_frames;
+    std::mutex lock_;
+    std::condition_variable arrived_;
+    std::vector<SPtr<OrvaneFrame>> frames_;
 };
 
 }  // namespace orvane::test

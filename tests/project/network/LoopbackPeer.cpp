@@ -33,43 +33,43 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
 
 LoopbackPeer::LoopbackPeer(std::uint16_t port)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     socklen_t length = sizeof address;
     const int yes = 1;
-    if (m_listener < 0 || ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 4) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listener_ < 0 || ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
-    m_port = ntohs(address.sin_port);
+    port_ = ntohs(address.sin_port);
 }
 
 LoopbackPeer::~LoopbackPeer()
 {
     hangUp();
-    if (m_listener >= 0)
-        ::close(m_listener);
+    if (listener_ >= 0)
+        ::close(listener_);
 }
 
 bool LoopbackPeer::accept(std::chrono::milliseconds timeout)
 {
     hangUp();
-    if (!waitFor(m_listener, POLLIN, Clock::now() + timeout))
+    if (!waitFor(listener_, POLLIN, Clock::now() + timeout))
         return false;
-    m_connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    return m_connection >= 0;
+    connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    return connection_ >= 0;
 }
 
 std::string LoopbackPeer::receive(std::size_t size, std::chrono::milliseconds timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     std::string bytes;
-    while (m_connection >= 0 && bytes.size() < size && waitFor(m_connection, POLLIN, deadline)) {
+    while (connection_ >= 0 && bytes.size() < size && waitFor(connection_, POLLIN, deadline)) {
         char buffer[4096];
-        const ssize_t n = ::recv(m_connection, buffer, std::min(sizeof buffer, size - bytes.size()), 0);
+        const ssize_t n = ::recv(connection_, buffer, std::min(sizeof buffer, size - bytes.size()), 0);
         if (n <= 0)
             break;
         bytes.append(buffer, std::size_t(n));
@@ -86,8 +86,8 @@ bool LoopbackPeer::send(const std::string& bytes)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
     std::size_t sent = 0;
-    while (m_connection >= 0 && sent < bytes.size() && waitFor(m_connection, POLLOUT, deadline)) {
-        const ssize_t n = ::send(m_connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    while (connection_ >= 0 && sent < bytes.size() && waitFor(connection_, POLLOUT, deadline)) {
+        const ssize_t n = ::send(connection_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
             return false;
         sent += std::size_t(n);
@@ -98,9 +98,9 @@ bool LoopbackPeer::send(const std::string& bytes)
 bool LoopbackPeer::receiverClosed(std::chrono::milliseconds timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
-    while (m_connection >= 0 && waitFor(m_connection, POLLIN, deadline)) {
+    while (connection_ >= 0 && waitFor(connection_, POLLIN, deadline)) {
         char buffer[256];
-        const ssize_t n = ::recv(m_connection, buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(connection_, buffer, sizeof buffer, 0);
         if (n == 0 || (n < 0 && errno != EINTR))
             return true;
     }
@@ -109,9 +109,9 @@ bool LoopbackPeer::receiverClosed(std::chrono::milliseconds timeout)
 
 void LoopbackPeer::hangUp()
 {
-    if (m_connection >= 0)
-        ::close(m_connection);
-    m_connection = -1;
+    if (connection_ >= 0)
+        ::close(connection_);
+    connection_ = -1;
 }
 
 std::string nadirRawPacket(double time, unsigned char shade)

@@ -18,7 +18,7 @@ public:
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
-    std::uint16_t port() const { return m_port; }
+    std::uint16_t port() const { return port_; }
 
     // Waits for the next connection; false when none came in time.
     bool accept(std::chrono::milliseconds timeout = std::chrono::seconds(60));
@@ -33,9 +33,9 @@ public:
     void hangUp();
 
 private:
-    int m_listener = -1;
-    int m_connection = -1;
-    std::uint16_t m_port = 0;
+    int listener_ = -1;
+    int connection_ = -1;
+    std::uint16_t port_ = 0;
 };
 
 // A packet of a small raw picture (16 x 12, every byte `shade`) taken

@@ -33,8 +33,8 @@ public:
         int out[2];
         if (::pipe(out) != 0)
             return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);
@@ -43,17 +43,17 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
-        m_output = out[0];
+        output_ = out[0];
     }
 
     ~Sender()
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
         }
-        if (m_output >= 0)
-            ::close(m_output);
+        if (output_ >= 0)
+            ::close(output_);
     }
 
     // The port from the sender's "Listening on 127.0.0.1:<port>" line; 0
@@ -64,11 +64,11 @@ public:
         std::string line;
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
-            pollfd entry{m_output, POLLIN, 0};
+            pollfd entry{output_, POLLIN, 0};
             if (::poll(&entry, 1, 200) <= 0)
                 continue;
             char buffer[256];
-            const ssize_t n = ::read(m_output, buffer, sizeof buffer);
+            const ssize_t n = ::read(output_, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             line.append(buffer, std::size_t(n));
@@ -84,8 +84,8 @@ public:
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < deadline) {
             int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
             ::usleep(20000);
@@ -94,8 +94,8 @@ public:
     }
 
 private:
-    pid_t m_pid = -1;
-    int m_output = -1;
+    pid_t pid_ = -1;
+    int output_ = -1;
 };
 
 int connectTo(int port)
