@@ -20,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "bench/support/BenchGoal.h"
+#include "bench/support/LoopbackListener.h"
 #include "framework/config/Config.h"
 #include "framework/core/MapFrame.h"
 #include "framework/core/TileManager.h"
@@ -136,15 +137,7 @@ class Sender {
 public:
     Sender(const std::vector<std::string>& units, Ledger& ledger) : units_(units), ledger_(ledger)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        listener_ = listenOnLoopback(port);
         thread_ = std::thread([this] { serve(); });
     }
 

@@ -7,6 +7,7 @@
 //    least 500 MB/s; the delay of a frame should not grow over the run).
 
 #include "bench/support/BenchGoal.h"
+#include "bench/support/LoopbackListener.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
@@ -92,15 +93,7 @@ public:
     template <typename Next>
     explicit Peer(Next next)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        listener_ = listenOnLoopback(port);
         thread_ = std::thread([this, next]() mutable { serve(next); });
     }
 

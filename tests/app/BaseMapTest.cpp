@@ -19,7 +19,6 @@
 
 #include "framework/config/Config.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -72,11 +71,7 @@ QByteArray paintedTile(int x, int y, int zoom)
     painter.drawText(QRect(0, 0, 256, kTextBand), Qt::AlignCenter,
                      QStringLiteral("x %1  y %2  zoom %3").arg(x).arg(y).arg(zoom));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 // The tile columns and rows the cache or the server has, around the survey.

@@ -9,7 +9,6 @@
 #include "tests/mapview/PaintRecorder.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneWheelEvent>
 #include <QMouseEvent>
@@ -26,6 +25,7 @@
 using internals::PointLatLng;
 using mapcontrol::MapGraphicItem;
 using orvane::test::PaintRecorder;
+using orvane::test::pngBytes;
 using orvane::test::waitUntil;
 
 namespace {
@@ -378,11 +378,7 @@ TEST_F(MapItem, TilesAreDecodedOnceUntilTheirBytesChange)
     auto replacement = std::make_shared<internals::MapTile>(core->zoom, core->centreTile);
     QImage red(256, 256, QImage::Format_RGB32);
     red.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    replacement->AddLayer(bytes);
+    replacement->AddLayer(pngBytes(red));
     ASSERT_TRUE(core->tileTable.StoreTile(core->centreTile, replacement));
     PaintRecorder replaced(view->viewport()->size());
     paintInto(replaced);
@@ -403,11 +399,7 @@ TEST_F(MapItem, PaintingWhileAnotherThreadReplacesTheTilesIsSafe)
     for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
         QImage image(256, 256, QImage::Format_RGB32);
         image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        pictures << bytes;
+        pictures << pngBytes(image);
     }
     std::atomic<bool> stop{false};
     std::atomic<int> rounds{0};

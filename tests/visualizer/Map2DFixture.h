@@ -13,7 +13,6 @@
 #include "tests/support/gui/GuiTest.h"
 #include "visualizer/map2d/Visualizer2D.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGraphicsScene>
 #include <QImage>
@@ -74,10 +73,7 @@ inline void fillBaseMapCache(Visualizer2D& view, int reach,
 {
     QImage tile(256, 256, QImage::Format_RGB32);
     tile.fill(kBaseMapColour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
+    const QByteArray bytes = pngBytes(tile);
     const internals::Core& core = *view.mapCore();
     const internals::PointLatLng place = centrePlace.value_or(core.position);
     for (int zoom = 0; zoom <= core.MaxZoom(); ++zoom) {

@@ -1,8 +1,10 @@
 #include "tests/support/gui/GuiTest.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 
 #include <clocale>
@@ -39,6 +41,15 @@ bool waitUntil(const std::function<bool()>& condition, int deadlineMs)
         loop.exec();
     }
     return true;
+}
+
+QByteArray pngBytes(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
 }
 
 }  // namespace orvane::test
