@@ -21,10 +21,8 @@
 #include <QMessageBox>
 #include <QToolBar>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <optional>
 
 using namespace orvane::test;
 
@@ -272,23 +270,10 @@ TEST(History, APipeDoesNotHoldTheStart)
 {
     const std::string user = tempDir() + "/orvane";
     std::filesystem::create_directories(user);
-    // The window is built on this thread, so a watchdog releases the pipe
-    // should the start wait on it.
     const NamedPipe pipe(user + "/history.txt");
-    std::atomic<bool> built{false}, released{false};
-    std::thread watchdog([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!built) {
-            if (std::chrono::steady_clock::now() > deadline && pipe.release())
-                released = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    WindowHarness harness;
-    built = true;
-    watchdog.join();
-    EXPECT_FALSE(released) << "the start waited on the pipe";
-    EXPECT_TRUE(harness.data().historyMenu->actions().isEmpty());
+    std::optional<WindowHarness> harness;
+    EXPECT_TRUE(returnsHereWithin([&] { harness.emplace(); }, pipe)) << "the start waited on the pipe";
+    EXPECT_TRUE(harness->data().historyMenu->actions().isEmpty());
 }
 
 TEST(History, AHugeFileIsNotReadAndTheNextOpenStartsItAfresh)

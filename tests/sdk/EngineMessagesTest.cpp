@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace orvane::test {
 namespace {
@@ -23,17 +27,28 @@ class CapturingSink : public logging::LogSink {
 public:
     void send(int, const char*, const char*, int, const struct ::tm*, const char* message, size_t length) override
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        text_.append(message, length);
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            text_.append(message, length);
+        }
+        sent_.notify_all();
     }
     std::string text()
     {
         std::lock_guard<std::mutex> guard(lock_);
         return text_;
     }
+    // Until the engine's log holds `message`; false when the deadline passed
+    // first. The engine reports from its own threads.
+    bool waitFor(const std::string& message, std::chrono::seconds deadline = std::chrono::seconds(30))
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        return sent_.wait_for(guard, deadline, [&] { return text_.find(message) != std::string::npos; });
+    }
 
 private:
     std::mutex lock_;
+    std::condition_variable sent_;
     std::string text_;
 };
 
@@ -69,9 +84,7 @@ TEST_P(EngineMessages, ReachTheSinkGivenWithAddLogSink)
     auto& [sink, collector, engine] = logging;
     ASSERT_NE(engine, nullptr);
     GetParam().act(*engine);
-    for (int i = 0; i < 500 && sink.text().find(GetParam().message) == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_NE(sink.text().find(GetParam().message), std::string::npos) << sink.text();
+    EXPECT_TRUE(sink.waitFor(GetParam().message)) << sink.text();
     engine.reset();
     for (const auto& mosaic : collector.all<Tarnel::TileManager>())
         EXPECT_EQ(mosaic->tile(0, 0, 0), nullptr);
@@ -251,11 +264,7 @@ TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
         auto logging = std::make_unique<LoggingEngine>();
         ASSERT_NE(logging->engine, nullptr);
         open(*logging->engine, c.open);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (logging->sink.text().find(c.message) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_NE(logging->sink.text().find(c.message), std::string::npos) << logging->sink.text();
+        EXPECT_TRUE(logging->sink.waitFor(c.message)) << logging->sink.text();
         EXPECT_TRUE(returnsWithin([&] { logging->engine.reset(); }, pipe)) << "the engine waited on the pipe";
         EXPECT_TRUE(logging->collector.all<Tarnel::TileManager>().empty());
         logging.reset();

@@ -38,18 +38,36 @@ private:
     std::string path_;
 };
 
-// Runs `work` on another thread and answers whether it returned within the
-// deadline. When it did not, the pipe is released until the work ends, so
-// that a failing test still finishes.
-inline bool returnsWithin(const std::function<void()>& work, const NamedPipe& pipe,
-                          std::chrono::seconds deadline = std::chrono::seconds(20))
+// Whether `done` became ready within the deadline. When it did not, the pipe
+// is released until it is, so that a failing test still finishes.
+inline bool readyWithin(const std::future<void>& done, const NamedPipe& pipe, std::chrono::seconds deadline)
 {
-    auto done = std::async(std::launch::async, work);
     if (done.wait_for(deadline) == std::future_status::ready)
         return true;
     while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
         pipe.release();
     return false;
+}
+
+// Runs `work` on another thread and answers whether it returned within the
+// deadline.
+inline bool returnsWithin(const std::function<void()>& work, const NamedPipe& pipe,
+                          std::chrono::seconds deadline = std::chrono::seconds(20))
+{
+    return readyWithin(std::async(std::launch::async, work), pipe, deadline);
+}
+
+// The same for work that must run on this thread (a window is built on the
+// thread of its application): a watchdog thread releases the pipe.
+inline bool returnsHereWithin(const std::function<void()>& work, const NamedPipe& pipe,
+                              std::chrono::seconds deadline = std::chrono::seconds(20))
+{
+    std::promise<void> finished;
+    auto watchdog = std::async(std::launch::async,
+                               [&pipe, deadline, done = finished.get_future()] { return readyWithin(done, pipe, deadline); });
+    work();
+    finished.set_value();
+    return watchdog.get();
 }
 
 }  // namespace orvane::test
