@@ -7,10 +7,10 @@
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
-#include "framework/logging/LogSink.h"
 #include "map/internals/Core.h"
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "map/mapcontrol/MapViewWidget.h"
+#include "tests/support/LogLines.h"
 #include "tests/visualizer/Map2DFixture.h"
 #include "visualizer/VisualizerQGLMap.h"
 #include "visualizer/map2d/SLAMFrameItem.h"
@@ -33,34 +33,6 @@
 using namespace orvane::test;
 
 namespace {
-
-class LogLines : public logging::LogSink {
-public:
-    LogLines() { logging::addLogSink(this); }
-    ~LogLines() override { logging::removeLogSink(this); }
-    void send(int, const char*, const char*, int, const struct ::tm*, const char* message, size_t length) override
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.emplace_back(message, length);
-    }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-    bool has(const std::string& line) { return count(line) > 0; }
-    int count(const std::string& line)
-    {
-        int n = 0;
-        for (const std::string& seen : lines())
-            n += seen == line + "\n";
-        return n;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 class TypedFrame : public Tarnel::MapFrame {
 public:

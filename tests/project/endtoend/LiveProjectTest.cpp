@@ -6,9 +6,9 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
 #include "project/project/OrvaneProject.h"
-#include "tests/project/network/LogLines.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>

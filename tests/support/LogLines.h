@@ -32,6 +32,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;
     }
+    bool has(const std::string& line) { return count(line) > 0; }
+    int count(const std::string& line)
+    {
+        const std::vector<std::string> seen = lines();
+        return int(std::count(seen.begin(), seen.end(), line));
+    }
     // The lines that begin with `prefix`, in order.
     std::vector<std::string> startingWith(const std::string& prefix)
     {
