@@ -169,10 +169,8 @@ bool Visualizer2D::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!following_)
-                        return;
-                    fitted_ = internals::RectLatLng();
-                    showAllFrames();
+                    if (following_)
+                        goHome();
                 },
                 Qt::QueuedConnection);
         break;
