@@ -131,6 +131,8 @@ private:
 
 EngineTile::~EngineTile() = default;
 
+const Tarnel::ReadLimit WorldPlacement::FileLimit{"world file", 4096};
+
 std::string WorldPlacement::worldFileText() const
 {
     const double m = TileGrid::metresPerPixel(zoom);
@@ -423,15 +425,19 @@ bool Mosaic::save(const std::string& fileName)
     // earlier world file is put back, so it still places the earlier image.
     const QString worldName = name.left(name.lastIndexOf('.')) + ".tfw";
     const std::string worldFile = worldName.toLocal8Bit().toStdString();
-    QFile earlier(worldName);
-    const bool hadWorld = earlier.open(QIODevice::ReadOnly);
-    const QByteArray earlierWorld = hadWorld ? earlier.readAll() : QByteArray();
+    // Read through the guard: a pipe there would hold the export for ever
+    // (and is then refused as a target). One too large to be a world file
+    // could not be put back, so it is left as it is and the export fails.
+    std::string earlierWorld, why;
+    const Tarnel::ReadResult earlier = Tarnel::readBounded(worldFile, WorldPlacement::FileLimit, earlierWorld, why);
+    if (earlier == Tarnel::ReadResult::Refused)
+        return false;
     if (!Tarnel::replaceFile(worldFile, WorldPlacement{zoom, left, top}.worldFileText()))
         return false;
     if (Tarnel::replaceFile(fileName, encoded.toStdString()))
         return true;
-    if (hadWorld)
-        Tarnel::replaceFile(worldFile, earlierWorld.toStdString());
+    if (earlier == Tarnel::ReadResult::Read)
+        Tarnel::replaceFile(worldFile, earlierWorld);
     else
         QFile::remove(worldName);
     return false;

@@ -11,6 +11,7 @@
 
 #include "framework/core/TileManager.h"
 #include "framework/image/GImage.h"
+#include "framework/util/BoundedRead.h"
 #include "sdk/TileGrid.h"
 #include "sdk/TileStore.h"
 
@@ -42,6 +43,9 @@ private:
 // level and the world pixel of its top-left corner. Kept beside exported
 // ortho images as a world file in Web Mercator metres.
 struct WorldPlacement {
+    // Six numbers, one a line.
+    static const Tarnel::ReadLimit FileLimit;
+
     int zoom = 0;
     long long left = 0;
     long long top = 0;

@@ -7,13 +7,6 @@
 
 namespace orvanesdk {
 
-namespace {
-
-// Six numbers, one a line.
-const Tarnel::ReadLimit kWorldFileLimit{"world file", 4096};
-
-}  // namespace
-
 SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, const std::shared_ptr<EngineLog>& log,
                        std::string& error)
 {
@@ -40,7 +33,7 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
     const std::string worldPath = path.substr(0, path.rfind('.')) + ".tfw";
     std::string worldText, why;
     WorldPlacement where;
-    if (Tarnel::readBounded(worldPath, kWorldFileLimit, worldText, why) != Tarnel::ReadResult::Read ||
+    if (Tarnel::readBounded(worldPath, WorldPlacement::FileLimit, worldText, why) != Tarnel::ReadResult::Read ||
         !WorldPlacement::fromWorldFileText(worldText, where)) {
         error = "No usable world file " + worldPath + "; " + path + " can not be placed on the map.";
         return nullptr;

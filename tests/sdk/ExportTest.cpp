@@ -1,6 +1,7 @@
 #include "tests/sdk/EngineTestSupport.h"
 
 #include "framework/core/Tile.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestEnv.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <cstring>
 #include <sstream>
@@ -173,6 +175,29 @@ TEST_F(Export, AFullDiskKeepsTheEarlierFiles)
         EXPECT_EQ(readFile(c.file), "earlier");
         EXPECT_EQ(readFile(world), "earlier world");
     }
+}
+
+// What lies where the ortho image's world file goes is not taken on trust:
+// a pipe there neither holds the export nor is written to, and a file too
+// large to be a world file (which could not be put back) is left alone.
+TEST_F(Export, AWorldFileThatIsNoneFailsTheExportAndStays)
+{
+    const std::string image = tempDir() + "/ortho.tif";
+    const std::string world = tempDir() + "/ortho.tfw";
+    {
+        const NamedPipe pipe(world);
+        bool saved = true;
+        EXPECT_TRUE(returnsWithin([&] { saved = mosaic->save(image); }, pipe)) << "the export waited on the pipe";
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(std::filesystem::is_fifo(world));
+        EXPECT_FALSE(std::filesystem::exists(image));
+        std::filesystem::remove(world);
+    }
+    const std::string large(5000, '1');
+    writeFile(world, large);
+    EXPECT_FALSE(mosaic->save(image));
+    EXPECT_EQ(readFile(world), large);
+    EXPECT_FALSE(std::filesystem::exists(image));
 }
 
 TEST_F(Export, RefusedTargetsFail)
