@@ -41,14 +41,25 @@ public:
     // The lines that begin with `prefix`, in order.
     std::vector<std::string> startingWith(const std::string& prefix)
     {
+        return linesWhere([&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    }
+    // The lines that hold `text` anywhere, in order.
+    std::vector<std::string> containing(const std::string& text)
+    {
+        return linesWhere([&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+private:
+    template <typename Test>
+    std::vector<std::string> linesWhere(Test test)
+    {
         std::vector<std::string> found;
         for (const std::string& line : lines())
-            if (line.rfind(prefix, 0) == 0)
+            if (test(line))
                 found.push_back(line);
         return found;
     }
 
-private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };

@@ -126,15 +126,10 @@ TEST(LiveProject, CountsAndLogsTheFramesItSkips)
         << ", skipped " << project.liveProgress().skipped;
     const LiveProgress live = project.liveProgress();
     EXPECT_GT(live.skipped, 0u) << "a burst is faster than one frame a pass";
-    const auto skipLines = [&] {
-        std::vector<std::string> lines;
-        for (const std::string& line : log.lines())
-            if (line.find(" live frames skipped: newer frames arrived before the engine could take them (") !=
-                std::string::npos)
-                lines.push_back(line);
-        return lines;
-    };
-    EXPECT_TRUE(eventually([&] { return !skipLines().empty(); })) << "skipped frames are logged while the run goes";
+    EXPECT_TRUE(eventually([&] {
+        return !log.containing(" live frames skipped: newer frames arrived before the engine could take them (")
+                    .empty();
+    })) << "skipped frames are logged while the run goes";
     project.stop();
     EXPECT_EQ(log.startingWith("Live run: "),
               std::vector<std::string>{"Live run: " + std::to_string(kFrames) + " frames received, " +

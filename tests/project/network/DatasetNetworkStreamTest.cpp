@@ -221,11 +221,7 @@ TEST(DatasetNetworkFactory, MakesTheLiveDatasetForNet)
 // The lines that tell the state of the link.
 std::vector<std::string> linkLines(LogLines& log)
 {
-    std::vector<std::string> lines;
-    for (const std::string& line : log.lines())
-        if (line.find("the stream at 127.0.0.1:") != std::string::npos)
-            lines.push_back(line);
-    return lines;
+    return log.containing("the stream at 127.0.0.1:");
 }
 
 // The user must see whether the stream is there: each change of the link is
