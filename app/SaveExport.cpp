@@ -129,7 +129,7 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
         return true;
     }
     QString text;
-    if (!QStringList{"ply", "png", "tif", "tiff"}.contains(QFileInfo(file).suffix()))
+    if (!OrvaneProject::isExportName(path))
         text = tr("Can not export to %1: the name must end in .ply, .png, .tif or .tiff.").arg(file);
     else if (!project.hasExportSource(path))
         text = nothingToExportText();

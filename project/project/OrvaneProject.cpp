@@ -180,6 +180,11 @@ bool OrvaneProject::hasExportSource(const std::string& file)
     return false;
 }
 
+bool OrvaneProject::isExportName(const std::string& file)
+{
+    return exportKind(file) != ExportKind::None;
+}
+
 bool OrvaneProject::exportFile(const std::string& file)
 {
     SPtr<Tarnel::Map> map;

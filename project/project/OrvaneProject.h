@@ -60,6 +60,8 @@ public:
     // ".ply" from the kept map, ".png", ".tif" and ".tiff" from the kept
     // mosaic.
     virtual bool exportFile(const std::string& file);
+    // Whether exportFile takes a file of this name.
+    static bool isExportName(const std::string& file);
     // Whether the engine has handed in what a file of this name is written
     // from (see exportFile); false for a name exportFile refuses.
     bool hasExportSource(const std::string& file);
