@@ -20,7 +20,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "bench/support/BenchGoal.h"
-#include "bench/support/LoopbackListener.h"
+#include "bench/support/LoopbackSocket.h"
 #include "framework/config/Config.h"
 #include "framework/core/MapFrame.h"
 #include "framework/core/TileManager.h"
@@ -212,21 +212,10 @@ private:
                 const std::string packet =
                     fs::framePacket(fields, units_[std::size_t(index) % units_.size()], fs::ByteOrder::Little);
                 ledger_.note(index, &Road::sent);
-                if (!sendAll(packet))
+                if (!sendAll(connection_, packet))
                     return;
             }
         }
-    }
-
-    bool sendAll(const std::string& bytes)
-    {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::send(connection_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += std::size_t(n);
-        }
-        return true;
     }
 
     const std::vector<std::string>& units_;

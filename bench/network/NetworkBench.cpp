@@ -7,7 +7,7 @@
 //    least 500 MB/s; the delay of a frame should not grow over the run).
 
 #include "bench/support/BenchGoal.h"
-#include "bench/support/LoopbackListener.h"
+#include "bench/support/LoopbackSocket.h"
 #include "framework/core/GObjectHandle.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
@@ -133,17 +133,6 @@ private:
         ::poll(&entry, 1, 30000);
         [[maybe_unused]] const ssize_t ignored = ::recv(peer, sink, sizeof sink, 0);
         ::close(peer);
-    }
-
-    static bool sendAll(int fd, const std::string& bytes)
-    {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += std::size_t(n);
-        }
-        return true;
     }
 
     int listener_ = -1;

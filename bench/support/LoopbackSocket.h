@@ -1,6 +1,6 @@
 #pragma once
 // The benchmarks' stand-in peers listen where only this machine reaches
-// them, at a port the system picks.
+// them, at a port the system picks, and send what they are given whole.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 
 // A socket listening on 127.0.0.1 for one connection, and its port; -1 when
 // the system refuses one.
@@ -27,4 +28,17 @@ inline int listenOnLoopback(std::uint16_t& port)
     }
     port = ntohs(address.sin_port);
     return listener;
+}
+
+// All of `bytes`, however the socket takes them; false once the receiver has
+// gone.
+inline bool sendAll(int fd, const std::string& bytes)
+{
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += std::size_t(n);
+    }
+    return true;
 }
