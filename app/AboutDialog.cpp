@@ -4,7 +4,6 @@
 #include "framework/config/Config.h"
 #include "project/engine/EngineLoader.h"
 
-#include <QDesktopServices>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -61,10 +60,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     if (page.isValid()) {
         link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(page.toString().toHtmlEscaped()), this);
         link->setTextFormat(Qt::RichText);
-        connect(link, &QLabel::linkActivated, [this](const QString& address) {
-            if (!QDesktopServices::openUrl(QUrl(address)))
-                showHelpInProgram(QUrl(address), this);
-        });
+        connect(link, &QLabel::linkActivated, [this](const QString& address) { openHelpPage(QUrl(address), this); });
     } else {
         // Never a blank line: say where the pages should have been.
         link = new QLabel(tr("The help pages are not installed: %1 is missing.").arg(expectedHelpPage(code)), this);

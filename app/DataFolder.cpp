@@ -5,6 +5,18 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// The program's folder made absolute; empty while it is unknown (before the
+// command line was parsed).
+QString absoluteProgramFolder()
+{
+    const std::string folder = Tarnel::programFolder();
+    return folder.empty() ? QString() : QFileInfo(QString::fromLocal8Bit(folder.c_str())).absoluteFilePath();
+}
+
+}  // namespace
+
 QStringList dataFolderCandidates(const QString& programFolder)
 {
     return {programFolder + "/../data", programFolder + "/../share/orvane/data"};
@@ -12,10 +24,9 @@ QStringList dataFolderCandidates(const QString& programFolder)
 
 QString findDataFolder()
 {
-    const std::string program = Tarnel::programFolder();
-    if (program.empty())
+    const QString folder = absoluteProgramFolder();
+    if (folder.isEmpty())
         return QString();
-    const QString folder = QFileInfo(QString::fromLocal8Bit(program.c_str())).absoluteFilePath();
     for (const QString& candidate : dataFolderCandidates(folder)) {
         if (!QFileInfo(candidate).isDir())
             continue;
@@ -30,10 +41,8 @@ QString findDataFolder()
 
 QString defaultCalibProgram()
 {
-    const std::string program = Tarnel::programFolder();
-    if (program.empty())
-        return "Ombrel";
-    return QFileInfo(QString::fromLocal8Bit(program.c_str())).absoluteFilePath() + "/Ombrel";
+    const QString folder = absoluteProgramFolder();
+    return folder.isEmpty() ? QString("Ombrel") : folder + "/Ombrel";
 }
 
 QString fileArgument(const QStringList& arguments)

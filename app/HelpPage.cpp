@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,26 +10,16 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+namespace {
+
 QString helpFolder()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/orvane/help");
 }
 
-QUrl helpPageUrl(const QString& languageCode)
-{
-    for (const QString& code : {languageCode, QString("EN")}) {
-        const QString page = expectedHelpPage(code);
-        if (!code.isEmpty() && QFileInfo(page).isFile())
-            return QUrl::fromLocalFile(page);
-    }
-    return QUrl();
-}
-
-QString expectedHelpPage(const QString& languageCode)
-{
-    return helpFolder() + "/" + languageCode + "/Home.html";
-}
-
+// The page in a plain browser window of the program's own, for a desktop
+// without a web browser. The window names the page's file and deletes
+// itself when closed.
 void showHelpInProgram(const QUrl& page, QWidget* parent)
 {
     auto* window = new QDialog(parent);
@@ -51,4 +42,27 @@ void showHelpInProgram(const QUrl& page, QWidget* parent)
     layout->addWidget(buttons);
     window->resize(760, 640);
     window->show();
+}
+
+}  // namespace
+
+QUrl helpPageUrl(const QString& languageCode)
+{
+    for (const QString& code : {languageCode, QString("EN")}) {
+        const QString page = expectedHelpPage(code);
+        if (!code.isEmpty() && QFileInfo(page).isFile())
+            return QUrl::fromLocalFile(page);
+    }
+    return QUrl();
+}
+
+QString expectedHelpPage(const QString& languageCode)
+{
+    return helpFolder() + "/" + languageCode + "/Home.html";
+}
+
+void openHelpPage(const QUrl& page, QWidget* parent)
+{
+    if (!QDesktopServices::openUrl(page))
+        showHelpInProgram(page, parent);
 }

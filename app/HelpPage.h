@@ -8,9 +8,6 @@
 
 class QWidget;
 
-// The folder the help pages are looked for in.
-QString helpFolder();
-
 // The page of that language code, else the English one; an empty URL when
 // neither is installed.
 QUrl helpPageUrl(const QString& languageCode);
@@ -18,7 +15,7 @@ QUrl helpPageUrl(const QString& languageCode);
 // Where the page of that language code is expected, for telling the user.
 QString expectedHelpPage(const QString& languageCode);
 
-// Shows the page in a plain browser window of the program's own, for a
-// desktop without a web browser. The window names the page's file and
-// deletes itself when closed.
-void showHelpInProgram(const QUrl& page, QWidget* parent);
+// Opens the page in the desktop's web browser; without one, in a plain
+// browser window of the program's own, a child of `parent`, which names the
+// page's file and deletes itself when closed.
+void openHelpPage(const QUrl& page, QWidget* parent);

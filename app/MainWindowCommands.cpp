@@ -11,7 +11,6 @@
 #include "visualizer/OrvaneVisualizer.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -130,8 +129,7 @@ void MainWindow::openHelp()
     // Over a modal dialog (the wizard's Help), only a child of that dialog
     // takes input.
     QWidget* modal = QApplication::activeModalWidget();
-    if (!QDesktopServices::openUrl(page))
-        showHelpInProgram(page, modal ? modal : this);
+    openHelpPage(page, modal ? modal : this);
 }
 
 void MainWindow::about()

@@ -97,8 +97,7 @@ void MainWindow::showRunState(RunState state)
 
 void MainWindow::followLiveStatus()
 {
-    const SPtr<OrvaneDataset> dataset = d_->project ? d_->project->dataset() : nullptr;
-    if (dataset && dataset->isOnline()) {
+    if (showsLiveProject()) {
         d_->liveTimer->start();
         showLiveStatus();
         return;

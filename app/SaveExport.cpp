@@ -38,11 +38,9 @@ bool MainWindow::slotSave(QString file2save)
     const std::string file = file2save.toLocal8Bit().toStdString();
     if (saveShowingProgress(this, *project, file))
         return true;
-    QString text = tr("Failed to save project to ") + QString::fromLocal8Bit(project->fileToSave(file).c_str());
-    const std::string why = project->saveFailure();
-    if (!why.empty())
-        text += "\n" + QString::fromStdString(why);
-    slotShowMessage(text, 0);
+    slotShowMessage(withSaveFailure(*project, tr("Failed to save project to ") +
+                                                  QString::fromLocal8Bit(project->fileToSave(file).c_str())),
+                    0);
     return false;
 }
 

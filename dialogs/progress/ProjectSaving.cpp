@@ -14,8 +14,13 @@ bool saveShowingProgress(QWidget* parent, OrvaneProject& project, const std::str
 
 QString saveFailureText(OrvaneProject& project, const std::string& file)
 {
-    QString text = QCoreApplication::translate("ProjectSaving", "Failed to save the project file \"%1\".")
-                       .arg(QString::fromLocal8Bit(project.fileToSave(file).c_str()));
+    return withSaveFailure(project,
+                           QCoreApplication::translate("ProjectSaving", "Failed to save the project file \"%1\".")
+                               .arg(QString::fromLocal8Bit(project.fileToSave(file).c_str())));
+}
+
+QString withSaveFailure(OrvaneProject& project, QString text)
+{
     const std::string why = project.saveFailure();
     if (!why.empty())
         text += "\n" + QString::fromStdString(why);

@@ -15,3 +15,7 @@ bool saveShowingProgress(QWidget* parent, OrvaneProject& project, const std::str
 // "Failed to save the project file "<file>"." and, on a line of its own,
 // why (OrvaneProject::saveFailure), for a box after a failed save.
 QString saveFailureText(OrvaneProject& project, const std::string& file);
+
+// The text and, on a line of its own, why the last save failed
+// (OrvaneProject::saveFailure), when the project says.
+QString withSaveFailure(OrvaneProject& project, QString text);

@@ -282,15 +282,6 @@ private:
     const int zoom_;
 };
 
-int pixelsOf(const QImage& picture, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += (picture.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu);
-    return count;
-}
-
 TEST_F(BuiltInOverBaseMap, EveryMosaicTheEngineHandsOverShowsOnScreen)
 {
     show();
@@ -321,7 +312,7 @@ TEST_F(BuiltInOverBaseMap, ClearLeavesBothTabsEmptyOnScreen)
     visualizer->updateFrame(map->frame(3));
     showTab(1);
     const QRgb trajectory = qRgb(255, 255, 0);
-    ASSERT_TRUE(waitUntil([&] { return pixelsOf(onScreen(view3D()), trajectory) > 20; }));
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(onScreen(view3D()), trajectory, 0) > 20; }));
     showTab(0);
     // The markers come first: the view fits them, and the mosaic's tile is
     // placed in the view they leave.
@@ -345,7 +336,7 @@ TEST_F(BuiltInOverBaseMap, ClearLeavesBothTabsEmptyOnScreen)
     const QRgb background = view3D()->backgroundColor().rgb();
     EXPECT_TRUE(waitUntil([&] {
         const QImage shown = onScreen(view3D());
-        return shown.pixel(2, 2) == background && pixelsOf(shown, trajectory) == 0;
+        return shown.pixel(2, 2) == background && pixelsOf(shown, trajectory, 0) == 0;
     })) << "the old scene is gone from the 3D tab";
     EXPECT_TRUE(view3D()->scene().arrays().trajectory.empty());
     EXPECT_TRUE(view3D()->scene().arrays().framePoses.empty());

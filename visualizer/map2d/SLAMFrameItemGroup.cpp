@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kIconFiles[] = {"/ready.png", "/start.png", "/finished.png"};
@@ -69,8 +71,16 @@ void SLAMFrameItemGroup::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
         found->second->setIcon(icons_[status]);
         return;
     }
-    if (status == Ready)
-        markers_.emplace(frame->_id, new SLAMFrameItem(map_, frame, icons_[status]));
+    if (status != Ready)
+        return;
+    auto* marker = new SLAMFrameItem(map_, frame, icons_[status]);
+    markers_.emplace(frame->_id, marker);
+    if (marker->hasPosition()) {
+        extent_.west = std::min(extent_.west, marker->longitude());
+        extent_.east = std::max(extent_.east, marker->longitude());
+        extent_.south = std::min(extent_.south, marker->latitude());
+        extent_.north = std::max(extent_.north, marker->latitude());
+    }
 }
 
 SLAMFrameItem* SLAMFrameItemGroup::marker(std::uint64_t id) const
@@ -83,6 +93,7 @@ void SLAMFrameItemGroup::clear()
 {
     std::map<std::uint64_t, SLAMFrameItem*> markers;
     markers.swap(markers_);
+    extent_ = Extent();
     for (const auto& entry : markers)
         delete entry.second;
 }

@@ -23,6 +23,17 @@ class SLAMFrameItemGroup : public QObject, public QGraphicsItemGroup {
 public:
     enum Status { Ready, Start, Finished };
 
+    // The longitudes and latitudes that the markers with a GPS position
+    // span; empty without any.
+    struct Extent {
+        double west = 180;
+        double east = -180;
+        double south = 90;
+        double north = -90;
+
+        bool isEmpty() const { return west > east; }
+    };
+
     // The markers are children of the map item (the group itself stays
     // empty and draws nothing); they follow the map's view changes.
     explicit SLAMFrameItemGroup(mapcontrol::MapGraphicItem* map);
@@ -35,6 +46,8 @@ public:
     // Null when the frame id has no marker.
     SLAMFrameItem* marker(std::uint64_t id) const;
     std::size_t size() const { return markers_.size(); }
+    // Kept as markers come: a marker keeps its place.
+    const Extent& extent() const { return extent_; }
     const QImage& icon(Status status) const;
 
     // The status a frame of that type shows.
@@ -64,6 +77,7 @@ private:
     void refreshPositions();
 
     std::map<std::uint64_t, SLAMFrameItem*> markers_;
+    Extent extent_;
     mapcontrol::MapGraphicItem* const map_;
     QImage icons_[3];
     ViewKey placedFor_;

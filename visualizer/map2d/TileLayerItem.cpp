@@ -57,6 +57,11 @@ TileLayerItem::TileRange TileLayerItem::visibleTiles(int zoom) const
     return range;
 }
 
+bool TileLayerItem::drawsTiles() const
+{
+    return source_ && Tarnel::Config::Instance().GetInt("MainWindow.Terrain", 1) != 0;
+}
+
 TileLayerItem::TileRange TileLayerItem::currentTiles() const
 {
     return visibleTiles(tileZoom(map_->ZoomReal(), source_->maxZoomLevel()));
@@ -100,7 +105,7 @@ void TileLayerItem::setTileSource(const SPtr<Tarnel::TileManager>& source)
     }
     // With the layer switched off there is nothing to keep up to date: the
     // switch repaints the whole layer.
-    if (!source_ || Tarnel::Config::Instance().GetInt("MainWindow.Terrain", 1) == 0)
+    if (!drawsTiles())
         return;
     const TileRange range = currentTiles();
     for (int x = range.x0; x <= range.x1; ++x) {
@@ -118,7 +123,7 @@ void TileLayerItem::setTileSource(const SPtr<Tarnel::TileManager>& source)
 
 void TileLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* /*widget*/)
 {
-    if (!source_ || Tarnel::Config::Instance().GetInt("MainWindow.Terrain", 1) == 0)
+    if (!drawsTiles())
         return;
     const TileRange range = currentTiles();
     for (auto it = converted_.begin(); it != converted_.end();) {

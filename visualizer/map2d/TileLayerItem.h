@@ -69,6 +69,8 @@ private:
 
     // The layer covers the map item; it follows the map's size.
     void followMapBounds();
+    // A source is there and the layer is switched on.
+    bool drawsTiles() const;
     TileRange currentTiles() const;
     static Tarnel::GImage picturePixels(Tarnel::TileManager& source, int x, int y, int zoom);
     static bool samePicture(const Tarnel::GImage& a, const Tarnel::GImage& b);

@@ -10,7 +10,6 @@
 #include "map/mapcontrol/MapWidgetSettings.h"
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/map2d/MapTypeName.h"
-#include "visualizer/map2d/SLAMFrameItem.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 #include "visualizer/map2d/TileLayerItem.h"
 
@@ -73,10 +72,10 @@ Visualizer2D::Visualizer2D(QWidget* parent) : QWidget(parent)
     map->SetMinZoom(kMinZoom);
     mapCore()->SetMaxZoom(config.GetInt("Tessara.MaxZoomLevel", 19));
     setMapType(configuredMapType(config));
-    goHome();
 
     tileLayer_ = new TileLayerItem(map);
     markers_ = new SLAMFrameItemGroup(map);
+    goHome();
     mapView_->viewport()->installEventFilter(this);
     mapView_->installEventFilter(this);
 }
@@ -135,22 +134,12 @@ void Visualizer2D::goHome()
 
 void Visualizer2D::showAllFrames()
 {
-    double west = 180, east = -180, south = 90, north = -90;
-    bool any = false;
-    for (QGraphicsItem* child : mapItem()->childItems()) {
-        const auto* marker = dynamic_cast<const SLAMFrameItem*>(child);
-        if (!marker || !marker->hasPosition())
-            continue;
-        west = std::min(west, marker->longitude());
-        east = std::max(east, marker->longitude());
-        south = std::min(south, marker->latitude());
-        north = std::max(north, marker->latitude());
-        any = true;
-    }
-    if (!any) {
+    const SLAMFrameItemGroup::Extent& frames = markers_->extent();
+    if (frames.isEmpty()) {
         mapCore()->SetPosition(internals::PointLatLng(home_.y, home_.x));
         return;
     }
+    const double west = frames.west, east = frames.east, south = frames.south, north = frames.north;
     // A margin, so the outermost markers are not cut by the view's edge;
     // a single frame shows its surroundings.
     const double marginLng = std::max((east - west) * kMargin, kMinMarginDegrees);
@@ -180,10 +169,8 @@ bool Visualizer2D::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!following_)
-                        return;
-                    fitted_ = internals::RectLatLng();
-                    showAllFrames();
+                    if (following_)
+                        goHome();
                 },
                 Qt::QueuedConnection);
         break;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <cstdlib>
 
 namespace orvane::test {
 
@@ -50,6 +51,22 @@ QByteArray pngBytes(const QImage& picture)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
+}
+
+int pixelsOf(const QImage& picture, QRgb colour, int tolerance)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (std::abs(qRed(row[x]) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(row[x]) - qGreen(colour)) <= tolerance &&
+                std::abs(qBlue(row[x]) - qBlue(colour)) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace orvane::test

@@ -4,6 +4,7 @@
 // chose another (the OpenGL tests run under Xvfb with "xcb").
 
 #include <QByteArray>
+#include <QRgb>
 
 #include <functional>
 
@@ -22,5 +23,9 @@ bool waitUntil(const std::function<bool()>& condition, int deadlineMs = 30000);
 
 // The picture as a PNG file's bytes, as a tile server or a tile cache holds it.
 QByteArray pngBytes(const QImage& picture);
+
+// How many pixels of the picture have the colour, each of red, green and
+// blue within `tolerance`; alpha is not looked at.
+int pixelsOf(const QImage& picture, QRgb colour, int tolerance = 8);
 
 }  // namespace orvane::test

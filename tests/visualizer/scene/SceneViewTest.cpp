@@ -45,20 +45,6 @@ void setSwitch(const char* name, int value)
     Tarnel::Config::Instance().GetInt(name, 1) = value;
 }
 
-int pixelsOf(const QImage& picture, QRgb colour, int tolerance = 8)
-{
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (std::abs(qRed(row[x]) - qRed(colour)) <= tolerance && std::abs(qGreen(row[x]) - qGreen(colour)) <= tolerance &&
-                std::abs(qBlue(row[x]) - qBlue(colour)) <= tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
-
 // A shown view and a way to wait for what the builder thread hands it.
 class ViewRig {
     // The application object comes before the view.
