@@ -1,8 +1,8 @@
 #include "sdk/CallRecorder.h"
 
 #include "framework/util/InputFile.h"
+#include "framework/util/ReplaceFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,14 +42,7 @@ void CallRecorder::append(const std::vector<std::string>& lines)
     std::string text;
     for (const std::string& line : lines)
         text += line + '\n';
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += std::size_t(wrote);
-    }
+    Tarnel::writeAll(fd, text);
     ::close(fd);
 }
 

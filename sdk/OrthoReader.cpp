@@ -31,10 +31,9 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
         return nullptr;
     }
     // A few megabytes of compressed TIFF can state gigabytes of pixels.
-    if (std::int64_t(stated.width()) * stated.height() > maxPicturePixels()) {
-        error = "Can not read " + path + ": it states " + std::to_string(stated.width()) + " x " +
-                std::to_string(stated.height()) + " pixels, more than Dataset.MaxPixels (" +
-                std::to_string(maxPicturePixels()) + ").";
+    const std::string breach = pictureSizeBreach(stated, photoPixelLimit());
+    if (!breach.empty()) {
+        error = "Can not read " + path + ": it " + breach + ".";
         return nullptr;
     }
 

@@ -25,6 +25,8 @@
 #include "framework/core/MapFrame.h"
 #include "framework/core/TileManager.h"
 #include "map/core/TileService.h"
+#include "map/internals/Core.h"
+#include "map/internals/PureProjection.h"
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "map/mapcontrol/MapViewWidget.h"
 #include "project/dataset/OrvaneDataset.h"
@@ -298,22 +300,23 @@ public:
 
 private:
     // The mosaic tile the layer draws at this zoom has a painted pixel at
-    // the spot: only the spot's own frame paints there.
+    // the spot: only the spot's own frame paints there. The spot is found
+    // in the tile through the map's own projection, as the layer places it.
     bool mosaicHolds(const Spot& spot) const
     {
         const SPtr<Tarnel::TileManager>& source = view_.tileLayer()->tileSource();
         if (!source)
             return false;
         const int zoom = TileLayerItem::tileZoom(view_.mapItem()->ZoomReal(), source->maxZoomLevel());
-        const double world = 256.0 * std::ldexp(1.0, zoom);
-        const double x = (spot.lon + 180) / 360 * world;
-        const double sinLat = std::sin(spot.lat * M_PI / 180);
-        const double y = (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * M_PI)) * world;
-        const SPtr<Tarnel::Tile> tile = source->tile(int(x / 256), int(y / 256), zoom);
-        if (!tile)
+        const internals::PureProjection& projection = *view_.mapCore()->projection;
+        const core::Point pixel = projection.LatLngToPixel(internals::PointLatLng(spot.lat, spot.lon), zoom);
+        const core::Point tile = projection.PixelToTile(pixel);
+        const core::Point corner = projection.TileToPixel(tile);
+        const SPtr<Tarnel::Tile> found = source->tile(tile.X, tile.Y, zoom);
+        if (!found)
             return false;
-        const Tarnel::GImage image = tile->image();
-        const int px = int(x) % 256, py = int(y) % 256;
+        const Tarnel::GImage image = found->image();
+        const int px = pixel.X - corner.X, py = pixel.Y - corner.Y;
         if (image.empty() || image.cols != 256 || image.rows != 256)
             return false;
         return image.data[(std::size_t(py) * 256 + std::size_t(px)) * 4 + 3] != 0;

@@ -33,9 +33,9 @@ bool Config::ParseMain(int argc, char** argv)
     // Beside the program, never in the working folder: the files there may
     // have come with a project someone sent, and this parse may run commands.
     const std::string own = programPath();
-    std::string candidate = own + ".cfg";
-    if (own.empty() || !InputFile(candidate).isOpen())
-        candidate = own.empty() ? std::string() : programFolder() + "/Default.cfg";
+    std::string candidate;
+    if (!own.empty())
+        candidate = InputFile(own + ".cfg").isOpen() ? own + ".cfg" : getFolderPath(own) + "/Default.cfg";
     const std::string file = GetString("conf", candidate);
 
     const std::string announcement = "Parsing file: " + file + " ....\n";

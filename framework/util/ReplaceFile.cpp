@@ -20,20 +20,6 @@ namespace {
 // behind from one still being written.
 const std::string temporaryMark = ".tmp";
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string folderOf(const std::string& path)
 {
     const std::string folder = getFolderPath(path);
@@ -134,6 +120,20 @@ void removeStaleTemporaries(const std::string& target)
 }
 
 }  // namespace
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
 
 bool replaceFile(const std::string& path, const std::string& bytes)
 {

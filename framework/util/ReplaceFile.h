@@ -18,4 +18,8 @@ namespace Tarnel {
 // it saved, are removed.
 bool replaceFile(const std::string& path, const std::string& bytes);
 
+// Every byte to the descriptor, again after an interrupted write; false on
+// the first write that fails.
+bool writeAll(int fd, const std::string& bytes);
+
 }  // namespace Tarnel

@@ -35,13 +35,20 @@ PixelLimit photoPixelLimit()
     return {maxPicturePixels(), "Dataset.MaxPixels"};
 }
 
+std::string pictureSizeBreach(const QSize& size, const PixelLimit& limit)
+{
+    if (std::int64_t(size.width()) * size.height() <= limit.pixels)
+        return std::string();
+    return "states " + std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels, more than " +
+           limit.name + " (" + std::to_string(limit.pixels) + ")";
+}
+
 bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelLimit& limit)
 {
-    const std::int64_t pixels = std::int64_t(size.width()) * size.height();
-    if (pixels <= limit.pixels)
+    const std::string breach = pictureSizeBreach(size, limit);
+    if (breach.empty())
         return true;
-    orvaneLog().stream << "Picture not decoded: " << what << " states " << size.width() << " x " << size.height()
-                       << " pixels, more than " << limit.name << " (" << limit.pixels << ")";
+    orvaneLog().stream << "Picture not decoded: " << what << " " << breach;
     return false;
 }
 

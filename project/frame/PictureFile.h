@@ -24,6 +24,10 @@ struct PixelLimit {
 // maxPicturePixels(), named "Dataset.MaxPixels".
 PixelLimit photoPixelLimit();
 
+// Why a picture of that size may not be decoded ("states W x H pixels, more
+// than" the limit); empty when it may.
+std::string pictureSizeBreach(const QSize& size, const PixelLimit& limit);
+
 // True when a picture of that size may be decoded; otherwise logs why,
 // naming the picture by `what`.
 bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelLimit& limit = photoPixelLimit());

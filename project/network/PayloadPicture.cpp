@@ -3,7 +3,6 @@
 #include "project/frame/FrameImage.h"
 #include "project/network/FramePacketParser.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -25,9 +24,9 @@ std::string packetName(const char* kind, const FramePacketHeader& header)
 PixelLimit streamPixelLimit()
 {
     const std::int64_t rawPixels = FramePacketParser::kMaxPayloadSize / 3;
-    const std::int64_t photoPixels = maxPicturePixels();
-    if (photoPixels < rawPixels)
-        return photoPixelLimit();
+    PixelLimit photo = photoPixelLimit();
+    if (photo.pixels < rawPixels)
+        return photo;
     return {rawPixels, "the stream's picture limit"};
 }
 
