@@ -29,13 +29,13 @@ int main()
 {
     orvane::test::coreApp();
     QTemporaryDir dir;
-    orvane::test::TileServer server;
-    if (!server.start()) {
-        BenchGoals().broken("25 visible tiles through the loader / five fetches at a time");
-        return 2;
-    }
     BenchGoals goals;
     const char* const path = "25 visible tiles through the loader / five fetches at a time";
+    orvane::test::TileServer server;
+    if (!server.start()) {
+        goals.broken(path);
+        return 2;
+    }
     server.setDefaultReply(orvane::test::TileReply::png(kDelayMs));
     core::TileService* service = core::TileService::Global();
     service->SetProxy(server.proxy());

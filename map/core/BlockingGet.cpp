@@ -17,12 +17,17 @@ constexpr int kAbandonPollMs = 25;
 // What the socket may buffer between two reads of ours.
 constexpr qint64 kSocketBufferBytes = 1 << 20;
 
+// The host as a request names it: an IPv6 address in brackets.
+QByteArray requestHost(const QString& host)
+{
+    const QByteArray name = host.toLatin1();
+    return host.contains(QLatin1Char(':')) ? '[' + name + ']' : name;
+}
+
 // Host, and port when it is not the scheme's own.
 QByteArray hostField(const QUrl& url, quint16 defaultPort)
 {
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
+    QByteArray host = requestHost(url.host(QUrl::FullyEncoded));
     if (url.port(defaultPort) != defaultPort)
         host += ':' + QByteArray::number(url.port());
     return host;
@@ -101,8 +106,7 @@ private:
     void Connected()
     {
         if (viaProxy_ && secure_) {
-            const QByteArray host = host_.contains(QLatin1Char(':')) ? '[' + host_.toLatin1() + ']' : host_.toLatin1();
-            const QByteArray authority = host + ':' + QByteArray::number(port_);
+            const QByteArray authority = requestHost(host_) + ':' + QByteArray::number(port_);
             socket_.write("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n\r\n");
             tunnelling_ = true;
         } else if (!secure_) {

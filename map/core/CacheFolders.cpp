@@ -30,46 +30,37 @@ void writeAnswer(const QString& file, const QString& text)
         out.write(text.toUtf8());
 }
 
-std::mutex& namedRootMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-// The root the application named before the first use; empty until then.
-QString& namedRoot()
-{
-    static QString root;
-    return root;
-}
-
 }  // namespace
+
+CacheFolders* CacheFolders::Instance(const QString& firstRoot, bool& made)
+{
+    made = false;
+    // Never destroyed: loader and writer threads may use it up to the exit.
+    static CacheFolders* const instance = [&] {
+        made = true;
+        return new CacheFolders(firstRoot);
+    }();
+    return instance;
+}
 
 CacheFolders* CacheFolders::Global()
 {
-    // Never destroyed: loader and writer threads may use it up to the exit.
-    static CacheFolders* const instance = new CacheFolders;
-    return instance;
+    bool made = false;
+    return Instance({}, made);
 }
 
 void CacheFolders::UseCacheRoot(const QString& root)
 {
-    {
-        std::lock_guard guard(namedRootMutex());
-        namedRoot() = root;
-    }
-    Global()->SetCacheRoot(root);
+    bool made = false;
+    CacheFolders* const folders = Instance(root, made);
+    if (!made)
+        folders->SetCacheRoot(root);
 }
 
-CacheFolders::CacheFolders()
+CacheFolders::CacheFolders(const QString& root)
 {
     // A root named before the first use is the only cache made; the home
     // folder's is the default for a program that names none.
-    QString root;
-    {
-        std::lock_guard guard(namedRootMutex());
-        root = namedRoot();
-    }
     SetCacheRoot(root.isEmpty() ? QDir::homePath() + QStringLiteral("/mapscache/") : root);
 }
 

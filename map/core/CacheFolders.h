@@ -33,7 +33,10 @@ public:
     TileDatabase database;
 
 private:
-    CacheFolders();
+    // root: the first root, empty for the home folder's.
+    explicit CacheFolders(const QString& root);
+    // The one instance; made, with firstRoot, by the call that sets made.
+    static CacheFolders* Instance(const QString& firstRoot, bool& made);
 
     mutable std::shared_mutex lock_;
     QString cacheRoot_;

@@ -30,6 +30,7 @@ HttpResponseReader::State HttpResponseReader::Fail()
 {
     state_ = State::Failed;
     buffer_.clear();
+    scanned_ = 0;
     body_.clear();
     return state_;
 }
@@ -45,13 +46,18 @@ QByteArray HttpResponseReader::Header(const QByteArray& name) const
 
 bool HttpResponseReader::TakeLine(QByteArray& line)
 {
-    const int end = buffer_.indexOf('\n');
-    if (end < 0)
+    // A line that arrives in many pieces is searched once, not again with
+    // every piece.
+    const int end = buffer_.indexOf('\n', scanned_);
+    if (end < 0) {
+        scanned_ = buffer_.size();
         return false;
+    }
     line = buffer_.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
     buffer_.remove(0, end + 1);
+    scanned_ = 0;
     return true;
 }
 

@@ -52,6 +52,9 @@ private:
     State state_ = State::Reading;
     Part part_ = Part::Head;
     QByteArray buffer_;
+    // The bytes at the start of buffer_ that were searched for a line end
+    // in vain: the start of a line whose end is still to come.
+    int scanned_ = 0;
     int headBytes_ = 0;
     bool statusRead_ = false;
     int status_ = 0;

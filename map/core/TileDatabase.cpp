@@ -190,6 +190,13 @@ bool isDamaged(const QSqlError& error)
     return code == QLatin1String("11") || code == QLatin1String("26");
 }
 
+// Something has the name: a file, or a link, even one that leads nowhere.
+bool nameTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 // Runs attempt until it succeeds, fails for another reason than a lock, or
 // the retry time is over. attempt returns the error of its failure, or an
 // invalid error on success.
@@ -250,7 +257,7 @@ Soundness checkCache(const QString& file)
 QString setAside(const QString& file)
 {
     QString aside = file + QStringLiteral(".broken");
-    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+    for (int n = 2; nameTaken(aside); ++n)
         aside = file + QStringLiteral(".broken-%1").arg(n);
     return QFile::rename(file, aside) ? aside : QString();
 }
@@ -266,8 +273,7 @@ void TileDatabase::SetDirectory(const QString& folder)
     if (!dir.exists())
         dir.mkdir(QStringLiteral("."));
     const QString file = File();
-    const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink()) {
+    if (!nameTaken(file)) {
         CreateDatabase(file);
         return;
     }
@@ -397,8 +403,7 @@ void TileDatabase::PurgeOlderThan(const int& days)
 bool TileDatabase::CreateDatabase(const QString& file)
 {
     // A link is removed, not followed, whether or not it leads anywhere.
-    const QFileInfo info(file);
-    if (info.exists() || info.isSymLink())
+    if (nameTaken(file))
         QFile::remove(file);
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir(folder).exists() && !QDir().mkpath(folder))

@@ -58,20 +58,26 @@ bool isWhole(const QByteArray& bytes)
     return true;
 }
 
+// The picture, when Qt reads one of at most MaxTileSide pixels a side from
+// the bytes; a null image otherwise.
+QImage readTile(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead() || !fitsTile(reader.size()))
+        return {};
+    return reader.read();
+}
+
 }  // namespace
 
 bool IsTileImage(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() > MaxTileBytes || !isWhole(bytes))
         return false;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!reader.canRead() || !fitsTile(reader.size()))
-        return false;
-    QImage image;
-    return reader.read(&image) && !image.isNull();
+    return !readTile(bytes).isNull();
 }
 
 QPixmap PixmapFromTileBytes(const QByteArray& bytes)
@@ -83,14 +89,7 @@ QPixmap PixmapFromTileBytes(const QByteArray& bytes)
 
 bool LoadTilePixmap(const QByteArray& bytes, QPixmap& out)
 {
-    out = QPixmap();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!reader.canRead() || !fitsTile(reader.size()))
-        return true;
-    out = QPixmap::fromImage(reader.read());
+    out = QPixmap::fromImage(readTile(bytes));
     return true;
 }
 

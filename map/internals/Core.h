@@ -178,6 +178,9 @@ private:
     // Still asked for by the view; call with queueMutex_ held.
     bool Wanted(const Job& job) const;
     bool StillWanted(const Job& job);
+    // Takes the job's request out of those in progress; call with
+    // queueMutex_ held.
+    void LeaveInProgress(const Job& job);
     // Waits up to ms, less when the request is no longer wanted.
     void PauseUnlessUnwanted(const Job& job, int ms);
     bool TakeJob(Job& job);

@@ -18,6 +18,12 @@ namespace {
 constexpr int kMaxPoolThreads = 10;
 constexpr int kRetryPauseMs = 500;
 
+// Tells the request of one queuing from the others.
+auto hasTicket(quint64 ticket)
+{
+    return [ticket](const TileRequest& r) { return r.ticket == ticket; };
+}
+
 }  // namespace
 
 Core::Core()
@@ -56,10 +62,14 @@ void Core::DropRequests()
 
 bool Core::Wanted(const Job& job) const
 {
-    if (Dropped(job.generation))
-        return false;
-    return std::any_of(inProgress_.begin(), inProgress_.end(),
-                       [&](const TileRequest& r) { return r.ticket == job.request.ticket; });
+    return !Dropped(job.generation)
+           && std::any_of(inProgress_.begin(), inProgress_.end(), hasTicket(job.request.ticket));
+}
+
+void Core::LeaveInProgress(const Job& job)
+{
+    inProgress_.erase(std::remove_if(inProgress_.begin(), inProgress_.end(), hasTicket(job.request.ticket)),
+                      inProgress_.end());
 }
 
 bool Core::StillWanted(const Job& job)
@@ -191,9 +201,7 @@ bool Core::TakeSlotOrPark(Job& job)
         return true;
     }
     // A run that frees a slot takes it up.
-    inProgress_.erase(std::remove_if(inProgress_.begin(), inProgress_.end(),
-                                     [&](const TileRequest& r) { return r.ticket == job.request.ticket; }),
-                      inProgress_.end());
+    LeaveInProgress(job);
     networkQueue_.append(job.request);
     job.parked = true;
     UpdatePending();
@@ -273,9 +281,7 @@ bool Core::EndJob(const Job& job)
 {
     std::unique_lock lock(queueMutex_);
     if (!job.parked)
-        inProgress_.erase(std::remove_if(inProgress_.begin(), inProgress_.end(),
-                                         [&](const TileRequest& r) { return r.ticket == job.request.ticket; }),
-                          inProgress_.end());
+        LeaveInProgress(job);
     if (job.holdsSlot)
         ++freeSlots_;
     UpdatePending();

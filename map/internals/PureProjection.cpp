@@ -49,9 +49,7 @@ core::IntSize PureProjection::WorldSizePixels(const int& zoom) const
 
 double PureProjection::WorldWidthPixels(const int& zoom) const
 {
-    const core::IntSize min = MinTileIndex(zoom);
-    const core::IntSize max = MaxTileIndex(zoom);
-    return double(std::int64_t(max.Width) - min.Width + 1) * TilePixelSize().Width;
+    return double(TileCountXY(zoom).Width) * TilePixelSize().Width;
 }
 
 double PureProjection::MetresPerPixel(const int& zoom, const double& lat) const

@@ -33,8 +33,8 @@ public:
     virtual core::IntSize MaxTileIndex(const int& zoom) const = 0;
     virtual core::IntSize TileCountXY(const int& zoom) const;
     virtual core::IntSize WorldSizePixels(const int& zoom) const;
-    // The world's width in pixels, counted in 64 bits: at the deepest zoom
-    // levels it no longer fits an int.
+    // The world's width in pixels, multiplied out in floating point: at the
+    // deepest zoom levels it no longer fits an int.
     double WorldWidthPixels(const int& zoom) const;
     virtual double MetresPerPixel(const int& zoom, const double& lat) const;
 

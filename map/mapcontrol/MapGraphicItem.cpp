@@ -343,11 +343,11 @@ bool MapGraphicItem::SetZoomToFitRect(const internals::RectLatLng& rect)
     return ZoomToArea(rect);
 }
 
+// The core's OnMapTypeChanged brings the item's zoom along.
 void MapGraphicItem::SetMapType(core::MapType::Types type)
 {
     lastImage = QImage();
     core->ChangeMapType(type);
-    FollowCoreZoom();
 }
 
 // A map type with fewer levels lowers the core's zoom; the item's own zoom

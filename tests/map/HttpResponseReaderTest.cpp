@@ -47,8 +47,8 @@ TEST_P(ReadingAnswers, GiveTheSameResultHoweverTheBytesArrive)
     for (int split = 0; split <= a.bytes.size(); ++split) {
         SCOPED_TRACE(split);
         HttpResponseReader reader(kLimit, a.headOnly);
-        reader.Feed(a.bytes.left(split));
-        reader.Feed(a.bytes.mid(split));
+        reader.Feed(QByteArray::fromRawData(a.bytes.constData(), split));
+        reader.Feed(QByteArray::fromRawData(a.bytes.constData() + split, a.bytes.size() - split));
         const State state = a.closed ? reader.Close() : reader.GetState();
         ASSERT_EQ(state, a.state);
         if (state == State::Failed) {
