@@ -8,6 +8,7 @@
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "map/mapcontrol/MapViewWidget.h"
 #include "tests/app/support/WindowHarness.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/tileserver/TileServer.h"
@@ -71,7 +72,7 @@ QByteArray paintedTile(int x, int y, int zoom)
     painter.drawText(QRect(0, 0, 256, kTextBand), Qt::AlignCenter,
                      QStringLiteral("x %1  y %2  zoom %3").arg(x).arg(y).arg(zoom));
     painter.end();
-    return pngBytes(image);
+    return pictureBytes(image);
 }
 
 // The tile columns and rows the cache or the server has, around the survey.

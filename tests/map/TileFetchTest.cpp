@@ -2,8 +2,8 @@
 // used as its proxy.
 
 #include "tests/map/MapEngineFixture.h"
+#include "tests/support/PictureBytes.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTimer>
 
@@ -15,6 +15,7 @@
 
 using core::MapType;
 using core::TileAccess;
+using orvane::test::pictureBytes;
 using orvane::test::runEventsUntil;
 using orvane::test::TileReply;
 using orvane::test::TileServer;
@@ -76,15 +77,6 @@ long peakMemoryMB()
             return std::stol(line.substr(6)) / 1024;
     }
     return -1;
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 // A tile's bytes cut to the given share.
@@ -154,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] {
                          QImage huge(4096, 4096, QImage::Format_RGB32);
                          huge.fill(Qt::darkGreen);
-                         return TileReply::raw(encoded(huge, "PNG"));
+                         return TileReply::raw(pictureBytes(huge, "PNG"));
                      },
                      &core::TileStatistics::networkErrors},
         FailingReply{"HugeBody", [] { return TileReply::stream(TileReply::Body::HugeBody); },
@@ -172,7 +164,7 @@ TEST_F(TileFetch, WholeTilesOfEveryKindAreKept)
     const std::vector<std::pair<const char*, QByteArray>> tiles = {
         {"png", TileServer::tileBytes(QStringLiteral("p"), TileReply::Body::Png)},
         {"jpeg", TileServer::tileBytes(QStringLiteral("j"), TileReply::Body::Jpeg)},
-        {"512 pixels", encoded(QImage(512, 512, QImage::Format_RGB32), "PNG")},
+        {"512 pixels", pictureBytes(QImage(512, 512, QImage::Format_RGB32), "PNG")},
     };
     int x = 0;
     for (const auto& [name, bytes] : tiles) {

@@ -7,6 +7,7 @@
 #include "map/mapcontrol/PlacedItem.h"
 #include "tests/mapview/MapViewFixture.h"
 #include "tests/mapview/PaintRecorder.h"
+#include "tests/support/PictureBytes.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>
@@ -25,7 +26,7 @@
 using internals::PointLatLng;
 using mapcontrol::MapGraphicItem;
 using orvane::test::PaintRecorder;
-using orvane::test::pngBytes;
+using orvane::test::pictureBytes;
 using orvane::test::waitUntil;
 
 namespace {
@@ -378,7 +379,7 @@ TEST_F(MapItem, TilesAreDecodedOnceUntilTheirBytesChange)
     auto replacement = std::make_shared<internals::MapTile>(core->zoom, core->centreTile);
     QImage red(256, 256, QImage::Format_RGB32);
     red.fill(Qt::red);
-    replacement->AddLayer(pngBytes(red));
+    replacement->AddLayer(pictureBytes(red));
     ASSERT_TRUE(core->tileTable.StoreTile(core->centreTile, replacement));
     PaintRecorder replaced(view->viewport()->size());
     paintInto(replaced);
@@ -399,7 +400,7 @@ TEST_F(MapItem, PaintingWhileAnotherThreadReplacesTheTilesIsSafe)
     for (const QColor& colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
         QImage image(256, 256, QImage::Format_RGB32);
         image.fill(colour);
-        pictures << pngBytes(image);
+        pictures << pictureBytes(image);
     }
     std::atomic<bool> stop{false};
     std::atomic<int> rounds{0};

@@ -10,6 +10,7 @@
 #include "map/internals/Core.h"
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "map/mapcontrol/MapViewWidget.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/gui/GuiTest.h"
 #include "visualizer/map2d/Visualizer2D.h"
 
@@ -73,7 +74,7 @@ inline void fillBaseMapCache(Visualizer2D& view, int reach,
 {
     QImage tile(256, 256, QImage::Format_RGB32);
     tile.fill(kBaseMapColour);
-    const QByteArray bytes = pngBytes(tile);
+    const QByteArray bytes = pictureBytes(tile);
     const internals::Core& core = *view.mapCore();
     const internals::PointLatLng place = centrePlace.value_or(core.position);
     for (int zoom = 0; zoom <= core.MaxZoom(); ++zoom) {

@@ -1,7 +1,6 @@
 #include "tests/support/gui/GuiTest.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -42,15 +41,6 @@ bool waitUntil(const std::function<bool()>& condition, int deadlineMs)
         loop.exec();
     }
     return true;
-}
-
-QByteArray pngBytes(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
 }
 
 int pixelsOf(const QImage& picture, QRgb colour, int tolerance)

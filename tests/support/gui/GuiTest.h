@@ -3,7 +3,6 @@
 // event loop running. Tests run on the offscreen platform unless the caller
 // chose another (the OpenGL tests run under Xvfb with "xcb").
 
-#include <QByteArray>
 #include <QRgb>
 
 #include <functional>
@@ -20,9 +19,6 @@ QApplication& guiApp();
 // holds. The deadline is generous on purpose: a loaded machine is slow, and
 // a met condition returns at once.
 bool waitUntil(const std::function<bool()>& condition, int deadlineMs = 30000);
-
-// The picture as a PNG file's bytes, as a tile server or a tile cache holds it.
-QByteArray pngBytes(const QImage& picture);
 
 // How many pixels of the picture have the colour, each of red, green and
 // blue within `tolerance`; alpha is not looked at.

@@ -1,6 +1,7 @@
 #include "tests/support/tileserver/TileServer.h"
 
-#include <QBuffer>
+#include "tests/support/PictureBytes.h"
+
 #include <QColor>
 #include <QFile>
 #include <QHash>
@@ -535,11 +536,7 @@ QByteArray TileServer::tileBytes(const QString& url, TileReply::Body body)
     // A diagonal line so no two neighbouring tiles look alike when shown.
     for (int i = 0; i < kTileSide; ++i)
         image.setPixel(i, i, qRgb(255 - (seed & 0xff), 255 - ((seed >> 8) & 0xff), 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, body == TileReply::Body::Jpeg ? "JPG" : "PNG");
-    return bytes;
+    return pictureBytes(image, body == TileReply::Body::Jpeg ? "JPG" : "PNG");
 }
 
 }  // namespace orvane::test
