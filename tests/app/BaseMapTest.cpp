@@ -10,6 +10,7 @@
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WebMercator.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/tileserver/TileServer.h"
 #include "visualizer/VisualizerQGLMap.h"
@@ -46,14 +47,6 @@ constexpr double kSurveyLon = 8.5417;
 constexpr int kReach = 8;
 constexpr int kTextBand = 48;
 
-// Web Mercator at zoom z: the world is 256 2^z pixels square.
-QPointF worldPixel(double lat, double lon, int zoom)
-{
-    const double size = 256 * std::ldexp(1.0, zoom);
-    const double phi = lat * M_PI / 180;
-    return {(lon + 180) / 360 * size, (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / M_PI) / 2 * size};
-}
-
 // Blue tells neighbouring tiles apart; red and green are the pixel's own
 // column and row inside its tile.
 int tileCode(int x, int y)
@@ -78,7 +71,7 @@ QByteArray paintedTile(int x, int y, int zoom)
 // The tile columns and rows the cache or the server has, around the survey.
 QList<QPoint> surveyTiles()
 {
-    const QPointF centre = worldPixel(kSurveyLat, kSurveyLon, kZoom);
+    const QPointF centre = webMercatorPixel(kSurveyLat, kSurveyLon, kZoom);
     const int cx = int(centre.x()) / 256;
     const int cy = int(centre.y()) / 256;
     QList<QPoint> tiles;
@@ -191,7 +184,7 @@ protected:
         const QPointF centre(int(mapRect.width()) / 2, int(mapRect.height()) / 2);
         // Home centres the view on the survey's frames.
         const internals::PointLatLng shownCentre = view2D->mapCore()->position;
-        const QPointF centrePixel = worldPixel(shownCentre.Lat, shownCentre.Lng, kZoom);
+        const QPointF centrePixel = webMercatorPixel(shownCentre.Lat, shownCentre.Lng, kZoom);
         const QPointF origin(std::floor(centrePixel.x() + 0.5), std::floor(centrePixel.y() + 0.5));
         int looked = 0;
         int right = 0;

@@ -3,6 +3,7 @@
 // puts it until Home is asked again.
 
 #include "map/internals/PointLatLng.h"
+#include "tests/support/WebMercator.h"
 #include "tests/visualizer/Map2DFixture.h"
 
 #include <QApplication>
@@ -39,14 +40,6 @@ std::vector<SPtr<Tarnel::MapFrame>> survey(std::uint64_t firstId, double west, d
             frames.push_back(std::make_shared<PlacedFrame>(firstId + frames.size(),
                                                            Point3d(west + c * step, south + r * step, 100)));
     return frames;
-}
-
-// Web Mercator world pixels of 256-pixel tiles at a zoom level.
-QPointF mercatorPixel(double lat, double lng, int zoom)
-{
-    const double size = 256.0 * std::pow(2.0, zoom);
-    const double phi = lat * M_PI / 180;
-    return {(lng + 180) / 360 * size, (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / M_PI) / 2 * size};
 }
 
 class Home : public Map2DFixture {
@@ -96,8 +89,8 @@ TEST_F(Home, ShowsEveryFrameAtTheLargestZoomThatFits)
     // The frames with a tenth of their extent as margin on each side fit at
     // the chosen zoom and not at the next.
     const auto fits = [&](int zoom) {
-        const QPointF a = mercatorPixel(south + 0.002, west, zoom);
-        const QPointF b = mercatorPixel(south, west + 0.009, zoom);
+        const QPointF a = webMercatorPixel(south + 0.002, west, zoom);
+        const QPointF b = webMercatorPixel(south, west + 0.009, zoom);
         return (b.x() - a.x()) * 1.2 <= 800 + 10 && (b.y() - a.y()) * 1.2 <= 600 + 10;
     };
     const int zoom = core()->zoom;
@@ -118,8 +111,8 @@ TEST_F(Home, ASmallSurveyFillsTheView)
     view->goHome();
 
     EXPECT_TRUE(onScreen(frames));
-    const QPointF a = mercatorPixel(south + 0.0015, west, core()->zoom);
-    const QPointF b = mercatorPixel(south, west + 0.0035, core()->zoom);
+    const QPointF a = webMercatorPixel(south + 0.0015, west, core()->zoom);
+    const QPointF b = webMercatorPixel(south, west + 0.0035, core()->zoom);
     EXPECT_GT(std::max((b.x() - a.x()) / 800, (b.y() - a.y()) / 600), 0.5) << core()->zoom;
 }
 
