@@ -187,7 +187,9 @@ TEST_F(Export, AWorldFileThatIsNoneFailsTheExportAndStays)
     {
         const NamedPipe pipe(world);
         bool saved = true;
-        EXPECT_TRUE(returnsWithin([&] { saved = mosaic->save(image); }, pipe)) << "the export waited on the pipe";
+        // On this thread: what Qt keeps for a thread it did not start outlives
+        // that thread, and the leak checker would report it.
+        EXPECT_TRUE(returnsHereWithin([&] { saved = mosaic->save(image); }, pipe)) << "the export waited on the pipe";
         EXPECT_FALSE(saved);
         EXPECT_TRUE(std::filesystem::is_fifo(world));
         EXPECT_FALSE(std::filesystem::exists(image));
