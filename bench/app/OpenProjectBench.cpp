@@ -7,6 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "bench/support/BenchGoal.h"
+#include "bench/support/FrameListDataset.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "framework/config/Config.h"
@@ -30,35 +31,25 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 2000;
 constexpr double kGoal = 2.0;
 
-// Frames of a survey grid with their thumbnails, handed to a project the way
-// the wizard hands its dataset over, and saved with it.
-class GridDataset : public OrvaneDataset {
-public:
-    explicit GridDataset(const std::string& folder)
-    {
-        for (int i = 0; i < kFrames; ++i) {
-            auto frame = std::make_shared<OrvaneFrame>(std::uint64_t(i), 1496318400.0 + i);
-            frame->_imagePath = folder + "/img/DJI_" + std::to_string(10000 + i) + ".JPG";
-            frame->_cameraName = "Cam";
-            frame->_camera = Tarnel::Camera({4000, 3000, 3000, 3000, 2000, 1500});
-            frame->_gpsAttitude = {113.9 + 0.0001 * (i % 50), 22.5 + 0.0001 * (i / 50), 180, 5, 5, 10, 100, 3,
-                                   -90, 0, 0, 1, 10, 1};
-            Tarnel::GImage thumbnail(128, 96, 24);
-            for (int p = 0; p < 128 * 96 * 4; ++p)
-                thumbnail.data[p] = static_cast<unsigned char>(i + p);
-            frame->setImage(thumbnail, 1);
-            frames_.push_back(frame);
-        }
+// Frames of a survey grid with their thumbnails, saved with the project.
+std::vector<SPtr<Tarnel::MapFrame>> gridFrames(const std::string& folder)
+{
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        auto frame = std::make_shared<OrvaneFrame>(std::uint64_t(i), 1496318400.0 + i);
+        frame->_imagePath = folder + "/img/DJI_" + std::to_string(10000 + i) + ".JPG";
+        frame->_cameraName = "Cam";
+        frame->_camera = Tarnel::Camera({4000, 3000, 3000, 3000, 2000, 1500});
+        frame->_gpsAttitude = {113.9 + 0.0001 * (i % 50), 22.5 + 0.0001 * (i / 50), 180, 5, 5, 10, 100, 3,
+                               -90, 0, 0, 1, 10, 1};
+        Tarnel::GImage thumbnail(128, 96, 24);
+        for (int p = 0; p < 128 * 96 * 4; ++p)
+            thumbnail.data[p] = static_cast<unsigned char>(i + p);
+        frame->setImage(thumbnail, 1);
+        frames.push_back(frame);
     }
-    bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override
-    {
-        out = frames_;
-        return true;
-    }
-
-private:
-    std::vector<SPtr<Tarnel::MapFrame>> frames_;
-};
+    return frames;
+}
 
 double secondsSince(Clock::time_point start)
 {
@@ -84,7 +75,7 @@ int main(int argc, char** argv)
         made.projectName() = "survey";
         made.projectFolder() = folder;
         made.projectType() = "Images";
-        made.setDataset(std::make_shared<GridDataset>(folder));
+        made.setDataset(std::make_shared<bench::FrameListDataset>(gridFrames(folder)));
         if (!made.save("")) {
             std::fprintf(stderr, "could not save the project\n");
             return 2;

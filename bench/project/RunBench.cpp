@@ -12,6 +12,7 @@
 //    within the cache budget plus 300 MB for everything else.
 
 #include "bench/support/BenchGoal.h"
+#include "bench/support/FrameListDataset.h"
 #include "bench/support/SurveyFrame.h"
 #include "app/CommandAction.h"
 #include "app/MainWindow.h"
@@ -223,33 +224,25 @@ ProjectRun projectRun(int photos, const RunSetup& setup)
     return result;
 }
 
-// The photos of the survey, links to one 1024 x 768 photo each, and their
-// image project with "Tessara.CacheMB" 100, saved with its thumbnails as
-// the wizard saves a project.
-class SurveyPhotos : public OrvaneDataset {
-public:
-    SurveyPhotos(const std::string& folder, const std::string& photo)
-    {
-        const Tarnel::GImage thumbnail = makeThumbnail(photo);
-        for (int i = 0; i < kSurvey; ++i) {
-            const std::string path = folder + "/images/DJI_" + std::to_string(10000 + i) + ".JPG";
-            std::filesystem::create_hard_link(photo, path);
-            auto frame = bench::surveyFrame(i, 50, path);
-            frame->_cameraName = "Cam";
-            frame->setImage(Tarnel::GImage(thumbnail.cols, thumbnail.rows, thumbnail.type, thumbnail.data), 1);
-            frames_.push_back(frame);
-        }
+// The frames of the survey's photos, links to one 1024 x 768 photo each,
+// with their thumbnails.
+std::vector<SPtr<Tarnel::MapFrame>> surveyPhotoFrames(const std::string& folder, const std::string& photo)
+{
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    const Tarnel::GImage thumbnail = makeThumbnail(photo);
+    for (int i = 0; i < kSurvey; ++i) {
+        const std::string path = folder + "/images/DJI_" + std::to_string(10000 + i) + ".JPG";
+        std::filesystem::create_hard_link(photo, path);
+        auto frame = bench::surveyFrame(i, 50, path);
+        frame->_cameraName = "Cam";
+        frame->setImage(Tarnel::GImage(thumbnail.cols, thumbnail.rows, thumbnail.type, thumbnail.data), 1);
+        frames.push_back(frame);
     }
-    bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override
-    {
-        out = frames_;
-        return true;
-    }
+    return frames;
+}
 
-private:
-    std::vector<SPtr<Tarnel::MapFrame>> frames_;
-};
-
+// The survey's image project with "Tessara.CacheMB" 100, saved with its
+// thumbnails as the wizard saves a project.
 std::string saveSurveyProject(const std::string& folder, const std::string& photo)
 {
     std::filesystem::create_directories(folder + "/images");
@@ -257,7 +250,7 @@ std::string saveSurveyProject(const std::string& folder, const std::string& phot
     made.projectName() = "survey";
     made.projectFolder() = folder;
     made.projectType() = "Images";
-    made.setDataset(std::make_shared<SurveyPhotos>(folder, photo));
+    made.setDataset(std::make_shared<bench::FrameListDataset>(surveyPhotoFrames(folder, photo)));
     Tarnel::Config& store = made.config();
     store.Insert("Tessara.Coordinate", "GPS");
     store.Insert("Tessara.MaxZoom", "19");
