@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +34,16 @@ constexpr int kFrames = 2000;
 constexpr double kGoal = 2.0;
 
 // Frames of a survey grid with their thumbnails, saved with the project.
+// Their photo files are there (empty: the thumbnails are what is shown), as
+// a project's are; the window tells the user of missing ones with a box.
 std::vector<SPtr<Tarnel::MapFrame>> gridFrames(const std::string& folder)
 {
     std::vector<SPtr<Tarnel::MapFrame>> frames;
+    std::filesystem::create_directories(folder + "/img");
     for (int i = 0; i < kFrames; ++i) {
         auto frame = std::make_shared<OrvaneFrame>(std::uint64_t(i), 1496318400.0 + i);
         frame->_imagePath = folder + "/img/DJI_" + std::to_string(10000 + i) + ".JPG";
+        std::ofstream{frame->_imagePath};
         frame->_cameraName = "Cam";
         frame->_camera = Tarnel::Camera({4000, 3000, 3000, 3000, 2000, 1500});
         frame->_gpsAttitude = {113.9 + 0.0001 * (i % 50), 22.5 + 0.0001 * (i / 50), 180, 5, 5, 10, 100, 3,
