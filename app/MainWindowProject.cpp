@@ -8,6 +8,7 @@
 #include "app/OpenHistory.h"
 #include "app/ResultHandOver.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
 #include "project/dataset/OrvaneDataset.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
@@ -30,6 +32,11 @@
 #include <QUrl>
 
 namespace {
+
+// A batch of frames handed to the visualizer ends after this many frames
+// or this long, whichever comes first.
+constexpr std::size_t kVisualizerBatch = 256;
+constexpr qint64 kBatchMilliseconds = 20;
 
 bool isGeoTiffSuffix(const QString& suffix)
 {
@@ -68,29 +75,43 @@ bool MainWindow::slotOpen(QString file2open)
 bool MainWindow::openProjectFile(const QString& file)
 {
     auto project = std::make_shared<OrvaneProject>();
-    if (!project->open(file.toLocal8Bit().toStdString())) {
+    // The photos are looked for beside the open, off the GUI thread too: a
+    // survey's photos are thousands of files to look up.
+    MissingPhotos missing;
+    std::size_t frameCount = 0;
+    bool cancelled = false;
+    const bool opened = openShowingProgress(
+        this, *project, file.toLocal8Bit().toStdString(),
+        [&] {
+            std::vector<SPtr<OrvaneFrame>> frames;
+            project->frames(frames);
+            frameCount = frames.size();
+            missing = findMissingPhotos(frames);
+        },
+        cancelled);
+    // Cancelled, the project is not shown even when it was opened already.
+    if (cancelled)
+        return false;
+    if (!opened) {
         slotShowMessage(tr("Failed to open project ") + file, 0);
         return false;
     }
     if (!slotOpen(project))
         return false;
     d_->lastOpenFile = file;
-    reportMissingPhotos(*project);
+    reportMissingPhotos(*project, missing, frameCount);
     return true;
 }
 
-void MainWindow::reportMissingPhotos(OrvaneProject& project)
+void MainWindow::reportMissingPhotos(OrvaneProject& project, const MissingPhotos& missing, std::size_t frames)
 {
-    std::vector<SPtr<OrvaneFrame>> frames;
-    project.frames(frames);
-    const MissingPhotos missing = findMissingPhotos(frames);
     if (missing.count == 0)
         return;
     slotShowMessage(tr("Photos of project %3 are missing: %1 of %2. The first was expected at %4.\n"
                        "Put the photos back, or the project beside them, and open it again: the missing "
                        "photos can not be mapped.")
                         .arg(missing.count)
-                        .arg(frames.size())
+                        .arg(frames)
                         .arg(QString::fromLocal8Bit(project.projectName().c_str()),
                              QString::fromLocal8Bit(missing.first.c_str())),
                     0);
@@ -164,11 +185,19 @@ void MainWindow::feedFramesToVisualizer(OrvaneProject& project, const std::vecto
     // one that also knows its height above ground well; that one sets the
     // offset between the GPS altitude and the ground.
     bool offsetSet = false;
+    // In short batches with the events served in between: the visualizer
+    // takes each batch's frames on the GUI thread, and the windows and the
+    // dialog's Cancel stay responsive however many frames there are.
+    QElapsedTimer batch;
+    batch.start();
     for (size_t i = 0; i < frames.size(); ++i) {
-        dialog.setValue(int(i));
-        dialog.repaint();
-        if (dialog.wasCanceled())
-            break;
+        if (i % kVisualizerBatch == 0 || batch.hasExpired(kBatchMilliseconds)) {
+            dialog.setValue(int(i));
+            QCoreApplication::processEvents();
+            if (dialog.wasCanceled())
+                break;
+            batch.restart();
+        }
         OrvaneFrame& frame = *frames[i];
         if (visualizer)
             visualizer->updateFrame(frames[i]);

@@ -45,15 +45,35 @@ OrvaneFrameItem::OrvaneFrameItem(const SPtr<OrvaneFrame>& frame_, QListWidget* l
     setStatusTip(path);
     setToolTip(statusTip());
     setText(QString::fromLocal8Bit(Tarnel::getFileName(frame->_imagePath).c_str()));
-
-    const Tarnel::GImage thumbnail = frame->image(1, 0);
-    if (thumbnail.empty()) {
-        setIcon(defaultIcon());
-        return;
-    }
-    const QImage picture = sharedPicture(thumbnail);
-    if (!picture.isNull())
-        setIcon(QIcon(QPixmap::fromImage(picture)));
 }
 
 OrvaneFrameItem::~OrvaneFrameItem() = default;
+
+QVariant OrvaneFrameItem::data(int role) const
+{
+    switch (role) {
+    case Qt::DecorationRole:
+        return icon();
+    case Qt::SizeHintRole:
+        if (QListWidget* list = listWidget())
+            if (list->gridSize().isValid())
+                return list->gridSize();
+        break;
+    default:
+        break;
+    }
+    return QListWidgetItem::data(role);
+}
+
+QVariant OrvaneFrameItem::icon() const
+{
+    // Read back through the bounded thumbnail cache; the icon shares the
+    // thumbnail's pixels and goes with the paint that asked for it.
+    const Tarnel::GImage thumbnail = frame->image(1, 0);
+    if (thumbnail.empty())
+        return defaultIcon();
+    const QImage picture = sharedPicture(thumbnail);
+    if (picture.isNull())
+        return QVariant();
+    return QIcon(QPixmap::fromImage(picture));
+}

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QUrl>
 
@@ -34,14 +35,19 @@ bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& fram
     QProgressDialog progress(QObject::tr("Reading EXIF ..."), QObject::tr("Cancel"), 0, int(frames.size()));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
+    // Items are added in short batches with the events served in between,
+    // so the windows stay responsive and Cancel (a click, and so an event)
+    // is seen, however many frames there are.
+    QElapsedTimer batch;
+    batch.start();
     for (size_t i = 0; i < frames.size(); ++i) {
-        progress.setValue(int(i));
-        progress.repaint();
-        // Cancel is a click, and a click is an event: without serving events
-        // here the dialog could never be cancelled.
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled())
-            break;
+        if (i % kBatchItems == 0 || batch.hasExpired(kBatchMilliseconds)) {
+            progress.setValue(int(i));
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled())
+                break;
+            batch.restart();
+        }
         new OrvaneFrameItem(frames[i], this);
     }
     progress.close();

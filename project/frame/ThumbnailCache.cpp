@@ -1,0 +1,67 @@
+#include "project/frame/ThumbnailCache.h"
+
+#include <atomic>
+
+ThumbnailCache::ThumbnailCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
+
+ThumbnailCache& ThumbnailCache::instance()
+{
+    // Never destroyed: frames may ask for thumbnails while static objects
+    // go away at exit.
+    static ThumbnailCache* cache = new ThumbnailCache();
+    return *cache;
+}
+
+std::uint64_t ThumbnailCache::newKey()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+Tarnel::GImage ThumbnailCache::get(std::uint64_t key, const std::function<Tarnel::GImage()>& read)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        const auto found = index_.find(key);
+        if (found != index_.end()) {
+            order_.splice(order_.begin(), order_, found->second);
+            return found->second->second;
+        }
+    }
+    Tarnel::GImage thumbnail = read();
+    if (thumbnail.empty() || thumbnail.byteSize() > maxBytes_)
+        return thumbnail;
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = index_.find(key);
+    if (found != index_.end()) {
+        bytes_ -= found->second->second.byteSize();
+        order_.erase(found->second);
+        index_.erase(found);
+    }
+    order_.emplace_front(key, thumbnail);
+    index_[key] = order_.begin();
+    bytes_ += thumbnail.byteSize();
+    while (bytes_ > maxBytes_)
+        dropOldest();
+    return thumbnail;
+}
+
+void ThumbnailCache::dropOldest()
+{
+    const Entry& oldest = order_.back();
+    bytes_ -= oldest.second.byteSize();
+    index_.erase(oldest.first);
+    order_.pop_back();
+}
+
+std::size_t ThumbnailCache::bytes()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return bytes_;
+}
+
+std::size_t ThumbnailCache::count()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return order_.size();
+}
