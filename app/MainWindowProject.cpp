@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
@@ -31,12 +30,15 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+#include <future>
+
 namespace {
 
-// A batch of frames handed to the visualizer ends after this many frames
-// or this long, whichever comes first.
-constexpr std::size_t kVisualizerBatch = 256;
-constexpr qint64 kBatchMilliseconds = 20;
+// The frames handed to the visualizer at once, growing from the first
+// count to the last.
+constexpr std::size_t kFirstVisualizerBatch = 2048;
+constexpr std::size_t kLastVisualizerBatch = 8192;
 
 bool isGeoTiffSuffix(const QString& suffix)
 {
@@ -75,9 +77,9 @@ bool MainWindow::slotOpen(QString file2open)
 bool MainWindow::openProjectFile(const QString& file)
 {
     auto project = std::make_shared<OrvaneProject>();
-    // The photos are looked for beside the open, off the GUI thread too: a
-    // survey's photos are thousands of files to look up.
-    MissingPhotos missing;
+    // The photos are looked for off the GUI thread, while it shows the
+    // project: a survey's photos are thousands of files to look up.
+    std::future<MissingPhotos> missing;
     std::size_t frameCount = 0;
     bool cancelled = false;
     const bool opened = openShowingProgress(
@@ -86,7 +88,7 @@ bool MainWindow::openProjectFile(const QString& file)
             std::vector<SPtr<OrvaneFrame>> frames;
             project->frames(frames);
             frameCount = frames.size();
-            missing = findMissingPhotos(frames);
+            missing = std::async(std::launch::async, [frames] { return findMissingPhotos(frames); });
         },
         cancelled);
     // Cancelled, the project is not shown even when it was opened already.
@@ -99,7 +101,7 @@ bool MainWindow::openProjectFile(const QString& file)
     if (!slotOpen(project))
         return false;
     d_->lastOpenFile = file;
-    reportMissingPhotos(*project, missing, frameCount);
+    reportMissingPhotos(*project, missing.get(), frameCount);
     return true;
 }
 
@@ -185,18 +187,20 @@ void MainWindow::feedFramesToVisualizer(OrvaneProject& project, const std::vecto
     // one that also knows its height above ground well; that one sets the
     // offset between the GPS altitude and the ground.
     bool offsetSet = false;
-    // In short batches with the events served in between: the visualizer
-    // takes each batch's frames on the GUI thread, and the windows and the
-    // dialog's Cancel stay responsive however many frames there are.
-    QElapsedTimer batch;
-    batch.start();
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (i % kVisualizerBatch == 0 || batch.hasExpired(kBatchMilliseconds)) {
+    // In batches with the events served in between, so the windows and the
+    // dialog's Cancel stay responsive however many frames there are. The
+    // visualizer takes each batch on the GUI thread at a cost that grows
+    // with the frames it has already: the batches grow as it takes more, so
+    // their count and its total work stay small.
+    std::size_t batch = kFirstVisualizerBatch;
+    for (size_t i = 0, next = 0; i < frames.size(); ++i) {
+        if (i == next) {
             dialog.setValue(int(i));
             QCoreApplication::processEvents();
             if (dialog.wasCanceled())
                 break;
-            batch.restart();
+            next = i + batch;
+            batch = std::min(2 * batch, kLastVisualizerBatch);
         }
         OrvaneFrame& frame = *frames[i];
         if (visualizer)

@@ -41,17 +41,22 @@ OrvaneFrameItem::OrvaneFrameItem(const SPtr<OrvaneFrame>& frame_, QListWidget* l
     : QListWidgetItem(list)
     , frame(frame_)
 {
-    const QString path = QString::fromLocal8Bit(frame->_imagePath.c_str());
-    setStatusTip(path);
-    setToolTip(statusTip());
-    setText(QString::fromLocal8Bit(Tarnel::getFileName(frame->_imagePath).c_str()));
 }
 
 OrvaneFrameItem::~OrvaneFrameItem() = default;
 
 QVariant OrvaneFrameItem::data(int role) const
 {
+    // What was set on the item wins; the rest comes from the frame.
+    QVariant set = QListWidgetItem::data(role);
+    if (set.isValid())
+        return set;
     switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromLocal8Bit(Tarnel::getFileName(frame->_imagePath).c_str());
+    case Qt::ToolTipRole:
+    case Qt::StatusTipRole:
+        return QString::fromLocal8Bit(frame->_imagePath.c_str());
     case Qt::DecorationRole:
         return icon();
     case Qt::SizeHintRole:
@@ -62,7 +67,7 @@ QVariant OrvaneFrameItem::data(int role) const
     default:
         break;
     }
-    return QListWidgetItem::data(role);
+    return set;
 }
 
 QVariant OrvaneFrameItem::icon() const

@@ -34,7 +34,7 @@ public slots:
 
 private:
     // A batch ends after this many items or this long, whichever comes first.
-    static constexpr std::size_t kBatchItems = 256;
+    static constexpr std::size_t kBatchItems = 1024;
     static constexpr qint64 kBatchMilliseconds = 20;
 
     // Named apart from QAbstractItemView::iconSize(), which it would hide.

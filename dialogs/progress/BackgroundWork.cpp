@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include <atomic>
-#include <utility>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -43,14 +43,17 @@ private:
 
 bool runBesideEventLoop(const std::function<bool()>& work, const std::function<void()>& poll)
 {
+    QEventLoop loop;
     std::atomic<bool> done{false};
     bool result = false;
     std::thread worker([&] {
         result = work();
         done.store(true);
+        // Ends the loop at once, not at its next poll; the loop outlives
+        // this call, as the GUI thread joins this thread first.
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
 
-    QEventLoop loop;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         if (poll)

@@ -104,26 +104,24 @@ bool beginsAsXml(std::string_view text)
 
 // What the parse builds: a node for every '<' (elements, closing tags,
 // comments and the like counted alike), an attribute for every '=', and a
-// text node for every run of text between tags that is not white space.
-// A '>' or '=' inside a value only counts once too many.
-std::size_t markupCount(const std::string& text)
+// text node for every run of text between tags that is not white space. A
+// '>' or '=' inside a value only counts once too many.
+std::size_t markupCount(std::string_view text)
 {
-    std::size_t count = 0;
-    bool inText = true, textSeen = false;
-    for (const char c : text) {
-        if (c == '<') {
-            count += 1 + (inText && textSeen);
-            inText = textSeen = false;
-        } else if (c == '>') {
-            inText = true;
-            textSeen = false;
-        } else if (c == '=') {
+    std::size_t count = std::size_t(std::count(text.begin(), text.end(), '<')) +
+                        std::size_t(std::count(text.begin(), text.end(), '='));
+    // Text runs begin after a '>', or at the start.
+    for (std::size_t at = 0; at < text.size();) {
+        while (at < text.size() && isXmlSpace(text[at]))
+            ++at;
+        if (at < text.size() && text[at] != '<')
             ++count;
-        } else if (inText && !isXmlSpace(c)) {
-            textSeen = true;
-        }
+        const void* end = std::memchr(text.data() + at, '>', text.size() - at);
+        if (!end)
+            break;
+        at = std::size_t(static_cast<const char*>(end) - text.data()) + 1;
     }
-    return count + (inText && textSeen);
+    return count;
 }
 
 }  // namespace
