@@ -8,6 +8,7 @@
 #include "app/OpenHistory.h"
 #include "app/ResultHandOver.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/progress/BackgroundWork.h"
 #include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -101,6 +102,14 @@ bool MainWindow::openProjectFile(const QString& file)
     if (!slotOpen(project))
         return false;
     d_->lastOpenFile = file;
+    // Tens of thousands of photos take a while to look up: the window keeps
+    // answering meanwhile.
+    runBesideEventLoop(
+        [&] {
+            missing.wait();
+            return true;
+        },
+        nullptr);
     reportMissingPhotos(*project, missing.get(), frameCount);
     return true;
 }

@@ -24,6 +24,10 @@ OrvaneFrameListWidget::OrvaneFrameListWidget(QWidget* parent, const std::vector<
     setSpacing(10);
     setIconSize(iconSize_);
     setGridSize(iconSize_ + QSize(10, 10));
+    // Laid out a batch at a time between events: a list of tens of thousands
+    // of items would hold the window while laid out in one pass.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     for (const auto& frame : frames)
         new OrvaneFrameItem(frame, this);
 }

@@ -21,7 +21,12 @@ OrvaneFrame::OrvaneFrame(std::uint64_t id, double timestamp)
 {
 }
 
-OrvaneFrame::~OrvaneFrame() = default;
+OrvaneFrame::~OrvaneFrame()
+{
+    // What was read back of its thumbnail is of no use to anyone else.
+    if (thumbnailFolder_ || !thumbnailBytes_.empty())
+        ThumbnailCache::instance().forget(thumbnailKey_);
+}
 
 void OrvaneFrame::call(const std::string& command, void* argument)
 {

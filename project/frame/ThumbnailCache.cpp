@@ -1,6 +1,7 @@
 #include "project/frame/ThumbnailCache.h"
 
 #include <atomic>
+#include <iterator>
 
 ThumbnailCache::ThumbnailCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
@@ -33,25 +34,29 @@ Tarnel::GImage ThumbnailCache::get(std::uint64_t key, const std::function<Tarnel
         return thumbnail;
     std::lock_guard<std::mutex> guard(lock_);
     const auto found = index_.find(key);
-    if (found != index_.end()) {
-        bytes_ -= found->second->second.byteSize();
-        order_.erase(found->second);
-        index_.erase(found);
-    }
+    if (found != index_.end())
+        drop(found->second);
     order_.emplace_front(key, thumbnail);
     index_[key] = order_.begin();
     bytes_ += thumbnail.byteSize();
     while (bytes_ > maxBytes_)
-        dropOldest();
+        drop(std::prev(order_.end()));
     return thumbnail;
 }
 
-void ThumbnailCache::dropOldest()
+void ThumbnailCache::forget(std::uint64_t key)
 {
-    const Entry& oldest = order_.back();
-    bytes_ -= oldest.second.byteSize();
-    index_.erase(oldest.first);
-    order_.pop_back();
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = index_.find(key);
+    if (found != index_.end())
+        drop(found->second);
+}
+
+void ThumbnailCache::drop(std::list<Entry>::iterator entry)
+{
+    bytes_ -= entry->second.byteSize();
+    index_.erase(entry->first);
+    order_.erase(entry);
 }
 
 std::size_t ThumbnailCache::bytes()

@@ -36,6 +36,9 @@ public:
     // threads may read the same thumbnail at once; the later one is kept.
     Tarnel::GImage get(std::uint64_t key, const std::function<Tarnel::GImage()>& read);
 
+    // Drops what is kept under the key: its frame is gone.
+    void forget(std::uint64_t key);
+
     // Pixel bytes held, and how many thumbnails.
     std::size_t bytes();
     std::size_t count();
@@ -43,7 +46,7 @@ public:
 private:
     using Entry = std::pair<std::uint64_t, Tarnel::GImage>;
 
-    void dropOldest();
+    void drop(std::list<Entry>::iterator entry);
 
     const std::size_t maxBytes_;
     std::mutex lock_;
