@@ -35,6 +35,17 @@ NONINFRINGEMENT</translation>
     </message>
 </context>
 <context>
+    <name>BackgroundWork</name>
+    <message>
+        <source>Cancelling ...</source>
+        <translation>Cancelling ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>FileChooseWidget</name>
     <message>
         <source>Browse</source>
@@ -746,6 +757,13 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>Failed to create folder. Please make sure the project folder and projectname are valid.</source>
         <translation>Failed to create folder. Please make sure the project folder and projectname are valid.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectOpening</name>
+    <message>
+        <source>Opening the project %1 ...</source>
+        <translation>Opening the project %1 ...</translation>
     </message>
 </context>
 <context>
