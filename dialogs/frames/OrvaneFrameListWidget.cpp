@@ -36,6 +36,8 @@ OrvaneFrameListWidget::~OrvaneFrameListWidget() = default;
 
 bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& frames)
 {
+    // A list filled anew shows its first items, wherever the last one was.
+    const bool fresh = count() == 0;
     QProgressDialog progress(QObject::tr("Reading EXIF ..."), QObject::tr("Cancel"), 0, int(frames.size()));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
@@ -55,6 +57,8 @@ bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& fram
         new OrvaneFrameItem(frames[i], this);
     }
     progress.close();
+    if (fresh)
+        scrollToTop();
     return true;
 }
 
