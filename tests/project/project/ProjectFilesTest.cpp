@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -163,7 +164,7 @@ TEST(ProjectFilesTest, ImageProjectWithoutFramesWritesNothing)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(project.save(""));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "Orvane:3 No dataset exist\nOrvane:3 No dataset exist\n");
+    EXPECT_EQ(log, "Orvane:3 No dataset exist\n") << "told once: the script form would fail the same way";
     EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
     EXPECT_TRUE(fs::is_directory(projectDir() + "/thumbnail"));
 
@@ -229,6 +230,106 @@ TEST(ProjectFilesTest, ThumbnailThatCannotBeWrittenFailsTheSave)
 
     ASSERT_TRUE(project.save(""));
     EXPECT_EQ(QImage(QString::fromStdString(dir + "/thumbnail/a.png")).size(), QSize(128, 96));
+}
+
+// An opened project holds its camera's variables under the plain name the
+// file gave back; saving sets them under the escaped one again. The file
+// must hold the camera once.
+TEST(ProjectFilesTest, AnOpenedProjectsCameraIsWrittenOnce)
+{
+    const std::string dir = projectDir();
+    auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "DJI.FC300.x", {108.9, 34.2, 500, 5, 5, 10});
+    OrvaneProject project;
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = "imgs";
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    ASSERT_TRUE(project.save(""));
+    const std::string file = dir + "/site.orv";
+    Tarnel::Config opened;
+    ASSERT_TRUE(loadConfigXml(opened, file));
+    for (const auto& [name, text] : opened.textTable)
+        project.config().Insert(name, text);
+
+    ASSERT_TRUE(project.save(""));
+    ASSERT_TRUE(haveProgram("xmllint"));
+    EXPECT_EQ(xpath(file, "count(/file/project//CameraType)"), "1");
+    EXPECT_EQ(xpath(file, "count(/file/project//Paraments)"), "1");
+    EXPECT_EQ(xpath(file, "string(/file/project/*[name()=\"DJI.FC300.x\"]/Paraments/@value)"),
+              "[4000 3000 3000 3000 2000 1500]");
+}
+
+// A project someone sent may hold links; Save writes nothing through one
+// that lies inside the project folder, whoever owns it, and says which.
+TEST(ProjectFilesTest, SaveRefusesLinksInsideTheProjectFolder)
+{
+    const std::string root = tempDir() + "/links";
+    const std::string photos = root + "/photos";
+    fs::create_directories(photos);
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(QString::fromStdString(photos + "/a.jpg")));
+    const std::string photoBytes = readFile(photos + "/a.jpg");
+    writeFile(root + "/victim.orv", "victim");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> plant;
+        std::string link;  // inside the project folder
+    } cases[] = {
+        {"thumbnail folder", [&](const std::string& dir) { fs::create_directory_symlink(photos, dir + "/thumbnail"); },
+         "/thumbnail"},
+        {"project file", [&](const std::string& dir) { fs::create_symlink(root + "/victim.orv", dir + "/site.orv"); },
+         "/site.orv"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/site" + std::to_string(n++);
+        fs::create_directories(dir);
+        c.plant(dir);
+        auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "C", {108.9, 34.2, 500, 5, 5, 10});
+        frame->setImage(Tarnel::GImage(128, 96, 24), 1);
+        OrvaneProject project;
+        project.projectName() = "site";
+        project.projectFolder() = dir;
+        project.projectType() = "imgs";
+        project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+
+        EXPECT_FALSE(project.save(""));
+        EXPECT_NE(project.saveFailure().find(dir + c.link + " is a link inside the project folder"),
+                  std::string::npos)
+            << project.saveFailure();
+        EXPECT_FALSE(fs::exists(dir + "/imageLists.txt"));
+        EXPECT_TRUE(fs::is_symlink(dir + c.link));
+    }
+    EXPECT_EQ(readFile(photos + "/a.jpg"), photoBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(photos), fs::directory_iterator()), 1);
+    EXPECT_EQ(readFile(root + "/victim.orv"), "victim");
+}
+
+// When neither form can be written, the image list of the script form is
+// not left behind, and an earlier one stays as it was.
+TEST(ProjectFilesTest, AFailedSaveLeavesNoImageList)
+{
+    const std::string dir = projectDir();
+    auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "C", {108.9, 34.2, 500, 5, 5, 10});
+    OrvaneProject project;
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = "imgs";
+    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    // A folder where the project file goes takes neither form.
+    fs::create_directories(dir + "/site.orv");
+
+    EXPECT_FALSE(project.save(""));
+    EXPECT_FALSE(fs::exists(dir + "/imageLists.txt"));
+    EXPECT_NE(project.saveFailure().find("is no regular file"), std::string::npos) << project.saveFailure();
+
+    writeFile(dir + "/imageLists.txt", "earlier");
+    EXPECT_FALSE(project.save(""));
+    EXPECT_EQ(readFile(dir + "/imageLists.txt"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
+        << "the folder, the list and the thumbnail folder; no temporary";
 }
 
 // Photos whose camera has no calibration would give a file that never
