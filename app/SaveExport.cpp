@@ -78,39 +78,44 @@ QString besideObstacle(const QString& file)
     return QString();
 }
 
-// Before the files the export writes beside `file` replace earlier ones.
-// One that stops the export is told by the export itself: no answer would
-// let it through.
+// Before the files the export writes beside a new image replace earlier
+// ones. One that stops the export is told by the export itself: no answer
+// would let it through.
 bool mayReplaceBeside(QWidget* parent, const QString& file)
 {
     Tarnel::Sidecars sidecars;
     if (!Tarnel::sidecarsOf(local(file), sidecars) || !besideObstacle(file).isEmpty())
         return true;
-    return mayReplace(parent, QString::fromLocal8Bit(sidecars.worldFile.c_str()),
-                      MainWindow::tr("The ortho image's world file %1 exists already. Replace it?")) &&
-           mayReplace(parent, QString::fromLocal8Bit(sidecars.coordinateSystem.c_str()),
+    const QString world = QString::fromLocal8Bit(sidecars.worldFile.c_str());
+    const QString system = QString::fromLocal8Bit(sidecars.coordinateSystem.c_str());
+    if (QFileInfo::exists(world) && QFileInfo::exists(system))
+        return yes(parent, MainWindow::tr("The ortho image's world file %1 and coordinate system file %2 exist "
+                                          "already. Replace them?")
+                               .arg(world, system));
+    return mayReplace(parent, world, MainWindow::tr("The ortho image's world file %1 exists already. Replace it?")) &&
+           mayReplace(parent, system,
                       MainWindow::tr("The ortho image's coordinate system file %1 exists already. Replace it?"));
 }
 
 // Before a file the user picked in a dialog is replaced, saying when it is
 // a link and where that points: the export replaces the file the link
-// leads to. Then before the files beside it are.
+// leads to. The files beside an image the user agreed to replace go with
+// it; those beside a new one are asked about.
 bool mayReplaceChosen(QWidget* parent, const QString& file, const QString& projectFolder)
 {
     const QString link = linkOnTheWay(file, projectFolder);
     const QFileInfo info(file);
-    bool replace = true;
     if (link == file)
-        replace = yes(parent, MainWindow::tr("%1 is a link to %2. Exporting to it replaces %2, not the link. "
-                                             "Replace it?")
-                                  .arg(file, info.symLinkTarget()));
-    else if (!link.isEmpty() && info.exists())
-        replace = yes(parent, MainWindow::tr("%1 lies behind the link %2, which points to %3. Exporting to it "
-                                             "replaces the file there. Replace it?")
-                                  .arg(file, link, QFileInfo(link).symLinkTarget()));
-    else if (info.exists())
-        replace = yes(parent, MainWindow::tr("The file %1 exists already. Replace it?").arg(file));
-    return replace && mayReplaceBeside(parent, file);
+        return yes(parent, MainWindow::tr("%1 is a link to %2. Exporting to it replaces %2, not the link. "
+                                          "Replace it?")
+                               .arg(file, info.symLinkTarget()));
+    if (!link.isEmpty() && info.exists())
+        return yes(parent, MainWindow::tr("%1 lies behind the link %2, which points to %3. Exporting to it "
+                                          "replaces the file there. Replace it?")
+                               .arg(file, link, QFileInfo(link).symLinkTarget()));
+    if (info.exists())
+        return yes(parent, MainWindow::tr("The file %1 exists already. Replace it?").arg(file));
+    return mayReplaceBeside(parent, file);
 }
 
 }  // namespace
