@@ -243,7 +243,7 @@ TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
     // size: a pipe would hold the engine, and its close, for ever.
     writeFile(folder + "/svg.tif",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"8\" "
-              "height=\"8\"><image width=\"8\" height=\"8\" xlink:href=\"file://" +
+              "height=\"8\"><image width=\"8\" height=\"8\" xlink:href=\"" +
                   folder + "/svg-pipe.png\"/></svg>\n");
     writeFile(folder + "/svg.tfw", readFile(folder + "/huge.tfw"));
     if (haveProgram("exiftool")) {

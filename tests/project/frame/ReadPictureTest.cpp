@@ -150,7 +150,7 @@ TEST(ReadPicture, OnlyJpegPngAndTiffAreRead)
     const NamedPipe named(pipe);
     const std::string svg = tempDir() + "/svg.jpg";
     writeFile(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                   "width=\"64\" height=\"48\"><image width=\"64\" height=\"48\" xlink:href=\"file://" +
+                   "width=\"64\" height=\"48\"><image width=\"64\" height=\"48\" xlink:href=\"" +
                        pipe + "\"/></svg>\n");
     const std::string bmp = tempDir() + "/bitmap.jpg";
     ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(bmp), "BMP"));
