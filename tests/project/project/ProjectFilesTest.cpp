@@ -48,6 +48,16 @@ void fillVariables(OrvaneProject& project)
     config.Insert("Note", "a<b & \"c\"");
 }
 
+// An image project "site" in `dir` whose dataset holds the frames.
+void makeImageProject(OrvaneProject& project, const std::string& dir, const std::string& type,
+                      std::vector<SPtr<Tarnel::MapFrame>> frames)
+{
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = type;
+    project.setDataset(std::make_shared<ListDataset>(std::move(frames)));
+}
+
 // The file holds two top-level elements, "project" and "images", which
 // xmllint takes only inside one root: it sees them below "/file".
 std::string xpath(const std::string& file, const std::string& expression)
@@ -217,10 +227,7 @@ TEST(ProjectFilesTest, ThumbnailThatCannotBeWrittenFailsTheSave)
         noise.data[i] = static_cast<unsigned char>(random());
     frame->setImage(noise, 1);
     OrvaneProject project;
-    project.projectName() = "site";
-    project.projectFolder() = dir;
-    project.projectType() = "imgs";
-    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    makeImageProject(project, dir, "imgs", {frame});
     writeFile(dir + "/site.orv", "old");
 
     EXPECT_EQ(orvane::test::withFileSizeLimit(8192, [&] { return project.save(""); }), false);
@@ -240,10 +247,7 @@ TEST(ProjectFilesTest, AnOpenedProjectsCameraIsWrittenOnce)
     const std::string dir = projectDir();
     auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "DJI.FC300.x", {108.9, 34.2, 500, 5, 5, 10});
     OrvaneProject project;
-    project.projectName() = "site";
-    project.projectFolder() = dir;
-    project.projectType() = "imgs";
-    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    makeImageProject(project, dir, "imgs", {frame});
     ASSERT_TRUE(project.save(""));
     const std::string file = dir + "/site.orv";
     Tarnel::Config opened;
@@ -290,10 +294,7 @@ TEST(ProjectFilesTest, SaveRefusesLinksInsideTheProjectFolder)
         auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "C", {108.9, 34.2, 500, 5, 5, 10});
         frame->setImage(Tarnel::GImage(128, 96, 24), 1);
         OrvaneProject project;
-        project.projectName() = "site";
-        project.projectFolder() = dir;
-        project.projectType() = "imgs";
-        project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+        makeImageProject(project, dir, "imgs", {frame});
 
         EXPECT_FALSE(project.save(""));
         EXPECT_NE(project.saveFailure().find(dir + c.link + " is a link inside the project folder"),
@@ -314,10 +315,7 @@ TEST(ProjectFilesTest, AFailedSaveLeavesNoImageList)
     const std::string dir = projectDir();
     auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "C", {108.9, 34.2, 500, 5, 5, 10});
     OrvaneProject project;
-    project.projectName() = "site";
-    project.projectFolder() = dir;
-    project.projectType() = "imgs";
-    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    makeImageProject(project, dir, "imgs", {frame});
     // A folder where the project file goes takes neither form.
     fs::create_directories(dir + "/site.orv");
 
@@ -340,10 +338,7 @@ TEST(ProjectFilesTest, ACameraWithoutCalibrationIsNotSaved)
     auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "Model_0_0x0", {108.9, 34.2, 500, 5, 5, 10});
     frame->_camera = Tarnel::Camera();
     OrvaneProject project;
-    project.projectName() = "site";
-    project.projectFolder() = dir;
-    project.projectType() = "Images";
-    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    makeImageProject(project, dir, "Images", {frame});
     writeFile(dir + "/site.orv", "old");
 
     EXPECT_FALSE(project.save(""));
