@@ -25,8 +25,8 @@ std::string local(const QString& text)
 
 bool yes(QWidget* parent, const QString& question)
 {
-    return QMessageBox::question(parent, "Export", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(parent, MainWindow::tr("Export"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 // A file the export writes beside the chosen one: replaced only when the
@@ -144,13 +144,13 @@ bool MainWindow::slotExport(QString file2save)
     const QString tessara = QString::fromLocal8Bit(project->projectFolder().c_str()) + "/tessara";
     if (file2save == "*.ply")
         return exportThroughDialog(tr("Save point cloud to a file.\n"), tessara + "/sparseCloud.ply",
-                                   "PointClould (*.ply)", {"ply"});
+                                   tr("PointClould (*.ply)"), {"ply"});
     if (file2save == "*.png")
-        return exportThroughDialog(tr("Save ortho image to a png file.\n"), tessara + "/ortho.png", "PNG (*.png)",
+        return exportThroughDialog(tr("Save ortho image to a png file.\n"), tessara + "/ortho.png", tr("PNG (*.png)"),
                                    {"png"});
     if (file2save == "*.tif")
         return exportThroughDialog(tr("Save ortho image to a tif file.\n"), tessara + "/ortho.tif",
-                                   "tif (*.tif *.tiff)", {"tif", "tiff"});
+                                   tr("tif (*.tif *.tiff)"), {"tif", "tiff"});
     const bool chosen = file2save.isEmpty();
     if (chosen) {
         const QString folder =
@@ -158,7 +158,7 @@ bool MainWindow::slotExport(QString file2save)
         // The question whether to replace a file is the window's own, which
         // says when the file is a link.
         file2save = QFileDialog::getSaveFileName(this, tr("Save orvane results to file.\n"), folder,
-                                                 "Images (*.png *.tif *.tiff);;PointClould (*.ply)", nullptr,
+                                                 tr("Images (*.png *.tif *.tiff);;PointClould (*.ply)"), nullptr,
                                                  QFileDialog::DontConfirmOverwrite);
     }
     if (QFileInfo(file2save).baseName().isEmpty())
@@ -175,7 +175,7 @@ bool MainWindow::exportThroughDialog(const QString& caption, const QString& star
     // the shown project: the export goes to the one it was asked of.
     const SPtr<OrvaneProject> project = d_->project;
     if (!project->hasExportSource(("export." + suffixes.front()).toLocal8Bit().toStdString())) {
-        QMessageBox::warning(this, "Export", nothingToExportText());
+        QMessageBox::warning(this, tr("Export"), nothingToExportText());
         return false;
     }
     QFileDialog dialog(this, caption, QFileInfo(startFile).absolutePath(), filter);
@@ -206,7 +206,7 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
 {
     const QString obstacle = besideObstacle(file);
     if (!obstacle.isEmpty()) {
-        QMessageBox::warning(this, "Export", obstacle);
+        QMessageBox::warning(this, tr("Export"), obstacle);
         return false;
     }
     const std::string path = file.toLocal8Bit().toStdString();
@@ -214,7 +214,7 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
         runShowingProgress(this, tr("Exporting %1 ...").arg(file), [&] { return project.exportFile(path); });
     if (exported) {
         if (reportSuccess)
-            QMessageBox::information(this, "Export", tr("File exported to ") + file, QMessageBox::Ok);
+            QMessageBox::information(this, tr("Export"), tr("File exported to ") + file, QMessageBox::Ok);
         return true;
     }
     QString text;
@@ -226,6 +226,6 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
         text = tr("Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An "
                   "earlier file of that name is kept.")
                    .arg(file);
-    QMessageBox::warning(this, "Export", text);
+    QMessageBox::warning(this, tr("Export"), text);
     return false;
 }
