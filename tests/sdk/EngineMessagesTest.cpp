@@ -294,7 +294,7 @@ TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
 // out nothing of it.
 TEST(OrthoOpen, AStoppingEngineEndsALoadUnderWay)
 {
-    const std::string folder = tempDir();
+    const std::string folder = caseDir();
     // 8192 x 8192, the largest the mosaic exports: seconds to decode and cut.
     writeBlankTiff(folder + "/large.tif", 8192, 8192);
     // Pixels of zoom level 19: the equator's length over 256 x 2^19.

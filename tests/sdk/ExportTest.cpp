@@ -207,15 +207,15 @@ TEST_F(Export, AWorldFileThatIsNoneFailsTheExportAndStays)
 TEST_F(Export, ATifExportNamesItsCoordinateSystem)
 {
     ASSERT_TRUE(haveProgram("projinfo")) << "proj-bin is needed";
-    const std::string image = tempDir() + "/ortho.tif";
+    const std::string image = caseDir() + "/ortho.tif";
     ASSERT_TRUE(mosaic->save(image));
-    const std::string prj = tempDir() + "/ortho.prj";
+    const std::string prj = caseDir() + "/ortho.prj";
     ASSERT_TRUE(std::filesystem::is_regular_file(prj));
     const std::string identified = runCommand("projinfo --identify -o PROJ '@" + prj + "' 2>&1").output;
     EXPECT_NE(identified.find("EPSG:3857: 100 %"), std::string::npos) << identified;
 
-    ASSERT_TRUE(mosaic->save(tempDir() + "/png.png"));
-    EXPECT_FALSE(std::filesystem::exists(tempDir() + "/png.prj")) << "a png has no world file to go with";
+    ASSERT_TRUE(mosaic->save(caseDir() + "/png.png"));
+    EXPECT_FALSE(std::filesystem::exists(caseDir() + "/png.prj")) << "a png has no world file to go with";
 }
 
 // A project someone sent may hold links where the export writes the files
@@ -223,10 +223,10 @@ TEST_F(Export, ATifExportNamesItsCoordinateSystem)
 // they point to stays as it was; neither is the image written.
 TEST_F(Export, LinksWhereTheFilesBesideTheImageGoAreRefused)
 {
-    const std::string victim = tempDir() + "/victim.txt";
+    const std::string victim = caseDir() + "/victim.txt";
     for (const char* beside : {"ortho.tfw", "ortho.prj"}) {
         SCOPED_TRACE(beside);
-        const std::string folder = tempDir() + "/" + beside + ".project";
+        const std::string folder = caseDir() + "/" + beside + ".project";
         std::filesystem::create_directories(folder);
         writeFile(victim, "kept");
         std::filesystem::create_symlink(victim, folder + "/" + beside);

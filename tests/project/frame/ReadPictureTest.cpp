@@ -132,7 +132,7 @@ TEST(ReadPicture, UnreadableFilesGiveNothing)
     const std::string whole = tempDir() + "/whole.jpg";
     ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(whole), "JPEG", 90));
     writeFile(headerOnly, readFile(whole).substr(0, 20));
-    const std::string pipe = tempDir() + "/pipe.jpg";
+    const std::string pipe = caseDir() + "/pipe.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {notImage, headerOnly, tempDir() + "/missing.jpg", pipe, tempDir()}) {
         SCOPED_TRACE(path);
@@ -146,15 +146,15 @@ TEST(ReadPicture, UnreadableFilesGiveNothing)
 // (and the window at Start) for ever.
 TEST(ReadPicture, OnlyJpegPngAndTiffAreRead)
 {
-    const std::string pipe = tempDir() + "/named.png";
+    const std::string pipe = caseDir() + "/named.png";
     const NamedPipe named(pipe);
-    const std::string svg = tempDir() + "/svg.jpg";
+    const std::string svg = caseDir() + "/svg.jpg";
     writeFile(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                    "width=\"64\" height=\"48\"><image width=\"64\" height=\"48\" xlink:href=\"" +
                        pipe + "\"/></svg>\n");
-    const std::string bmp = tempDir() + "/bitmap.jpg";
+    const std::string bmp = caseDir() + "/bitmap.jpg";
     ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(bmp), "BMP"));
-    const std::string tiff = tempDir() + "/photo.png";
+    const std::string tiff = caseDir() + "/photo.png";
     ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(tiff), "TIFF"));
 
     struct Case {

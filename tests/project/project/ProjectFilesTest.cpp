@@ -15,17 +15,18 @@
 #include <random>
 
 namespace fs = std::filesystem;
+using orvane::test::caseDir;
 using orvane::test::haveProgram;
 using orvane::test::readFile;
 using orvane::test::runCommand;
-using orvane::test::tempDir;
 using orvane::test::writeFile;
 
 namespace {
 
+// The test case's own: run whole, the cases of this program share a process.
 std::string projectDir()
 {
-    const std::string dir = tempDir() + "/p/site";
+    const std::string dir = caseDir() + "/p/site";
     fs::create_directories(dir);
     return dir;
 }
@@ -121,11 +122,11 @@ TEST(ProjectFilesTest, XmlFormIsTheGoldenFileAndReadsBack)
 TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
 {
     const std::string dir = projectDir();
-    fs::create_directories(tempDir() + "/p/sitex");
+    fs::create_directories(caseDir() + "/p/sitex");
     auto below = makeFrame(0, 1496318400.123456, dir + "/img/a.jpg", "DJI.FC300.x",
                            {108.9, 34.2, 0.1 + 0.2, 5, 5, 10, 120, 10, -90, 30, 0, 1, 10, 1});
     below->setImage(Tarnel::GImage(128, 96, 24), 1);
-    auto outside = makeFrame(1, 2.5, tempDir() + "/p/sitex/b.png", "Other", {1, 2, 3, 4, 5, 6});
+    auto outside = makeFrame(1, 2.5, caseDir() + "/p/sitex/b.png", "Other", {1, 2, 3, 4, 5, 6});
     OrvaneProject project;
     project.projectName() = "site";
     project.projectFolder() = dir;
@@ -140,7 +141,7 @@ TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
     ASSERT_TRUE(haveProgram("xmllint"));
     const std::string first = "/file/images/OrvaneFrame[1]";
     EXPECT_EQ(xpath(file, "string(" + first + "/@image)"), "./img/a.jpg");
-    EXPECT_EQ(xpath(file, "string(/file/images/OrvaneFrame[2]/@image)"), tempDir() + "/p/sitex/b.png");
+    EXPECT_EQ(xpath(file, "string(/file/images/OrvaneFrame[2]/@image)"), caseDir() + "/p/sitex/b.png");
     EXPECT_EQ(xpath(file, "string(" + first + "/@timestamp)"), "1496318400.123456");
     EXPECT_EQ(xpath(file, "string(" + first + "/gps/@longtitude)"), "108.90000000000001");
     EXPECT_EQ(xpath(file, "string(" + first + "/gps/@latitude)"), "34.200000000000003");
@@ -267,7 +268,7 @@ TEST(ProjectFilesTest, AnOpenedProjectsCameraIsWrittenOnce)
 // that lies inside the project folder, whoever owns it, and says which.
 TEST(ProjectFilesTest, SaveRefusesLinksInsideTheProjectFolder)
 {
-    const std::string root = tempDir() + "/links";
+    const std::string root = caseDir();
     const std::string photos = root + "/photos";
     fs::create_directories(photos);
     QImage photo(1024, 768, QImage::Format_RGB32);
