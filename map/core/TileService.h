@@ -46,8 +46,8 @@ public:
     std::atomic<TileAccess> accessMode{TileAccess::DatabaseAndNetwork};
     TileCacheQueue cacheQueue;
 
-    // "Referrer" of a tile request; empty when the provider takes none.
-    static QByteArray Referrer(MapType::Types type);
+    // "Referer" of a tile request; empty when the provider takes none.
+    static QByteArray Referer(MapType::Types type);
 
 private:
     TileService();
