@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/BaseMapNotices.h"
 #include "app/CheckFollowsVisibility.h"
 #include "app/CommandAction.h"
 #include "app/DataFolder.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     commands.RegisterCommand("GUIThread", &MainWindow::commandCallback, this);
     connect(this, &MainWindow::signalCall, this, &MainWindow::slotCall);
     connect(this, &MainWindow::signalShowMessage, this, &MainWindow::slotShowMessage);
+    forwardBaseMapNotices(this);
 
     createMenus();
     slotSetLanguage(d_->language);

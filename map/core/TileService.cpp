@@ -138,6 +138,21 @@ QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, 
     return FetchFromServer(type, pos, zoom, abandoned);
 }
 
+QByteArray TileService::FetchMissingTile(const MapType::Types& type, const Point& pos, const int& zoom,
+                                         const std::function<bool()>& abandoned)
+{
+    if (useMemoryCache) {
+        const QByteArray found = FindTile(TileKey(type, pos, zoom));
+        if (!found.isEmpty()) {
+            Count(FromMem);
+            return found;
+        }
+    }
+    if (accessMode == TileAccess::DatabaseOnly)
+        return {};
+    return FetchFromServer(type, pos, zoom, abandoned);
+}
+
 void TileService::Remember(const TileKey& key, const QByteArray& bytes)
 {
     if (!useMemoryCache)

@@ -300,7 +300,8 @@ bool Core::LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile)
 }
 
 // Fetches every layer, each with its tries; a layer that never comes is
-// left out. Stops early when the view no longer wants the tile.
+// left out. Stops early when the view no longer wants the tile. The caches
+// were asked before: layers found there are in memory now.
 void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
 {
     core::TileService* service = core::TileService::Global();
@@ -312,7 +313,7 @@ void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
         for (int attempt = 0; attempt < std::max(1, retries) && !fetched; ++attempt) {
             if (!StillWanted(job))
                 return;
-            const QByteArray bytes = service->FetchTile(layer, fetchPos, job.request.zoom, dropped);
+            const QByteArray bytes = service->FetchMissingTile(layer, fetchPos, job.request.zoom, dropped);
             fetched = !bytes.isEmpty();
             if (fetched)
                 tile->AddLayer(bytes);

@@ -594,6 +594,18 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
         <translation>The ortho image&apos;s world file %1 exists already. Replace it?</translation>
     </message>
+    <message>
+        <source>Map offline: showing cached tiles only.</source>
+        <translation>Map offline: showing cached tiles only.</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
+        <translation>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
+        <translation>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>

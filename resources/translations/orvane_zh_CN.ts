@@ -593,6 +593,18 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
         <translation>正射影像的坐标文件 %1 已存在。是否替换？</translation>
     </message>
+    <message>
+        <source>Map offline: showing cached tiles only.</source>
+        <translation>地图离线：仅显示已缓存的瓦片。</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
+        <translation>无法读取地图瓦片缓存 %1，也无法将其移开：地图瓦片将不会被保存。</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
+        <translation>无法读取地图瓦片缓存 %1：已将其移至 %2，并新建了一个缓存。</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>

@@ -201,7 +201,8 @@ private:
         }
         answering_ = true;
         const QString url = logged.url;
-        QTimer::singleShot(reply.delayMs, this, [this, url, reply] { answer(url, reply); });
+        // Answered when the delay says, not up to 5 % later as a coarse timer may.
+        QTimer::singleShot(reply.delayMs, Qt::PreciseTimer, this, [this, url, reply] { answer(url, reply); });
     }
 
     void answer(const QString& url, const TileReply& reply)
