@@ -46,8 +46,24 @@ struct Reception {
     qint64 maxBodyBytes = 0;
     int headBytes = 0;
     int headFields = 0;
+    QByteArray contentLength;
     QByteArray body;
 };
+
+// Two lengths that differ leave the end of the body to the sender's whim
+// (a smuggled answer): such an answer is refused.
+bool lengthsAgree(Reception& reception, const QByteArray& line)
+{
+    const int colon = line.indexOf(':');
+    if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length")
+        return true;
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (reception.contentLength.isNull()) {
+        reception.contentLength = value;
+        return true;
+    }
+    return reception.contentLength == value;
+}
 
 size_t takeHeader(char* data, size_t size, size_t count, void* user)
 {
@@ -56,11 +72,14 @@ size_t takeHeader(char* data, size_t size, size_t count, void* user)
     if (bytes >= 5 && std::equal(data, data + 5, "HTTP/")) {
         reception->headBytes = 0;
         reception->headFields = 0;
+        reception->contentLength = QByteArray();
         reception->body.clear();
     }
     reception->headBytes += static_cast<int>(std::min<size_t>(bytes, MaxHeadBytes + 1));
     ++reception->headFields;
     if (reception->headBytes > MaxHeadBytes || reception->headFields > MaxHeadFields)
+        return 0;
+    if (!lengthsAgree(*reception, QByteArray::fromRawData(data, static_cast<int>(bytes))))
         return 0;
     return bytes;
 }

@@ -44,9 +44,10 @@ struct HttpGetRequest {
 // One GET over http or https through libcurl, on the calling thread, which
 // keeps one connection set of its own: later requests of the same thread
 // reuse its open connections, and no two threads share one. Only a 2xx
-// answer is Ok. Everything is bounded: the head of each answer (MaxHeadBytes,
-// MaxHeadFields), the body (maxBodyBytes), the redirects (MaxRedirects,
-// http and https only) and the whole exchange (timeoutMs). Nothing of the
+// answer is Ok; one with two different lengths is an Error. Everything is
+// bounded: the head of each answer (MaxHeadBytes, MaxHeadFields), the body
+// (maxBodyBytes), the redirects (MaxRedirects, http and https only) and the
+// whole exchange (timeoutMs). Nothing of the
 // exchange is kept when the call returns but the connection.
 GetResult HttpGet(const HttpGetRequest& request);
 

@@ -157,6 +157,29 @@ INSTANTIATE_TEST_SUITE_P(
                                                "xlink:href=\"/dev/zero\"/></svg>");
                      },
                      &core::TileStatistics::networkErrors},
+        FailingReply{"HostileChunkSize",
+                     [] {
+                         return TileReply::verbatim("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                    "fffffffffffffff0\r\n"
+                                                    + TileServer::tileBytes("c", TileReply::Body::Png) + "\r\n0\r\n\r\n");
+                     },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"MalformedChunkSize",
+                     [] {
+                         return TileReply::verbatim("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                    "zz\r\n"
+                                                    + TileServer::tileBytes("c", TileReply::Body::Png) + "\r\n0\r\n\r\n");
+                     },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"ConflictingLengths",
+                     [] {
+                         const QByteArray png = TileServer::tileBytes("c", TileReply::Body::Png);
+                         return TileReply::verbatim("HTTP/1.1 200 OK\r\nContent-Length: "
+                                                    + QByteArray::number(png.size()) + "\r\nContent-Length: "
+                                                    + QByteArray::number(png.size() + 10) + "\r\n\r\n" + png
+                                                    + QByteArray(10, 'x'));
+                     },
+                     &core::TileStatistics::networkErrors},
         FailingReply{"HugeBody", [] { return TileReply::stream(TileReply::Body::HugeBody); },
                      &core::TileStatistics::networkErrors, 60000},
         FailingReply{"EndlessBody", [] { return TileReply::stream(TileReply::Body::EndlessBody); },

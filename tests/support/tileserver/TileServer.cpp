@@ -231,6 +231,10 @@ private:
         case TileReply::Body::Redirect:
             extra = "Location: " + reply.bytes + "\r\n";
             break;
+        case TileReply::Body::Verbatim:
+            socket_->write(reply.bytes);
+            socket_->disconnectFromHost();
+            return;
         case TileReply::Body::Unframed:
             socket_->write(statusLine(reply) + "Content-Type: image/png\r\nConnection: close\r\n\r\n" + reply.bytes);
             socket_->disconnectFromHost();

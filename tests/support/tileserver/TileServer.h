@@ -26,8 +26,9 @@ struct TileReply {
     // The streams never end by themselves: header lines without end, a body
     // without a length and without end, or a body of HugeBodyBytes with its
     // length. They are written as the client reads them.
-    // Redirect: bytes hold the "Location".
-    enum class Body { Png, Jpeg, Empty, Html, Bytes, Unframed, EndlessHeaders, EndlessBody, HugeBody, Redirect };
+    // Redirect: bytes hold the "Location". Verbatim: bytes are the whole
+    // answer, status line and head included, then the connection closed.
+    enum class Body { Png, Jpeg, Empty, Html, Bytes, Unframed, EndlessHeaders, EndlessBody, HugeBody, Redirect, Verbatim };
     static constexpr qint64 HugeBodyBytes = qint64(300) << 20;
     int status = 200;
     Body body = Body::Png;
@@ -43,6 +44,7 @@ struct TileReply {
     static TileReply unframed(const QByteArray& bytes) { return {200, Body::Unframed, bytes, 0}; }
     static TileReply stream(Body endless) { return {200, endless, {}, 0}; }
     static TileReply redirect(const QByteArray& location, int status = 301) { return {status, Body::Redirect, location, 0}; }
+    static TileReply verbatim(const QByteArray& answer) { return {200, Body::Verbatim, answer, 0}; }
 };
 
 struct LoggedRequest {
