@@ -230,7 +230,7 @@ void GPSYRPEditPage::initializePage()
     for (const auto& frame : frames)
         frameCameras.try_emplace(frame->_cameraName, frame->_camera);
     if (frameCameras.size() != 1) {
-        orvaneLog().stream << "Camera number are not one!\n";
+        orvaneLog().stream << tr("Camera number are not one!\n").toLocal8Bit().constData();
         showCameraCountBox();
         return;
     }
@@ -263,10 +263,10 @@ void GPSYRPEditPage::initializePage()
         cameraCombo->hide();
         std::cerr << "No calibration data for camera " << name << ", please calibrate it first!\n";
         // Without a picture size there is nothing to calibrate for.
-        const QString text = "No calibration data for camera " + QString::fromLocal8Bit(name.c_str()) +
-                             ". Would you like to calibrate it now?";
+        const QString text = tr("No calibration data for camera %1. Would you like to calibrate it now?")
+                                 .arg(QString::fromLocal8Bit(name.c_str()));
         if (pictureSize_.isValid() &&
-            QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::question(this, tr("Calibration needed."), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::NoButton) == QMessageBox::Yes)
             Tarnel::Commands::Instance().Call(
                 calibrationCommand(calibrationFolder(), name, pictureSize_.width(), pictureSize_.height()));

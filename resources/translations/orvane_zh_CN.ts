@@ -32,6 +32,10 @@ NONINFRINGEMENT</source>
         <source>The help pages are not installed: %1 is missing.</source>
         <translation>帮助页面没有安装：找不到 %1。</translation>
     </message>
+    <message>
+        <source>OrvaneGUI %1, SDK %2</source>
+        <translation>OrvaneGUI %1，SDK %2</translation>
+    </message>
 </context>
 <context>
     <name>FileChooseWidget</name>
@@ -200,6 +204,20 @@ NONINFRINGEMENT</source>
     <message>
         <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
         <translation>这些相机参数无法构成相机：宽度和高度必须大于 0，fx 和 fy 不能为 0。</translation>
+    </message>
+    <message>
+        <source>Camera number are not one!
+</source>
+        <translation>相机数量不是一个！
+</translation>
+    </message>
+    <message>
+        <source>No calibration data for camera %1. Would you like to calibrate it now?</source>
+        <translation>相机 %1 没有标定数据。现在标定吗？</translation>
+    </message>
+    <message>
+        <source>Calibration needed.</source>
+        <translation>需要标定。</translation>
     </message>
 </context>
 <context>
@@ -602,6 +620,60 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <translation>无法读取地图瓦片缓存 %1，也无法将其移开：地图瓦片将不会被保存。</translation>
     </message>
     <message>
+        <source>SideBar</source>
+        <translation>侧边栏</translation>
+    </message>
+    <message>
+        <source>SDK %1 loaded.</source>
+        <translation>SDK %1 已加载。</translation>
+    </message>
+    <message>
+        <source>Execute:Ombrel %1 failed.
+</source>
+        <translation>执行：Ombrel %1 失败。
+</translation>
+    </message>
+    <message>
+        <source>No Commands &quot;%1&quot; implemented (para:%2).</source>
+        <translation>未实现命令“%1”（参数：%2）。</translation>
+    </message>
+    <message>
+        <source>Config Warning</source>
+        <translation>配置警告</translation>
+    </message>
+    <message>
+        <source>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</source>
+        <translation>Orvane 项目 (*.orv);;TIFF 图像 (*.tif *.tiff);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Project %1 opened.</source>
+        <translation>项目 %1 已打开。</translation>
+    </message>
+    <message>
+        <source>Orvane Project: %1</source>
+        <translation>Orvane 项目：%1</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>PointClould (*.ply)</source>
+        <translation>点云 (*.ply)</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>tif (*.tif *.tiff)</source>
+        <translation>TIFF 图像 (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
+        <translation>图像 (*.png *.tif *.tiff);;点云 (*.ply)</translation>
+    </message>
+    <message>
         <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
         <translation>无法读取地图瓦片缓存 %1：已将其移至 %2，并新建了一个缓存。</translation>
     </message>
@@ -679,7 +751,7 @@ Put the photos back, or the project beside them, and open it again: the missing 
     </message>
     <message>
         <source>Tessara</source>
-        <translation>Tessara</translation>
+        <translation>影像融合</translation>
     </message>
 </context>
 <context>
@@ -828,6 +900,30 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The files could not be written: is the disk full, or the folder not writable?</source>
         <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
     </message>
+    <message>
+        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
+        <translation>MainWindow.MapType：没有名为“%1”的地图类型；改为显示 %2</translation>
+    </message>
+    <message>
+        <source>Can not load visualize plugin %1</source>
+        <translation>无法加载可视化插件 %1</translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation>二维</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>三维</translation>
+    </message>
+    <message>
+        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
+        <translation>Visualizer SetMapType：没有名为“%1”的地图类型</translation>
+    </message>
+    <message>
+        <source>Setted MapType to %1</source>
+        <translation>地图类型已设为 %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
@@ -905,6 +1001,17 @@ Put the photos back, or the project beside them, and open it again: the missing 
     </message>
 </context>
 <context>
+    <name>Tarnel::InfomationViewer</name>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>值</translation>
+    </message>
+</context>
+<context>
     <name>TessaraConfigWidget</name>
     <message>
         <source>Coordinate</source>
@@ -929,21 +1036,6 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>FittingThreshold</source>
         <translation>平面拟合阈值</translation>
-    </message>
-</context>
-<context>
-    <name>TrailItem</name>
-    <message>
-        <source>Position:</source>
-        <translation>位置：</translation>
-    </message>
-    <message>
-        <source>Altitude:</source>
-        <translation>高度：</translation>
-    </message>
-    <message>
-        <source>Time:</source>
-        <translation>时间：</translation>
     </message>
 </context>
 <context>
@@ -975,6 +1067,21 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>You selected </source>
         <translation>您选择了 </translation>
+    </message>
+</context>
+<context>
+    <name>mapcontrol::TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
     </message>
 </context>
 </TS>
