@@ -15,6 +15,11 @@ void MapNotices::TilesUnreachable()
         emit OnTilesUnreachable();
 }
 
+void MapNotices::TilesReachable()
+{
+    unreachableSaid_.store(false);
+}
+
 void MapNotices::CacheUnreadable(const QString& file, const QString& aside)
 {
     emit OnCacheUnreadable(file, aside);

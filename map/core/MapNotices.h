@@ -18,8 +18,10 @@ public:
 
     // A tile server could not be reached (no name, no route, no connection
     // or no answer in time): from now on the map shows what the caches
-    // hold. Said once per process.
+    // hold. Said once, until a tile comes from a server again.
     void TilesUnreachable();
+    // A tile came from a server: the next unreachable one is said again.
+    void TilesReachable();
     // The tile cache file could not be read: it was renamed to aside and a
     // new one replaces it, or, when aside is empty, it could not be moved
     // and tiles are not kept on disk.

@@ -225,6 +225,7 @@ QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point&
         return {};
     }
     Count(FromNet);
+    MapNotices::Global()->TilesReachable();
     Remember(TileKey(type, pos, zoom), got.body);
     if (accessMode != TileAccess::Network)
         cacheQueue.AddItem(CacheWriteItem(type, pos, got.body, zoom));

@@ -91,12 +91,14 @@ TEST_F(Offline, ALockedTileCacheFillsTheViewOnceReleased)
     EXPECT_EQ(service->CopyStatistics().tilesFromDB, visible.size());
 }
 
-// The window is told once that tiles cannot be fetched, however many fail.
-TEST_F(Offline, AnUnreachableServerIsToldOnce)
+// The window is told once that tiles cannot be fetched, however many fail,
+// and again when the server, back for a while, is gone once more.
+TEST_F(Offline, AnUnreachableServerIsToldOnceForEachOutage)
 {
     int told = 0;
     QObject::connect(core::MapNotices::Global(), &core::MapNotices::OnTilesUnreachable, &receiver, [&] { ++told; });
     service->retries = 0;
+    ASSERT_FALSE(service->FetchTile(MapType::OpenStreetMap, {1, 1}, 2).isEmpty());
     server.stop();
     openView(MapType::OpenStreetMap, 45, 10, 5);
     ASSERT_TRUE(runEventsUntil([&] { return service->CopyStatistics().networkErrors >= 25 && told > 0; }));
@@ -106,6 +108,14 @@ TEST_F(Offline, AnUnreachableServerIsToldOnce)
     core->StopLoading();
     QCoreApplication::processEvents();
     EXPECT_EQ(told, 1);
+
+    ASSERT_TRUE(server.start());
+    ASSERT_FALSE(service->FetchTile(MapType::OpenStreetMap, {1, 2}, 2).isEmpty());
+    server.stop();
+    EXPECT_TRUE(service->FetchTile(MapType::OpenStreetMap, {1, 3}, 2).isEmpty());
+    EXPECT_TRUE(service->FetchTile(MapType::OpenStreetMap, {1, 4}, 2).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 2);
 }
 
 }  // namespace
