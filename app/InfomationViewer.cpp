@@ -21,7 +21,7 @@ QString triple(const Point3d& p)
 InfomationViewer::InfomationViewer(QWidget* parent) : QTableWidget(parent)
 {
     setColumnCount(2);
-    setHorizontalHeaderLabels({"name", "value"});
+    setHorizontalHeaderLabels({tr("name"), tr("value")});
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 

@@ -136,7 +136,7 @@ void MainWindow::createWidgets()
     registerWidget("StatusLabel", d_->statusLabel);
     registerWidget("Terminal", d_->terminal);
 
-    d_->sideBar->setWindowTitle("SideBar");
+    d_->sideBar->setWindowTitle(tr("SideBar"));
     d_->sideBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     d_->sideBar->setWidget(d_->sideSplitter);
     addDockWidget(Qt::LeftDockWidgetArea, d_->sideBar);
@@ -212,7 +212,8 @@ bool MainWindow::tryLoadOrvaneSystem()
         showMessage(tr("Failed to create OrvaneSystem."), 0);
         return false;
     }
-    orvaneLog().stream << "SDK " << d_->engine->version() << " loaded.";
+    orvaneLog().stream
+        << tr("SDK %1 loaded.").arg(QString::fromStdString(d_->engine->version())).toLocal8Bit().constData();
     d_->engine->call("AddLogSink", static_cast<logging::LogSink*>(d_->terminal));
     d_->engine->setObjectHandle(this);
     return true;

@@ -118,7 +118,7 @@ void MainWindow::runCalibrator(const QByteArray& arguments)
     QStringList parts = QProcess::splitCommand(d_->calibProgram + " " + QString::fromLocal8Bit(arguments));
     const int result = parts.isEmpty() ? -2 : QProcess::execute(parts.takeFirst(), parts);
     if (result != 0) {
-        showMessage("Execute:Ombrel " + QString::fromLocal8Bit(arguments) + " failed.\n", 0);
+        showMessage(tr("Execute:Ombrel %1 failed.\n").arg(QString::fromLocal8Bit(arguments)), 0);
         return;
     }
     // A request (the wizard's) is answered by the file it names, which the
@@ -166,9 +166,10 @@ void MainWindow::about()
 
 void MainWindow::warnUnknownCommand(const QByteArray& word, const QByteArray& parameters)
 {
-    const QString text = QString::fromLatin1("No Commands \"" + word + "\" implemented (para:" + parameters + ").");
+    const QString text =
+        tr("No Commands \"%1\" implemented (para:%2).").arg(QString::fromLatin1(word), QString::fromLatin1(parameters));
     d_->statusLabel->setText(text);
-    messageBox("Config Warning", text, false);
+    messageBox(tr("Config Warning"), text, false);
 }
 
 void MainWindow::slotShowMessage(QString str, int msgType)

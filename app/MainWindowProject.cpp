@@ -42,8 +42,9 @@ bool isGeoTiffSuffix(const QString& suffix)
 bool MainWindow::slotOpen(QString file2open)
 {
     if (file2open.isEmpty()) {
-        file2open = QFileDialog::getOpenFileName(this, tr("Choose a file.\n"), openDialogStart(d_->lastOpenFile),
-                                                 "Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)");
+        file2open = QFileDialog::getOpenFileName(
+            this, tr("Choose a file.\n"), openDialogStart(d_->lastOpenFile),
+            tr("Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)"));
         if (file2open.isEmpty() || !QFileInfo::exists(file2open))
             return false;
     }
@@ -150,8 +151,8 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
 
     enableProjectActions();
     const std::string name = prj->projectName();
-    orvaneLog().stream << "Project " << name << " opened.";
-    setWindowTitle(QString("Orvane") + " Project: " + QString::fromLocal8Bit(name.c_str()));
+    orvaneLog().stream << tr("Project %1 opened.").arg(QString::fromLocal8Bit(name.c_str())).toLocal8Bit().constData();
+    setWindowTitle(tr("Orvane Project: %1").arg(QString::fromLocal8Bit(name.c_str())));
     return true;
 }
 

@@ -246,7 +246,7 @@ void GPSYRPEditPage::initializePage()
     for (const auto& frame : frames)
         frameCameras.try_emplace(frame->_cameraName, frame->_camera);
     if (frameCameras.size() != 1) {
-        orvaneLog().stream << "Camera number are not one!\n";
+        orvaneLog().stream << tr("Camera number are not one!\n").toLocal8Bit().constData();
         showCameraCountBox();
         return;
     }
@@ -275,10 +275,10 @@ void GPSYRPEditPage::initializePage()
         cameraCombo->hide();
         std::cerr << "No calibration data for camera " << name << ", please calibrate it first!\n";
         // Without a picture size there is nothing to calibrate for.
-        const QString text = "No calibration data for camera " + QString::fromLocal8Bit(name.c_str()) +
-                             ". Would you like to calibrate it now?";
+        const QString text = tr("No calibration data for camera %1. Would you like to calibrate it now?")
+                                 .arg(QString::fromLocal8Bit(name.c_str()));
         if (pictureSize_.isValid() &&
-            QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::question(this, tr("Calibration needed."), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::NoButton) == QMessageBox::Yes)
             calibrate(name);
     }
@@ -308,12 +308,13 @@ void GPSYRPEditPage::calibrate(const std::string& cameraName)
         useCalibration(fileName);
         return;
     }
+    const std::string file = fileName + ".cam";
     QMessageBox::warning(
         this, tr("Camera"),
         tr("The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera "
            "parameters are still a guess from the picture size: type the camera's own values into the fields, or "
            "calibrate it and make the project again.")
-            .arg(QString::fromLocal8Bit(cameraName.c_str()), QString::fromLocal8Bit((fileName + ".cam").c_str()),
+            .arg(QString::fromLocal8Bit(cameraName.c_str()), QString::fromLocal8Bit(file.c_str()),
                  QString::fromLocal8Bit(folder.c_str())));
 }
 

@@ -32,6 +32,10 @@ NONINFRINGEMENT</source>
         <source>The help pages are not installed: %1 is missing.</source>
         <translation>帮助页面没有安装：找不到 %1。</translation>
     </message>
+    <message>
+        <source>OrvaneGUI %1, SDK %2</source>
+        <translation>OrvaneGUI %1，SDK %2</translation>
+    </message>
 </context>
 <context>
     <name>FileChooseWidget</name>
@@ -204,6 +208,20 @@ NONINFRINGEMENT</source>
     <message>
         <source>The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera parameters are still a guess from the picture size: type the camera&apos;s own values into the fields, or calibrate it and make the project again.</source>
         <translation>标定程序没有写出相机 %1 的标定（%3 中没有有效的文件 %2）。相机参数仍是根据图片尺寸估计的：请在输入框中填入相机自己的参数，或者先标定相机，再重新创建项目。</translation>
+    </message>
+    <message>
+        <source>Camera number are not one!
+</source>
+        <translation>相机数量不是一个！
+</translation>
+    </message>
+    <message>
+        <source>No calibration data for camera %1. Would you like to calibrate it now?</source>
+        <translation>相机 %1 没有标定数据。现在标定吗？</translation>
+    </message>
+    <message>
+        <source>Calibration needed.</source>
+        <translation>需要标定。</translation>
     </message>
 </context>
 <context>
@@ -623,6 +641,60 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
     </message>
+    <message>
+        <source>SideBar</source>
+        <translation>侧边栏</translation>
+    </message>
+    <message>
+        <source>SDK %1 loaded.</source>
+        <translation>SDK %1 已加载。</translation>
+    </message>
+    <message>
+        <source>Execute:Ombrel %1 failed.
+</source>
+        <translation>执行：Ombrel %1 失败。
+</translation>
+    </message>
+    <message>
+        <source>No Commands &quot;%1&quot; implemented (para:%2).</source>
+        <translation>未实现命令“%1”（参数：%2）。</translation>
+    </message>
+    <message>
+        <source>Config Warning</source>
+        <translation>配置警告</translation>
+    </message>
+    <message>
+        <source>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</source>
+        <translation>Orvane 项目 (*.orv);;TIFF 图像 (*.tif *.tiff);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Project %1 opened.</source>
+        <translation>项目 %1 已打开。</translation>
+    </message>
+    <message>
+        <source>Orvane Project: %1</source>
+        <translation>Orvane 项目：%1</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>PointClould (*.ply)</source>
+        <translation>点云 (*.ply)</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>tif (*.tif *.tiff)</source>
+        <translation>TIFF 图像 (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
+        <translation>图像 (*.png *.tif *.tiff);;点云 (*.ply)</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -697,7 +769,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Tessara</source>
-        <translation>Tessara</translation>
+        <translation>影像融合</translation>
     </message>
 </context>
 <context>
@@ -846,6 +918,30 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The files could not be written: is the disk full, or the folder not writable?</source>
         <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
     </message>
+    <message>
+        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
+        <translation>MainWindow.MapType：没有名为“%1”的地图类型；改为显示 %2</translation>
+    </message>
+    <message>
+        <source>Can not load visualize plugin %1</source>
+        <translation>无法加载可视化插件 %1</translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation>二维</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>三维</translation>
+    </message>
+    <message>
+        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
+        <translation>Visualizer SetMapType：没有名为“%1”的地图类型</translation>
+    </message>
+    <message>
+        <source>Setted MapType to %1</source>
+        <translation>地图类型已设为 %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
@@ -923,6 +1019,17 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>Tarnel::InfomationViewer</name>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>值</translation>
+    </message>
+</context>
+<context>
     <name>TessaraConfigWidget</name>
     <message>
         <source>Coordinate</source>
@@ -947,21 +1054,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>FittingThreshold</source>
         <translation>平面拟合阈值</translation>
-    </message>
-</context>
-<context>
-    <name>TrailItem</name>
-    <message>
-        <source>Position:</source>
-        <translation>位置：</translation>
-    </message>
-    <message>
-        <source>Altitude:</source>
-        <translation>高度：</translation>
-    </message>
-    <message>
-        <source>Time:</source>
-        <translation>时间：</translation>
     </message>
 </context>
 <context>
@@ -993,6 +1085,21 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>You selected </source>
         <translation>您选择了 </translation>
+    </message>
+</context>
+<context>
+    <name>mapcontrol::TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
     </message>
 </context>
 </TS>
