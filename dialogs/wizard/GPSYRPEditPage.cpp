@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -315,7 +316,7 @@ void GPSYRPEditPage::calibrate(const std::string& cameraName)
            "parameters are still a guess from the picture size: type the camera's own values into the fields, or "
            "calibrate it and make the project again.")
             .arg(QString::fromLocal8Bit(cameraName.c_str()), QString::fromLocal8Bit(file.c_str()),
-                 QString::fromLocal8Bit(folder.c_str())));
+                 QDir::cleanPath(QString::fromLocal8Bit(folder.c_str()))));
 }
 
 QTableWidgetItem* GPSYRPEditPage::setTextCell(int row, int column, const QString& text)
