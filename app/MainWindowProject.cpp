@@ -151,7 +151,7 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
         action->setEnabled(true);
     const std::string name = prj->projectName();
     orvaneLog().stream << tr("Project %1 opened.").arg(QString::fromLocal8Bit(name.c_str())).toLocal8Bit().constData();
-    setWindowTitle(tr("Orvane Project: %1").arg(QString::fromLocal8Bit(name.c_str())));
+    showTitle();
     return true;
 }
 

@@ -666,6 +666,14 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
         <translation>Images (*.png *.tif *.tiff);;PointCloud (*.ply)</translation>
     </message>
+    <message>
+        <source>Restart to show every text in the new language.</source>
+        <translation>Restart to show every text in the new language.</translation>
+    </message>
+    <message>
+        <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
+        <translation>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
