@@ -138,7 +138,7 @@ bool MainWindow::slotSetLanguage(QString language)
     }
     retitle();
     if (switchedAtRunTime) {
-        slotShowMessage(tr("Restart to show every text in the new language."), 1);
+        slotShowMessage(tr("A restart completes the switch."), 1);
         slotShowMessage(tr("Language switched. Texts shown before the switch, such as these log lines and windows "
                            "open now, change at the next start."),
                         2);

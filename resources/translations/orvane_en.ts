@@ -667,12 +667,12 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <translation>Images (*.png *.tif *.tiff);;PointCloud (*.ply)</translation>
     </message>
     <message>
-        <source>Restart to show every text in the new language.</source>
-        <translation>Restart to show every text in the new language.</translation>
-    </message>
-    <message>
         <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
         <translation>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>A restart completes the switch.</translation>
     </message>
 </context>
 <context>

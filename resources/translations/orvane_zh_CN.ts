@@ -666,12 +666,12 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <translation>图像 (*.png *.tif *.tiff);;点云 (*.ply)</translation>
     </message>
     <message>
-        <source>Restart to show every text in the new language.</source>
-        <translation>重新启动后所有文字都将使用新语言。</translation>
-    </message>
-    <message>
         <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
         <translation>语言已切换。切换前显示的文字（例如这些日志行和当前打开的窗口）将在下次启动时更改。</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>重新启动后完成语言切换。</translation>
     </message>
 </context>
 <context>

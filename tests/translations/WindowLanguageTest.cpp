@@ -181,7 +181,7 @@ TEST(WindowLanguage, SwitchAtRunTimeRelabelsTheSidePanelsAndSaysARestartComplete
     // The panels follow the event the switch posts.
     EXPECT_TRUE(waitUntil([&] { return d.sideBar->windowTitle() == QString::fromUtf8("侧边栏"); }));
     EXPECT_EQ(englishLeft(shownTexts(harness.window())), "");
-    EXPECT_EQ(d.statusLabel->text(), QString::fromUtf8("重新启动后所有文字都将使用新语言。"));
+    EXPECT_EQ(d.statusLabel->text(), QString::fromUtf8("重新启动后完成语言切换。"));
     EXPECT_TRUE(harness.terminalText().contains(QString::fromUtf8("将在下次启动时更改")))
         << harness.terminalText().toStdString();
 
