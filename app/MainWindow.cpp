@@ -62,7 +62,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     const QString configuredUserFolder = setting("MainWindow.UserFolder", QDir::homePath() + "/orvane");
     makeFolder(configuredUserFolder);
     const QString userFolder = QFileInfo(configuredUserFolder).absoluteFilePath();
-    config.ParseFile((userFolder + "/settings.cfg").toLocal8Bit().toStdString());
+    config.ParseFileIfPresent((userFolder + "/settings.cfg").toLocal8Bit().toStdString());
 
     d_->dataFolder = findDataFolder();
     d_->historyFile = setting("MainWindow.HistoryFile", userFolder + "/history.txt");

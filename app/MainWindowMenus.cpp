@@ -61,7 +61,9 @@ void MainWindow::createMenus()
     d.actAbout = new CommandAction("MainWindow About", tr("&About"), d.helpMenu);
     d.actHelp = new CommandAction("MainWindow Help", tr("Hel&p"), d.helpMenu);
 
-    for (CommandAction* action : {d.actPause, d.actStop, d.actStart, d.actProjectOptions, d.actHome})
+    // Nothing to run, set or export before a project is shown.
+    for (CommandAction* action : {d.actPause, d.actStop, d.actStart, d.actProjectOptions, d.actHome, d.actExportPly,
+                                  d.actExportPng, d.actExportTif, d.actExportOther})
         action->setEnabled(false);
     menuBar()->setContentsMargins(0, 0, 0, 0);
 
@@ -87,6 +89,7 @@ void MainWindow::createMenus()
     d.actOpen->setShortcut(QKeySequence::Open);
     d.actSave->setShortcut(QKeySequence::Save);
     d.actExportOther->setShortcut(QKeySequence::SaveAs);
+    d.actHelp->setShortcut(QKeySequence::HelpContents);
     const QString& icons = d.iconFolder;
     d.actNew->setIcon(QIcon(icons + "/new.png"));
     d.actOpen->setIcon(QIcon(icons + "/open.png"));
@@ -99,7 +102,7 @@ void MainWindow::createMenus()
     d.actHome->setIcon(QIcon(icons + "/home.png"));
     setWindowIcon(QIcon(icons + "/orvane.png"));
 
-    readHistory();
+    fillHistoryMenu();
 
     for (QAction* action : d.windowMenu->actions()) {
         action->setCheckable(true);
@@ -107,8 +110,14 @@ void MainWindow::createMenus()
     }
 }
 
-void MainWindow::readHistory()
+void MainWindow::fillHistoryMenu()
 {
+    // An entry may be the one whose trigger opened the file that has just
+    // entered the history: it goes once its trigger has returned.
+    for (QAction* old : d_->historyMenu->actions()) {
+        d_->historyMenu->removeAction(old);
+        old->deleteLater();
+    }
     if (d_->historyFile.isEmpty())
         return;
     for (const QByteArray& line : readHistoryLines(d_->historyFile)) {

@@ -73,8 +73,10 @@ TEST(ParseMain, NeverReadsTheWorkingFolder)
         writeFile(survey + "/" + name, "system touch " + marker + "\nfromFile = survey\n");
     placeProbe("tool/bin/app");
     std::filesystem::create_symlink(tempDir() + "/tool/bin/app", survey + "/app");
-    const std::string own = "Parsing file: " + realTempDir() + "/tool/bin/Default.cfg ....\n";
+    const std::string own = "conf=" + realTempDir() + "/tool/bin/Default.cfg\n";
 
+    // The file chosen (absent beside the program, so passed over) is kept
+    // in "conf".
     const auto named = runCommand("cd '" + survey + "' && ../tool/bin/app 2>&1");
     const auto throughPath = runCommand("cd '" + survey + "' && PATH='" + tempDir() + "/tool/bin':\"$PATH\" app 2>&1");
     const auto throughLink = runCommand("cd '" + survey + "' && ./app 2>&1");
@@ -104,14 +106,62 @@ TEST(ParseMain, ProgramFileThenConfArgumentThenConfEnvironment)
     EXPECT_NE(byEnvironment.find("fromFile=x\n"), std::string::npos) << byEnvironment;
 }
 
-TEST(ParseMain, MissingFileKeepsTheCommandLine)
+TEST(ParseMain, AMissingFileKeepsTheCommandLineAndOnlyANamedOneIsReported)
 {
-    const std::string output = runProbe("app", "a=7 plain");
-    EXPECT_NE(output.find("!Config::ParseFile: Failed to load script file \"" + realTempDir() + "/Default.cfg\".\n"),
-              std::string::npos) << output;
-    EXPECT_NE(output.find("result=0\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("a=7\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("argc=3 "), std::string::npos) << output;
+    // The program's own file is optional: its absence goes unsaid. One named
+    // by "conf" was wanted.
+    const struct {
+        const char* program;
+        std::string arguments;
+        std::string environment;
+        std::string message;  // empty: nothing about the file at all
+    } cases[] = {
+        {"app", "a=7 plain", "", ""},
+        {"app2", "a=7 plain conf=" + tempDir() + "/none.cfg", "", "\"" + tempDir() + "/none.cfg\""},
+        {"app3", "a=7 plain", "conf=none.cfg", "\"none.cfg\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const std::string output = runProbe(c.program, c.arguments, c.environment);
+        if (c.message.empty()) {
+            EXPECT_EQ(output.find("Failed to load"), std::string::npos) << output;
+            EXPECT_EQ(output.find("Parsing file"), std::string::npos) << output;
+        } else {
+            EXPECT_NE(output.find("!Config::ParseFile: Failed to load script file " + c.message + ".\n"),
+                      std::string::npos)
+                << output;
+        }
+        EXPECT_NE(output.find("result=0\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("a=7\n"), std::string::npos) << output;
+    }
+}
+
+TEST(ParseFileIfPresent, PassesOverAnAbsentFileAndReportsOneThatCannotBeRead)
+{
+    const std::string folder = tempDir() + "/settings.cfg";
+    std::filesystem::create_directories(folder);
+    writeFile(tempDir() + "/plain.cfg", "fromPlain = 1\n");
+    std::filesystem::create_symlink(tempDir() + "/gone.cfg", tempDir() + "/dangling.cfg");
+    const struct {
+        std::string file;
+        bool parsed;
+        bool reported;
+    } cases[] = {
+        {tempDir() + "/absent.cfg", false, false},
+        {tempDir() + "/no-folder/settings.cfg", false, false},
+        {tempDir() + "/dangling.cfg", false, false},
+        {folder, false, true},
+        {tempDir() + "/plain.cfg", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Tarnel::Config store;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.ParseFileIfPresent(c.file), c.parsed);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("Failed to load script file \"" + c.file + "\"") != std::string::npos, c.reported)
+            << errors;
+    }
 }
 
 TEST(ParseMain, SettingsSavedAfterAProjectRunNothingAtTheNextStart)
