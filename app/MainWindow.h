@@ -79,6 +79,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createMenus();
@@ -89,6 +90,14 @@ private:
     // The History menu from the history file, built anew.
     void fillHistoryMenu();
     void retitle();
+    // Installs the window's catalogue of the language and Qt's own; false,
+    // with neither installed, when the window has no catalogue of it.
+    bool installCatalogues(const QString& language);
+    // The tool bar's, the dock's and its tabs' titles in the language now
+    // installed.
+    void retitlePanels();
+    // "Orvane", or the shown project's title.
+    void showTitle();
 
     // The dispatcher's own commands.
     void showNamedWidget(const QString& name);

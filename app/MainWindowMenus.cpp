@@ -130,27 +130,48 @@ void MainWindow::fillHistoryMenu()
 
 bool MainWindow::slotSetLanguage(QString language)
 {
+    // Texts the window made before a switch at run time (the log, windows
+    // open now) keep their language: the user is told.
+    const bool switchedAtRunTime = d_->built && language != d_->language;
     if (!language.isEmpty()) {
         Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN") =
             languageCode(language).toStdString();
         d_->language = language;
-        const QString file = translationFile(d_->transFolder, d_->transPrefix, language);
-        // Only the named file: Qt's search for a similarly named one would
-        // switch to a language nobody chose.
-        if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
-            d_->translator.load(nullptr, 0);
-            QApplication::removeTranslator(&d_->translator);
-            QApplication::removeTranslator(&d_->qtTranslator);
+        if (!installCatalogues(language))
             return false;
-        }
-        QApplication::installTranslator(&d_->translator);
-        const QString qtFile = qtCatalogue(language);
-        if (!qtFile.isEmpty() && d_->qtTranslator.load(qtFile, QString(), QString(), QString()))
-            QApplication::installTranslator(&d_->qtTranslator);
-        else
-            QApplication::removeTranslator(&d_->qtTranslator);
+    } else {
+        // Without a chosen language the window speaks the English of its
+        // catalogue, which names the options in words where the source
+        // texts are their keys ("nFeature").
+        installCatalogues(englishLanguage());
     }
     retitle();
+    if (switchedAtRunTime) {
+        slotShowMessage(tr("A restart completes the switch."), 1);
+        slotShowMessage(tr("Language switched. Texts shown before the switch, such as these log lines and windows "
+                           "open now, change at the next start."),
+                        2);
+    }
+    return true;
+}
+
+bool MainWindow::installCatalogues(const QString& language)
+{
+    const QString file = translationFile(d_->transFolder, d_->transPrefix, language);
+    // Only the named file: Qt's search for a similarly named one would
+    // switch to a language nobody chose.
+    if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
+        d_->translator.load(nullptr, 0);
+        QApplication::removeTranslator(&d_->translator);
+        QApplication::removeTranslator(&d_->qtTranslator);
+        return false;
+    }
+    QApplication::installTranslator(&d_->translator);
+    const QString qtFile = qtCatalogue(language);
+    if (!qtFile.isEmpty() && d_->qtTranslator.load(qtFile, QString(), QString(), QString()))
+        QApplication::installTranslator(&d_->qtTranslator);
+    else
+        QApplication::removeTranslator(&d_->qtTranslator);
     return true;
 }
 

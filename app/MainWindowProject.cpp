@@ -152,7 +152,7 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     enableProjectActions();
     const std::string name = prj->projectName();
     orvaneLog().stream << tr("Project %1 opened.").arg(QString::fromLocal8Bit(name.c_str())).toLocal8Bit().constData();
-    setWindowTitle(tr("Orvane Project: %1").arg(QString::fromLocal8Bit(name.c_str())));
+    showTitle();
     return true;
 }
 

@@ -708,6 +708,14 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
         <translation>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</translation>
     </message>
+    <message>
+        <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
+        <translation>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>A restart completes the switch.</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>

@@ -707,6 +707,14 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
         <translation>无法读取地图瓦片缓存 %1，也无法将其移开：地图瓦片将不会被保存。</translation>
     </message>
+    <message>
+        <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
+        <translation>语言已切换。切换前显示的文字（例如这些日志行和当前打开的窗口）将在下次启动时更改。</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>重新启动后完成语言切换。</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>

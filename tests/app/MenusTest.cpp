@@ -190,9 +190,6 @@ TEST(Languages, SwitchRetitlesTheMenusAndSetsTheLanguageCode)
     EXPECT_EQ(d.actGlobalOptions->text(), QString::fromUtf8("全局选项(&G)"));
     EXPECT_EQ(d.actExportPng->text(), QString::fromUtf8("导出正射影像 (*.png)"));
     EXPECT_EQ(d.actNew->statusTip(), QString::fromUtf8("创建一个新工程。"));
-    // Not retitled: the tool bar, the dock and the tabs.
-    EXPECT_EQ(d.toolBar->windowTitle(), "&ToolBar");
-    EXPECT_EQ(d.sideBar->windowTitle(), "SideBar");
 
     EXPECT_TRUE(window.slotSetLanguage("English"));
     EXPECT_EQ(setting("MainWindow.LanguageCode"), "EN");
