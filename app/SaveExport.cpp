@@ -128,19 +128,31 @@ bool MainWindow::slotSave(QString file2save)
     }
     const SPtr<OrvaneProject> project = d_->project;
     const std::string file = file2save.toLocal8Bit().toStdString();
-    if (saveShowingProgress(this, *project, file))
+    if (saveShowingProgress(this, *project, file)) {
+        reportSaved(QString::fromLocal8Bit(project->fileToSave(file).c_str()));
         return true;
+    }
     slotShowMessage(withSaveFailure(*project, tr("Failed to save project to ") +
                                                   QString::fromLocal8Bit(project->fileToSave(file).c_str())),
                     0);
     return false;
 }
 
+void MainWindow::reportSaved(const QString& file)
+{
+    // The status bar is narrow: the file's name there, its path in the log.
+    slotShowMessage(tr("Saved %1").arg(QFileInfo(file).fileName()), 1);
+    slotShowMessage(tr("Project saved to %1").arg(file), 2);
+}
+
 bool MainWindow::slotExport(QString file2save)
 {
     const SPtr<OrvaneProject> project = d_->project;
-    if (!project)
+    if (!project) {
+        // The menu's entries wait for a project; a command may still come.
+        slotShowMessage(tr("No opened project to export!"), 1);
         return false;
+    }
     const QString tessara = QString::fromLocal8Bit(project->projectFolder().c_str()) + "/tessara";
     if (file2save == "*.ply")
         return exportThroughDialog(tr("Save point cloud to a file.\n"), tessara + "/sparseCloud.ply",

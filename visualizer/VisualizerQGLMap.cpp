@@ -27,8 +27,9 @@ VisualizerQGLMap::VisualizerQGLMap(QWidget* parent) : OrvaneVisualizer(parent)
     tabs_ = new QTabWidget(this);
     view3D_ = new Visualizer3D(this);
     view2D_ = new Visualizer2D(this);
-    tabs_->addTab(view2D_, QObject::tr("2D"));
-    tabs_->addTab(view3D_, QObject::tr("3D"));
+    tabs_->addTab(view2D_, QString());
+    tabs_->addTab(view3D_, QString());
+    retitle();
     layout->addWidget(tabs_);
     view2D_->installEventFilter(this);
     view3D_->installEventFilter(this);
@@ -39,6 +40,19 @@ VisualizerQGLMap::~VisualizerQGLMap()
 {
     // First, so that no command reaches the tabs while they go.
     command_.reset();
+}
+
+void VisualizerQGLMap::retitle()
+{
+    tabs_->setTabText(tabs_->indexOf(view2D_), QObject::tr("2D"));
+    tabs_->setTabText(tabs_->indexOf(view3D_), QObject::tr("3D"));
+}
+
+void VisualizerQGLMap::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retitle();
+    OrvaneVisualizer::changeEvent(event);
 }
 
 bool VisualizerQGLMap::eventFilter(QObject* watched, QEvent* event)

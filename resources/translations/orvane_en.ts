@@ -207,6 +207,10 @@ NONINFRINGEMENT</translation>
         <translation>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</translation>
     </message>
     <message>
+        <source>The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera parameters are still a guess from the picture size: type the camera&apos;s own values into the fields, or calibrate it and make the project again.</source>
+        <translation>The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera parameters are still a guess from the picture size: type the camera&apos;s own values into the fields, or calibrate it and make the project again.</translation>
+    </message>
+    <message>
         <source>Camera number are not one!
 </source>
         <translation>Camera number are not one!
@@ -295,6 +299,10 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Photos without a GPS position, which the map can not place (%1 of %2): %3</source>
         <translation>Photos without a GPS position, which the map can not place (%1 of %2): %3</translation>
+    </message>
+    <message>
+        <source>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</source>
+        <translation>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</translation>
     </message>
 </context>
 <context>
@@ -613,6 +621,32 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <translation>The ortho image&apos;s world file %1 exists already. Replace it?</translation>
     </message>
     <message>
+        <source>Map offline: showing cached tiles only.</source>
+        <translation>Map offline: showing cached tiles only.</translation>
+    </message>
+    <message>
+        <source>The calibration program ended and wrote no calibration into the calibration folder %1.
+It calibrates the camera of a new project&apos;s photos: choose File &gt; New and add the photos; when their camera has no calibration, the camera page offers to calibrate it and uses the calibration at once.</source>
+        <translation>The calibration program ended and wrote no calibration into the calibration folder %1.
+It calibrates the camera of a new project&apos;s photos: choose File &gt; New and add the photos; when their camera has no calibration, the camera page offers to calibrate it and uses the calibration at once.</translation>
+    </message>
+    <message>
+        <source>The calibration program wrote %1 into the calibration folder %2. New projects of that camera take it.</source>
+        <translation>The calibration program wrote %1 into the calibration folder %2. New projects of that camera take it.</translation>
+    </message>
+    <message>
+        <source>Project saved to %1</source>
+        <translation>Project saved to %1</translation>
+    </message>
+    <message>
+        <source>No opened project to export!</source>
+        <translation>No opened project to export!</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
         <source>SideBar</source>
         <translation>SideBar</translation>
     </message>
@@ -665,6 +699,22 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
         <translation>Images (*.png *.tif *.tiff);;PointCloud (*.ply)</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
+        <translation>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
+        <translation>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</translation>
+    </message>
+    <message>
+        <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
+        <translation>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>A restart completes the switch.</translation>
     </message>
     <message>
         <source>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</source>
