@@ -111,6 +111,8 @@ private:
     void warnUnknownCommand(const QByteArray& word, const QByteArray& parameters);
     // Project actions.
     bool openProjectFile(const QString& file);
+    // slotOpen(prj) with the project's frames already listed.
+    bool showProject(const SPtr<OrvaneProject>& prj, const std::vector<SPtr<OrvaneFrame>>& frames);
     bool openGeoTiff(const QString& file);
     // A box when photos of the opened project are not where its file says.
     void reportMissingPhotos(OrvaneProject& project, const MissingPhotos& missing, std::size_t frames);

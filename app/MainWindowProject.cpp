@@ -40,7 +40,7 @@ namespace {
 // The frames handed to the visualizer at once, growing from the first
 // count to the last.
 constexpr std::size_t kFirstVisualizerBatch = 2048;
-constexpr std::size_t kLastVisualizerBatch = 8192;
+constexpr std::size_t kLastVisualizerBatch = 4096;
 
 bool isGeoTiffSuffix(const QString& suffix)
 {
@@ -81,30 +81,28 @@ bool MainWindow::slotOpen(QString file2open)
 bool MainWindow::openProjectFile(const QString& file)
 {
     auto project = std::make_shared<OrvaneProject>();
-    // The photos are looked for off the GUI thread, while it shows the
-    // project: a survey's photos are thousands of files to look up.
+    // The frames are listed, and their photos looked for, off the GUI thread
+    // too: for a survey that is tens of thousands of references to take and
+    // of files to look up.
+    std::vector<SPtr<OrvaneFrame>> frames;
     std::future<MissingPhotos> missing;
-    std::size_t frameCount = 0;
     bool cancelled = false;
     const bool opened = openShowingProgress(
         this, *project, file.toLocal8Bit().toStdString(),
         [&] {
-            std::vector<SPtr<OrvaneFrame>> frames;
             project->frames(frames);
-            frameCount = frames.size();
-            missing = std::async(std::launch::async, [frames] { return findMissingPhotos(frames); });
+            missing = std::async(std::launch::async, [&frames] { return findMissingPhotos(frames); });
         },
         cancelled);
     // Cancelled, the project is not shown even when it was opened already.
-    if (cancelled)
-        return false;
-    if (!opened) {
-        slotShowMessage(tr("Failed to open project ") + file, 0);
+    if (cancelled || !opened) {
+        if (missing.valid())
+            missing.wait();
+        if (!cancelled)
+            slotShowMessage(tr("Failed to open project ") + file, 0);
         return false;
     }
-    if (!slotOpen(project))
-        return false;
-    d_->lastOpenFile = file;
+    const bool shown = showProject(project, frames);
     // Tens of thousands of photos take a while to look up: the window keeps
     // answering meanwhile.
     runBesideEventLoop(
@@ -113,7 +111,10 @@ bool MainWindow::openProjectFile(const QString& file)
             return true;
         },
         nullptr);
-    reportMissingPhotos(*project, missing.get(), frameCount);
+    if (!shown)
+        return false;
+    d_->lastOpenFile = file;
+    reportMissingPhotos(*project, missing.get(), frames.size());
     return true;
 }
 
@@ -148,6 +149,13 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
 {
     if (!prj)
         return false;
+    std::vector<SPtr<OrvaneFrame>> frames;
+    prj->frames(frames);
+    return showProject(prj, frames);
+}
+
+bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<SPtr<OrvaneFrame>>& frames)
+{
     slotClear();
     if (prj != d_->project) {
         detachProject();
@@ -160,8 +168,6 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     // mosaic it keeps again.
     prj->setObjectHandle(this);
 
-    std::vector<SPtr<OrvaneFrame>> frames;
-    prj->frames(frames);
     d_->lowerTabs->setVisible(!frames.empty());
     if (!frames.empty()) {
         // A shown list lays all its items out again for every item added

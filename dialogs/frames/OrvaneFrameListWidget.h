@@ -36,7 +36,7 @@ private:
     // A batch ends after this many items or this long, whichever comes first.
     static constexpr std::size_t kBatchItems = 1024;
     static constexpr qint64 kBatchMilliseconds = 20;
-    static constexpr int kLayoutBatch = 2000;
+    static constexpr int kLayoutBatch = 1000;
 
     // Named apart from QAbstractItemView::iconSize(), which it would hide.
     QSize iconSize_;

@@ -29,12 +29,14 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace orvane::test;
@@ -294,22 +296,42 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// How long the calling thread has waited to be run, in ns, as the kernel
+// counts it (the second field of its schedstat).
+std::int64_t waitedToRunNs()
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(gettid()) + "/schedstat");
+    std::int64_t running = 0, waiting = 0;
+    stat >> running >> waiting;
+    return waiting;
+}
+
 // The longest the GUI thread went without serving its events while `work`
-// ran on it, and for `after` ms of events after it.
+// ran on it, and for `afterMs` ms of events after it. The time the thread
+// waited for a processor of a loaded machine is left out: that the window
+// answers is up to the program, when the machine lets it run is not.
 double longestGuiGapMs(const std::function<void()>& work, int afterMs)
 {
     QElapsedTimer sinceTick;
     sinceTick.start();
-    qint64 longest = 0;
+    std::int64_t waitedBefore = waitedToRunNs();
+    double longest = 0;
+    auto tick = [&] {
+        const std::int64_t waited = waitedToRunNs();
+        longest = std::max(longest, double(sinceTick.nsecsElapsed() - (waited - waitedBefore)) / 1e6);
+        sinceTick.restart();
+        waitedBefore = waited;
+    };
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    QObject::connect(&ticks, &QTimer::timeout, tick);
     ticks.start(5);
     work();
     QElapsedTimer after;
     after.start();
     // The wait is what is measured: how the window answers right after.
     waitUntil([&] { return after.hasExpired(afterMs); }, afterMs + 60000);
-    return double(std::max(longest, sinceTick.elapsed()));
+    tick();
+    return longest;
 }
 
 }  // namespace
