@@ -94,23 +94,26 @@ bool MainWindow::openProjectFile(const QString& file)
             missing = std::async(std::launch::async, [&frames] { return findMissingPhotos(frames); });
         },
         cancelled);
+    // Tens of thousands of photos take a while to look up: the window keeps
+    // answering while it waits for them.
+    const auto photosLookedUp = [&missing] {
+        if (missing.valid())
+            runBesideEventLoop(
+                [&missing] {
+                    missing.wait();
+                    return true;
+                },
+                nullptr);
+    };
     // Cancelled, the project is not shown even when it was opened already.
     if (cancelled || !opened) {
-        if (missing.valid())
-            missing.wait();
+        photosLookedUp();
         if (!cancelled)
             slotShowMessage(tr("Failed to open project ") + file, 0);
         return false;
     }
     const bool shown = showProject(project, frames);
-    // Tens of thousands of photos take a while to look up: the window keeps
-    // answering meanwhile.
-    runBesideEventLoop(
-        [&] {
-            missing.wait();
-            return true;
-        },
-        nullptr);
+    photosLookedUp();
     if (!shown)
         return false;
     d_->lastOpenFile = file;
