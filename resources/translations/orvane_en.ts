@@ -817,6 +817,10 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The files could not be written: is the disk full, or the folder not writable?</source>
         <translation>The files could not be written: is the disk full, or the folder not writable?</translation>
     </message>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

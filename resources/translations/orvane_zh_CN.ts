@@ -816,6 +816,10 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The files could not be written: is the disk full, or the folder not writable?</source>
         <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
     </message>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>实时 H.264 流在数据包末尾截断了一幅画面：此后每幅画面都要等到下一幅开始才送出，引用被截断画面的画面将被略过，直到下一个关键画面。</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
