@@ -192,15 +192,17 @@ void DatasetNetwork::updateCamera(const QString& key)
 
 bool DatasetNetwork::handlePacket(const FramePacketHeader& header, const QByteArray& payload)
 {
+    const PixelLimit limit = streamPixelLimit(&variables_);
     Tarnel::GImage picture;
     switch (header.kind()) {
     case FramePacketHeader::H264:
+        decoder_.setPixelLimit(limit.pixels, limit.name);
         return handleH264(header, payload);
     case FramePacketHeader::Raw:
-        picture = rawPayloadPicture(header, payload);
+        picture = rawPayloadPicture(header, payload, limit);
         break;
     case FramePacketHeader::Jpeg:
-        picture = jpegPayloadPicture(header, payload);
+        picture = jpegPayloadPicture(header, payload, limit);
         break;
     default:
         break;

@@ -52,6 +52,8 @@ public:
     void stop();
 
     // Turns one packet into frames; true when at least one was produced.
+    // Pictures of every payload kind are held to one pixel limit,
+    // "Dataset.MaxPixels" as the project file and the program set it.
     // Called by the receive thread only.
     bool handlePacket(const FramePacketHeader& header, const QByteArray& payload);
     // The stream ended: frames for every picture the decoder still holds.
