@@ -3,6 +3,7 @@
 #include "framework/config/Config.h"
 
 #include "tests/project/decoder/EncodedStream.h"
+#include "tests/project/decoder/PixelLimitGuard.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TestEnv.h"
 
@@ -434,15 +435,13 @@ TEST(Decoder, RefusesPicturesAboveThePixelLimit)
     EncodedStream stream;
     if (!makeStream("limited", "testsrc2=size=160x120:rate=25", 12, stream))
         GTEST_SKIP() << "needs ffmpeg with libx264";
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 160 * 120 / 2;
+    orvane::test::PixelLimitGuard limit(160 * 120 - 1);
     CDecoder refusing;
     EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
 
-    // The decoder counts its buffer's aligned size, a little above the
-    // picture's.
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 2 * 160 * 120;
+    limit.set(160 * 120);
     CDecoder allowing;
-    EXPECT_FALSE(decodeCut(allowing, stream.bytes, stream.unitStarts).empty());
+    EXPECT_EQ(decodeCut(allowing, stream.bytes, stream.unitStarts).size(), stream.pictures.size());
 }
 
 // Each part has the byte size of the others (1280x720, turned 720x1280, then

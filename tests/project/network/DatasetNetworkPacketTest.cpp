@@ -5,6 +5,7 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
 #include "tests/project/decoder/EncodedStream.h"
+#include "tests/project/decoder/PixelLimitGuard.h"
 #include "tests/project/frame/ClaimedSizeJpeg.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
@@ -293,7 +294,7 @@ TEST(NetworkPacket, EveryPayloadKindIsHeldToTheDatasetsPixelLimit)
     constexpr int kPixels = 320 * 240;
     const struct {
         const char* name;
-        int program;  // 0: the program's own default
+        int program;  // 0: the program's own default, 250 megapixels
         int project;  // 0: none in the project file
         bool allowed;
     } cases[] = {
@@ -302,9 +303,10 @@ TEST(NetworkPacket, EveryPayloadKindIsHeldToTheDatasetsPixelLimit)
         {"the program's limit is not raised by the project's", kPixels - 1, 1000000000, false},
         {"the program's limit, just enough", kPixels, 0, true},
     };
+    orvane::test::PixelLimitGuard programLimit(250000000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = c.program > 0 ? c.program : 250000000;
+        programLimit.set(c.program > 0 ? c.program : 250000000);
         orvane::test::LogLines log;
         DatasetNetwork dataset;
         // A port nobody listens on: only the project's variables matter here.
