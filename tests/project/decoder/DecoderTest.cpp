@@ -112,6 +112,26 @@ int matchedUnit(const Output& out, const EncodedStream& stream, const std::vecto
     return matched;
 }
 
+// The units of the pictures, in the order they came out; each picture must
+// be one of them, undamaged.
+std::vector<int> unitsOf(const std::vector<Output>& outputs, const EncodedStream& stream,
+                         const std::vector<std::size_t>& cuts, std::size_t headerOffset)
+{
+    std::vector<int> units;
+    for (const Output& out : outputs) {
+        units.push_back(matchedUnit(out, stream, cuts, headerOffset));
+        EXPECT_GE(units.back(), 0) << "a damaged picture, numbered " << out.number;
+    }
+    return units;
+}
+
+std::vector<int> allUnits(const EncodedStream& stream)
+{
+    std::vector<int> all(stream.unitStarts.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
 // Payloads as a peer with a payload cap sends them: an access unit that fits
 // goes whole, a larger one in pieces, each of `cap` bytes or, `evenly`, as
 // few pieces of one size as the cap allows.
@@ -327,16 +347,9 @@ TEST(Decoder, DecodesACappedStreamWhole)
 
     CDecoder decoder;
     ASSERT_TRUE(decoder.prepare());
-    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, cuts);
-    std::vector<int> units;
-    for (const Output& out : outputs) {
-        units.push_back(matchedUnit(out, stream, cuts, kDelimiter.size() + 4));
-        EXPECT_GE(units.back(), 0) << "a damaged picture, numbered " << out.number;
-    }
+    std::vector<int> units = unitsOf(decodeCut(decoder, stream.bytes, cuts), stream, cuts, kDelimiter.size() + 4);
     std::sort(units.begin(), units.end());
-    std::vector<int> all(stream.unitStarts.size());
-    std::iota(all.begin(), all.end(), 0);
-    EXPECT_EQ(units, all) << "every picture once";
+    EXPECT_EQ(units, allUnits(stream)) << "every picture once";
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -368,12 +381,8 @@ TEST(Decoder, LeavesOutACutPictureAndItsDependantsUntilTheNextIdrPicture)
 
     CDecoder decoder;
     ASSERT_TRUE(decoder.prepare());
-    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, cuts);
-    std::vector<int> units;
-    for (const Output& out : outputs) {
-        units.push_back(matchedUnit(out, stream, cuts, kDelimiter.size() + 4));
-        EXPECT_GE(units.back(), 0) << "a damaged picture, numbered " << out.number;
-    }
+    const std::vector<int> units =
+        unitsOf(decodeCut(decoder, stream.bytes, cuts), stream, cuts, kDelimiter.size() + 4);
     std::vector<int> expected;
     for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit)
         if (unit < cutPicture || unit >= recovery)
@@ -405,13 +414,9 @@ TEST(Decoder, DecodesAStreamWithoutDelimiters)
         SCOPED_TRACE(c.name);
         CDecoder decoder;
         ASSERT_TRUE(decoder.prepare());
-        std::vector<int> units;
-        for (const Output& out : decodeCut(decoder, stream.bytes, c.cuts))
-            units.push_back(matchedUnit(out, stream, c.cuts, 4));
+        std::vector<int> units = unitsOf(decodeCut(decoder, stream.bytes, c.cuts), stream, c.cuts, 4);
         std::sort(units.begin(), units.end());
-        std::vector<int> all(stream.unitStarts.size());
-        std::iota(all.begin(), all.end(), 0);
-        EXPECT_EQ(units, all);
+        EXPECT_EQ(units, allUnits(stream));
     }
 }
 
