@@ -1017,6 +1017,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
         <translation>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</translation>
     </message>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

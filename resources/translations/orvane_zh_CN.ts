@@ -1016,6 +1016,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
         <translation>%1 不是普通文件（而是文件夹、管道或设备），因此未被替换。</translation>
     </message>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>实时 H.264 流在数据包末尾截断了一幅画面：此后每幅画面都要等到下一幅开始才送出，引用被截断画面的画面将被略过，直到下一个关键画面。</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
