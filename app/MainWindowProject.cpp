@@ -32,15 +32,12 @@
 #include <QTabWidget>
 #include <QUrl>
 
-#include <algorithm>
 #include <future>
 
 namespace {
 
-// The frames handed to the visualizer at once, growing from the first
-// count to the last.
-constexpr std::size_t kFirstVisualizerBatch = 2048;
-constexpr std::size_t kLastVisualizerBatch = 4096;
+// The frames handed to the visualizer at once.
+constexpr std::size_t kVisualizerBatch = 8192;
 
 bool isGeoTiffSuffix(const QString& suffix)
 {
@@ -209,18 +206,15 @@ void MainWindow::feedFramesToVisualizer(OrvaneProject& project, const std::vecto
     bool offsetSet = false;
     // In batches with the events served in between, so the windows and the
     // dialog's Cancel stay responsive however many frames there are. The
-    // visualizer takes each batch on the GUI thread at a cost that grows
-    // with the frames it has already: the batches grow as it takes more, so
-    // their count and its total work stay small.
-    std::size_t batch = kFirstVisualizerBatch;
-    for (size_t i = 0, next = 0; i < frames.size(); ++i) {
-        if (i == next) {
+    // visualizer takes each batch on the GUI thread at a cost that also
+    // grows with the frames it has already: few batches keep its total work
+    // small, a survey of thousands of photos is one.
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i % kVisualizerBatch == 0) {
             dialog.setValue(int(i));
             QCoreApplication::processEvents();
             if (dialog.wasCanceled())
                 break;
-            next = i + batch;
-            batch = std::min(2 * batch, kLastVisualizerBatch);
         }
         OrvaneFrame& frame = *frames[i];
         if (visualizer)
