@@ -79,11 +79,10 @@ QRect TileLayerItem::tileTarget(int x, int y, int zoom) const
     return QRect(p.X, p.Y, q.X - p.X, q.Y - p.Y);
 }
 
-void TileLayerItem::convert(int x, int y, int zoom, QImage& picture)
+bool TileLayerItem::convert(int x, int y, int zoom, QImage& picture)
 {
     const SPtr<Tarnel::Tile> tile = source_->tile(x, y, zoom);
-    if (!tile || !engineTilePicture(tile->image(), picture))
-        picture = QImage();
+    return tile && engineTilePicture(tile->image(), picture);
 }
 
 void TileLayerItem::setTileSource(const SPtr<Tarnel::TileManager>& source)
@@ -112,13 +111,18 @@ void TileLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             const QRect target = tileTarget(x, y, range.zoom);
             if (!exposed.intersects(target))
                 continue;
-            Converted& tile = converted_[{x, y, range.zoom}];
+            const Key key{x, y, range.zoom};
+            Converted& tile = converted_[key];
             if (tile.handOver != handOver_) {
-                convert(x, y, range.zoom, tile.picture);
+                // A place without a picture is asked again at the next
+                // paint, as the layer always did.
+                if (!convert(x, y, range.zoom, tile.picture)) {
+                    converted_.erase(key);
+                    continue;
+                }
                 tile.handOver = handOver_;
             }
-            if (!tile.picture.isNull())
-                painter->drawImage(target, tile.picture);
+            painter->drawImage(target, tile.picture);
         }
     }
 }

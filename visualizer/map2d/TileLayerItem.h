@@ -61,9 +61,8 @@ public:
 private:
     using Key = std::tuple<int, int, int>;  // x, y, zoom
 
-    // A tile's picture converted for drawing (null when the source has no
-    // such tile or its picture cannot be drawn), and the hand-over it was
-    // made after.
+    // A tile's picture converted for drawing, and the hand-over it was made
+    // after.
     struct Converted {
         QImage picture;
         std::uint64_t handOver = 0;
@@ -74,8 +73,9 @@ private:
     // A source is there and the layer is switched on.
     bool drawsTiles() const;
     TileRange currentTiles() const;
-    // The tile's picture as it is now, converted into `picture`.
-    void convert(int x, int y, int zoom, QImage& picture);
+    // The tile's picture as it is now, converted into `picture`; false when
+    // the source has no such tile or its picture cannot be drawn.
+    bool convert(int x, int y, int zoom, QImage& picture);
 
     mapcontrol::MapGraphicItem* const map_;
     SPtr<Tarnel::TileManager> source_;
