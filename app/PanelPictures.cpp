@@ -29,19 +29,8 @@ Tarnel::GImage requestedPicture(Tarnel::MapFrame& frame)
 }  // namespace
 
 PanelPictures::PanelPictures(QObject* context, std::function<void()> ready)
-    : context_(context), ready_(std::move(ready)), bound_(512, 512)
+    : context_(context), ready_(std::move(ready)), bound_(512, 512), worker_([this](unsigned) { makeWaiting(); })
 {
-    worker_ = std::thread([this] { run(); });
-}
-
-PanelPictures::~PanelPictures()
-{
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    worker_.join();
 }
 
 void PanelPictures::request(const SPtr<Tarnel::MapFrame>& frame)
@@ -61,7 +50,7 @@ void PanelPictures::post(Request request)
         request.bound = bound_;
         waiting_ = std::move(request);
     }
-    wake_.notify_one();
+    worker_.request(0);
 }
 
 std::optional<PanelPictures::Set> PanelPictures::take(const SPtr<Tarnel::MapFrame>& frame)
@@ -88,36 +77,33 @@ void PanelPictures::setBound(const QSize& bound)
     bound_ = bound;
 }
 
-void PanelPictures::run()
+void PanelPictures::makeWaiting()
 {
     std::unique_lock<std::mutex> lock(lock_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || waiting_; });
-        if (stopping_)
-            return;
-        const Request request = std::move(*waiting_);
-        waiting_.reset();
-        const std::uint64_t generation = generation_;
-        lock.unlock();
-        Set set = make(request);
-        lock.lock();
-        if (generation != generation_)
-            continue;
-        finished_ = std::move(set);
-        if (readyPosted_)
-            continue;
-        readyPosted_ = true;
-        QMetaObject::invokeMethod(
-            context_,
-            [this] {
-                {
-                    std::lock_guard<std::mutex> guard(lock_);
-                    readyPosted_ = false;
-                }
-                ready_();
-            },
-            Qt::QueuedConnection);
-    }
+    if (!waiting_)
+        return;
+    const Request request = std::move(*waiting_);
+    waiting_.reset();
+    const std::uint64_t generation = generation_;
+    lock.unlock();
+    Set set = make(request);
+    lock.lock();
+    if (generation != generation_)
+        return;
+    finished_ = std::move(set);
+    if (readyPosted_)
+        return;
+    readyPosted_ = true;
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                readyPosted_ = false;
+            }
+            ready_();
+        },
+        Qt::QueuedConnection);
 }
 
 PanelPictures::Set PanelPictures::make(const Request& request)

@@ -12,17 +12,16 @@
 
 #include "framework/core/MapFrame.h"
 #include "framework/image/GImage.h"
+#include "visualizer/scene3d/CoalescingWorker.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class OrvaneFrame;
@@ -36,12 +35,9 @@ public:
     };
 
     // `ready` runs on the thread of `context` after a set is finished; the
-    // context must outlive this object.
+    // context must outlive this object, which waits for the picture being
+    // made when it goes.
     PanelPictures(QObject* context, std::function<void()> ready);
-    // Waits for the picture being made.
-    ~PanelPictures();
-    PanelPictures(const PanelPictures&) = delete;
-    PanelPictures& operator=(const PanelPictures&) = delete;
 
     // Any thread. The pictures of a frame to be shown: the frame is asked
     // for them on the worker; a photo that holds no picture is read from
@@ -69,18 +65,18 @@ private:
     };
 
     void post(Request request);
-    void run();
+    // The worker's job: the set of the request waiting, if any.
+    void makeWaiting();
     static Set make(const Request& request);
 
     QObject* const context_;
     const std::function<void()> ready_;
     std::mutex lock_;
-    std::condition_variable wake_;
     std::optional<Request> waiting_;
     std::optional<Set> finished_;
     QSize bound_;
     std::uint64_t generation_ = 0;
     bool readyPosted_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
+    // Last: it stops before what its job uses goes.
+    CoalescingWorker worker_;
 };
