@@ -37,9 +37,11 @@
 #include "tests/support/decodes/JpegDecodes.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QString>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -180,12 +182,17 @@ struct Watched {
     Clock::time_point lastPlaced;
 };
 
-Watched watchRun(QApplication& app, MainWindow& window, const SLAMFrameItemGroup& markers, int photos)
+Watched watchRun(MainWindow& window, const SLAMFrameItemGroup& markers, int photos)
 {
     Watched watched;
     watched.lastPlaced = Clock::now();
     for (Clock::time_point lastChange = Clock::now(); Clock::now() - lastChange < std::chrono::seconds(60);) {
-        app.processEvents(QEventLoop::AllEvents, 20);
+        // The window's events for 20 ms, then a look: looking after every
+        // event would keep the GUI thread busy with the benchmark's own
+        // counting.
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
         const std::size_t now = placedPhotos(markers, photos);
         if (now != watched.placed) {
             watched.placed = now;
@@ -237,7 +244,7 @@ int surveyRun(int argc, char** argv, const std::string& file)
             beforeStart = residentKilobytes();
             const Clock::time_point start = Clock::now();
             window.slotStart();
-            placed = watchRun(app, window, *visualizer->view2D()->markers(), kSurvey).placed;
+            placed = watchRun(window, *visualizer->view2D()->markers(), kSurvey).placed;
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
     }
@@ -271,8 +278,9 @@ std::vector<double> surveyRuns(const std::string& program, const std::string& fi
 }
 
 // The drone survey: 500 photos of a drone camera's size, one tagged JPEG
-// linked under every name, opened from an image list and saved with its
-// thumbnails as the wizard saves a project. Empty when a tool failed.
+// linked under every name, opened from an image list, given their camera's
+// calibration and saved with their thumbnails, as the wizard does. Empty
+// when a tool failed.
 std::string saveDroneProject(const std::string& folder)
 {
     std::vector<std::string> files = bench::makeDronePhotos(folder + "/images", 1);
@@ -285,8 +293,12 @@ std::string saveDroneProject(const std::string& folder)
         std::filesystem::create_hard_link(files.front(), files.back());
     }
     auto dataset = std::make_shared<DatasetImages>();
-    if (!dataset->open(bench::writeImageList(folder, files)))
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    if (!dataset->open(bench::writeImageList(folder, files)) || !dataset->frames(frames))
         return std::string();
+    for (const SPtr<Tarnel::MapFrame>& frame : frames)
+        if (auto photo = std::dynamic_pointer_cast<OrvaneFrame>(frame))
+            photo->_camera = Tarnel::Camera({kDroneWidth, kDroneHeight, 3000, 3000, 2000, 1500});
     OrvaneProject made;
     made.projectName() = "drone";
     made.projectFolder() = folder;
@@ -347,7 +359,7 @@ PaceRun windowRun(QApplication& app, MainWindow& window, const std::string& file
     const Clock::time_point start = Clock::now();
     if (!window.slotStart())
         return result;
-    const Watched watched = watchRun(app, window, *visualizer->view2D()->markers(), kDronePhotos);
+    const Watched watched = watchRun(window, *visualizer->view2D()->markers(), kDronePhotos);
     result.seconds = std::chrono::duration<double>(watched.lastPlaced - start).count();
     result.placed = watched.placed;
     result.decodes = droneDecodes() - decodes;
