@@ -24,6 +24,13 @@ const QString kPercentFormat = QStringLiteral("%p%");
 
 }  // namespace
 
+void MainWindow::enableProjectActions()
+{
+    for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome, d_->actExportPly, d_->actExportPng,
+                                  d_->actExportTif, d_->actExportOther})
+        action->setEnabled(true);
+}
+
 bool MainWindow::slotStart()
 {
     if (!d_->project)

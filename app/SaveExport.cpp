@@ -22,8 +22,8 @@ bool mayReplace(QWidget* parent, const QString& file, const QString& question)
 {
     if (!QFileInfo::exists(file))
         return true;
-    return QMessageBox::question(parent, "Export", question.arg(file), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, MainWindow::tr("Export"), question.arg(file),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -36,35 +36,47 @@ bool MainWindow::slotSave(QString file2save)
     }
     const SPtr<OrvaneProject> project = d_->project;
     const std::string file = file2save.toLocal8Bit().toStdString();
-    if (saveShowingProgress(this, *project, file))
+    if (saveShowingProgress(this, *project, file)) {
+        reportSaved(QString::fromLocal8Bit(project->fileToSave(file).c_str()));
         return true;
+    }
     slotShowMessage(withSaveFailure(*project, tr("Failed to save project to ") +
                                                   QString::fromLocal8Bit(project->fileToSave(file).c_str())),
                     0);
     return false;
 }
 
+void MainWindow::reportSaved(const QString& file)
+{
+    // The status bar is narrow: the file's name there, its path in the log.
+    slotShowMessage(tr("Saved %1").arg(QFileInfo(file).fileName()), 1);
+    slotShowMessage(tr("Project saved to %1").arg(file), 2);
+}
+
 bool MainWindow::slotExport(QString file2save)
 {
     const SPtr<OrvaneProject> project = d_->project;
-    if (!project)
+    if (!project) {
+        // The menu's entries wait for a project; a command may still come.
+        slotShowMessage(tr("No opened project to export!"), 1);
         return false;
+    }
     const QString tessara = QString::fromLocal8Bit(project->projectFolder().c_str()) + "/tessara";
     if (file2save == "*.ply")
         return exportThroughDialog(tr("Save point cloud to a file.\n"), tessara + "/sparseCloud.ply",
-                                   "PointClould (*.ply)", {"ply"});
+                                   tr("PointClould (*.ply)"), {"ply"});
     if (file2save == "*.png")
-        return exportThroughDialog(tr("Save ortho image to a png file.\n"), tessara + "/ortho.png", "PNG (*.png)",
+        return exportThroughDialog(tr("Save ortho image to a png file.\n"), tessara + "/ortho.png", tr("PNG (*.png)"),
                                    {"png"});
     if (file2save == "*.tif")
         return exportThroughDialog(tr("Save ortho image to a tif file.\n"), tessara + "/ortho.tif",
-                                   "tif (*.tif *.tiff)", {"tif", "tiff"});
+                                   tr("tif (*.tif *.tiff)"), {"tif", "tiff"});
     const bool chosen = file2save.isEmpty();
     if (chosen) {
         const QString folder =
             QString::fromLocal8Bit(Tarnel::getFolderPath(d_->lastOpenFile.toLocal8Bit().toStdString()).c_str());
         file2save = QFileDialog::getSaveFileName(this, tr("Save orvane results to file.\n"), folder,
-                                                 "Images (*.png *.tif *.tiff);;PointClould (*.ply)");
+                                                 tr("Images (*.png *.tif *.tiff);;PointClould (*.ply)"));
     }
     if (QFileInfo(file2save).baseName().isEmpty())
         return false;
@@ -80,7 +92,7 @@ bool MainWindow::exportThroughDialog(const QString& caption, const QString& star
     // the shown project: the export goes to the one it was asked of.
     const SPtr<OrvaneProject> project = d_->project;
     if (!project->hasExportSource(("export." + suffixes.front()).toLocal8Bit().toStdString())) {
-        QMessageBox::warning(this, "Export", nothingToExportText());
+        QMessageBox::warning(this, tr("Export"), nothingToExportText());
         return false;
     }
     QFileDialog dialog(this, caption, QFileInfo(startFile).absolutePath(), filter);
@@ -125,7 +137,7 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
         runShowingProgress(this, tr("Exporting %1 ...").arg(file), [&] { return project.exportFile(path); });
     if (exported) {
         if (reportSuccess)
-            QMessageBox::information(this, "Export", tr("File exported to ") + file, QMessageBox::Ok);
+            QMessageBox::information(this, tr("Export"), tr("File exported to ") + file, QMessageBox::Ok);
         return true;
     }
     QString text;
@@ -137,6 +149,6 @@ bool MainWindow::exportTo(OrvaneProject& project, const QString& file, bool repo
         text = tr("Failed to export %1: it could not be written. Is the disk full, or the folder not writable? An "
                   "earlier file of that name is kept.")
                    .arg(file);
-    QMessageBox::warning(this, "Export", text);
+    QMessageBox::warning(this, tr("Export"), text);
     return false;
 }
