@@ -5,6 +5,9 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <utility>
 
@@ -22,7 +25,10 @@ Tarnel::GImage requestedPicture(Tarnel::MapFrame& frame)
         return held;
     Tarnel::GImage read = readPicture(photo->_imagePath);
     if (read.empty())
-        orvaneLog().stream << "Failed to load image: " << photo->_imagePath;
+        orvaneLog().stream << QCoreApplication::translate("PanelPictures", "Failed to load image: %1")
+                                  .arg(QString::fromLocal8Bit(photo->_imagePath.c_str()))
+                                  .toLocal8Bit()
+                                  .constData();
     return read;
 }
 
