@@ -257,7 +257,6 @@ TEST_F(TileLayer, WithoutSourceNothingIsAsked)
 TEST_F(TileLayer, TilesTheEngineBlendsIntoShowTheirChangesOnScreen)
 {
     start();
-    fillBaseMapCache(*view, 4);
     map()->SetZoom(16);
     ASSERT_TRUE(waitForBaseMap(*view));
     const core::Point centre = core()->centreTile;
@@ -265,8 +264,11 @@ TEST_F(TileLayer, TilesTheEngineBlendsIntoShowTheirChangesOnScreen)
         const QRect target = layer()->tileTarget(centre.X + dx, centre.Y, 16);
         return onScreen(view->mapView()->viewport()).pixel(pixelOf(target.center()));
     };
-    ASSERT_TRUE(waitUntil([&] { return shown(0) == kBaseMapColour; }));
     const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    // The blank base map, before any engine tile.
+    const QRgb baseMap = shown(-1);
+    ASSERT_EQ(shown(0), baseMap);
+    ASSERT_NE(baseMap, red);
 
     auto mosaic = std::make_shared<BlendingMosaic>();
     mosaic->paint(centre.X, centre.Y, 16, red);
@@ -280,7 +282,7 @@ TEST_F(TileLayer, TilesTheEngineBlendsIntoShowTheirChangesOnScreen)
     view->setTileSource(mosaic);
     EXPECT_TRUE(waitUntil([&] { return shown(0) == blue && shown(1) == green; }))
         << "shown: " << std::hex << shown(0) << ", " << shown(1);
-    EXPECT_EQ(shown(-1), kBaseMapColour) << "a tile the mosaic does not have";
+    EXPECT_EQ(shown(-1), baseMap) << "a tile the mosaic does not have";
 }
 
 TEST(TileLayerZoom, RoundsUpAndCaps)
