@@ -142,8 +142,6 @@ private:
     // added to a name that has none of them.
     bool exportThroughDialog(const QString& caption, const QString& startFile, const QString& filter,
                              const QStringList& suffixes);
-    // False when the ortho image's world file exists and the user keeps it.
-    bool mayReplaceWorldFile(const QString& file);
     static QString nothingToExportText();
     // One line in the status bar (the file's name) and one in the log (its
     // path).

@@ -102,6 +102,9 @@ public:
     // "Config_File", default "Default.cfg". The file is replaced atomically:
     // on any error the result is false and the old file stays.
     bool Save(std::string& fileName, const std::set<std::string>& leftOut = {});
+    // The text Save writes to `fileName` (named in the messages), for a
+    // caller that writes the file its own way.
+    std::string SaveText(const std::string& fileName, const std::set<std::string>& leftOut = {});
     // Writes the typed copies back as text, for names that have text or a
     // pointer, integers, then reals, then strings, each pass re-typing the
     // copies after it. A copy that still agrees with the text leaves it to

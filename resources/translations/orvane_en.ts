@@ -716,6 +716,34 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>A restart completes the switch.</source>
         <translation>A restart completes the switch.</translation>
     </message>
+    <message>
+        <source>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</source>
+        <translation>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so nothing was exported. Move it away and export again.</source>
+        <translation>%1 is no regular file (a folder, a pipe or a device), so nothing was exported. Move it away and export again.</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, too many for a world file: it is some other file, which the export leaves as it is, so nothing was exported. Move it away and export again.</source>
+        <translation>%1 holds %2 bytes, too many for a world file: it is some other file, which the export leaves as it is, so nothing was exported. Move it away and export again.</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 and coordinate system file %2 exist already. Replace them?</source>
+        <translation>The ortho image&apos;s world file %1 and coordinate system file %2 exist already. Replace them?</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s coordinate system file %1 exists already. Replace it?</source>
+        <translation>The ortho image&apos;s coordinate system file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2. Exporting to it replaces %2, not the link. Replace it?</source>
+        <translation>%1 is a link to %2. Exporting to it replaces %2, not the link. Replace it?</translation>
+    </message>
+    <message>
+        <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
+        <translation>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -969,6 +997,14 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Setted MapType to %1</source>
         <translation>Setted MapType to %1</translation>
+    </message>
+    <message>
+        <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
+        <translation>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
+        <translation>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</translation>
     </message>
 </context>
 <context>

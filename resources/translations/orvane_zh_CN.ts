@@ -715,6 +715,34 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>A restart completes the switch.</source>
         <translation>重新启动后完成语言切换。</translation>
     </message>
+    <message>
+        <source>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</source>
+        <translation>%1 是指向 %2 的链接。导出只把图像旁的文件写入真实文件，从不经由链接写入，因此没有导出任何内容。请删除该链接后再次导出。</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so nothing was exported. Move it away and export again.</source>
+        <translation>%1 不是普通文件（而是文件夹、管道或设备），因此没有导出任何内容。请将其移走后再次导出。</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, too many for a world file: it is some other file, which the export leaves as it is, so nothing was exported. Move it away and export again.</source>
+        <translation>%1 有 %2 字节，作为坐标文件过大：它是别的文件，导出不会改动它，因此没有导出任何内容。请将其移走后再次导出。</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 and coordinate system file %2 exist already. Replace them?</source>
+        <translation>正射影像的坐标文件 %1 和坐标系文件 %2 已存在。要替换它们吗？</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s coordinate system file %1 exists already. Replace it?</source>
+        <translation>正射影像的坐标系文件 %1 已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2. Exporting to it replaces %2, not the link. Replace it?</source>
+        <translation>%1 是指向 %2 的链接。导出到它将替换 %2，而不是链接本身。要替换吗？</translation>
+    </message>
+    <message>
+        <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
+        <translation>%1 位于链接 %2 之后，该链接指向 %3。导出到它将替换那里的文件。要替换吗？</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -968,6 +996,14 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Setted MapType to %1</source>
         <translation>地图类型已设为 %1</translation>
+    </message>
+    <message>
+        <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
+        <translation>%1 是工程文件夹中的链接。程序只把自己的文件写入真实的文件夹和文件，因此没有经由该链接写入任何内容。请删除它，或换成真实的文件夹或文件，然后再次保存。</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
+        <translation>%1 不是普通文件（而是文件夹、管道或设备），因此未被替换。</translation>
     </message>
 </context>
 <context>

@@ -128,7 +128,7 @@ TEST(MakeThumbnail, UnreadableFileGivesAnEmptyImageAndALogLine)
 {
     const std::string notImage = tempDir() + "/notes.jpg";
     writeFile(notImage, "not a picture");
-    const std::string pipe = tempDir() + "/pipe.jpg";
+    const std::string pipe = caseDir() + "/pipe.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {notImage, tempDir() + "/missing.jpg", pipe}) {
         testing::internal::CaptureStderr();
@@ -157,8 +157,11 @@ TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), refused + "Orvane:3 Failed to load image: " + bomb + "\n");
 
     // The limit is a setting: below a picture's size it turns the picture
-    // away, at its size it lets it through.
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 100;
+    // away, at its size it lets it through. Put back afterwards: the store
+    // is the process's, and a test run whole goes on with it.
+    int& limit = Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 250000000);
+    const int before = limit;
+    limit = 100;
     const std::string honest = tempDir() + "/honest.png";
     ASSERT_TRUE(QImage(11, 10, QImage::Format_RGB32).save(QString::fromStdString(honest)));
     OrvaneFrame small(1, 0);
@@ -167,6 +170,7 @@ TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
     EXPECT_TRUE(small.image(0, 0).empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("states 11 x 10 pixels, more than Dataset.MaxPixels (100)"),
               std::string::npos);
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 110;
+    limit = 110;
     EXPECT_FALSE(small.image(0, 0).empty());
+    limit = before;
 }
