@@ -37,6 +37,8 @@ public:
     // idx 0 replaces the full picture; any other idx sets a thumbnail the
     // frame holds, which wins over where it would be read back from.
     bool setImage(const Tarnel::GImage& image, int idx) override;
+    // The full picture while it is in memory; never reads the file.
+    Tarnel::GImage loadedImage();
 
     // Where the thumbnail is read back from when the frame holds none; set
     // by the dataset before the frame is shared. Either the picture file of

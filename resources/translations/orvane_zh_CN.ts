@@ -832,6 +832,13 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>PanelPictures</name>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像：%1</translation>
+    </message>
+</context>
+<context>
     <name>ProjectNamePage</name>
     <message>
         <source>1. Choose the project type and location.</source>
