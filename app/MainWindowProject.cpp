@@ -170,6 +170,10 @@ bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<S
 
     d_->lowerTabs->setVisible(!frames.empty());
     if (!frames.empty()) {
+        // The visualizer first: it takes the clear above and the first
+        // frames at one turn, and so keeps the markers of the ids shown
+        // before for the new frames.
+        feedFramesToVisualizer(*prj, frames);
         // A shown list lays all its items out again for every item added
         // while the progress dialog serves events: hidden, it lays them out
         // once, when it shows again.
@@ -177,7 +181,6 @@ bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<S
         d_->frameList->hide();
         d_->frameList->addFrames(frames);
         d_->frameList->setHidden(listHidden);
-        feedFramesToVisualizer(*prj, frames);
     }
 
     if (showsLiveProject()) {
@@ -204,13 +207,14 @@ void MainWindow::feedFramesToVisualizer(OrvaneProject& project, const std::vecto
     // one that also knows its height above ground well; that one sets the
     // offset between the GPS altitude and the ground.
     bool offsetSet = false;
-    // In batches with the events served in between, so the windows and the
-    // dialog's Cancel stay responsive however many frames there are. The
+    // In batches with the events served after each, so the windows and the
+    // dialog's Cancel stay responsive however many frames there are; the
+    // first batch reaches the visualizer with the clear before it. The
     // visualizer takes each batch on the GUI thread at a cost that also
     // grows with the frames it has already: few batches keep its total work
     // small, a survey of thousands of photos is one.
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (i % kVisualizerBatch == 0) {
+        if (i > 0 && i % kVisualizerBatch == 0) {
             dialog.setValue(int(i));
             QCoreApplication::processEvents();
             if (dialog.wasCanceled())

@@ -185,8 +185,6 @@ void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::str
 void VisualizerQGLMap::applyPending()
 {
     VisualizerBatch batch = pending_.take();
-    if (batch.clear)
-        view2D_->clear();
     std::vector<SPtr<Tarnel::MapFrame>> frames;
     for (const VisualizerBatch::FrameChange& change : batch.frames) {
         if (change.creator)
@@ -194,7 +192,9 @@ void VisualizerQGLMap::applyPending()
         if (change.latest != change.creator)
             frames.push_back(change.latest);
     }
-    if (!frames.empty())
+    if (batch.clear)
+        view2D_->clear(frames);
+    else if (!frames.empty())
         view2D_->updateFrames(frames);
     if (batch.tileSource)
         view2D_->setTileSource(*batch.tileSource);

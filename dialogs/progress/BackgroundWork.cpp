@@ -1,5 +1,7 @@
 #include "dialogs/progress/BackgroundWork.h"
 
+#include "dialogs/progress/WorkThread.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -46,13 +48,17 @@ bool runBesideEventLoop(const std::function<bool()>& work, const std::function<v
     QEventLoop loop;
     std::atomic<bool> done{false};
     bool result = false;
-    std::thread worker([&] {
+    const auto job = [&] {
         result = work();
         done.store(true);
         // Ends the loop at once, not at its next poll; the loop outlives
-        // this call, as the GUI thread joins this thread first.
+        // this call, as the GUI thread waits for the job to return first.
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
+    };
+    std::thread worker;
+    const bool shared = WorkThread::instance().tryStart(job);
+    if (!shared)
+        worker = std::thread(job);
 
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -64,7 +70,10 @@ bool runBesideEventLoop(const std::function<bool()>& work, const std::function<v
     timer.start(10);
     loop.exec();
 
-    worker.join();
+    if (shared)
+        WorkThread::instance().waitIdle();
+    else
+        worker.join();
     return result;
 }
 

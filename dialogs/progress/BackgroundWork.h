@@ -1,5 +1,5 @@
 #pragma once
-// Long work off the GUI thread: it runs on a thread of its own while the GUI
+// Long work off the GUI thread: it runs on another thread while the GUI
 // thread keeps serving events, so the windows keep painting and a progress
 // dialog can move.
 
@@ -9,9 +9,9 @@
 
 class QWidget;
 
-// Runs `work` on a new thread; `poll` runs on the GUI thread every 10 ms
-// while it goes on. Returns the work's result once its thread has been
-// joined.
+// Runs `work` on the thread kept for such work (see WorkThread.h), or on a
+// new thread while that one is busy; `poll` runs on the GUI thread every
+// 10 ms while it goes on. Returns the work's result once it has returned.
 bool runBesideEventLoop(const std::function<bool()>& work, const std::function<void()>& poll);
 
 // The same under a modal progress dialog with this label: `fraction` (0 to

@@ -5,14 +5,39 @@
 #include "project/frame/PictureFile.h"
 
 #include <QDesktopServices>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QUrl>
+
+#include <array>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kIconHalf = 4;
 constexpr int kThumbnailWidth = 128;
+
+// The icon scaled to the marker's box once, in the format the painter blends
+// from directly: a paint of thousands of markers then copies a few pixels
+// for each instead of scaling and converting the whole icon every time.
+QImage glyphOf(const QImage& icon)
+{
+    if (icon.isNull())
+        return icon;
+    // The markers of a survey share the three status icons.
+    static std::array<std::pair<qint64, QImage>, 4> made;
+    static std::size_t next = 0;
+    for (const auto& [key, glyph] : made)
+        if (key == icon.cacheKey() && !glyph.isNull())
+            return glyph;
+    QImage glyph = icon.scaled(2 * kIconHalf, 2 * kIconHalf, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    made[next] = {icon.cacheKey(), glyph};
+    next = (next + 1) % made.size();
+    return glyph;
+}
 
 }  // namespace
 
@@ -22,37 +47,53 @@ void drawImageInRect(QPainter* painter, int left, int top, int right, int bottom
 }
 
 SLAMFrameItem::SLAMFrameItem(mapcontrol::MapGraphicItem* map, const SPtr<Tarnel::MapFrame>& frame,
-                             const QImage& icon)
-    : QGraphicsItem(map), map_(map), icon_(icon)
+                             const QImage& icon, QGraphicsItem* icons)
+    : QGraphicsItem(map), map_(map), icons_(icons)
 {
-    setFlags(ItemIsSelectable | ItemIsFocusable);
+    setFlags(ItemIsSelectable | ItemIsFocusable | ItemHasNoContents);
+    setFrame(frame, icon);
+}
+
+SLAMFrameItem::~SLAMFrameItem()
+{
+    repaintIcon();
+}
+
+void SLAMFrameItem::setFrame(const SPtr<Tarnel::MapFrame>& frame, const QImage& icon)
+{
+    if (hasFocus())
+        clearFocus();
+    setSelected(false);
+    setThumbnail(QImage());
     std::string path;
     if (frame)
         frame->call("GetImagePath", &path);
     // A frame without a picture file holds the picture it came with (a live
     // frame): the marker keeps only its place, so that the markers of a
     // long flight do not hold every picture the drone sent.
-    if (!path.empty()) {
-        frame_ = frame;
+    frame_ = path.empty() ? nullptr : frame;
+    if (!path.empty() || !toolTip().isEmpty())
         setToolTip(QString::fromLocal8Bit(path.c_str()));
-    }
     Point3d lonLatAlt;
-    if (frame && frame->lonLatAlt(lonLatAlt, 0)) {
-        longitude_ = lonLatAlt.x;
-        latitude_ = lonLatAlt.y;
-        hasPosition_ = true;
-    }
-    refreshPos();
+    hasPosition_ = frame && frame->lonLatAlt(lonLatAlt, 0);
+    longitude_ = hasPosition_ ? lonLatAlt.x : 0;
+    latitude_ = hasPosition_ ? lonLatAlt.y : 0;
+    setIcon(icon);
 }
-
-SLAMFrameItem::~SLAMFrameItem() = default;
 
 void SLAMFrameItem::setIcon(const QImage& icon)
 {
     if (icon.cacheKey() == icon_.cacheKey())
         return;
     icon_ = icon;
-    update();
+    glyph_ = glyphOf(icon);
+    repaintIcon();
+}
+
+void SLAMFrameItem::repaintIcon()
+{
+    if (isVisible())
+        icons_->update(iconBox());
 }
 
 std::string SLAMFrameItem::imagePath() const
@@ -65,11 +106,30 @@ std::string SLAMFrameItem::imagePath() const
 
 void SLAMFrameItem::refreshPos()
 {
+    repaintIcon();
     setVisible(hasPosition_);
     if (!hasPosition_)
         return;
     const core::Point local = map_->LatLngToLocal(internals::PointLatLng(latitude_, longitude_));
     setPos(local.X, local.Y);
+    repaintIcon();
+}
+
+QRectF SLAMFrameItem::iconBox() const
+{
+    return QRectF(pos() - QPointF(kIconHalf, kIconHalf), QSizeF(2 * kIconHalf, 2 * kIconHalf));
+}
+
+void SLAMFrameItem::drawIcon(QPainter* painter) const
+{
+    const QPoint at = pos().toPoint();
+    // A map magnified beyond its tiles (or a screen of more pixels than
+    // points) scales the box: the icon itself is drawn into it then.
+    if (painter->worldTransform().type() <= QTransform::TxTranslate)
+        painter->drawImage(at - QPoint(kIconHalf, kIconHalf), glyph_);
+    else if (!icon_.isNull())
+        drawImageInRect(painter, at.x() - kIconHalf, at.y() - kIconHalf, at.x() + kIconHalf - 1,
+                        at.y() + kIconHalf - 1, icon_);
 }
 
 QRectF SLAMFrameItem::boundingRect() const
@@ -88,8 +148,6 @@ void SLAMFrameItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*o
 {
     if (Tarnel::Config::Instance().GetInt("MainWindow.FrameStatus", 0) == 0)
         return;
-    if (!icon_.isNull())
-        drawImageInRect(painter, -kIconHalf, -kIconHalf, kIconHalf - 1, kIconHalf - 1, icon_);
     if (!thumbnail_.isNull()) {
         const int w = thumbnail_.width();
         const int h = thumbnail_.height();
@@ -125,16 +183,25 @@ void SLAMFrameItem::focusInEvent(QFocusEvent* /*event*/)
         return;
     if (picture.size() != thumbnailSize(picture.size()))
         picture = picture.scaled(thumbnailSize(picture.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    prepareGeometryChange();
-    thumbnail_ = picture;
-    update();
+    setThumbnail(picture);
 }
 
 void SLAMFrameItem::focusOutEvent(QFocusEvent* /*event*/)
 {
-    if (thumbnail_.isNull())
+    setThumbnail(QImage());
+}
+
+void SLAMFrameItem::setThumbnail(const QImage& thumbnail)
+{
+    if (thumbnail.isNull() && thumbnail_.isNull())
         return;
+    // An item that draws nothing is not repainted where it drew before.
+    const QRectF shown = thumbnail_.isNull() ? QRectF() : sceneBoundingRect();
     prepareGeometryChange();
-    thumbnail_ = QImage();
-    update();
+    thumbnail_ = thumbnail;
+    setFlag(ItemHasNoContents, thumbnail_.isNull());
+    if (thumbnail_.isNull() && scene())
+        scene()->update(shown);
+    else
+        update();
 }

@@ -3,6 +3,8 @@
 #include "framework/config/Config.h"
 #include "map/internals/Core.h"
 #include "map/mapcontrol/MapGraphicItem.h"
+#include "visualizer/map2d/MapRefresh.h"
+#include "visualizer/map2d/MarkerIconLayer.h"
 #include "visualizer/map2d/SLAMFrameItem.h"
 
 #include <QString>
@@ -31,6 +33,16 @@ QImage readIcon(const std::string& folder, const char* file)
 
 }  // namespace
 
+SLAMFrameItemGroup::PlacementHold::PlacementHold(SLAMFrameItemGroup& group) : group_(group)
+{
+    ++group_.holds_;
+}
+
+SLAMFrameItemGroup::PlacementHold::~PlacementHold()
+{
+    group_.endHold();
+}
+
 SLAMFrameItemGroup::SLAMFrameItemGroup(mapcontrol::MapGraphicItem* map) : QGraphicsItemGroup(map), map_(map)
 {
     Tarnel::Config& config = Tarnel::Config::Instance();
@@ -39,12 +51,14 @@ SLAMFrameItemGroup::SLAMFrameItemGroup(mapcontrol::MapGraphicItem* map) : QGraph
     for (int status = Ready; status <= Finished; ++status)
         icons_[status] = readIcon(folder, kIconFiles[status]);
     setFlag(ItemIsSelectable);
-    QObject::connect(map_, &mapcontrol::MapGraphicItem::mapChanged, this, [this] { refreshPositions(); });
+    iconLayer_ = new MarkerIconLayer(map_, markers_);
+    onMapRefresh(map_, this, [this] { refreshPositions(); });
 }
 
 SLAMFrameItemGroup::~SLAMFrameItemGroup()
 {
     clear();
+    delete iconLayer_;
 }
 
 SLAMFrameItemGroup::Status SLAMFrameItemGroup::statusOf(const std::string& frameType)
@@ -63,6 +77,23 @@ const QImage& SLAMFrameItemGroup::icon(Status status) const
 
 void SLAMFrameItemGroup::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
 {
+    Markers none;
+    mark(frame, none);
+}
+
+void SLAMFrameItemGroup::replaceFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frames)
+{
+    Markers reusable;
+    reusable.swap(markers_);
+    extent_ = Extent();
+    for (const SPtr<Tarnel::MapFrame>& frame : frames)
+        mark(frame, reusable);
+    for (const auto& entry : reusable)
+        delete entry.second;
+}
+
+void SLAMFrameItemGroup::mark(const SPtr<Tarnel::MapFrame>& frame, Markers& reusable)
+{
     if (!frame)
         return;
     const Status status = statusOf(frame->type());
@@ -73,8 +104,17 @@ void SLAMFrameItemGroup::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
     }
     if (status != Ready)
         return;
-    auto* marker = new SLAMFrameItem(map_, frame, icons_[status]);
-    markers_.emplace(frame->_id, marker);
+    SLAMFrameItem* marker = nullptr;
+    const auto kept = reusable.find(frame->_id);
+    if (kept != reusable.end()) {
+        marker = kept->second;
+        reusable.erase(kept);
+        marker->setFrame(frame, icons_[status]);
+    } else {
+        marker = new SLAMFrameItem(map_, frame, icons_[status], iconLayer_);
+    }
+    markers_.emplace_hint(markers_.end(), frame->_id, marker);
+    place(frame->_id, marker);
     if (marker->hasPosition()) {
         extent_.west = std::min(extent_.west, marker->longitude());
         extent_.east = std::max(extent_.east, marker->longitude());
@@ -91,11 +131,7 @@ SLAMFrameItem* SLAMFrameItemGroup::marker(std::uint64_t id) const
 
 void SLAMFrameItemGroup::clear()
 {
-    std::map<std::uint64_t, SLAMFrameItem*> markers;
-    markers.swap(markers_);
-    extent_ = Extent();
-    for (const auto& entry : markers)
-        delete entry.second;
+    replaceFrames({});
 }
 
 SLAMFrameItemGroup::ViewKey SLAMFrameItemGroup::currentView() const
@@ -107,12 +143,40 @@ SLAMFrameItemGroup::ViewKey SLAMFrameItemGroup::currentView() const
 
 void SLAMFrameItemGroup::refreshPositions()
 {
+    if (holds_ > 0)
+        return;
     // The map reports a change for every tile it loads; only a moved view
     // moves the markers.
     const ViewKey view = currentView();
     if (view == placedFor_)
         return;
     placedFor_ = view;
+    // Every icon moves: the whole layer is repainted, and the markers' own
+    // requests for their boxes cost next to nothing then.
+    iconLayer_->update();
     for (const auto& entry : markers_)
         entry.second->refreshPos();
+}
+
+void SLAMFrameItemGroup::place(std::uint64_t id, SLAMFrameItem* marker)
+{
+    if (holds_ > 0)
+        unplaced_.push_back(id);
+    else
+        marker->refreshPos();
+}
+
+void SLAMFrameItemGroup::endHold()
+{
+    if (--holds_ > 0)
+        return;
+    const ViewKey view = currentView();
+    if (view == placedFor_) {
+        for (const std::uint64_t id : unplaced_)
+            if (SLAMFrameItem* marker = this->marker(id))
+                marker->refreshPos();
+    } else {
+        refreshPositions();
+    }
+    unplaced_.clear();
 }

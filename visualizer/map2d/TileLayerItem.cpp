@@ -10,25 +10,9 @@
 
 #include <cmath>
 
-TileLayerItem::TileLayerItem(mapcontrol::MapGraphicItem* map) : QGraphicsItem(map), map_(map)
-{
-    bounds_ = map_->boundingRect();
-    // The area to paint, so that a paint asks for and draws only the tiles
-    // it puts on screen.
-    setFlag(ItemUsesExtendedStyleOption);
-    QObject::connect(map_, &mapcontrol::MapGraphicItem::mapChanged, this, [this] { followMapBounds(); });
-}
+TileLayerItem::TileLayerItem(mapcontrol::MapGraphicItem* map) : MapLayer(map) {}
 
 TileLayerItem::~TileLayerItem() = default;
-
-void TileLayerItem::followMapBounds()
-{
-    const QRectF bounds = map_->boundingRect();
-    if (bounds == bounds_)
-        return;
-    prepareGeometryChange();
-    bounds_ = bounds;
-}
 
 int TileLayerItem::tileZoom(double zoomReal, int sourceMaxZoom)
 {

@@ -13,20 +13,15 @@
 // GUI thread only: the tile source is handed over by the visualizer.
 
 #include "framework/core/TileManager.h"
+#include "visualizer/map2d/MapLayer.h"
 
-#include <QGraphicsItem>
 #include <QImage>
-#include <QObject>
 
 #include <cstdint>
 #include <map>
 #include <tuple>
 
-namespace mapcontrol {
-class MapGraphicItem;
-}
-
-class TileLayerItem : public QObject, public QGraphicsItem {
+class TileLayerItem : public MapLayer {
 public:
     // Tile columns and rows of one zoom level, both ends included; empty
     // when x1 < x0 or y1 < y0.
@@ -43,7 +38,6 @@ public:
     explicit TileLayerItem(mapcontrol::MapGraphicItem* map);
     ~TileLayerItem() override;
 
-    QRectF boundingRect() const override { return bounds_; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget = nullptr) override;
 
     const SPtr<Tarnel::TileManager>& tileSource() const { return source_; }
@@ -68,8 +62,6 @@ private:
         std::uint64_t handOver = 0;
     };
 
-    // The layer covers the map item; it follows the map's size.
-    void followMapBounds();
     // A source is there and the layer is switched on.
     bool drawsTiles() const;
     TileRange currentTiles() const;
@@ -77,9 +69,7 @@ private:
     // the source has no such tile or its picture cannot be drawn.
     bool convert(int x, int y, int zoom, QImage& picture);
 
-    mapcontrol::MapGraphicItem* const map_;
     SPtr<Tarnel::TileManager> source_;
-    QRectF bounds_;
     // Counts the hand-overs: a conversion made after an earlier one is out
     // of date.
     std::uint64_t handOver_ = 1;

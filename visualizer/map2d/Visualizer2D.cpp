@@ -103,17 +103,22 @@ bool Visualizer2D::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
 void Visualizer2D::updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frames)
 {
     // New markers and new icons repaint their own small boxes; the map
-    // itself need not reload for them.
+    // itself need not reload for them. They are placed once the view has
+    // moved to them.
+    const SLAMFrameItemGroup::PlacementHold hold(*markers_);
     for (const SPtr<Tarnel::MapFrame>& frame : frames)
         markers_->updateFrame(frame);
     if (following_)
         showAllFrames();
 }
 
-void Visualizer2D::clear()
+void Visualizer2D::clear(const std::vector<SPtr<Tarnel::MapFrame>>& next)
 {
     tileLayer_->setTileSource(nullptr);
-    markers_->clear();
+    const SLAMFrameItemGroup::PlacementHold hold(*markers_);
+    markers_->replaceFrames(next);
+    if (following_ && !next.empty())
+        showAllFrames();
 }
 
 void Visualizer2D::setTileSource(const SPtr<Tarnel::TileManager>& source)
@@ -151,6 +156,8 @@ void Visualizer2D::showAllFrames()
     if (area == fitted_)
         return;
     fitted_ = area;
+    // Moved and zoomed, the markers are placed once.
+    const SLAMFrameItemGroup::PlacementHold hold(*markers_);
     const int zoom = std::clamp(mapCore()->BestZoomForArea(area), kMinZoom, std::max(kMinZoom, mapCore()->maxZoom));
     mapCore()->SetPosition(internals::PointLatLng(north - (north - south) / 2, west + (east - west) / 2));
     mapItem()->SetZoom(zoom);

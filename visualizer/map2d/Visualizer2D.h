@@ -38,8 +38,11 @@ public:
     // The same for several frames in order.
     void updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frames);
 
-    // Drops the engine's tile source and every frame marker.
-    void clear();
+    // Drops the engine's tile source and every frame marker, then marks
+    // `next` as updateFrames() does: what a clear followed by those frames
+    // shows, with the markers of ids that come again kept for their new
+    // frames rather than deleted and made anew.
+    void clear(const std::vector<SPtr<Tarnel::MapFrame>>& next = {});
     void setTileSource(const SPtr<Tarnel::TileManager>& source);
     // Longitude, latitude and altitude as x, y, z; goes home.
     void setHome(const Point3d& lonLatAlt);

@@ -1,0 +1,81 @@
+// Work the GUI thread waits on: it runs on the thread kept for it, so that
+// one open after another reuses the memory the earlier ones gave back, and a
+// wait begun inside another wait still runs at once, beside the first.
+
+#include "dialogs/progress/BackgroundWork.h"
+#include "tests/support/gui/GuiTest.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace orvane::test;
+
+namespace {
+
+long threadId()
+{
+    return static_cast<long>(::syscall(SYS_gettid));
+}
+
+TEST(BackgroundWork, RunsOneWorkAfterAnotherOnTheKeptThread)
+{
+    guiApp();
+    long first = 0;
+    long second = 0;
+    EXPECT_TRUE(runBesideEventLoop(
+        [&] {
+            first = threadId();
+            return true;
+        },
+        nullptr));
+    EXPECT_FALSE(runBesideEventLoop(
+        [&] {
+            second = threadId();
+            return false;
+        },
+        nullptr));
+    EXPECT_NE(first, threadId()) << "off the GUI thread";
+    EXPECT_EQ(first, second);
+}
+
+TEST(BackgroundWork, AWaitInsideAWaitRunsBesideIt)
+{
+    guiApp();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool innerRan = false;
+    long outer = 0;
+    long inner = 0;
+    // The inner wait begins from the GUI thread while the outer work runs,
+    // and the outer work lasts until the inner one has run.
+    QTimer::singleShot(0, [&] {
+        runBesideEventLoop(
+            [&] {
+                inner = threadId();
+                std::lock_guard<std::mutex> lock(mutex);
+                innerRan = true;
+                changed.notify_all();
+                return true;
+            },
+            nullptr);
+    });
+    const bool result = runBesideEventLoop(
+        [&] {
+            outer = threadId();
+            std::unique_lock<std::mutex> lock(mutex);
+            return changed.wait_for(lock, std::chrono::seconds(60), [&] { return innerRan; });
+        },
+        nullptr);
+    EXPECT_TRUE(result) << "the inner work waited for the outer one";
+    EXPECT_NE(inner, outer);
+}
+
+}  // namespace
