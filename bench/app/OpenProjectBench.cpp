@@ -2,7 +2,8 @@
 // as the program shows it), against opening the same project file with
 // OrvaneProject::open alone, each run taking the two in turn. Goals:
 //  - the window's whole open (reading the project, listing its frames and
-//    marking them on the map) within 2 times the plain open;
+//    marking them on the map: both are there when it returns) within 2 times
+//    the plain open;
 //  - the GUI thread never held for more than 100 ms while the window opens
 //    it: a timer on the GUI thread measures the longest wait between its
 //    ticks, from the call to its return.
@@ -18,6 +19,9 @@
 #include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
+#include "visualizer/VisualizerQGLMap.h"
+#include "visualizer/map2d/SLAMFrameItemGroup.h"
+#include "visualizer/map2d/Visualizer2D.h"
 
 #include <QApplication>
 #include <QImage>
@@ -125,6 +129,8 @@ int main(int argc, char** argv)
     window.resize(1280, 960);
     window.show();
     app.processEvents();
+    auto* builtIn = dynamic_cast<VisualizerQGLMap*>(window.data()->visualizer.get());
+    const SLAMFrameItemGroup* markers = builtIn ? builtIn->view2D()->markers() : nullptr;
     std::vector<double> openRatios, gapRatios;
     for (int run = 0; run < kBenchRuns; ++run) {
         Clock::time_point start = Clock::now();
@@ -145,9 +151,11 @@ int main(int argc, char** argv)
             windowOpen = secondsSince(start);
         });
         const int listed = window.data()->frameList->count();
-        std::printf("run %d: project open %.3f s, window open %.3f s (%d frames listed), longest GUI gap %.0f ms\n",
-                    run + 1, projectOpen, windowOpen, listed, gap * 1e3);
-        if (!opened || listed != kPhotos)
+        const std::size_t marked = markers ? markers->size() : 0;
+        std::printf("run %d: project open %.3f s, window open %.3f s (%d frames listed, %zu marked), longest GUI "
+                    "gap %.0f ms\n",
+                    run + 1, projectOpen, windowOpen, listed, marked, gap * 1e3);
+        if (!opened || listed != kPhotos || marked != std::size_t(kPhotos))
             break;
         openRatios.push_back(windowOpen / projectOpen);
         gapRatios.push_back(gap / kGapGoalSeconds);
