@@ -16,9 +16,11 @@
 #include <sstream>
 #include <csignal>
 #include <stdexcept>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orvane::test {
 
@@ -27,6 +29,52 @@ std::string& tempDirStorage()
 {
     static std::string dir;
     return dir;
+}
+
+namespace {
+int casesStarted = 0;
+// The environment before the first case, which a case may change (and a
+// case run again alone must not inherit).
+std::vector<std::string> environmentAtStart;
+}  // namespace
+
+FolderPerCase::FolderPerCase(std::string processDir) : processDir_(std::move(processDir))
+{
+    for (char** entry = environ; *entry; ++entry)
+        environmentAtStart.emplace_back(*entry);
+}
+
+std::vector<char*> FolderPerCase::startEnvironment()
+{
+    std::vector<char*> entries;
+    for (std::string& entry : environmentAtStart)
+        entries.push_back(entry.data());
+    entries.push_back(nullptr);
+    return entries;
+}
+
+int FolderPerCase::started()
+{
+    return casesStarted;
+}
+
+void FolderPerCase::OnTestStart(const ::testing::TestInfo&)
+{
+    const std::string dir = processDir_ + "/" + std::to_string(++casesStarted);
+    std::filesystem::create_directories(dir);
+    useFolder(dir);
+}
+
+void FolderPerCase::OnTestEnd(const ::testing::TestInfo&)
+{
+    useFolder(processDir_);
+}
+
+void FolderPerCase::useFolder(const std::string& dir)
+{
+    tempDirStorage() = dir;
+    ::setenv("HOME", dir.c_str(), 1);
+    ::setenv("TMPDIR", dir.c_str(), 1);
 }
 }  // namespace detail
 
@@ -85,6 +133,31 @@ std::optional<bool> withFileSizeLimit(std::size_t bytes, const std::function<boo
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return std::nullopt;
     return WEXITSTATUS(status) == 1;
+}
+
+bool rerunAlone()
+{
+    if (detail::FolderPerCase::started() <= 1)
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    // Started by its own path, as CTest starts it.
+    std::error_code error;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    char* arguments[] = {program.data(), filter.data(), nullptr};
+    std::fflush(nullptr);
+    pid_t child = -1;
+    std::vector<char*> environment = detail::FolderPerCase::startEnvironment();
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()) != 0) {
+        ADD_FAILURE() << "cannot start the case again alone";
+        return true;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the case failed in a process of its own; its output is above";
+    return true;
 }
 
 CommandResult runCommand(const std::string& command)

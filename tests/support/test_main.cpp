@@ -1,5 +1,7 @@
 // Entry of every test program: isolates the process in a fresh folder so no
-// test writes outside it, and pins the time zone and the Qt platform.
+// test writes outside it, and pins the time zone and the Qt platform. Each
+// case gets a fresh folder of its own below it, so a program run whole
+// meets no files of the cases before.
 
 #include "tests/support/TestEnv.h"
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new orvane::test::detail::FolderPerCase(pattern));
     const int rc = RUN_ALL_TESTS();
 
     std::error_code ignored;

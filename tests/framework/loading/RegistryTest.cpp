@@ -23,6 +23,9 @@ std::vector<std::string> searchOrder()
     return {folders.begin(), folders.end()};
 }
 
+// The registry searches once per process, so every case below runs in a
+// process of its own (rerunAlone).
+
 // What the loader itself says about a file it refuses.
 std::string loaderError(const std::string& path)
 {
@@ -42,6 +45,8 @@ void setProgramPath(const char* path)
 
 TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 {
+    if (rerunAlone())
+        return;
     setProgramPath("/opt/app/bin/orvane");
     // The configuration's value takes the place of the environment's.
     ::setenv("LD_LIBRARY_PATH", "/env/ld", 1);
@@ -58,6 +63,8 @@ TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 
 TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
 {
+    if (rerunAlone())
+        return;
     // bin/orvane with its libraries and the engine in lib/orvane, the
     // layout of an installed program.
     const std::string bin = makeFolder("prefix/bin");
@@ -75,6 +82,8 @@ TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
 
 TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 {
+    if (rerunAlone())
+        return;
     // Started through PATH: never the root folder, which "orvane" has as
     // its folder part.
     setProgramPath("orvane");
@@ -88,6 +97,8 @@ TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 
 TEST(Registry, WorkingFolderIsNeverSearched)
 {
+    if (rerunAlone())
+        return;
     // A library dropped beside a project someone sent, in the folder the
     // program was started from, must not replace ours.
     const std::string here = makeFolder("work");
@@ -108,6 +119,8 @@ TEST(Registry, WorkingFolderIsNeverSearched)
 
 TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 {
+    if (rerunAlone())
+        return;
     const std::string a = makeFolder("a");
     const std::string b = makeFolder("b");
     const std::string c = makeFolder("c");
@@ -145,6 +158,8 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 
 TEST(Registry, NameGainsSoUnlessItEndsInIt)
 {
+    if (rerunAlone())
+        return;
     const std::string libs = searchOnlyNewFolder();
     copyLoadable(libs, "libY.so.1.so");
     copyLoadable(libs, "libZ.so");
@@ -158,6 +173,8 @@ TEST(Registry, NameGainsSoUnlessItEndsInIt)
 
 TEST(Registry, FailedSearchIsRememberedForTheProcess)
 {
+    if (rerunAlone())
+        return;
     const std::string libs = searchOnlyNewFolder();
 
     EXPECT_FALSE(Registry::Get(""));
@@ -172,6 +189,8 @@ TEST(Registry, FailedSearchIsRememberedForTheProcess)
 
 TEST(Registry, NameWithAFolderIsRefusedAndAddsNoFolder)
 {
+    if (rerunAlone())
+        return;
     // "MainWindow.Visualizer=sub/evil" beside a project someone sent, or a
     // folder named outright: neither is loaded, and neither folder joins the
     // search of the names that follow.

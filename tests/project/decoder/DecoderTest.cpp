@@ -1,8 +1,9 @@
 #include "project/decoder/CDecoder.h"
 
 #include "framework/config/Config.h"
-
+#include "project/frame/PictureFile.h"
 #include "tests/project/decoder/EncodedStream.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestEnv.h"
 
 #include <QByteArray>
@@ -29,6 +30,7 @@
 #include <vector>
 
 using orvane::test::EncodedStream;
+using orvane::test::ScopedValue;
 
 namespace {
 
@@ -296,13 +298,14 @@ TEST(Decoder, RefusesPicturesAboveThePixelLimit)
     EncodedStream stream;
     if (!makeStream("limited", "testsrc2=size=160x120:rate=25", 12, stream))
         GTEST_SKIP() << "needs ffmpeg with libx264";
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 160 * 120 / 2;
+    ScopedValue<int> limit(Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", int(maxPicturePixels())),
+                           160 * 120 / 2);
     CDecoder refusing;
     EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
 
     // The decoder counts its buffer's aligned size, a little above the
     // picture's.
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 2 * 160 * 120;
+    limit.set(2 * 160 * 120);
     CDecoder allowing;
     EXPECT_FALSE(decodeCut(allowing, stream.bytes, stream.unitStarts).empty());
 }

@@ -3,7 +3,9 @@
 #include "framework/config/Config.h"
 #include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/frame/PictureFile.h"
 #include "tests/project/frame/ClaimedSizeJpeg.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestEnv.h"
 
 #include <QColor>
@@ -158,7 +160,7 @@ TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
 
     // The limit is a setting: below a picture's size it turns the picture
     // away, at its size it lets it through.
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 100;
+    ScopedValue<int> limit(Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", int(maxPicturePixels())), 100);
     const std::string honest = tempDir() + "/honest.png";
     ASSERT_TRUE(QImage(11, 10, QImage::Format_RGB32).save(QString::fromStdString(honest)));
     OrvaneFrame small(1, 0);
@@ -167,6 +169,6 @@ TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
     EXPECT_TRUE(small.image(0, 0).empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("states 11 x 10 pixels, more than Dataset.MaxPixels (100)"),
               std::string::npos);
-    Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 0) = 110;
+    limit.set(110);
     EXPECT_FALSE(small.image(0, 0).empty());
 }

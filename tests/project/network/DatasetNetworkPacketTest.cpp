@@ -8,6 +8,7 @@
 #include "tests/project/frame/ClaimedSizeJpeg.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestEnv.h"
 #include "tools/framesender/FramePacketWriter.h"
 
@@ -291,6 +292,9 @@ TEST(NetworkPacket, NewCameraIsAnnouncedOncePerKey)
 
 TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
 {
+    // The calibration folder is fixed by its first lookup in the process.
+    if (orvane::test::rerunAlone())
+        return;
     const std::string calib = tempDir() + "/calib";
     ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
     writeFile(calib + "/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
@@ -333,7 +337,8 @@ TEST(NetworkPacket, ACalibrationWrittenLaterIsFound)
 {
     const std::string calib = tempDir() + "/later";
     ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
-    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", calib);
+    const orvane::test::ScopedValue<std::string> folder(
+        Tarnel::Config::Instance().GetString("MainWindow.CalibFolder", calib), calib);
     {
         DatasetNetwork before;
         const SPtr<OrvaneFrame> frame = feedRaw(before, fieldsOf(fs::PayloadKind::Raw));

@@ -12,6 +12,7 @@
 #include <thread>
 
 using orvane::test::readFile;
+using orvane::test::rerunAlone;
 using orvane::test::tempDir;
 using namespace std::chrono_literals;
 
@@ -92,6 +93,9 @@ class MissingPartTest : public ::testing::TestWithParam<bool> {};
 TEST_P(MissingPartTest, RunEndsAtOnceWithoutEngineOrDataset)
 {
     const bool haveEngine = GetParam();
+    // Once found, the engine stays loaded for the process.
+    if (!haveEngine && rerunAlone())
+        return;
     if (haveEngine)
         findStandInEngine();
     WindowCommands window;
