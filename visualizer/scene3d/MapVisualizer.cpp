@@ -262,7 +262,13 @@ void MapVisualizer::draw()
     if (drawCurrent) {
         FramePose current = currentPose_;
         current.glyphScale = frustumDepth(current.glyphScale, sceneRadius_);
+        // The current frame is also one of the map's frames: its frustum
+        // lies on that frame's, and shows over it.
+        GLint depthTest = GL_LESS;
+        glGetIntegerv(GL_DEPTH_FUNC, &depthTest);
+        glDepthFunc(GL_LEQUAL);
         drawFrustum(currentColour, current, directions);
+        glDepthFunc(GLenum(depthTest));
         glLineWidth(GLfloat(connectionWidth));
         drawBuffer(buffers_[LinksBuffer], GL_DOUBLE, GL_LINES, currentLinks_.size());
     }

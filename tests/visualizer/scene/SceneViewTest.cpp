@@ -301,9 +301,9 @@ TEST(SceneView, CtrlClickOnAPointSelectsItAndOpensItsWindow)
 }
 
 // At Home the user sees the survey as on the 2D map, whichever way the
-// camera's picture is turned: the current frame (red), north of the middle
-// of the survey's frames (blue), straight above it, and each frame as a
-// camera frustum, not a dot. Read from the screen, after the event loop ran.
+// camera's picture is turned: the northern frame, the current one (red over
+// its own blue), straight above the southern one (blue), and each frame as
+// a camera frustum, not a dot. Read from the screen, after the event loop ran.
 TEST(SceneView, HomeShowsNorthUpAndFramesAsCameras)
 {
     std::vector<std::unique_ptr<ScopedValue<int>>> switches;
@@ -327,7 +327,7 @@ TEST(SceneView, HomeShowsNorthUpAndFramesAsCameras)
     auto map = std::make_shared<FakeMap>();
     map->addFrame(1, kBase, 1, topEast);
     map->addFrame(2, kBase + Point3d(0, 40, 0), 1, topEast);
-    auto current = std::make_shared<FakeFrame>(3, kBase + Point3d(0, 32, 0), 1, topEast);
+    auto current = std::make_shared<FakeFrame>(2, kBase + Point3d(0, 40, 0), 1, topEast);
     current->connected = std::vector<std::uint64_t>{};
     rig.view.setMap(map);
     rig.view.setCurrentFrame(current);
@@ -343,18 +343,18 @@ TEST(SceneView, HomeShowsNorthUpAndFramesAsCameras)
             }
         return box;
     };
-    QRect survey;
+    QRect frames;
     QRect north;
     ASSERT_TRUE(waitUntil([&] {
         const QPoint at = rig.view.mapToGlobal(QPoint(0, 0));
         const QImage shot = rig.view.screen()->grabWindow(0, at.x(), at.y(), rig.view.width(), rig.view.height()).toImage();
-        survey = boxOf(shot, blue);
+        frames = boxOf(shot, blue);
         north = boxOf(shot, red);
-        return !survey.isEmpty() && !north.isEmpty();
-    }));
-    EXPECT_LT(north.bottom(), survey.center().y() - 40) << "north is up";
-    EXPECT_NEAR(north.center().x(), survey.center().x(), 3) << "straight up";
-    EXPECT_GE(survey.width(), 6) << "a frame is drawn as a camera";
+        return !frames.isEmpty() && !north.isEmpty();
+    })) << "the current frame shows over its own frustum";
+    EXPECT_LT(north.bottom(), frames.bottom() - 100) << "north is up";
+    EXPECT_NEAR(north.center().x(), frames.center().x(), 3) << "straight up";
+    EXPECT_GE(frames.width(), 6) << "a frame is drawn as a camera";
     EXPECT_GE(north.height(), 6) << "a frame is drawn as a camera";
 }
 
