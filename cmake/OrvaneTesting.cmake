@@ -8,13 +8,18 @@ include(GoogleTest)
 # ctest runs them the same way by hand as in the test command.
 set(ORVANE_GL_TEST_ENVIRONMENT QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_glx LIBGL_ALWAYS_SOFTWARE=1)
 
-# orvane_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# orvane_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [CASE_PER_PROCESS])
 # Every test case runs in its own process (gtest_discover_tests), so
 # process-wide singletons start fresh in each. A second test, <name>.whole,
 # runs the whole program once in order and once shuffled, as a developer runs
-# it; it runs only under `ctest -C Whole` (label whole).
+# it; it runs only under `ctest -C Whole` (label whole). CASE_PER_PROCESS:
+# the program's cases leave behind what none can take back, so run whole it
+# still runs each case in a process of its own.
 function(orvane_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(ARG_CASE_PER_PROCESS)
+    list(APPEND ARG_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/CasePerProcess.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvane_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
   gtest_discover_tests(${name}

@@ -33,10 +33,6 @@
 using namespace orvane::test;
 namespace fs = std::filesystem;
 
-// A start-up happens once per process: its folders, settings and engine are
-// fixed by the first, so every Startup case runs in a process of its own
-// (rerunAlone).
-
 namespace {
 
 std::string home()
@@ -53,8 +49,6 @@ std::string& text(const char* key)
 
 TEST(Startup, WithTheEngineLogsItsVersionToTheTerminalAndStandardErrorAndShowsNoBox)
 {
-    if (rerunAlone())
-        return;
     WindowHarness harness;
     ASSERT_NE(harness.data().engine, nullptr);
     const std::string line = "SDK " + harness.data().engine->version() + " loaded.";
@@ -67,8 +61,6 @@ TEST(Startup, WithTheEngineLogsItsVersionToTheTerminalAndStandardErrorAndShowsNo
 
 TEST(Startup, WithoutTheEngineShowsTheFailureOnceAndRunsWithoutIt)
 {
-    if (rerunAlone())
-        return;
     WindowSetup setup;
     setup.engine = false;
     WindowHarness harness(setup);
@@ -85,8 +77,6 @@ TEST(Startup, WithoutTheEngineShowsTheFailureOnceAndRunsWithoutIt)
 
 TEST(Startup, MakesTheUserFoldersAndReadsTheUserSettingsWithTheDefaultsOfTheWindowKeys)
 {
-    if (rerunAlone())
-        return;
     const std::string user = home() + "/orvane";
     fs::create_directories(user);
     // A user folder set here does not move this start's own files.
@@ -112,8 +102,6 @@ TEST(Startup, MakesTheUserFoldersAndReadsTheUserSettingsWithTheDefaultsOfTheWind
 
 TEST(Startup, TakesTheDataFolderFromTheProgramsFolderAndReadsItsConfiguration)
 {
-    if (rerunAlone())
-        return;
     const std::string root = home() + "/tree";
     fs::create_directories(root + "/install/bin");
     fs::create_directories(root + "/install/data");
@@ -157,8 +145,6 @@ TEST(DataFolder, CandidatesLieBesideTheProgramOnly)
 
 TEST(DataFolder, IsEmptyWhenNoCandidateQualifies)
 {
-    if (rerunAlone())
-        return;
     ASSERT_EQ(::chdir(home().c_str()), 0);
     EXPECT_TRUE(findDataFolder().isEmpty()) << "the program's folder is not known yet";
     fs::create_directories(home() + "/bin");
@@ -196,8 +182,6 @@ TEST(FileArgument, IsTheLastReadableArgumentWithoutAnAssignment)
 
 TEST(Startup, BuildsTheWidgetTreeAndRegistersTheNamedWidgets)
 {
-    if (rerunAlone())
-        return;
     WindowHarness harness;
     MainWindowData& d = harness.data();
 
@@ -245,8 +229,6 @@ TEST(Startup, BuildsTheWidgetTreeAndRegistersTheNamedWidgets)
 
 TEST(Startup, MakesTheConfiguredVisualizerOnceAndHandsItTheLayerChanges)
 {
-    if (rerunAlone())
-        return;
     WindowHarness harness;
     VisualizerCallLog& calls = recordedVisualizerCalls();
     ASSERT_EQ(calls.callsOf("create").size(), 1u);
@@ -259,8 +241,6 @@ TEST(Startup, MakesTheConfiguredVisualizerOnceAndHandsItTheLayerChanges)
 
 TEST(Startup, WithoutAVisualizerLogsTheMissingPlugInAndTheTerminalFillsTheCentre)
 {
-    if (rerunAlone())
-        return;
     WindowSetup setup;
     setup.visualizer = "nosuch";
     WindowHarness harness(setup);
@@ -279,8 +259,6 @@ TEST(Startup, WithoutAVisualizerLogsTheMissingPlugInAndTheTerminalFillsTheCentre
 
 TEST(Startup, ClearingEmptiesTheListResetsTheProgressAndClearsTheVisualizer)
 {
-    if (rerunAlone())
-        return;
     WindowHarness harness;
     harness.data().progressBar->setValue(300);
     EXPECT_TRUE(harness.window().slotClear());
@@ -293,8 +271,6 @@ TEST(Startup, ClearingEmptiesTheListResetsTheProgressAndClearsTheVisualizer)
 
 TEST(Startup, ClosingTheWindowReleasesTheEngineAndClearsTheVisualizerBeforeTheWidgetsGo)
 {
-    if (rerunAlone())
-        return;
     VisualizerCallLog* calls = nullptr;
     {
         WindowHarness harness;

@@ -31,6 +31,12 @@ std::string caseDir();
 // this process is the case's own: the caller goes on.
 bool rerunAlone();
 
+// A program whose cases leave behind what no case can take back (the main
+// window registers commands for the rest of its process) is made with
+// orvane_add_gtest(... CASE_PER_PROCESS) (tests/support/CasePerProcess.cpp):
+// run whole, it runs each selected case in a process of its own, in its own
+// order or shuffled, as CTest does.
+
 // Writes (replacing) a file with the given bytes; fails the test on error.
 void writeFile(const std::string& path, const std::string& bytes);
 
@@ -87,6 +93,12 @@ private:
 
     std::string processDir_;
 };
+
+// main() of a program with orvaneCasePerProcess: runs each case the
+// filter selects in a process of its own; 0 when all pass.
+int runEachCaseAlone(const char* program);
+// Set in the processes runEachCaseAlone starts.
+bool isCaseAlone();
 }
 
 }  // namespace orvane::test

@@ -13,6 +13,9 @@
 #include <string>
 #include <unistd.h>
 
+// Defined by the programs whose cases each need a process of their own.
+extern "C" const bool orvaneCasePerProcess __attribute__((weak));
+
 int main(int argc, char** argv)
 {
     const char* base = std::getenv("TMPDIR");
@@ -29,6 +32,16 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
+    // CTest names one case exactly: that needs no process of its own again.
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const bool oneCase = filter.find_first_of("*?:-") == std::string::npos;
+    if (&orvaneCasePerProcess != nullptr && orvaneCasePerProcess && !oneCase && !GTEST_FLAG_GET(list_tests) &&
+        !orvane::test::detail::isCaseAlone()) {
+        const int rc = orvane::test::detail::runEachCaseAlone(argv[0]);
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+        return rc;
+    }
     ::testing::UnitTest::GetInstance()->listeners().Append(new orvane::test::detail::FolderPerCase(pattern));
     const int rc = RUN_ALL_TESTS();
 
