@@ -41,8 +41,11 @@ int casesStarted = 0;
 std::vector<std::string> environmentAtStart;
 }  // namespace
 
-FolderPerCase::FolderPerCase(std::string processDir) : processDir_(std::move(processDir))
+FolderPerCase::FolderPerCase(std::string processDir) : processDir_(std::move(processDir)) {}
+
+void FolderPerCase::keepStartEnvironment()
 {
+    environmentAtStart.clear();
     for (char** entry = environ; *entry; ++entry)
         environmentAtStart.emplace_back(*entry);
 }

@@ -85,7 +85,10 @@ public:
     void OnTestEnd(const ::testing::TestInfo& test) override;
     // Cases started in this process so far, the running one included.
     static int started();
-    // The process's environment before its first case, null-terminated.
+    // main() keeps the environment before the first case (which a case may
+    // change and a case run again alone must not inherit).
+    static void keepStartEnvironment();
+    // That environment, null-terminated.
     static std::vector<char*> startEnvironment();
 
 private:

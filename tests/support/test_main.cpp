@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     ::tzset();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
+    orvane::test::detail::FolderPerCase::keepStartEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     // CTest names one case exactly: that needs no process of its own again.
     const std::string filter = GTEST_FLAG_GET(filter);
