@@ -40,8 +40,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
         "/orvane.png"));
     grid->addWidget(icon, 0, 0, 4, 1);
 
-    auto* version = new QLabel(
-        "OrvaneGUI " + QString("%1.%2.%3").arg(3).arg(2).arg(3) + ", SDK " + engineVersion(), this);
+    auto* version =
+        new QLabel(tr("OrvaneGUI %1, SDK %2").arg(QString("%1.%2.%3").arg(3).arg(2).arg(3), engineVersion()), this);
     version->setFont(aboutFont(10, 75));
     grid->addWidget(version, 0, 1, 1, 4);
 

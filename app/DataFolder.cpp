@@ -7,19 +7,18 @@
 
 namespace {
 
-// The program's folder made absolute; empty while it is unknown (before the
-// command line was parsed).
+// The real program's folder (absolute); empty when the system does not
+// tell.
 QString absoluteProgramFolder()
 {
-    const std::string folder = Tarnel::programFolder();
-    return folder.empty() ? QString() : QFileInfo(QString::fromLocal8Bit(folder.c_str())).absoluteFilePath();
+    return QString::fromLocal8Bit(Tarnel::programFolder().c_str());
 }
 
 }  // namespace
 
 QStringList dataFolderCandidates(const QString& programFolder)
 {
-    return {programFolder + "/../data", programFolder + "/../share/orvane/data"};
+    return {programFolder + "/../data", programFolder + "/" + Tarnel::shareFolderFromProgram() + "/data"};
 }
 
 QString findDataFolder()

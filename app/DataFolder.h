@@ -15,7 +15,7 @@ QStringList dataFolderCandidates(const QString& programFolder);
 // The first candidate that is a folder holding a readable "Orvane.cfg", as
 // the candidates give it; that file is parsed into the process-wide store.
 // Empty, with nothing parsed, when none qualifies or the program's folder is
-// unknown (before the command line was parsed).
+// unknown.
 QString findDataFolder();
 
 // The calibration program shipped beside the program: "<program folder>/

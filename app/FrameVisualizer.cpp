@@ -1,8 +1,8 @@
 #include "app/FrameVisualizer.h"
 
 #include "app/ImageWidgets.h"
-#include "app/ImageWrap.h"
 #include "app/InfomationViewer.h"
+#include "project/frame/OrvaneFrame.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -11,28 +11,34 @@ namespace Tarnel {
 
 namespace {
 
-// Only a frame whose picture can be read again from its file gives it up;
-// a received picture would be lost.
-bool hasImagePath(MapFrame& frame)
+// Pictures are made twice the panel's size, so that the first zoom steps
+// still show detail, and never smaller than a small window.
+constexpr int kZoomHeadroom = 2;
+constexpr int kSmallestBound = 256;
+
+QSize pictureBound(const QWidget& panel)
 {
-    std::string path;
-    frame.call("GetImagePath", &path);
-    return !path.empty();
+    const QSize size = panel.size().expandedTo(QSize(kSmallestBound, kSmallestBound));
+    return size * (kZoomHeadroom * panel.devicePixelRatioF());
 }
 
-void showPixmap(GImageWidget& view, const QImage& picture)
+// The view makes its pixmap of the picture, and fits it, at its next paint.
+void showPicture(GImageWidget& view, const QImage& picture)
 {
     if (picture.isNull())
         return;
-    view.pixmap = QPixmap::fromImage(picture);
-    view.mouseDoubleClickEvent(nullptr);
+    view.image = picture;
     view.imageChanged = true;
     view.update();
 }
 
 }  // namespace
 
-FrameVisualizer::FrameVisualizer(QWidget* parent) : QWidget(parent)
+FrameVisualizer::FrameVisualizer(QWidget* parent)
+    : QWidget(parent), pictures_(this, [this] {
+          std::lock_guard<std::mutex> lock(frameMutex);
+          showPictures();
+      })
 {
     splitter = new QSplitter(Qt::Vertical, this);
     boxLayout = new QVBoxLayout(this);
@@ -40,15 +46,34 @@ FrameVisualizer::FrameVisualizer(QWidget* parent) : QWidget(parent)
     infoViewer = new InfomationViewer(this);
     splitter->addWidget(infoViewer);
     connect(this, &FrameVisualizer::signalFrameUpdated, this, &FrameVisualizer::slotFrameUpdated);
+    pictures_.setBound(pictureBound(*this));
 }
 
 FrameVisualizer::~FrameVisualizer() = default;
 
 void FrameVisualizer::showFrame(const SPtr<MapFrame>& frame)
 {
+    if (frame)
+        pictures_.request(frame);
+    replaceFrame(frame);
+}
+
+void FrameVisualizer::frameArrived(const SPtr<OrvaneFrame>& frame)
+{
+    if (frame)
+        pictures_.arrived(frame);
+}
+
+void FrameVisualizer::showArrivedFrame(const SPtr<MapFrame>& frame)
+{
+    replaceFrame(frame);
+}
+
+void FrameVisualizer::replaceFrame(const SPtr<MapFrame>& frame)
+{
     {
         std::lock_guard<std::mutex> lock(frameMutex);
-        replaceFrame(frame);
+        curFrame = frame;
     }
     if (frame)
         emit signalFrameUpdated();
@@ -57,7 +82,8 @@ void FrameVisualizer::showFrame(const SPtr<MapFrame>& frame)
 void FrameVisualizer::clear()
 {
     std::lock_guard<std::mutex> lock(frameMutex);
-    replaceFrame(nullptr);
+    curFrame = nullptr;
+    pictures_.forget();
     infoViewer->infoRows.clear();
     infoViewer->setRowCount(0);
     for (GImageWidget* view : imageWidgets) {
@@ -69,12 +95,10 @@ void FrameVisualizer::clear()
     }
 }
 
-void FrameVisualizer::replaceFrame(const SPtr<MapFrame>& frame)
+void FrameVisualizer::resizeEvent(QResizeEvent* event)
 {
-    // Only the frame on show keeps its full picture in memory.
-    if (curFrame && hasImagePath(*curFrame))
-        curFrame->setImage(GImage(), 0);
-    curFrame = frame;
+    QWidget::resizeEvent(event);
+    pictures_.setBound(pictureBound(*this));
 }
 
 void FrameVisualizer::slotFrameUpdated()
@@ -84,41 +108,28 @@ void FrameVisualizer::slotFrameUpdated()
         return;
     infoViewer->setFrame(curFrame);
     for (int i = 0; i < curFrame->cameraNum(); ++i)
-        showCamera(i);
+        view(i);
+    showPictures();
 }
 
-void FrameVisualizer::showCamera(int i)
+GImageWidget& FrameVisualizer::view(int camera)
 {
-    if (i == int(imageWidgets.size())) {
+    if (camera == int(imageWidgets.size())) {
         auto* view = new GImageWidget(splitter);
         imageWidgets.push_back(view);
         splitter->addWidget(view);
     }
-    GImageWidget& view = *imageWidgets[i];
-    const int bits = curFrame->imageChannels(i);
-    const GImage img = curFrame->image(i, 0);
+    return *imageWidgets[std::size_t(camera)];
+}
 
-    if ((bits & 2) && img.channels() == 3) {
-        showPixmap(view, wrapGImage(img, QImage::Format_RGB888).rgbSwapped());
-    } else if ((bits & 1) && img.channels() == 4) {
-        showPixmap(view, wrapGImage(img, QImage::Format_ARGB32).rgbSwapped());
-    } else if (bits & 8) {
-        const GImage img8 = curFrame->image(i, 8);
-        if (img8.empty())
-            return;
-        view.gimage = img8;
-        showPixmap(view, wrapForDisplay(img8));
-    } else {
-        if (img.empty())
-            return;
-        view.gimage = img;
-        const QImage wrapped = wrapForDisplay(img);
-        if (wrapped.isNull())
-            return;
-        view.image = wrapped;
-        view.imageChanged = true;
-        view.update();
-    }
+void FrameVisualizer::showPictures()
+{
+    const std::optional<PanelPictures::Set> set = pictures_.take(curFrame);
+    if (!set)
+        return;
+    // A camera with nothing to show keeps its view's last picture.
+    for (std::size_t i = 0; i < set->pictures.size(); ++i)
+        showPicture(view(int(i)), set->pictures[i]);
 }
 
 }  // namespace Tarnel

@@ -1,5 +1,7 @@
 #include "app/HelpPage.h"
 
+#include "framework/config/ProgramPath.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDesktopServices>
@@ -14,7 +16,7 @@ namespace {
 
 QString helpFolder()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/orvane/help");
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + Tarnel::shareFolderFromProgram() + "/help");
 }
 
 // The page in a plain browser window of the program's own, for a desktop

@@ -1,5 +1,6 @@
 #include "app/InfomationViewer.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 namespace Tarnel {
@@ -21,11 +22,23 @@ QString triple(const Point3d& p)
 InfomationViewer::InfomationViewer(QWidget* parent) : QTableWidget(parent)
 {
     setColumnCount(2);
-    setHorizontalHeaderLabels({"name", "value"});
+    retitle();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 InfomationViewer::~InfomationViewer() = default;
+
+void InfomationViewer::retitle()
+{
+    setHorizontalHeaderLabels({tr("name"), tr("value")});
+}
+
+void InfomationViewer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retitle();
+    QTableWidget::changeEvent(event);
+}
 
 void InfomationViewer::setFrame(const SPtr<MapFrame>& frame)
 {

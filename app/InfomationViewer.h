@@ -24,7 +24,12 @@ public:
 
     QMap<QString, QString> infoRows;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The column titles in the language now installed.
+    void retitle();
     void writeRows(MapFrame& frame);
     void showRows();
 };

@@ -11,6 +11,11 @@ QString languageCode(const QString& language)
     return "EN";
 }
 
+QString englishLanguage()
+{
+    return QStringLiteral("English");
+}
+
 QString translationFile(const QString& folder, const QString& prefix, const QString& language)
 {
     return folder + "/" + prefix + language + ".qm";

@@ -10,6 +10,9 @@
 // "简体中文".
 QString languageCode(const QString& language);
 
+// The name of the language the window speaks when none is chosen.
+QString englishLanguage();
+
 QString translationFile(const QString& folder, const QString& prefix, const QString& language);
 
 // The names of the translation files in the folder, prefix and suffix

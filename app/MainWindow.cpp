@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/BaseMapNotices.h"
 #include "app/CheckFollowsVisibility.h"
 #include "app/CommandAction.h"
 #include "app/DataFolder.h"
@@ -18,10 +19,12 @@
 #include "project/engine/OrvaneSystem.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/project/OrvaneProject.h"
 #include "visualizer/OrvaneVisualizer.h"
 
 #include <QDir>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -54,13 +57,13 @@ void makeFolder(const QString& folder)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shared<MainWindowData>())
 {
-    setWindowTitle("Orvane");
+    showTitle();
     Tarnel::Config& config = Tarnel::Config::Instance();
 
     const QString configuredUserFolder = setting("MainWindow.UserFolder", QDir::homePath() + "/orvane");
     makeFolder(configuredUserFolder);
     const QString userFolder = QFileInfo(configuredUserFolder).absoluteFilePath();
-    config.ParseFile((userFolder + "/settings.cfg").toLocal8Bit().toStdString());
+    config.ParseFileIfPresent((userFolder + "/settings.cfg").toLocal8Bit().toStdString());
 
     d_->dataFolder = findDataFolder();
     d_->historyFile = setting("MainWindow.HistoryFile", userFolder + "/history.txt");
@@ -82,6 +85,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     commands.RegisterCommand("GUIThread", &MainWindow::commandCallback, this);
     connect(this, &MainWindow::signalCall, this, &MainWindow::slotCall);
     connect(this, &MainWindow::signalShowMessage, this, &MainWindow::slotShowMessage);
+    forwardBaseMapNotices(this);
 
     createMenus();
     slotSetLanguage(d_->language);
@@ -136,17 +140,17 @@ void MainWindow::createWidgets()
     registerWidget("StatusLabel", d_->statusLabel);
     registerWidget("Terminal", d_->terminal);
 
-    d_->sideBar->setWindowTitle("SideBar");
     d_->sideBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     d_->sideBar->setWidget(d_->sideSplitter);
     addDockWidget(Qt::LeftDockWidgetArea, d_->sideBar);
 
     d_->sideSplitter->addWidget(d_->upperTabs);
     d_->sideSplitter->addWidget(d_->lowerTabs);
-    d_->upperTabs->addTab(d_->layerTree, tr("Layers"));
-    d_->upperTabs->addTab(d_->frameVisualizer, tr("FrameVisualizer"));
-    d_->lowerTabs->addTab(d_->frameList, tr("Images"));
-    d_->lowerTabs->addTab(d_->matViewer, tr("MatViewer"));
+    d_->upperTabs->addTab(d_->layerTree, QString());
+    d_->upperTabs->addTab(d_->frameVisualizer, QString());
+    d_->lowerTabs->addTab(d_->frameList, QString());
+    d_->lowerTabs->addTab(d_->matViewer, QString());
+    retitlePanels();
 
     if (d_->visualizer)
         centralSplitter->addWidget(d_->visualizer.get());
@@ -171,6 +175,37 @@ void MainWindow::createWidgets()
         resize(QSize(1280, 860).boundedTo(screen->availableGeometry().size() * 0.9));
     show();
     d_->sideBar->setMaximumWidth(1024);
+}
+
+void MainWindow::retitlePanels()
+{
+    d_->toolBar->setWindowTitle(tr("&ToolBar"));
+    d_->sideBar->setWindowTitle(tr("SideBar"));
+    d_->upperTabs->setTabText(d_->upperTabs->indexOf(d_->layerTree), tr("Layers"));
+    d_->upperTabs->setTabText(d_->upperTabs->indexOf(d_->frameVisualizer), tr("FrameVisualizer"));
+    d_->lowerTabs->setTabText(d_->lowerTabs->indexOf(d_->frameList), tr("Images"));
+    d_->lowerTabs->setTabText(d_->lowerTabs->indexOf(d_->matViewer), tr("MatViewer"));
+}
+
+void MainWindow::showTitle()
+{
+    if (!d_->project) {
+        setWindowTitle("Orvane");
+        return;
+    }
+    setWindowTitle(tr("Orvane Project: %1").arg(QString::fromLocal8Bit(d_->project->projectName().c_str())));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // A language switched at run time: the menus were retitled by the
+    // switch, the side panels and the title follow here (the panels' own
+    // widgets relabel themselves on the same event).
+    if (event->type() == QEvent::LanguageChange && d_ && d_->built) {
+        retitlePanels();
+        showTitle();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::createStatusBar()
@@ -212,7 +247,8 @@ bool MainWindow::tryLoadOrvaneSystem()
         showMessage(tr("Failed to create OrvaneSystem."), 0);
         return false;
     }
-    orvaneLog().stream << "SDK " << d_->engine->version() << " loaded.";
+    orvaneLog().stream
+        << tr("SDK %1 loaded.").arg(QString::fromStdString(d_->engine->version())).toLocal8Bit().constData();
     d_->engine->call("AddLogSink", static_cast<logging::LogSink*>(d_->terminal));
     d_->engine->setObjectHandle(this);
     return true;

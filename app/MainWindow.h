@@ -79,6 +79,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createMenus();
@@ -86,8 +87,17 @@ private:
     void createStatusBar();
     // Says in the log where the data folder is, or that none was found.
     void reportDataFolder();
-    void readHistory();
+    // The History menu from the history file, built anew.
+    void fillHistoryMenu();
     void retitle();
+    // Installs the window's catalogue of the language and Qt's own; false,
+    // with neither installed, when the window has no catalogue of it.
+    bool installCatalogues(const QString& language);
+    // The tool bar's, the dock's and its tabs' titles in the language now
+    // installed.
+    void retitlePanels();
+    // "Orvane", or the shown project's title.
+    void showTitle();
 
     // The dispatcher's own commands.
     void showNamedWidget(const QString& name);
@@ -118,6 +128,9 @@ private:
     bool showsLiveProject() const;
 
     // Run control.
+    // Start, the project options, Home and the export entries, once a
+    // project is shown.
+    void enableProjectActions();
     enum class RunState { Started, Paused, Stopped };
     void showRunState(RunState state);
     // Follows the shown project's live stream, when it has one: its link in
@@ -129,9 +142,10 @@ private:
     // added to a name that has none of them.
     bool exportThroughDialog(const QString& caption, const QString& startFile, const QString& filter,
                              const QStringList& suffixes);
-    // False when the ortho image's world file exists and the user keeps it.
-    bool mayReplaceWorldFile(const QString& file);
     static QString nothingToExportText();
+    // One line in the status bar (the file's name) and one in the log (its
+    // path).
+    void reportSaved(const QString& file);
     // Exports under a progress dialog; a failure is told in a box, success
     // too when asked.
     bool exportTo(OrvaneProject& project, const QString& file, bool reportSuccess);

@@ -5,12 +5,14 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "app/WidgetTable.h"
+#include "dialogs/wizard/Calibration.h"
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/OrvaneVisualizer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -111,10 +113,34 @@ void MainWindow::setProgressFraction(const QByteArray& text)
 
 void MainWindow::runCalibrator(const QByteArray& arguments)
 {
+    const std::string folder = calibrationFolder();
+    const CalibrationStamps before = calibrationStamps(folder);
     QStringList parts = QProcess::splitCommand(d_->calibProgram + " " + QString::fromLocal8Bit(arguments));
     const int result = parts.isEmpty() ? -2 : QProcess::execute(parts.takeFirst(), parts);
-    if (result != 0)
-        showMessage("Execute:Ombrel " + QString::fromLocal8Bit(arguments) + " failed.\n", 0);
+    if (result != 0) {
+        showMessage(tr("Execute:Ombrel %1 failed.\n").arg(QString::fromLocal8Bit(arguments)), 0);
+        return;
+    }
+    // A request (the wizard's) is answered by the file it names, which the
+    // asker reads; a run from the menu is told here what it did.
+    if (!arguments.trimmed().isEmpty())
+        return;
+    const QString place = QDir::cleanPath(QString::fromLocal8Bit(folder.c_str()));
+    QStringList written;
+    for (const std::string& file : changedCalibrations(before, calibrationStamps(folder)))
+        written << QString::fromLocal8Bit(file.c_str());
+    if (written.isEmpty())
+        showMessage(tr("The calibration program ended and wrote no calibration into the calibration folder %1.\n"
+                       "It calibrates the camera of a new project's photos: choose File > New and add the photos; "
+                       "when their camera has no calibration, the camera page offers to calibrate it and uses "
+                       "the calibration at once.")
+                        .arg(place),
+                    0);
+    else
+        showMessage(tr("The calibration program wrote %1 into the calibration folder %2. New projects of that "
+                       "camera take it.")
+                        .arg(written.join(", "), place),
+                    0);
 }
 
 void MainWindow::openHelp()
@@ -140,9 +166,10 @@ void MainWindow::about()
 
 void MainWindow::warnUnknownCommand(const QByteArray& word, const QByteArray& parameters)
 {
-    const QString text = QString::fromLatin1("No Commands \"" + word + "\" implemented (para:" + parameters + ").");
+    const QString text =
+        tr("No Commands \"%1\" implemented (para:%2).").arg(QString::fromLatin1(word), QString::fromLatin1(parameters));
     d_->statusLabel->setText(text);
-    messageBox("Config Warning", text, false);
+    messageBox(tr("Config Warning"), text, false);
 }
 
 void MainWindow::slotShowMessage(QString str, int msgType)

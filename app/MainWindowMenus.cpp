@@ -61,7 +61,9 @@ void MainWindow::createMenus()
     d.actAbout = new CommandAction("MainWindow About", tr("&About"), d.helpMenu);
     d.actHelp = new CommandAction("MainWindow Help", tr("Hel&p"), d.helpMenu);
 
-    for (CommandAction* action : {d.actPause, d.actStop, d.actStart, d.actProjectOptions, d.actHome})
+    // Nothing to run, set or export before a project is shown.
+    for (CommandAction* action : {d.actPause, d.actStop, d.actStart, d.actProjectOptions, d.actHome, d.actExportPly,
+                                  d.actExportPng, d.actExportTif, d.actExportOther})
         action->setEnabled(false);
     menuBar()->setContentsMargins(0, 0, 0, 0);
 
@@ -87,6 +89,7 @@ void MainWindow::createMenus()
     d.actOpen->setShortcut(QKeySequence::Open);
     d.actSave->setShortcut(QKeySequence::Save);
     d.actExportOther->setShortcut(QKeySequence::SaveAs);
+    d.actHelp->setShortcut(QKeySequence::HelpContents);
     const QString& icons = d.iconFolder;
     d.actNew->setIcon(QIcon(icons + "/new.png"));
     d.actOpen->setIcon(QIcon(icons + "/open.png"));
@@ -99,7 +102,7 @@ void MainWindow::createMenus()
     d.actHome->setIcon(QIcon(icons + "/home.png"));
     setWindowIcon(QIcon(icons + "/orvane.png"));
 
-    readHistory();
+    fillHistoryMenu();
 
     for (QAction* action : d.windowMenu->actions()) {
         action->setCheckable(true);
@@ -107,8 +110,14 @@ void MainWindow::createMenus()
     }
 }
 
-void MainWindow::readHistory()
+void MainWindow::fillHistoryMenu()
 {
+    // An entry may be the one whose trigger opened the file that has just
+    // entered the history: it goes once its trigger has returned.
+    for (QAction* old : d_->historyMenu->actions()) {
+        d_->historyMenu->removeAction(old);
+        old->deleteLater();
+    }
     if (d_->historyFile.isEmpty())
         return;
     for (const QByteArray& line : readHistoryLines(d_->historyFile)) {
@@ -121,27 +130,48 @@ void MainWindow::readHistory()
 
 bool MainWindow::slotSetLanguage(QString language)
 {
+    // Texts the window made before a switch at run time (the log, windows
+    // open now) keep their language: the user is told.
+    const bool switchedAtRunTime = d_->built && language != d_->language;
     if (!language.isEmpty()) {
         Tarnel::Config::Instance().GetString("MainWindow.LanguageCode", "EN") =
             languageCode(language).toStdString();
         d_->language = language;
-        const QString file = translationFile(d_->transFolder, d_->transPrefix, language);
-        // Only the named file: Qt's search for a similarly named one would
-        // switch to a language nobody chose.
-        if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
-            d_->translator.load(nullptr, 0);
-            QApplication::removeTranslator(&d_->translator);
-            QApplication::removeTranslator(&d_->qtTranslator);
+        if (!installCatalogues(language))
             return false;
-        }
-        QApplication::installTranslator(&d_->translator);
-        const QString qtFile = qtCatalogue(language);
-        if (!qtFile.isEmpty() && d_->qtTranslator.load(qtFile, QString(), QString(), QString()))
-            QApplication::installTranslator(&d_->qtTranslator);
-        else
-            QApplication::removeTranslator(&d_->qtTranslator);
+    } else {
+        // Without a chosen language the window speaks the English of its
+        // catalogue, which names the options in words where the source
+        // texts are their keys ("nFeature").
+        installCatalogues(englishLanguage());
     }
     retitle();
+    if (switchedAtRunTime) {
+        slotShowMessage(tr("A restart completes the switch."), 1);
+        slotShowMessage(tr("Language switched. Texts shown before the switch, such as these log lines and windows "
+                           "open now, change at the next start."),
+                        2);
+    }
+    return true;
+}
+
+bool MainWindow::installCatalogues(const QString& language)
+{
+    const QString file = translationFile(d_->transFolder, d_->transPrefix, language);
+    // Only the named file: Qt's search for a similarly named one would
+    // switch to a language nobody chose.
+    if (!QFile::exists(file) || !d_->translator.load(file, QString(), QString(), QString())) {
+        d_->translator.load(nullptr, 0);
+        QApplication::removeTranslator(&d_->translator);
+        QApplication::removeTranslator(&d_->qtTranslator);
+        return false;
+    }
+    QApplication::installTranslator(&d_->translator);
+    const QString qtFile = qtCatalogue(language);
+    if (!qtFile.isEmpty() && d_->qtTranslator.load(qtFile, QString(), QString(), QString()))
+        QApplication::installTranslator(&d_->qtTranslator);
+    else
+        QApplication::removeTranslator(&d_->qtTranslator);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/MainWindowData.h"
 #include "app/OpenHistory.h"
 #include "app/ResultHandOver.h"
+#include "app/StartFolder.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -41,8 +42,9 @@ bool isGeoTiffSuffix(const QString& suffix)
 bool MainWindow::slotOpen(QString file2open)
 {
     if (file2open.isEmpty()) {
-        file2open = QFileDialog::getOpenFileName(this, tr("Choose a file.\n"), d_->lastOpenFile,
-                                                 "Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)");
+        file2open = QFileDialog::getOpenFileName(
+            this, tr("Choose a file.\n"), openDialogStart(d_->lastOpenFile),
+            tr("Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)"));
         if (file2open.isEmpty() || !QFileInfo::exists(file2open))
             return false;
     }
@@ -62,6 +64,7 @@ bool MainWindow::slotOpen(QString file2open)
         d_->visualizer->setMap(nullptr);
     }
     putFirstInHistory(d_->historyFile, file2open.toLocal8Bit());
+    fillHistoryMenu();
     return true;
 }
 
@@ -146,11 +149,10 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     }
     followLiveStatus();
 
-    for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome})
-        action->setEnabled(true);
+    enableProjectActions();
     const std::string name = prj->projectName();
-    orvaneLog().stream << "Project " << name << " opened.";
-    setWindowTitle(QString("Orvane") + " Project: " + QString::fromLocal8Bit(name.c_str()));
+    orvaneLog().stream << tr("Project %1 opened.").arg(QString::fromLocal8Bit(name.c_str())).toLocal8Bit().constData();
+    showTitle();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The history file: one opened file per line, newest first. The History menu
-// is built from it when the window starts.
+// is built from it when the window starts and again after every open.
 
 #include <QByteArray>
 #include <QList>

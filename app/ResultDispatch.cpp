@@ -19,6 +19,11 @@ void MainWindow::handle(const SPtr<Tarnel::GObject>& object)
     if (std::dynamic_pointer_cast<Tarnel::ScenceCenterEvent>(object) ||
         std::dynamic_pointer_cast<Tarnel::ScenceRadiusEvent>(object))
         return;
+    // The frame panel takes the frame's picture now, while the frame may
+    // still wait in the engine's queue: once the engine is done with it,
+    // the picture is gone, and the panel would have to read the photo again.
+    if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
+        d_->frameVisualizer->frameArrived(frame);
     d_->results->post(object);
 }
 
@@ -42,7 +47,7 @@ void MainWindow::dispatchResult(const SPtr<Tarnel::GObject>& object)
         // is shown.
         if (visualizer && showsLiveProject())
             visualizer->updateFrame(frame);
-        d_->frameVisualizer->showFrame(frame);
+        d_->frameVisualizer->showArrivedFrame(frame);
     } else if (auto engineFrame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object)) {
         if (visualizer)
             visualizer->updateFrame(engineFrame);

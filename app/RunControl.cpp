@@ -24,6 +24,13 @@ const QString kPercentFormat = QStringLiteral("%p%");
 
 }  // namespace
 
+void MainWindow::enableProjectActions()
+{
+    for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome, d_->actExportPly, d_->actExportPng,
+                                  d_->actExportTif, d_->actExportOther})
+        action->setEnabled(true);
+}
+
 bool MainWindow::slotStart()
 {
     if (!d_->project)
@@ -72,7 +79,9 @@ bool MainWindow::hasPhotoToMap(OrvaneProject& project)
 {
     const SPtr<OrvaneDataset> dataset = project.dataset();
     std::vector<SPtr<OrvaneFrame>> frames;
-    if (!dataset || dataset->isOnline() || !project.frames(frames) || frames.empty() || anyPhotoReadable(frames))
+    // A run from the first photo takes the one read here.
+    if (!dataset || dataset->isOnline() || !project.frames(frames) || frames.empty() ||
+        anyPhotoReadable(frames, dataset->progress() <= 0))
         return true;
     const MissingPhotos missing = findMissingPhotos(frames);
     const std::string first = missing.count > 0 ? missing.first : frames.front()->_imagePath;

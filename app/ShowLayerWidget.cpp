@@ -3,6 +3,35 @@
 #include "app/CommandAction.h"
 #include "framework/config/Config.h"
 
+#include <QEvent>
+#include <QHash>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// The tree, parents first: each item's variable, its label (translated in
+// this class's context) and its parent's variable.
+struct Layer {
+    const char* name;
+    const char* label;
+    const char* parent;
+};
+const Layer kLayers[] = {
+    {"Root", QT_TRANSLATE_NOOP("ShowLayerWidget", "Root"), nullptr},
+    {"SLAM.All", QT_TRANSLATE_NOOP("ShowLayerWidget", "SLAM"), "Root"},
+    {"SLAM.Frames", QT_TRANSLATE_NOOP("ShowLayerWidget", "Frames"), "SLAM.All"},
+    {"SLAM.Trajectory", QT_TRANSLATE_NOOP("ShowLayerWidget", "Trajectory"), "SLAM.All"},
+    {"SLAM.PointCloud", QT_TRANSLATE_NOOP("ShowLayerWidget", "PointCloud"), "SLAM.All"},
+    {"SLAM.Connects", QT_TRANSLATE_NOOP("ShowLayerWidget", "Connects"), "SLAM.All"},
+    {"SLAM.GPSOffset", QT_TRANSLATE_NOOP("ShowLayerWidget", "GPS"), "SLAM.All"},
+    {"SLAM.CurrentFrame", QT_TRANSLATE_NOOP("ShowLayerWidget", "CurrentFrame"), "SLAM.All"},
+    {"MainWindow.FrameStatus", QT_TRANSLATE_NOOP("ShowLayerWidget", "FrameStatus"), "Root"},
+    {"MainWindow.Terrain", QT_TRANSLATE_NOOP("ShowLayerWidget", "Terrain"), "Root"},
+};
+
+}  // namespace
+
 ConfigQTreeItem::ConfigQTreeItem(const std::string& name, QTreeWidgetItem* parent, const QString& label, int type,
                                  int defaultValue)
     : QTreeWidgetItem(parent, QStringList(label), type)
@@ -24,17 +53,10 @@ ShowLayerWidget::ShowLayerWidget(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderLabels({tr("Layers")});
     setHeaderHidden(true);
-    auto* root = new ConfigQTreeItem("Root", nullptr, tr("Root"));
-    auto* slam = new ConfigQTreeItem("SLAM.All", root, tr("SLAM"));
-    new ConfigQTreeItem("SLAM.Frames", slam, tr("Frames"));
-    new ConfigQTreeItem("SLAM.Trajectory", slam, tr("Trajectory"));
-    new ConfigQTreeItem("SLAM.PointCloud", slam, tr("PointCloud"));
-    new ConfigQTreeItem("SLAM.Connects", slam, tr("Connects"));
-    new ConfigQTreeItem("SLAM.GPSOffset", slam, tr("GPS"));
-    new ConfigQTreeItem("SLAM.CurrentFrame", slam, tr("CurrentFrame"));
-    new ConfigQTreeItem("MainWindow.FrameStatus", root, tr("FrameStatus"));
-    new ConfigQTreeItem("MainWindow.Terrain", root, tr("Terrain"));
-    addTopLevelItem(root);
+    QHash<QString, QTreeWidgetItem*> items;
+    for (const Layer& layer : kLayers)
+        items.insert(layer.name, new ConfigQTreeItem(layer.name, items.value(layer.parent), tr(layer.label)));
+    addTopLevelItem(items.value("Root"));
     expandAll();
     // Connected last, so building the tree sends nothing.
     connect(this, &QTreeWidget::itemChanged, this, &ShowLayerWidget::changedSlot);
@@ -56,5 +78,21 @@ void ShowLayerWidget::changedSlot(QTreeWidgetItem* item, int column)
 
 bool ShowLayerWidget::changeLanguage()
 {
-    return false;
+    // A new label is no click: nothing is written or sent.
+    const QSignalBlocker quiet(this);
+    setHeaderLabels({tr("Layers")});
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        for (const Layer& layer : kLayers) {
+            if ((*it)->toolTip(0) == QLatin1String(layer.name))
+                (*it)->setText(0, tr(layer.label));
+        }
+    }
+    return true;
+}
+
+void ShowLayerWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        changeLanguage();
+    QTreeWidget::changeEvent(event);
 }

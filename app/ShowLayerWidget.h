@@ -34,5 +34,9 @@ signals:
 
 public slots:
     void changedSlot(QTreeWidgetItem* item, int column);
+    // Relabels the items in the language now installed; true.
     bool changeLanguage();
+
+protected:
+    void changeEvent(QEvent* event) override;
 };

@@ -4,11 +4,15 @@
 # it opens the sample survey in ~/orvane/SampleSurvey, which the first run
 # generates: photos of a synthetic landscape taken along a drone's flight,
 # their camera's calibration and their project.
+#
+# Only what the program needs is built (the target orvane_program: no test,
+# no benchmark), into the same folder and with the same settings as
+# scripts/test.sh, so either command goes on from the other's build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+BUILD_TARGET=orvane_program bash scripts/build.sh build
 
 names_file=no
 for argument in "$@"; do

@@ -10,13 +10,17 @@
 #                            type="unfinished".
 #   translations.sh check    fails, naming them, when a text the code
 #                            translates has no finished translation in a
-#                            catalogue. Changes nothing.
+#                            catalogue, or when the window shows a literal
+#                            text without tr() (untranslated-texts.pl).
+#                            Changes nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 mode=${1:-}
 catalogues=(resources/translations/orvane_en.ts resources/translations/orvane_zh_CN.ts)
 sources=(app dialogs visualizer map project framework)
+# The folders of the code that builds the window, its panels and dialogs.
+shown=(app dialogs visualizer)
 
 lupdate_bin=$(command -v lupdate || true)
 if [ -z "$lupdate_bin" ] && [ -x /usr/lib/qt5/bin/lupdate ]; then
@@ -28,10 +32,11 @@ if [ -z "$lupdate_bin" ]; then
 fi
 
 # lupdate over every source folder into the given catalogues. Without
-# locations, so a catalogue changes only when the texts do.
+# locations, so a catalogue changes only when the texts do. With the root as
+# include folder, so a class in a namespace gets the context its tr() asks
+# for at run time ("Tarnel::InfomationViewer").
 scan() {
-  QT_SELECT=qt5 "$lupdate_bin" -silent -locations none -no-obsolete "${sources[@]}" -ts "$@" \
-    2> >(grep -v -e 'Qualifying with unknown namespace/class' -e 'Ignoring definition of undeclared qualified class' >&2)
+  QT_SELECT=qt5 "$lupdate_bin" -silent -locations none -no-obsolete -I "$root" "${sources[@]}" -ts "$@"
 }
 
 # English sources are their own English translation.
@@ -91,9 +96,13 @@ case $mode in
       echo "These texts of the code have no finished translation:" \
         "run 'bash scripts/translations.sh update', translate them in resources/translations/orvane_zh_CN.ts" \
         "and mark them finished." >&2
-      exit 1
     fi
-    echo "Every translated text has a finished English and Chinese translation."
+    if ! perl scripts/untranslated-texts.pl "${shown[@]}"; then
+      echo "The window shows these texts without tr(): pass them through tr() and translate them." >&2
+      status=1
+    fi
+    if [ "$status" -ne 0 ]; then exit 1; fi
+    echo "Every text the window shows goes through tr() and has a finished English and Chinese translation."
     ;;
   *)
     echo "usage: translations.sh update|check" >&2

@@ -106,7 +106,7 @@ void EngineCore::runJob(const Job& job)
         return;
     }
     std::string error;
-    if (SPtr<Mosaic> mosaic = readOrtho(job.orthoPath, settings, log, error))
+    if (SPtr<Mosaic> mosaic = readOrtho(job.orthoPath, settings, log, error, [this] { return stopping_.load(); }))
         deliver(mosaic);
     else
         log->write(error);

@@ -1,13 +1,15 @@
 #include "sdk/Mosaic.h"
 
+#include "framework/util/Paths.h"
 #include "framework/util/ReplaceFile.h"
+#include "framework/util/SidecarFiles.h"
+#include "sdk/CoordinateSystemFile.h"
 #include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
 #include "sdk/PixelSampler.h"
 #include "sdk/Warp.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 namespace orvanesdk {
 namespace {
@@ -131,7 +134,7 @@ private:
 
 EngineTile::~EngineTile() = default;
 
-const Tarnel::ReadLimit WorldPlacement::FileLimit{"world file", 4096};
+const Tarnel::ReadLimit WorldPlacement::FileLimit{"world file", Tarnel::kWorldFileMaxBytes};
 
 std::string WorldPlacement::worldFileText() const
 {
@@ -299,7 +302,7 @@ void Mosaic::reduceInto(std::set<Key> changed, int fromZoom)
     }
 }
 
-void Mosaic::place(const QImage& picture, const WorldPlacement& where)
+bool Mosaic::place(const QImage& picture, const WorldPlacement& where, const std::function<bool()>& stopped)
 {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     const int zoom = where.zoom;
@@ -315,6 +318,8 @@ void Mosaic::place(const QImage& picture, const WorldPlacement& where)
     std::set<Key> changed;
     for (long long tx = (long long)std::floor(minX / kTile); tx * kTile < maxX; ++tx) {
         for (long long ty = (long long)std::floor(minY / kTile); ty * kTile < maxY; ++ty) {
+            if (stopped && stopped())
+                return false;
             Tarnel::GImage image = blankImage(kTile, kTile);
             const bool painted = warp<WorldPixel>(
                 image,
@@ -339,6 +344,7 @@ void Mosaic::place(const QImage& picture, const WorldPlacement& where)
         }
     }
     reduceInto(std::move(changed), zoom);
+    return true;
 }
 
 bool Mosaic::exportLevel(int& zoom, long long& x0, long long& y0, long long& x1, long long& y1)
@@ -419,28 +425,30 @@ bool Mosaic::save(const std::string& fileName)
     QBuffer buffer(&encoded);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
         return false;
-    if (std::strcmp(format, "TIFF") != 0)
+    Tarnel::Sidecars sidecars;
+    if (!Tarnel::sidecarsOf(fileName, sidecars))
         return Tarnel::replaceFile(fileName, encoded.toStdString());
-    // The image and its world file go together: when the image fails, the
-    // earlier world file is put back, so it still places the earlier image.
-    const QString worldName = name.left(name.lastIndexOf('.')) + ".tfw";
-    const std::string worldFile = worldName.toLocal8Bit().toStdString();
-    // Read through the guard: a pipe there would hold the export for ever
-    // (and is then refused as a target). One too large to be a world file
-    // could not be put back, so it is left as it is and the export fails.
-    std::string earlierWorld, why;
-    const Tarnel::ReadResult earlier = Tarnel::readBounded(worldFile, WorldPlacement::FileLimit, earlierWorld, why);
-    if (earlier == Tarnel::ReadResult::Refused)
+    // A file too large to be a world file is some other file of the user's:
+    // it is left as it is, and the export fails.
+    struct stat world;
+    if (::lstat(sidecars.worldFile.c_str(), &world) == 0 && S_ISREG(world.st_mode) &&
+        std::uint64_t(world.st_size) > Tarnel::kWorldFileMaxBytes)
         return false;
-    if (!Tarnel::replaceFile(worldFile, WorldPlacement{zoom, left, top}.worldFileText()))
-        return false;
-    if (Tarnel::replaceFile(fileName, encoded.toStdString()))
-        return true;
-    if (earlier == Tarnel::ReadResult::Read)
-        Tarnel::replaceFile(worldFile, earlierWorld);
-    else
-        QFile::remove(worldName);
-    return false;
+    // The image and the files that place it go together: each is written
+    // beside its target first, and they take their places only once all
+    // three are written. The files beside the image are the export's own:
+    // a link there (or a pipe, a folder) is refused, not written through.
+    Tarnel::PendingFile worldFile, systemFile, image;
+    const auto prepareBeside = [](const std::string& file, const std::string& text, Tarnel::PendingFile& pending) {
+        std::string folder = Tarnel::getFolderPath(file);
+        if (folder.empty())
+            folder = file.front() == '/' ? "/" : ".";
+        return bool(Tarnel::prepareFileBelow(folder, Tarnel::getFileName(file), text, pending));
+    };
+    return prepareBeside(sidecars.worldFile, WorldPlacement{zoom, left, top}.worldFileText(), worldFile) &&
+           prepareBeside(sidecars.coordinateSystem, webMercatorPrjText(), systemFile) &&
+           Tarnel::prepareFile(fileName, encoded.toStdString(), image) && image.commit() && worldFile.commit() &&
+           systemFile.commit();
 }
 
 }  // namespace orvanesdk

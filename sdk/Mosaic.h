@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,8 +97,9 @@ public:
     // kMaxDrapeTiles tiles.
     DrapeResult drape(const FramePlacement& frame, const LocalFrame& local);
     // Cuts an image placed in plain Web Mercator into the mosaic's tiles; its
-    // level becomes the mosaic's finest.
-    void place(const QImage& image, const WorldPlacement& where);
+    // level becomes the mosaic's finest. `stopped`, when given, is asked
+    // between tiles; false when it answered true.
+    bool place(const QImage& image, const WorldPlacement& where, const std::function<bool()>& stopped = nullptr);
 
     bool empty() { return tiles_.empty(); }
 

@@ -27,8 +27,9 @@ VisualizerQGLMap::VisualizerQGLMap(QWidget* parent) : OrvaneVisualizer(parent)
     tabs_ = new QTabWidget(this);
     view3D_ = new Visualizer3D(this);
     view2D_ = new Visualizer2D(this);
-    tabs_->addTab(view2D_, "2D");
-    tabs_->addTab(view3D_, "3D");
+    tabs_->addTab(view2D_, QString());
+    tabs_->addTab(view3D_, QString());
+    retitle();
     layout->addWidget(tabs_);
     view2D_->installEventFilter(this);
     view3D_->installEventFilter(this);
@@ -39,6 +40,19 @@ VisualizerQGLMap::~VisualizerQGLMap()
 {
     // First, so that no command reaches the tabs while they go.
     command_.reset();
+}
+
+void VisualizerQGLMap::retitle()
+{
+    tabs_->setTabText(tabs_->indexOf(view2D_), QObject::tr("2D"));
+    tabs_->setTabText(tabs_->indexOf(view3D_), QObject::tr("3D"));
+}
+
+void VisualizerQGLMap::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retitle();
+    OrvaneVisualizer::changeEvent(event);
 }
 
 bool VisualizerQGLMap::eventFilter(QObject* watched, QEvent* event)
@@ -156,7 +170,10 @@ void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::str
         return;
     const int type = mapTypeFromName(rest);
     if (type < 0) {
-        orvaneLog().stream << "Visualizer SetMapType: no map type is called \"" << rest << "\"";
+        orvaneLog().stream << QObject::tr("Visualizer SetMapType: no map type is called \"%1\"")
+                                  .arg(QString::fromStdString(rest))
+                                  .toLocal8Bit()
+                                  .constData();
         return;
     }
     const CommandRegistration::Call call(object);
@@ -183,7 +200,10 @@ void VisualizerQGLMap::applyPending()
         view2D_->setTileSource(*batch.tileSource);
     if (batch.mapType) {
         view2D_->setMapType(batch.mapType->type);
-        orvaneLog().stream << "Setted MapType to " << batch.mapType->name;
+        orvaneLog().stream << QObject::tr("Setted MapType to %1")
+                                  .arg(QString::fromStdString(batch.mapType->name))
+                                  .toLocal8Bit()
+                                  .constData();
     }
     if (batch.home)
         view2D_->setHome(*batch.home);

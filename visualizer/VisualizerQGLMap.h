@@ -63,8 +63,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The tab titles in the language now installed.
+    void retitle();
     // Changes the pending batch and, when it was empty, asks the GUI thread
     // to apply it.
     void request(const std::function<void(VisualizerBatch&)>& edit);

@@ -12,10 +12,17 @@
 // that frame alone.
 //
 // Goals at 10 frames a second: 95th percentile of send-to-screen at most
-// 150 ms (a lost frame counts as 5 s), and no frame lost. The rate is then raised step by step; the
-// highest one held without loss is reported, with where the time goes:
-// receiving and decoding (until the frame reaches the window), the run and
-// the engine (until the engine's frame reaches it), and hand-over and paint.
+// 150 ms (a lost frame counts as 5 s), and no frame of 300 lost. Then the
+// same stream as a peer with a payload cap sends it (pictures larger than
+// the largest P picture go in pieces of that size): at most 250 ms, and no
+// damaged picture reaches the engine. The engine maps the very frames the
+// window gets from the dataset, so each one is compared there with ffmpeg's
+// own decoding of its access unit, both averaged over 8x8 blocks. The rate
+// is then raised step by step; the highest one held without loss is
+// reported, with where the time goes: receiving and decoding (until the
+// frame reaches the window), the run and the engine (until the engine's
+// frame reaches it), and hand-over and paint. The machine's load is printed
+// before and after.
 
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
@@ -75,6 +82,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kGoalRate = 10;
 constexpr double kGoalP95Ms = 150;
+constexpr double kCappedGoalP95Ms = 250;
+// Blocks of a picture this far from ffmpeg's decoding of its unit are
+// damaged: a picture decoded from part of its unit is far below, a whole
+// one (converted to BGRA by another path) far above.
+constexpr double kDamagedBelowDb = 30;
+constexpr int kBlock = 8;
 constexpr int kFramesPerStep = 100;
 const int kRisingRates[] = {15, 20, 25, 30, 40, 50, 60};
 // A frame not on screen this long after it was sent is lost.
@@ -156,11 +169,16 @@ public:
         ::close(listener_);
     }
 
-    // Frames [first, first + count) at `rate` a second; returns at once.
-    void send(int first, int count, int rate)
+    // Frames [first, first + count) at `rate` a second; a unit larger than
+    // `cap` bytes (when not 0) goes in pieces of that size. No frames: the
+    // peer drops the connection and takes the project's next one. Returns
+    // at once.
+    void send(int first, int count, int rate, std::size_t cap = 0)
     {
         std::lock_guard<std::mutex> lock(lock_);
-        steps_.push_back({first, count, rate});
+        if (count == 0)
+            greeted_ = false;
+        steps_.push_back({first, count, rate, cap});
         wake_.notify_all();
     }
 
@@ -171,20 +189,29 @@ public:
 private:
     struct Step {
         int first, count, rate;
+        std::size_t cap;
     };
 
-    void serve()
+    // Takes the project's connection and its greeting.
+    bool accept()
     {
         pollfd entry{listener_, POLLIN, 0};
         if (::poll(&entry, 1, 60000) <= 0)
-            return;
+            return false;
         connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         const int yes = 1;
         ::setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         char greeting[15];
         if (::recv(connection_, greeting, sizeof greeting, MSG_WAITALL) != sizeof greeting)
-            return;
+            return false;
         greeted_ = true;
+        return true;
+    }
+
+    void serve()
+    {
+        if (!accept())
+            return;
         for (;;) {
             Step step{};
             {
@@ -194,6 +221,13 @@ private:
                     return;
                 step = steps_.front();
                 steps_.erase(steps_.begin());
+            }
+            if (step.count == 0) {
+                ::close(connection_);
+                connection_ = -1;
+                if (!accept())
+                    return;
+                continue;
             }
             const Clock::time_point start = Clock::now();
             for (int k = 0; k < step.count; ++k) {
@@ -209,11 +243,12 @@ private:
                 fields.pitch = -90;
                 fields.kind = fs::PayloadKind::H264;
                 fields.cameraName = "BENCH";
-                const std::string packet =
-                    fs::framePacket(fields, units_[std::size_t(index) % units_.size()], fs::ByteOrder::Little);
+                const std::string& unit = units_[std::size_t(index) % units_.size()];
+                const std::size_t piece = step.cap > 0 ? step.cap : unit.size();
                 ledger_.note(index, &Road::sent);
-                if (!sendAll(connection_, packet))
-                    return;
+                for (std::size_t at = 0; at < unit.size(); at += piece)
+                    if (!sendAll(connection_, fs::framePacket(fields, unit.substr(at, piece), fs::ByteOrder::Little)))
+                        return;
             }
         }
     }
@@ -230,25 +265,99 @@ private:
     std::atomic<bool> greeted_{false};
 };
 
+// A BGRA picture averaged over blocks of kBlock x kBlock pixels, blue,
+// green and red of each block.
+std::vector<float> blockAverage(const unsigned char* bgra, int width, int height)
+{
+    const int columns = width / kBlock, rows = height / kBlock;
+    std::vector<float> blocks(std::size_t(columns) * std::size_t(rows) * 3, 0.0f);
+    for (int y = 0; y < rows * kBlock; ++y) {
+        const unsigned char* row = bgra + std::size_t(y) * std::size_t(width) * 4;
+        float* out = blocks.data() + std::size_t(y / kBlock) * std::size_t(columns) * 3;
+        for (int x = 0; x < columns * kBlock; ++x)
+            for (int c = 0; c < 3; ++c)
+                out[std::size_t(x / kBlock) * 3 + std::size_t(c)] += row[std::size_t(x) * 4 + std::size_t(c)];
+    }
+    for (float& value : blocks)
+        value /= float(kBlock * kBlock);
+    return blocks;
+}
+
+double psnr(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    double squares = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        squares += double(a[i] - b[i]) * double(a[i] - b[i]);
+    const double mse = squares / double(a.size());
+    return mse == 0 ? 1000 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// ffmpeg's own decoding of every access unit of the stream, block-averaged.
+std::vector<std::vector<float>> referencePictures(const std::string& stream, int width, int height)
+{
+    std::vector<std::vector<float>> pictures;
+    const std::string command = "ffmpeg -v error -i '" + stream + "' -f rawvideo -pix_fmt bgra -";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return pictures;
+    std::vector<unsigned char> picture(std::size_t(width) * std::size_t(height) * 4);
+    while (std::fread(picture.data(), 1, picture.size(), pipe) == picture.size())
+        pictures.push_back(blockAverage(picture.data(), width, height));
+    ::pclose(pipe);
+    return pictures;
+}
+
 // The program's window, noting when the dataset's frames and the engine's
 // frames reach it (on the threads that deliver them) before it handles them
-// as always.
+// as always. While asked to, it compares each frame of the dataset (the
+// frame the engine maps) with ffmpeg's picture of its unit.
 class WatchedWindow : public MainWindow {
 public:
-    explicit WatchedWindow(Ledger& ledger) : ledger_(ledger) {}
+    WatchedWindow(Ledger& ledger, const std::vector<std::vector<float>>& references)
+        : ledger_(ledger), references_(references)
+    {
+    }
 
     void handle(const SPtr<Tarnel::GObject>& object) override
     {
-        if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
+        if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object)) {
             ledger_.note(int(frame->_timestamp), &Road::atWindow);
-        else if (auto engineFrame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object))
+            if (checking_)
+                check(*frame);
+        } else if (auto engineFrame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object)) {
             if (engineFrame->type() == "CurrentFrame")
                 ledger_.note(int(engineFrame->_timestamp), &Road::mapped);
+        }
         MainWindow::handle(object);
     }
 
+    void checkPictures(bool on) { checking_ = on; }
+    int damaged() const { return damaged_; }
+    int compared() const { return compared_; }
+    double worstPsnr() const { return worst_; }
+
 private:
+    void check(OrvaneFrame& frame)
+    {
+        const Tarnel::GImage picture = frame.image(0, 0);
+        const std::size_t unit = std::size_t(frame._timestamp) % references_.size();
+        const double quality = picture.type == 24 ? psnr(blockAverage(picture.data, picture.cols, picture.rows),
+                                                         references_[unit])
+                                                  : 0;
+        worst_ = std::min(worst_.load(), quality);
+        ++compared_;
+        if (quality < kDamagedBelowDb)
+            ++damaged_;
+    }
+
     Ledger& ledger_;
+    const std::vector<std::vector<float>>& references_;
+    std::atomic<bool> checking_{false};
+    std::atomic<int> damaged_{0};
+    std::atomic<int> compared_{0};
+    std::atomic<double> worst_{1000};
 };
 
 // Above every item of the 2D tab: painted last in each paint of the map view
@@ -340,12 +449,12 @@ struct StepResult {
 };
 
 StepResult runStep(QApplication& app, OrvaneProject& project, Sender& sender, Ledger& ledger, PaintWatch& watch,
-                   int first, int rate)
+                   int first, int rate, std::size_t cap = 0)
 {
     const std::uint64_t skippedBefore = project.liveProgress().skipped;
     for (int i = first; i < first + kFramesPerStep; ++i)
         watch.expect(i);
-    sender.send(first, kFramesPerStep, rate);
+    sender.send(first, kFramesPerStep, rate, cap);
     const Clock::time_point deadline =
         Clock::now() + std::chrono::milliseconds(1000 * kFramesPerStep / rate) + kGiveUp;
     while (watch.waiting() > 0 && Clock::now() < deadline)
@@ -372,10 +481,10 @@ StepResult runStep(QApplication& app, OrvaneProject& project, Sender& sender, Le
     }
     // Lost ones stay lost: a late paint must not count them.
     watch.forget();
-    std::printf("%2d fps: %d sent, %d lost (%d not mapped, of which %d skipped by the run; %d mapped but not "
+    std::printf("%2d fps%s: %d sent, %d lost (%d not mapped, of which %d skipped by the run; %d mapped but not "
                 "shown); send to screen p50 %.0f ms, p95 %.0f ms, max %.0f ms; median receive+decode %.1f ms, "
                 "run+engine %.1f ms, hand-over+paint %.1f ms\n",
-                rate, result.sent, result.lost, result.lostUnmapped, result.skipped, result.lostUnshown,
+                rate, cap > 0 ? " capped" : "", result.sent, result.lost, result.lostUnmapped, result.skipped, result.lostUnshown,
                 percentile(result.latency, 0.5), percentile(result.latency, 0.95), percentile(result.latency, 1.0),
                 percentile(result.network, 0.5), percentile(result.engine, 0.5), percentile(result.screen, 0.5));
     std::fflush(stdout);
@@ -398,6 +507,33 @@ std::vector<std::string> readUnits(const std::string& path)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return fs::splitAccessUnits(bytes.str());
+}
+
+bool holdsIdrSlice(const std::string& unit)
+{
+    for (std::size_t at = unit.find(std::string("\0\0\1", 3)); at != std::string::npos && at + 3 < unit.size();
+         at = unit.find(std::string("\0\0\1", 3), at + 3))
+        if ((unit[at + 3] & 0x1F) == 5)
+            return true;
+    return false;
+}
+
+// The cap of a peer that sends every P picture whole: the largest of them.
+std::size_t largestPPicture(const std::vector<std::string>& units)
+{
+    std::size_t largest = 0;
+    for (const std::string& unit : units)
+        if (!holdsIdrSlice(unit))
+            largest = std::max(largest, unit.size());
+    return largest;
+}
+
+std::string machineLoad()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string load;
+    std::getline(in, load);
+    return load;
 }
 
 // The decoder alone on the same access units: milliseconds per unit, each
@@ -449,7 +585,7 @@ int main(int argc, char** argv)
     BenchGoals goals;
 
     const int rates = int(std::size(kRisingRates));
-    const int frames = (kBenchRuns + rates) * kFramesPerStep;
+    const int frames = (2 * kBenchRuns + rates) * kFramesPerStep;
     const std::string stream = home.path().toStdString() + "/live.h264";
     if (!makeStream(stream, 2 * kFramesPerStep)) {
         std::fprintf(stderr, "ffmpeg could not make the stream\n");
@@ -457,9 +593,16 @@ int main(int argc, char** argv)
         return goals.exitCode();
     }
     const std::vector<std::string> units = readUnits(stream);
+    const std::vector<std::vector<float>> references = referencePictures(stream, 1920, 1080);
+    if (references.size() != units.size()) {
+        std::fprintf(stderr, "ffmpeg decoded %zu pictures of %zu access units\n", references.size(), units.size());
+        goals.broken("live latency");
+        return goals.exitCode();
+    }
+    std::printf("load before: %s\n", machineLoad().c_str());
 
     Ledger ledger(frames);
-    WatchedWindow window(ledger);
+    WatchedWindow window(ledger, references);
     window.resize(1600, 1000);
     // No tile server here: the base map looks only into its cache.
     core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
@@ -496,13 +639,14 @@ int main(int argc, char** argv)
     window.slotStart();
 
     int first = 0;
-    std::vector<double> p95s, losses;
+    std::vector<double> p95s, cappedP95s;
+    int lost = 0;
     for (int round = 0; round < kBenchRuns; ++round, first += kFramesPerStep) {
         const StepResult result = runStep(app, *window.data()->project, sender, ledger, *watch, first, kGoalRate);
         p95s.push_back(percentile(result.latency, 0.95) / kGoalP95Ms);
-        losses.push_back(result.lost);
+        lost += result.lost;
     }
-    int held = losses.back() == 0 ? kGoalRate : 0;
+    int held = lost == 0 ? kGoalRate : 0;
     for (const int rate : kRisingRates) {
         const StepResult result = runStep(app, *window.data()->project, sender, ledger, *watch, first, rate);
         first += kFramesPerStep;
@@ -510,6 +654,26 @@ int main(int argc, char** argv)
             break;
         held = rate;
     }
+
+    // A peer that caps its payloads does so from its first one: a new
+    // connection.
+    first = (kBenchRuns + rates) * kFramesPerStep;
+    sender.send(0, 0, 0);
+    const Clock::time_point reconnecting = Clock::now();
+    while (!sender.greeted() && Clock::now() - reconnecting < std::chrono::seconds(30))
+        app.processEvents(QEventLoop::AllEvents, 10);
+    const std::size_t cap = largestPPicture(units);
+    std::printf("payload cap: %zu bytes, the largest P picture\n", cap);
+    window.checkPictures(true);
+    for (int round = 0; round < kBenchRuns; ++round, first += kFramesPerStep) {
+        const StepResult result =
+            runStep(app, *window.data()->project, sender, ledger, *watch, first, kGoalRate, cap);
+        cappedP95s.push_back(percentile(result.latency, 0.95) / kCappedGoalP95Ms);
+    }
+    window.checkPictures(false);
+    std::printf("capped payloads: %d of %d pictures compared reached the engine damaged; the worst %.1f dB from "
+                "ffmpeg's (1000: the same)\n",
+                window.damaged(), window.compared(), window.worstPsnr());
     window.slotStop();
 
     const std::vector<double> decoding = decoderAlone(units);
@@ -517,7 +681,10 @@ int main(int argc, char** argv)
                 percentile(decoding, 0.5), percentile(decoding, 0.95));
     std::printf("highest rate held without loss: %d frames a second (%ld paints of the map)\n", held,
                 watch->paints());
+    std::printf("load after: %s\n", machineLoad().c_str());
     goals.checkRuns("live send-to-screen p95 at 10 fps 1080p H.264 / 150 ms", p95s, 1.0);
-    goals.checkRuns("live frames lost at 10 fps 1080p H.264, of 100", losses, 0.0);
+    goals.check("live frames lost at 10 fps 1080p H.264, of 300", lost, 0.0);
+    goals.checkRuns("live send-to-screen p95 at 10 fps 1080p H.264, capped payloads / 250 ms", cappedP95s, 1.0);
+    goals.check("live damaged pictures mapped at 10 fps 1080p H.264, capped payloads, of 300", window.damaged(), 0.0);
     return goals.exitCode();
 }

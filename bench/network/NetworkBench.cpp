@@ -1,8 +1,11 @@
 // The network dataset over loopback against its physical and tool peers,
 // each in three runs taken in turn:
 //  - 300 frames of 1080p H.264, sent one access unit per packet, against
-//    ffmpeg decoding the same stream to BGRA with 4 threads (goal: within
-//    1.2x);
+//    ffmpeg decoding the same stream to BGRA in the same low-delay mode
+//    (slice threads, -flags low_delay; the stream has one slice a picture,
+//    so both decode each picture on one thread) (goal: within 1.2x); beside
+//    it the highest rate the dataset holds live (every frame out, none
+//    later than 250 ms after it was sent);
 //  - raw 1280x720 frames sent as fast as the socket takes them (goal: at
 //    least 500 MB/s; the delay of a frame should not grow over the run).
 
@@ -167,6 +170,46 @@ int run(const std::string& command)
     return std::system(command.c_str());
 }
 
+// Sends the units at rising rates, each for a second and a half, and
+// answers the highest rate at which every frame came out within 250 ms. The
+// decoder holds pictures back for reordering until later units come, so a
+// few more frames follow the measured ones.
+int highestRateHeld(const std::vector<std::string>& units)
+{
+    constexpr double kLiveDelay = 0.25;
+    constexpr std::size_t kReorderTail = 16;
+    int held = 0;
+    for (const int rate : {30, 60, 90, 120, 150, 200, 250, 300}) {
+        const std::size_t count = std::size_t(rate) * 3 / 2;
+        std::size_t index = 0;
+        Clock::time_point start;
+        Receiver receiver;
+        receive(
+            [&]() -> std::string {
+                if (index >= count + kReorderTail)
+                    return {};
+                if (index == 0)
+                    start = Clock::now();
+                std::this_thread::sleep_until(start + std::chrono::microseconds(1000000LL * index / rate));
+                fs::FrameFields fields;
+                fields.time = nowSeconds();
+                fields.kind = fs::PayloadKind::H264;
+                fields.cameraName = "BENCH";
+                return fs::framePacket(fields, units[index++ % units.size()], fs::ByteOrder::Little);
+            },
+            receiver);
+        std::vector<double> delays = receiver.delays();
+        delays.resize(std::min(delays.size(), count));
+        const double longest = delays.empty() ? 0 : *std::max_element(delays.begin(), delays.end());
+        std::printf("%3d fps: %zu of %zu frames out, longest delay %.0f ms\n", rate, delays.size(), count,
+                    longest * 1e3);
+        if (delays.size() < count || longest > kLiveDelay)
+            break;
+        held = rate;
+    }
+    return held;
+}
+
 void benchH264(BenchGoals& goals)
 {
     const std::string path = "/tmp/orvane_bench_stream.h264";
@@ -196,13 +239,15 @@ void benchH264(BenchGoals& goals)
             },
             receiver);
         const Clock::time_point start = Clock::now();
-        run("ffmpeg -v error -threads 4 -i " + path + " -pix_fmt bgra -sws_flags bicubic -f null -");
+        run("ffmpeg -v error -threads 4 -thread_type slice -flags low_delay -i " + path +
+            " -pix_fmt bgra -sws_flags bicubic -f null -");
         const double peer = secondsSince(start);
         std::printf("run %d: %zu access units, %zu frames out: dataset %.3f s, ffmpeg %.3f s\n", round + 1,
                     units.size(), receiver.delays().size(), ours, peer);
         ratios.push_back(ours / peer);
     }
-    goals.checkRuns("H.264 1080p, 300 frames, network dataset / ffmpeg -threads 4", ratios, 1.2);
+    std::printf("highest rate held live: %d frames a second\n", highestRateHeld(units));
+    goals.checkRuns("H.264 1080p, 300 frames, network dataset / ffmpeg low delay, slice threads", ratios, 1.2);
 }
 
 void benchRaw(BenchGoals& goals)

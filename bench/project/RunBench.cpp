@@ -1,9 +1,12 @@
 // A photo project run through the stand-in engine, against the engine's own
 // pace, and the memory such a run takes:
-//  - 100 photos, each run taken in turn with the same photos fed to an
-//    engine instance as fast as it takes them. Goal: no photo lost, and the
-//    run's time within 1.1 times the engine's own time per photo (or the
-//    run thread's 10 ms pass, whichever is longer) times the photos.
+//  - 500 photos of a drone camera's size (4000 x 3000), run in the window
+//    as a user runs them (the project opened, the frame panel shown,
+//    Start), each run taken in turn with the same photos fed to an engine
+//    instance as fast as it takes them, with the project's settings. Goals:
+//    the window's run within 1.1 times the engine's time, every photo
+//    placed, and each photo decoded once (whole-picture decodes counted at
+//    libjpeg's entry).
 //  - 2000 photos of a survey whose mosaic is far larger than
 //    "Tessara.CacheMB" (100 here), run as a user runs them: the project
 //    opened in the window (frames listed with their thumbnails and marked on
@@ -12,13 +15,15 @@
 //    within the cache budget plus 300 MB for everything else.
 
 #include "bench/support/BenchGoal.h"
+#include "bench/support/DronePhotos.h"
 #include "bench/support/FrameListDataset.h"
 #include "bench/support/SurveyFrame.h"
 #include "app/CommandAction.h"
+#include "app/FrameVisualizer.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
-#include "framework/commands/Commands.h"
 #include "framework/core/GObjectHandle.h"
+#include "project/dataset/DatasetImages.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
 #include "map/core/TileService.h"
@@ -29,10 +34,14 @@
 #include "visualizer/map2d/SLAMFrameItem.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 #include "visualizer/map2d/Visualizer2D.h"
+#include "tests/support/decodes/JpegDecodes.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QString>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -47,12 +56,15 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kPassSeconds = 0.010;
-constexpr int kCacheMB = 200;
+constexpr int kDronePhotos = 500;
+constexpr int kDroneWidth = 4000;
+constexpr int kDroneHeight = 3000;
 constexpr int kSurvey = 2000;
 constexpr int kSurveyCacheMB = 100;
 // Everything the program holds besides the mosaic's tiles: its libraries,
@@ -60,46 +72,17 @@ constexpr int kSurveyCacheMB = 100;
 // map's frames and ground points, the allocator's own slack.
 constexpr int kSurveyAllowanceMB = 300;
 
-// A survey flown in north-south lines 150 m apart, a photo every 40 m, from
-// 120 m: each photo (640 x 480, read from its file like any photo) covers
-// some twelve tiles at zoom 19.
-class SurveyFlight : public OrvaneDataset {
-public:
-    SurveyFlight(int count, std::string picture) : count_(count), picture_(std::move(picture)) {}
-
-    SPtr<Tarnel::MapFrame> grabFrame() override
-    {
-        if (next_ >= count_)
-            return nullptr;
-        auto frame = bench::surveyFrame(next_, 100, picture_);
-        frame->image(0, 0);
-        ++next_;
-        return frame;
-    }
-    float progress() override { return static_cast<float>(next_) / static_cast<float>(count_); }
-
-private:
-    const int count_;
-    const std::string picture_;
-    int next_ = 0;
-};
-
-// Counts the photos the run hands to the window (delivered) and the frames
-// the engine placed (processed), keeping none of them.
+// Counts the frames the engine placed, keeping none of them.
 class Counter : public Tarnel::GObjectHandle {
 public:
     void handle(const SPtr<Tarnel::GObject>& object) override
     {
         const auto frame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object);
-        if (!frame)
+        if (!frame || frame->type() != "CurrentFrame")
             return;
         std::lock_guard<std::mutex> guard(lock_);
-        if (std::dynamic_pointer_cast<OrvaneFrame>(frame)) {
-            ++delivered_;
-        } else if (frame->type() == "CurrentFrame") {
-            ++processed_;
-            lastProcessed_ = Clock::now();
-        }
+        ++processed_;
+        lastProcessed_ = Clock::now();
         changed_.notify_all();
     }
 
@@ -116,11 +99,6 @@ public:
         return true;
     }
 
-    int delivered()
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return delivered_;
-    }
     int processed()
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -135,18 +113,9 @@ public:
 private:
     std::mutex lock_;
     std::condition_variable changed_;
-    int delivered_ = 0;
     int processed_ = 0;
     Clock::time_point lastProcessed_;
 };
-
-std::atomic<int> stops{0};
-
-void onWindow(void*, std::string, std::string parameters)
-{
-    if (parameters == "System Stop")
-        ++stops;
-}
 
 long residentKilobytes()
 {
@@ -156,72 +125,6 @@ long residentKilobytes()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
-}
-
-// What a run is made of: the photo every frame reads, the cache folder and
-// the finest zoom, which sets how much the engine paints per photo.
-struct RunSetup {
-    std::string picture;
-    std::string cacheFolder;
-    int maxZoom = 19;
-};
-
-void configure(Tarnel::Config& store, const RunSetup& setup)
-{
-    store.Insert("Tessara.Coordinate", "GPS");
-    store.Insert("Tessara.MaxZoom", std::to_string(setup.maxZoom));
-    store.Insert("Tessara.MinZoom", "15");
-    store.Insert("Tessara.CacheMB", std::to_string(kCacheMB));
-    store.Insert("Tessara.CacheFolder", setup.cacheFolder);
-}
-
-// The engine alone: photos fed as fast as it takes them. Seconds per photo.
-double enginePace(int photos, const RunSetup& setup)
-{
-    const SPtr<OrvaneSystem> engine = createOrvaneSystem();
-    if (!engine)
-        return -1;
-    Tarnel::Config store;
-    configure(store, setup);
-    Counter counter;
-    engine->call("SetConfig", &store);
-    engine->setObjectHandle(&counter);
-    SurveyFlight flight(photos, setup.picture);
-    const Clock::time_point start = Clock::now();
-    while (const SPtr<Tarnel::MapFrame> frame = flight.grabFrame())
-        engine->processFrame(frame);
-    if (!counter.waitProcessed(photos))
-        return -1;
-    return std::chrono::duration<double>(counter.lastProcessed() - start).count() / photos;
-}
-
-struct ProjectRun {
-    double seconds = 0;
-    int delivered = 0;
-    int processed = 0;
-};
-
-// The project's run thread feeding the engine, until the engine placed every
-// photo the run delivered.
-ProjectRun projectRun(int photos, const RunSetup& setup)
-{
-    ProjectRun result;
-    const int stopsBefore = stops;
-    Counter counter;
-    OrvaneProject project;
-    project.setDataset(std::make_shared<SurveyFlight>(photos, setup.picture));
-    configure(project.config(), setup);
-    project.setObjectHandle(&counter);
-    const Clock::time_point start = Clock::now();
-    project.start();
-    while (stops == stopsBefore)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    counter.waitProcessed(counter.delivered());
-    result.seconds = std::chrono::duration<double>(counter.lastProcessed() - start).count();
-    project.stop();
-    result.delivered = counter.delivered();
-    result.processed = counter.processed();
-    return result;
 }
 
 // The frames of the survey's photos, links to one 1024 x 768 photo each,
@@ -259,15 +162,55 @@ std::string saveSurveyProject(const std::string& folder, const std::string& phot
     return made.save("") ? folder + "/survey.orv" : std::string();
 }
 
-// Photos whose marker shows that the engine has placed them.
-std::size_t placedPhotos(const SLAMFrameItemGroup& markers)
+// Photos whose marker shows that the engine has placed them, of the first
+// `photos` frames.
+std::size_t placedPhotos(const SLAMFrameItemGroup& markers, int photos)
 {
     const qint64 finished = markers.icon(SLAMFrameItemGroup::Finished).cacheKey();
     std::size_t placed = 0;
-    for (int id = 0; id < kSurvey; ++id)
+    for (int id = 0; id < photos; ++id)
         if (const SLAMFrameItem* marker = markers.marker(std::uint64_t(id)))
             placed += marker->icon().cacheKey() == finished;
     return placed;
+}
+
+// A run started in the window, watched until every photo is placed and the
+// run has ended, or nothing happened for a minute: the photos placed, and
+// when the last of them was.
+struct Watched {
+    std::size_t placed = 0;
+    Clock::time_point lastPlaced;
+};
+
+Watched watchRun(MainWindow& window, const SLAMFrameItemGroup& markers, int photos)
+{
+    Watched watched;
+    watched.lastPlaced = Clock::now();
+    for (Clock::time_point lastChange = Clock::now(); Clock::now() - lastChange < std::chrono::seconds(60);) {
+        // The window's events for 20 ms, then a look: looking after every
+        // event would keep the GUI thread busy with the benchmark's own
+        // counting.
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+        const std::size_t now = placedPhotos(markers, photos);
+        if (now != watched.placed) {
+            watched.placed = now;
+            watched.lastPlaced = lastChange = Clock::now();
+        }
+        if (watched.placed == std::size_t(photos) && !window.data()->actStop->isEnabled())
+            break;
+    }
+    return watched;
+}
+
+// The window as a user has it, with the built-in visualizer; no tile
+// server: the base map looks only into its cache.
+void showWindow(MainWindow& window)
+{
+    core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
+    window.resize(1280, 960);
+    window.show();
 }
 
 // One survey run in the window of this process, which has done nothing
@@ -294,29 +237,14 @@ int surveyRun(int argc, char** argv, const std::string& file)
     std::size_t placed = 0;
     {
         MainWindow window;
-        // No tile server here: the base map looks only into its cache.
-        core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
-        window.resize(1280, 960);
-        window.show();
+        showWindow(window);
         auto* visualizer = dynamic_cast<VisualizerQGLMap*>(window.data()->visualizer.get());
         if (visualizer && window.slotOpen(QString::fromStdString(file))) {
             app.processEvents();
             beforeStart = residentKilobytes();
             const Clock::time_point start = Clock::now();
             window.slotStart();
-            const SLAMFrameItemGroup& markers = *visualizer->view2D()->markers();
-            // Until every photo is placed and the run has ended, or nothing
-            // happened for a minute.
-            for (Clock::time_point lastChange = Clock::now(); Clock::now() - lastChange < std::chrono::seconds(60);) {
-                app.processEvents(QEventLoop::AllEvents, 20);
-                const std::size_t now = placedPhotos(markers);
-                if (now != placed) {
-                    placed = now;
-                    lastChange = Clock::now();
-                }
-                if (placed == std::size_t(kSurvey) && !window.data()->actStop->isEnabled())
-                    break;
-            }
+            placed = watchRun(window, *visualizer->view2D()->markers(), kSurvey).placed;
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
     }
@@ -349,29 +277,115 @@ std::vector<double> surveyRuns(const std::string& program, const std::string& fi
     return ratios;
 }
 
+// The drone survey: 500 photos of a drone camera's size, one tagged JPEG
+// linked under every name, opened from an image list, given their camera's
+// calibration and saved with their thumbnails, as the wizard does. Empty
+// when a tool failed.
+std::string saveDroneProject(const std::string& folder)
+{
+    std::vector<std::string> files = bench::makeDronePhotos(folder + "/images", 1);
+    if (files.empty())
+        return std::string();
+    for (int i = 1; i < kDronePhotos; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/images/img%03d.jpg", i);
+        files.push_back(folder + name);
+        std::filesystem::create_hard_link(files.front(), files.back());
+    }
+    auto dataset = std::make_shared<DatasetImages>();
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    if (!dataset->open(bench::writeImageList(folder, files)) || !dataset->frames(frames))
+        return std::string();
+    for (const SPtr<Tarnel::MapFrame>& frame : frames)
+        if (auto photo = std::dynamic_pointer_cast<OrvaneFrame>(frame))
+            photo->_camera = Tarnel::Camera({kDroneWidth, kDroneHeight, 3000, 3000, 2000, 1500});
+    OrvaneProject made;
+    made.projectName() = "drone";
+    made.projectFolder() = folder;
+    made.projectType() = "Images";
+    made.setDataset(dataset);
+    return made.save("") ? folder + "/drone.orv" : std::string();
+}
+
+struct PaceRun {
+    double seconds = -1;
+    std::size_t placed = 0;
+    int decodes = 0;
+};
+
+int droneDecodes()
+{
+    return orvane::test::fullJpegDecodes(kDroneWidth, kDroneHeight);
+}
+
+// The engine alone: the project opened as the window opens it, its photos
+// fed to an engine instance with the project's settings as fast as it
+// takes them.
+PaceRun engineAlone(const std::string& file)
+{
+    PaceRun result;
+    OrvaneProject project;
+    const SPtr<OrvaneSystem> engine = createOrvaneSystem();
+    if (!engine || !project.open(file) || !project.dataset())
+        return result;
+    Counter counter;
+    engine->call("SetConfig", &project.config());
+    engine->setObjectHandle(&counter);
+    OrvaneDataset& dataset = *project.dataset();
+    const int decodes = droneDecodes();
+    const Clock::time_point start = Clock::now();
+    int photos = 0;
+    for (SPtr<Tarnel::MapFrame> frame; (frame = dataset.grabFrame()); ++photos)
+        engine->processFrame(frame);
+    if (!counter.waitProcessed(photos))
+        return result;
+    result.seconds = std::chrono::duration<double>(counter.lastProcessed() - start).count();
+    result.placed = std::size_t(counter.processed());
+    result.decodes = droneDecodes() - decodes;
+    return result;
+}
+
+// The project opened in the window with the frame panel shown, started and
+// watched until every photo is placed.
+PaceRun windowRun(QApplication& app, MainWindow& window, const std::string& file)
+{
+    PaceRun result;
+    auto* visualizer = dynamic_cast<VisualizerQGLMap*>(window.data()->visualizer.get());
+    if (!visualizer || !window.slotOpen(QString::fromStdString(file)))
+        return result;
+    window.data()->upperTabs->setCurrentWidget(window.data()->frameVisualizer);
+    app.processEvents();
+    const int decodes = droneDecodes();
+    const Clock::time_point start = Clock::now();
+    if (!window.slotStart())
+        return result;
+    const Watched watched = watchRun(window, *visualizer->view2D()->markers(), kDronePhotos);
+    result.seconds = std::chrono::duration<double>(watched.lastPlaced - start).count();
+    result.placed = watched.placed;
+    result.decodes = droneDecodes() - decodes;
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::setenv("TARNEL_LIBRARY_PATH", ORVANE_SDK_DIR, 1);
-    Tarnel::Commands::Instance().RegisterCommand("MainWindow", &onWindow, nullptr);
     if (argc > 2 && std::string(argv[1]) == "survey")
         return surveyRun(argc, argv, argv[2]);
-    const std::string folder = std::filesystem::temp_directory_path().string() + "/orvane-bench-run";
+    // Of this process alone: others may run the same benchmark meanwhile.
+    const std::string folder =
+        std::filesystem::temp_directory_path().string() + "/orvane-bench-run-" + std::to_string(::getpid());
     std::filesystem::remove_all(folder);
-    const std::string cacheFolder = folder + "/tilecache";
-    std::filesystem::create_directories(cacheFolder);
-    const std::string picture = folder + "/photo.jpg";
     const std::string surveyPicture = folder + "/survey.jpg";
-    for (const auto& [file, size] : {std::pair(picture, QSize(640, 480)), std::pair(surveyPicture, QSize(1024, 768))}) {
-        QImage photo(size, QImage::Format_RGB32);
-        for (int y = 0; y < photo.height(); ++y)
-            for (int x = 0; x < photo.width(); ++x)
-                photo.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
-        if (!photo.save(QString::fromStdString(file), "JPEG", 90)) {
-            std::fprintf(stderr, "cannot write the photos\n");
-            return 1;
-        }
+    std::filesystem::create_directories(folder);
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    if (!photo.save(QString::fromStdString(surveyPicture), "JPEG", 90)) {
+        std::fprintf(stderr, "cannot write the photos\n");
+        return 1;
     }
     const std::string surveyProject = saveSurveyProject(folder + "/survey", surveyPicture);
     if (surveyProject.empty()) {
@@ -387,39 +401,40 @@ int main(int argc, char** argv)
     else
         goals.checkRuns(memoryRow, memory, 1.0);
 
-    // Each run alternates the engine alone and the project three times over
-    // 100 photos and compares the best of each, the ones least disturbed by
-    // the rest of the machine. The photos are painted at zoom 20, so that
-    // the engine takes well over the run thread's 10 ms pass for each: an
-    // engine as quick as the pass leaves the queue empty, and the run is
-    // then paced by the pass and how late a loaded machine wakes it.
-    const RunSetup paced{picture, cacheFolder, 20};
-    constexpr int kPhotos = 100;
-    constexpr int kTurns = 3;
-    std::vector<double> pace, lost;
-    for (int run = 0; run < kBenchRuns; ++run) {
-        double perPhoto = 1e300, seconds = 1e300;
-        int missing = 0;
-        for (int turn = 0; turn < kTurns; ++turn) {
-            const double alone = enginePace(kPhotos, paced);
-            const ProjectRun project = projectRun(kPhotos, paced);
-            if (alone < 0 || project.delivered != kPhotos) {
+    const std::string home = folder + "/home";
+    std::filesystem::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    Tarnel::Config::Instance().Insert("MainWindow.Visualizer", "qglmap");
+    const std::string droneProject = saveDroneProject(folder + "/drone");
+    if (droneProject.empty()) {
+        std::fprintf(stderr, "cannot make the drone photos\n");
+        return 1;
+    }
+    std::vector<double> pace, decodes, lost;
+    {
+        MainWindow window;
+        showWindow(window);
+        for (int run = 0; run < kBenchRuns; ++run) {
+            const PaceRun alone = engineAlone(droneProject);
+            const PaceRun shown = windowRun(app, window, droneProject);
+            if (alone.seconds <= 0 || shown.seconds <= 0) {
                 std::fprintf(stderr, "a run did not finish\n");
                 return 1;
             }
-            perPhoto = std::min(perPhoto, alone);
-            seconds = std::min(seconds, project.seconds);
-            missing += project.delivered - project.processed;
+            std::printf("run %d: engine alone %.1f s (%zu photos placed, %d decoded), in the window %.1f s (%zu "
+                        "placed, %d decoded), for %d photos\n",
+                        run + 1, alone.seconds, alone.placed, alone.decodes, shown.seconds, shown.placed,
+                        shown.decodes, kDronePhotos);
+            pace.push_back(shown.seconds / alone.seconds);
+            decodes.push_back(double(shown.decodes) / kDronePhotos);
+            lost.push_back(double(kDronePhotos) - double(shown.placed));
         }
-        const double floor = std::max(perPhoto, kPassSeconds) * kPhotos;
-        std::printf("run %d: engine alone %.1f ms a photo, project run %.3f s for %d photos (floor %.3f s), %d "
-                    "photos lost\n",
-                    run + 1, perPhoto * 1e3, seconds, kPhotos, floor, missing);
-        pace.push_back(seconds / floor);
-        lost.push_back(missing);
     }
-    goals.checkRuns("photo run, 100 photos / engine's own pace x photos", pace, 1.1);
-    goals.checkRuns("photos lost in photo runs", lost, 0);
+    goals.checkRuns("photo run in the window, 500 photos of 4000x3000 / the engine alone", pace, 1.1);
+    goals.checkRuns("photo decodes in the window's run / photos", decodes, 1.0);
+    goals.checkRuns("photos not placed in the window's runs", lost, 0);
     std::filesystem::remove_all(folder);
     return goals.exitCode();
 }

@@ -1,8 +1,9 @@
 // The engine-tile layer of the 2D map painting 40 RGBA tiles of 256 x 256
 // into a 1920 x 1080 view, against copying the same bytes into a picture and
-// drawing it into the same places. The mosaic does not change between the
-// paints, as between two frames of a live run the view is repainted for
-// other reasons. Goal: within 2x.
+// drawing it into the same places. Before each paint the engine paints into
+// every tile it has and hands its mosaic over again, as in a live run: the
+// layer converts every tile anew. The engine's own painting is left out of
+// both times. Goal: within 2x.
 
 #include "bench/support/BenchGoal.h"
 #include "framework/config/Config.h"
@@ -35,6 +36,7 @@ constexpr int kPaints = 30;
 constexpr int kZoom = 16;
 constexpr double kGoal = 2.0;
 
+// A tile shares its buffer with its picture, and the engine paints into it.
 class BenchTile : public Tarnel::Tile {
 public:
     explicit BenchTile(Tarnel::GImage image) : image_(std::move(image)) {}
@@ -43,6 +45,16 @@ public:
 private:
     Tarnel::GImage image_;
 };
+
+// The engine's change between two paints: a line across every tile.
+void paintInto(std::vector<Tarnel::GImage>& pictures, int paint)
+{
+    for (Tarnel::GImage& picture : pictures) {
+        unsigned char* row = picture.data + std::size_t((paint * 7) % kSide) * kSide * 4;
+        for (int x = 20; x < kSide; ++x)
+            row[x * 4 + 1] = static_cast<unsigned char>(paint);
+    }
+}
 
 // The mosaic's tiles by column and row, made once.
 class BenchMosaic : public Tarnel::TileManager {
@@ -118,25 +130,32 @@ int main(int argc, char** argv)
     option.exposedRect = layer->boundingRect();
     const auto layerPaints = [&] {
         QElapsedTimer timer;
-        timer.start();
+        qint64 spent = 0;
         for (int i = 0; i < kPaints; ++i) {
+            paintInto(pictures, i);
+            timer.start();
+            layer->setTileSource(mosaic);
             QPainter painter(&target);
             layer->paint(&painter, &option, nullptr);
+            spent += timer.nsecsElapsed();
         }
-        return double(timer.nsecsElapsed());
+        return double(spent);
     };
     QImage scratch(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
     const auto copyAndDraw = [&] {
         QElapsedTimer timer;
-        timer.start();
+        qint64 spent = 0;
         for (int i = 0; i < kPaints; ++i) {
+            paintInto(pictures, i);
+            timer.start();
             QPainter painter(&target);
             for (int t = 0; t < kTiles; ++t) {
                 std::memcpy(scratch.bits(), pictures[t].data, pictures[t].byteSize());
                 painter.drawImage(targets[t], scratch);
             }
+            spent += timer.nsecsElapsed();
         }
-        return double(timer.nsecsElapsed());
+        return double(spent);
     };
 
     layerPaints();
@@ -150,6 +169,6 @@ int main(int argc, char** argv)
         ratios.push_back(layerTime / peerTime);
     }
     BenchGoals goals;
-    goals.checkRuns("engine tile layer, 40 RGBA tiles / copy and draw the same bytes", ratios, kGoal);
+    goals.checkRuns("engine tile layer, 40 RGBA tiles all changed / copy and draw the same bytes", ratios, kGoal);
     return goals.exitCode();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The program's option window over the process-wide store: language, base
-// map type, default zoom and map cache size. Every edit reaches the store at
-// once; Apply sends the language and map type to the window and the map
-// view as commands and saves the rows' values, with what "settings.cfg" in
-// the user folder held already, into that file, which the next start reads. The window does not delete itself
-// when closed.
+// map type, default zoom and map cache size, each showing the value in
+// force. Edits reach the store with Apply, which also sends the language and
+// map type to the window and the map view as commands and saves the rows'
+// values, with what "settings.cfg" in the user folder held already, into
+// that file, which the next start reads. Reset moves the rows to their
+// defaults; Cancel leaves the store as it was. The window does not delete
+// itself when closed.
 
 #include <QStringList>
 #include <QWidget>

@@ -35,7 +35,8 @@ std::string SettingBaseWidget::textEntry() const
 void SettingBaseWidget::slotValueUpdated(QString value)
 {
     currentText_ = value.toLocal8Bit().toStdString();
-    slotApply();
+    if (writesAtOnce_)
+        slotApply();
 }
 
 void SettingBaseWidget::slotApply()

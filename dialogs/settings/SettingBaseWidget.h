@@ -1,6 +1,7 @@
 #pragma once
 // One form row bound to one key of a configuration store. A row writes the
-// text the user gives it into the store at once; building a row only reads.
+// text the user gives it into the store at once, or when it is applied;
+// building a row only reads.
 // The option windows arrange rows, apply them all, reset them all and save.
 
 #include <QString>
@@ -28,9 +29,14 @@ public:
     QLabel* label() const { return label_; }
     const std::string& currentText() const { return currentText_; }
     const std::string& defaultText() const { return defaultText_; }
+    // Whether the user's values reach the store at once (the default) or
+    // only with slotApply, for a window whose Cancel leaves the store as it
+    // was.
+    void setWritesAtOnce(bool atOnce) { writesAtOnce_ = atOnce; }
 
 public slots:
-    // Takes the value as the current text and applies it.
+    // Takes the value as the current text and, unless writes wait for
+    // slotApply, applies it.
     virtual void slotValueUpdated(QString value);
     // Writes the current text when it differs from the key's text entry;
     // that also puts the row's text back over a value another window wrote.
@@ -53,5 +59,6 @@ private:
     std::string key_;
     std::string currentText_;
     std::string defaultText_;
+    bool writesAtOnce_ = true;
     QLabel* label_ = nullptr;
 };

@@ -15,11 +15,20 @@ TypeWidget::TypeWidget(Tarnel::Config& store, const QString& label, const std::s
     combo_ = new QComboBox(this);
 
     const std::string value = store_.GetString(key, defaultText());
+    bool offered = false;
     for (const QString& choice : choices) {
         combo_->addItem(choice);
         // The last equal choice wins, as a later setCurrentIndex would.
-        if (choice.toLocal8Bit().toStdString() == value)
+        if (choice.toLocal8Bit().toStdString() == value) {
             combo_->setCurrentIndex(combo_->count() - 1);
+            offered = true;
+        }
+    }
+    // The value in force is shown, also one the choices lack (a map type
+    // named in the settings file): the box never shows another.
+    if (!offered && !value.empty() && !choices.isEmpty()) {
+        combo_->addItem(QString::fromLocal8Bit(value.c_str()));
+        combo_->setCurrentIndex(combo_->count() - 1);
     }
 
     layout->addWidget(makeLabel(label), 0, 0);

@@ -1,8 +1,9 @@
 #pragma once
 // A row of fixed choices in a combo box; the first choice is the default.
-// Picking another choice writes it at once. A row without choices (no
-// translation found for the language row) shows an empty box, has an empty
-// default and writes nothing.
+// A stored value that is none of them is shown as one more choice. Picking
+// another choice writes it. A row without choices (no translation found for
+// the language row) shows an empty box, has an empty default and writes
+// nothing.
 
 #include "dialogs/settings/SettingBaseWidget.h"
 

@@ -2,6 +2,7 @@
 
 #include "framework/config/Config.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,12 +54,19 @@ std::string calibrationCommand(const std::string& folder, const std::string& cam
            " ImageWidth=" + std::to_string(width) + " ImageHeight=" + std::to_string(height);
 }
 
+namespace {
+
+QFileInfoList calibrationFiles(const std::string& folder)
+{
+    return QDir(QString::fromLocal8Bit(folder.c_str()), "*.cam", QDir::Name | QDir::IgnoreCase, QDir::Files)
+        .entryInfoList();
+}
+
+}  // namespace
+
 void readCalibrationFiles(const std::string& folder, std::map<std::string, Tarnel::Camera>& cameras)
 {
-    const QDir dir(QString::fromLocal8Bit(folder.c_str()), "*.cam", QDir::Name | QDir::IgnoreCase, QDir::Files);
-    if (!dir.exists())
-        return;
-    for (const QFileInfo& file : dir.entryInfoList()) {
+    for (const QFileInfo& file : calibrationFiles(folder)) {
         if (file.suffix() != "cam")
             continue;
         const std::string name = file.completeBaseName().toLocal8Bit().toStdString();
@@ -71,4 +79,26 @@ void readCalibrationFiles(const std::string& folder, std::map<std::string, Tarne
         if (parameters.size() == 6 || parameters.size() == 11)
             known = Tarnel::Camera(parameters);
     }
+}
+
+CalibrationStamps calibrationStamps(const std::string& folder)
+{
+    CalibrationStamps stamps;
+    for (const QFileInfo& file : calibrationFiles(folder)) {
+        if (file.suffix() == "cam")
+            stamps[file.fileName().toLocal8Bit().toStdString()] = {
+                file.size(), file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()};
+    }
+    return stamps;
+}
+
+std::vector<std::string> changedCalibrations(const CalibrationStamps& before, const CalibrationStamps& after)
+{
+    std::vector<std::string> changed;
+    for (const auto& [name, stamp] : after) {
+        const auto earlier = before.find(name);
+        if (earlier == before.end() || earlier->second != stamp)
+            changed.push_back(name);
+    }
+    return changed;
 }

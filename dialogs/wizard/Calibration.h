@@ -5,8 +5,10 @@
 
 #include "framework/camera/Camera.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // "MainWindow.CalibFolder", by default "MainWindow.DataFolder" + "/calib".
 std::string calibrationFolder();
@@ -28,3 +30,11 @@ std::string calibrationCommand(const std::string& folder, const std::string& cam
 // Files whose list has neither 6 nor 11 numbers still add their name, with
 // an invalid camera.
 void readCalibrationFiles(const std::string& folder, std::map<std::string, Tarnel::Camera>& cameras);
+
+// The ".cam" files of a folder with their size and time of change, taken
+// before and after a run of the calibration program to tell what it wrote.
+using CalibrationStamps = std::map<std::string, std::pair<std::int64_t, std::int64_t>>;
+CalibrationStamps calibrationStamps(const std::string& folder);
+
+// The files of `after` that are new or changed since `before`, in name order.
+std::vector<std::string> changedCalibrations(const CalibrationStamps& before, const CalibrationStamps& after);

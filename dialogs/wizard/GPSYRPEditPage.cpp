@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -52,6 +54,21 @@ const FieldPlace fieldPlaces[fieldCount] = {
 QString fieldText(double value)
 {
     return QString("%1").arg(value, 0, 'g', 6);
+}
+
+// A frame's time (seconds since 1970) as the local date and time the photo
+// was taken, with milliseconds when it has a fraction; empty when the photo
+// gives none. A time no clock could give (past the year 9999) stays a number.
+QString dateText(double timestamp)
+{
+    constexpr double lastSecond = 253402300799.0;
+    if (timestamp == 0)
+        return QString();
+    if (!(std::abs(timestamp) <= lastSecond))
+        return QString::number(timestamp, 'g', 13);
+    const qint64 milliseconds = qint64(std::llround(timestamp * 1000));
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(milliseconds);
+    return time.toString(milliseconds % 1000 == 0 ? "yyyy-MM-dd hh:mm:ss" : "yyyy-MM-dd hh:mm:ss.zzz");
 }
 
 }  // namespace
@@ -230,7 +247,7 @@ void GPSYRPEditPage::initializePage()
     for (const auto& frame : frames)
         frameCameras.try_emplace(frame->_cameraName, frame->_camera);
     if (frameCameras.size() != 1) {
-        orvaneLog().stream << "Camera number are not one!\n";
+        orvaneLog().stream << tr("Camera number are not one!\n").toLocal8Bit().constData();
         showCameraCountBox();
         return;
     }
@@ -252,26 +269,54 @@ void GPSYRPEditPage::initializePage()
         useExifBox->setChecked(false);
         warnOfOtherSize(camera, name);
     } else if (calibrated.isValid()) {
-        useExifBox->setChecked(true);
-        const QString listed = QString::fromLocal8Bit(fileName.c_str());
-        camActivatedSlot(listed);
-        cameraCombo->setCurrentIndex(cameraCombo->findText(listed));
-        warnOfOtherSize(calibrated, fileName);
+        useCalibration(fileName);
     } else {
         guessCamera();
         useExifBox->setChecked(false);
         cameraCombo->hide();
         std::cerr << "No calibration data for camera " << name << ", please calibrate it first!\n";
         // Without a picture size there is nothing to calibrate for.
-        const QString text = "No calibration data for camera " + QString::fromLocal8Bit(name.c_str()) +
-                             ". Would you like to calibrate it now?";
+        const QString text = tr("No calibration data for camera %1. Would you like to calibrate it now?")
+                                 .arg(QString::fromLocal8Bit(name.c_str()));
         if (pictureSize_.isValid() &&
-            QMessageBox::question(this, "Calibration needed.", text, QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::question(this, tr("Calibration needed."), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::NoButton) == QMessageBox::Yes)
-            Tarnel::Commands::Instance().Call(
-                calibrationCommand(calibrationFolder(), name, pictureSize_.width(), pictureSize_.height()));
+            calibrate(name);
     }
     fillTable();
+}
+
+void GPSYRPEditPage::useCalibration(const std::string& fileName)
+{
+    useExifBox->setChecked(true);
+    const QString listed = QString::fromLocal8Bit(fileName.c_str());
+    camActivatedSlot(listed);
+    cameraCombo->setCurrentIndex(cameraCombo->findText(listed));
+    warnOfOtherSize(knownCameras[fileName], fileName);
+}
+
+void GPSYRPEditPage::calibrate(const std::string& cameraName)
+{
+    const std::string folder = calibrationFolder();
+    // The window runs the calibration program and returns once it has
+    // ended, so what it wrote is there to be read now.
+    Tarnel::Commands::Instance().Call(
+        calibrationCommand(folder, cameraName, pictureSize_.width(), pictureSize_.height()));
+    loadCameras();
+    const std::string fileName = calibrationName(cameraName);
+    const auto written = knownCameras.find(fileName);
+    if (written != knownCameras.end() && written->second.isValid()) {
+        useCalibration(fileName);
+        return;
+    }
+    const std::string file = fileName + ".cam";
+    QMessageBox::warning(
+        this, tr("Camera"),
+        tr("The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera "
+           "parameters are still a guess from the picture size: type the camera's own values into the fields, or "
+           "calibrate it and make the project again.")
+            .arg(QString::fromLocal8Bit(cameraName.c_str()), QString::fromLocal8Bit(file.c_str()),
+                 QDir::cleanPath(QString::fromLocal8Bit(folder.c_str()))));
 }
 
 QTableWidgetItem* GPSYRPEditPage::setTextCell(int row, int column, const QString& text)
@@ -305,7 +350,7 @@ void GPSYRPEditPage::fillTable()
         // The file and time are shown, not edited: the cells look disabled.
         setTextCell(row, 0, QFileInfo(QString::fromLocal8Bit(frame._imagePath.c_str())).baseName())
             ->setFlags(Qt::ItemIsEditable);
-        setTextCell(row, 1, QString::number(frame._timestamp, 'f', 10))->setFlags(Qt::ItemIsEditable);
+        setTextCell(row, 1, dateText(frame._timestamp))->setFlags(Qt::ItemIsEditable);
 
         // Each getter fills only what the frame's record holds.
         Point3d position, positionSigma(unknownSigma, unknownSigma, unknownSigma), attitude,

@@ -4,8 +4,10 @@
 // size of the first photo that decodes. One camera whose model is not valid
 // takes its calibration file when there is one; without one the page
 // guesses a pinhole camera from the picture size and offers to run the
-// calibration program for that size. A camera that is valid shows its own
-// parameters. A box says when a calibration is for another picture size. Below the parameter fields a table lists every frame.
+// calibration program for that size, whose calibration it then shows in
+// place of the guess. A camera that is valid shows its own
+// parameters. A box says when a calibration is for another picture size.
+// Below the parameter fields a table lists every frame.
 // Next builds one camera from the fields and gives it to every frame.
 
 #include "dialogs/wizard/ProjectWizardPage.h"
@@ -59,6 +61,12 @@ private:
     QSize firstPictureSize();
     // The pinhole guess from the picture size.
     void guessCamera();
+    // Shows the calibration read from the file of this base name, and has
+    // Next give it to the frames.
+    void useCalibration(const std::string& fileName);
+    // Runs the calibration program for the camera and uses what it wrote;
+    // a box says when it wrote nothing usable, and the guess stays.
+    void calibrate(const std::string& cameraName);
     // A box when the camera's width and height are not the picture size.
     void warnOfOtherSize(const Tarnel::Camera& camera, const std::string& name);
     void showParameters(const std::vector<double>& parameters);

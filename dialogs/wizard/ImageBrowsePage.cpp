@@ -92,6 +92,14 @@ void ImageBrowsePage::addImageSlot()
     const QStringList files = QFileDialog::getOpenFileNames(this, tr("Selecting images.\n"), start, filter);
     if (files.size() > 2)
         loadImages(files);
+    else if (!files.isEmpty())
+        // The chosen photos replace the list, so a project's photos are
+        // chosen together.
+        QMessageBox::information(this, tr("Add Images"),
+                                 tr("A project needs at least 3 photos, and %1 were chosen. Please choose all the "
+                                    "photos of the project together (Ctrl+A in the dialog chooses every file of a "
+                                    "folder).")
+                                     .arg(files.size()));
 }
 
 void ImageBrowsePage::deleteImageSlot()

@@ -38,7 +38,8 @@ public:
     SPtr<OrvaneDataset> dataset;
 
 public slots:
-    // Loads the chosen files when there are more than two.
+    // Loads the chosen files when there are more than two; a box says that
+    // one or two are too few.
     void addImageSlot();
     // Deletes the selected thumbnails and their frames.
     void deleteImageSlot();

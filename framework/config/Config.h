@@ -70,9 +70,11 @@ public:
 
     // Fills the process-wide store at start-up: the command line's
     // assignments, the program's configuration file (program path + ".cfg",
-    // else "./Default.cfg", or the file named by "conf"), then the command
-    // line's assignments again. Also stores "argc", "argv", "argv0",
-    // "ProgramPath" and "ProgramName". The result is that of ParseFile.
+    // else "Default.cfg" beside the program, or the file named by "conf"),
+    // then the command line's assignments again. Also stores "argc", "argv",
+    // "argv0", "ProgramPath" and "ProgramName". The result is that of
+    // ParseFile; a file of the program's own that is absent is passed over
+    // without a word, while a file named by "conf" must be there.
     bool ParseMain(int argc, char** argv);
 
     // Runs a script of the configuration language into this store; false
@@ -80,6 +82,10 @@ public:
     // store's parse stays inside it: includes, branches and function bodies
     // run against it, and the functions it defines end with it.
     bool ParseFile(const std::string& fileName);
+    // ParseFile for a file the program may do without ("settings.cfg", the
+    // program's own configuration file): one that does not exist is false
+    // and says nothing; one that exists and cannot be read still says so.
+    bool ParseFileIfPresent(const std::string& fileName);
     bool ParseStream(std::istream& in);
     // True when the line ran as a command or was stored as an assignment.
     bool ParseLine(const std::string& line);
@@ -96,6 +102,9 @@ public:
     // "Config_File", default "Default.cfg". The file is replaced atomically:
     // on any error the result is false and the old file stays.
     bool Save(std::string& fileName, const std::set<std::string>& leftOut = {});
+    // The text Save writes to `fileName` (named in the messages), for a
+    // caller that writes the file its own way.
+    std::string SaveText(const std::string& fileName, const std::set<std::string>& leftOut = {});
     // Writes the typed copies back as text, for names that have text or a
     // pointer, integers, then reals, then strings, each pass re-typing the
     // copies after it. A copy that still agrees with the text leaves it to

@@ -1,9 +1,11 @@
 #include "framework/config/Config.h"
+#include "framework/config/OptionalFile.h"
 #include "framework/config/ProgramPath.h"
 #include "framework/util/InputFile.h"
 #include "framework/util/Paths.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Tarnel {
 
@@ -37,12 +39,17 @@ bool Config::ParseMain(int argc, char** argv)
     if (!own.empty())
         candidate = InputFile(own + ".cfg").isOpen() ? own + ".cfg" : getFolderPath(own) + "/Default.cfg";
     const std::string file = GetString("conf", candidate);
+    // Named on the command line or in the environment, the file is wanted;
+    // the program's own is optional, and most installations have none.
+    const bool named = Text("conf").has_value() || std::getenv("conf");
 
-    const std::string announcement = "Parsing file: " + file + " ....\n";
-    std::fwrite(announcement.data(), 1, announcement.size(), stdout);
-    std::fflush(stdout);
-
-    const bool parsed = ParseFile(file);
+    bool parsed = false;
+    if (named || !isAbsentFile(file)) {
+        const std::string announcement = "Parsing file: " + file + " ....\n";
+        std::fwrite(announcement.data(), 1, announcement.size(), stdout);
+        std::fflush(stdout);
+        parsed = ParseFile(file);
+    }
     assignArguments(*this, argc, argv);
     return parsed;
 }

@@ -2,6 +2,7 @@
 #include "framework/commands/ConfigLanguage.h"
 #include "framework/config/Config.h"
 #include "framework/config/Diagnostics.h"
+#include "framework/config/OptionalFile.h"
 #include "framework/config/ParseScope.h"
 #include "framework/config/ScriptText.h"
 #include "framework/util/InputFile.h"
@@ -233,6 +234,11 @@ bool Config::ParseFile(const std::string& fileName)
         restoreParsingNames(*this, files.back());
     }
     return true;
+}
+
+bool Config::ParseFileIfPresent(const std::string& fileName)
+{
+    return !isAbsentFile(fileName) && ParseFile(fileName);
 }
 
 bool Config::ParseStream(std::istream& in)

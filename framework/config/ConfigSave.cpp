@@ -48,6 +48,11 @@ bool Config::Save(std::string& fileName, const std::set<std::string>& leftOut)
 {
     if (fileName.empty())
         fileName = GetString("Config_File", "Default.cfg");
+    return replaceFile(fileName, SaveText(fileName, leftOut));
+}
+
+std::string Config::SaveText(const std::string& fileName, const std::set<std::string>& leftOut)
+{
     CommandTable& commands = *Commands::Instance().table;
     std::string bytes;
     std::vector<std::string> skipped;
@@ -69,7 +74,7 @@ bool Config::Save(std::string& fileName, const std::set<std::string>& leftOut)
     for (const std::string& name : skipped)
         WriteError("Config::Save: \"" + name + "\" left out of \"" + fileName +
                    "\": it would not read back as the same assignment.\n");
-    return replaceFile(fileName, bytes);
+    return bytes;
 }
 
 void Config::Update()

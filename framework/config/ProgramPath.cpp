@@ -1,6 +1,5 @@
 #include "framework/config/ProgramPath.h"
 
-#include "framework/config/Config.h"
 #include "framework/util/Paths.h"
 
 #include <climits>
@@ -10,22 +9,28 @@ namespace Tarnel {
 
 std::string programPath()
 {
-    char** argv = static_cast<char**>(Config::Instance().GetPointer("argv", nullptr));
-    if (!argv || !argv[0])
-        return std::string();
-    const std::string started = argv[0];
-    if (!getFolderPath(started).empty())
-        return started;
-    // Started by a bare name: the shell found it along PATH, and the working
-    // folder is no clue to where.
+    // Not the first argument: it names the link the program was started
+    // through, or a folder relative to wherever the start happened.
     char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || length >= static_cast<ssize_t>(sizeof path))
+        return std::string();
+    return std::string(path, static_cast<size_t>(length));
 }
 
 std::string programFolder()
 {
     return getFolderPath(programPath());
+}
+
+const char* libraryFolderFromProgram()
+{
+    return ORVANE_LIBDIR_FROM_BINDIR;
+}
+
+const char* shareFolderFromProgram()
+{
+    return ORVANE_DATADIR_FROM_BINDIR;
 }
 
 }  // namespace Tarnel

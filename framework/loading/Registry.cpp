@@ -72,8 +72,9 @@ void Registry::InitFolders()
     const std::string program = programFolder();
     addFolder(folders, program);
     // Where an installed program keeps its libraries and plug-ins.
-    if (!program.empty() && isFolder(program + "/../lib/orvane"))
-        addFolder(folders, program + "/../lib/orvane");
+    const std::string installed = program + "/" + libraryFolderFromProgram();
+    if (!program.empty() && isFolder(installed))
+        addFolder(folders, installed);
     Config& config = Config::Instance();
     for (const char* variable : {"TARNEL_LIBRARY_PATH", "TARNEL_LD_LIBRARY_PATH", "LD_LIBRARY_PATH"}) {
         for (const std::string& folder : splitFolderList(config.GetString(variable, "")))

@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace Tarnel {
 
 namespace {
@@ -63,13 +66,15 @@ bool resolvedTarget(const std::string& fileName, std::string& target)
 
 // Created with 0666 so the kernel applies the umask to a new file (changing
 // the umask to read it would race with files other threads create); a
-// replaced file keeps its own permissions.
-int createTemporary(const std::string& target, std::string& temporary)
+// replaced file keeps its own permissions. O_NOFOLLOW: a link that appears
+// under the temporary's name is not written through.
+int createTemporary(int folder, const std::string& name, std::string& temporary)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + temporaryMark + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = name + temporaryMark + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        const int fd =
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -103,20 +108,47 @@ bool processAlive(long pid)
 
 // Our own temporaries may belong to another thread that is saving the same
 // file right now; those of a live process are that process's business.
-void removeStaleTemporaries(const std::string& target)
+void removeStaleTemporaries(int folder, const std::string& name)
 {
-    const std::string folder = getFolderPath(target);
-    const std::string name = getFileName(target);
-    const std::string listed = folder.empty() ? "." : folder;
-    DIR* dir = ::opendir(listed.c_str());
-    if (!dir)
+    const int listed = ::dup(folder);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const long pid = writerOf(entry->d_name, name);
         if (pid > 0 && pid != ::getpid() && !processAlive(pid))
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+            ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+// The parts of a relative path; false for an empty one or one with a part
+// that is empty, "." or "..".
+bool partsOf(const std::string& relative, std::vector<std::string>& parts)
+{
+    parts.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = relative.find('/', start);
+        const std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        parts.push_back(part);
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+WriteResult outcome(WriteResult::Outcome kind, const std::string& link = std::string())
+{
+    WriteResult result;
+    result.outcome = kind;
+    result.link = link;
+    return result;
 }
 
 }  // namespace
@@ -135,26 +167,162 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+PendingFile::~PendingFile()
+{
+    discard();
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : folder_(std::exchange(other.folder_, -1)),
+      temporary_(std::move(other.temporary_)),
+      name_(std::move(other.name_))
+{
+}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
+{
+    if (this != &other) {
+        discard();
+        folder_ = std::exchange(other.folder_, -1);
+        temporary_ = std::move(other.temporary_);
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+WriteResult PendingFile::prepare(int folder, const std::string& name, const std::string& bytes,
+                                 const std::string& shownPath)
+{
+    discard();
+    folder_ = folder;
+    name_ = name;
+    struct stat existing;
+    const bool exists = ::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISLNK(existing.st_mode))
+        return outcome(WriteResult::RefusedLink, shownPath);
+    if (exists && !S_ISREG(existing.st_mode))
+        return outcome(WriteResult::NoRegularFile);
+    removeStaleTemporaries(folder, name);
+    std::string temporary;
+    const int fd = createTemporary(folder, name, temporary);
+    if (fd < 0)
+        return outcome(WriteResult::Failed);
+    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return outcome(WriteResult::Failed);
+    }
+    temporary_ = temporary;
+    return outcome(WriteResult::Written);
+}
+
+void PendingFile::discard()
+{
+    if (folder_ < 0)
+        return;
+    if (!temporary_.empty())
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+    ::close(folder_);
+    folder_ = -1;
+    temporary_.clear();
+}
+
+bool PendingFile::commit()
+{
+    if (folder_ < 0 || temporary_.empty())
+        return false;
+    if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    discard();
+    return true;
+}
+
+WriteResult prepareFileBelow(const std::string& folder, const std::string& relative, const std::string& bytes,
+                             PendingFile& pending)
+{
+    std::vector<std::string> parts;
+    if (!partsOf(relative, parts))
+        return outcome(WriteResult::Failed);
+    int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0)
+        return outcome(WriteResult::Failed);
+    std::string shown = folder;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        shown += "/" + parts[i];
+        // O_NOFOLLOW refuses a link in the last part only, which each part
+        // is here in turn (with O_DIRECTORY the error is ENOTDIR).
+        const int next = ::openat(at, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat part;
+        const bool link = next < 0 && ::fstatat(at, parts[i].c_str(), &part, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISLNK(part.st_mode);
+        ::close(at);
+        if (next < 0)
+            return link ? outcome(WriteResult::RefusedLink, shown) : outcome(WriteResult::Failed);
+        at = next;
+    }
+    PendingFile held;
+    const WriteResult result = held.prepare(at, parts.back(), bytes, shown + "/" + parts.back());
+    if (result)
+        pending = std::move(held);
+    return result;
+}
+
+WriteResult replaceFileBelow(const std::string& folder, const std::string& relative, const std::string& bytes)
+{
+    PendingFile pending;
+    WriteResult result = prepareFileBelow(folder, relative, bytes, pending);
+    if (result && !pending.commit())
+        result.outcome = WriteResult::Failed;
+    return result;
+}
+
 bool replaceFile(const std::string& path, const std::string& bytes)
+{
+    PendingFile pending;
+    return prepareFile(path, bytes, pending) && pending.commit();
+}
+
+bool prepareFile(const std::string& path, const std::string& bytes, PendingFile& pending)
 {
     std::string target;
     if (!resolvedTarget(path, target))
         return false;
-    struct stat existing;
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
+    // The links on the way were checked above; the folder is taken as the
+    // system resolves it, the file itself must not be a link any more.
+    const std::string name = getFileName(target);
+    if (name.empty() || name == "." || name == "..")
         return false;
-    removeStaleTemporaries(target);
-    std::string temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0)
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return false;
-    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return bool(pending.prepare(folder, name, bytes, target));
+}
+
+std::string linkBelow(const std::string& folder, const std::string& path)
+{
+    const std::string prefix = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
+    if (path.compare(0, prefix.size(), prefix) != 0)
+        return std::string();
+    std::string walked = prefix.substr(0, prefix.size() - 1);
+    std::size_t start = prefix.size();
+    while (start < path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? path.size() : slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        walked += "/" + part;
+        struct stat info;
+        if (::lstat(walked.c_str(), &info) != 0)
+            return std::string();
+        if (S_ISLNK(info.st_mode))
+            return walked;
+    }
+    return std::string();
 }
 
 }  // namespace Tarnel

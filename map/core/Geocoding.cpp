@@ -1,7 +1,6 @@
 // Keyword and reverse lookups with the provider's geocoding service, with
 // each good answer kept as a small file in the cache folders.
 
-#include "map/core/BlockingGet.h"
 #include "map/core/CacheFolders.h"
 #include "map/core/FillMarkers.h"
 #include "map/core/ProviderHosts.h"
@@ -91,9 +90,7 @@ internals::PointLatLng UrlFactory::LatLngFromGeocoderUrl(const QString& url, con
     if (!cached.isEmpty())
         return parseAnswer(cached, status);
 
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("User-Agent", userAgent);
-    const GetResult got = BlockingGet(request, Proxy(), timeout * kGeocoderWaitFactor);
+    const GetResult got = Get(url, {}, timeout * kGeocoderWaitFactor);
     if (got.outcome != GetResult::Ok)
         return {};
     const QString answer = QString::fromLatin1(got.body.constData(), qstrnlen(got.body.constData(), got.body.size()));
@@ -116,9 +113,7 @@ Placemark UrlFactory::PlacemarkFromGeocoderUrl(const QString& url, const bool& u
     const QString key = cacheKey(url, QStringLiteral("geo?hl="));
     QString answer = useCache ? CacheFolders::Global()->ReadPlacemarkCache(key) : QString();
     if (answer.isEmpty()) {
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("User-Agent", userAgent);
-        const GetResult got = BlockingGet(request, Proxy(), timeout * kGeocoderWaitFactor);
+        const GetResult got = Get(url, {}, timeout * kGeocoderWaitFactor);
         if (got.outcome != GetResult::Ok)
             return result;
         answer = QString::fromUtf8(got.body);

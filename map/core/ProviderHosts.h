@@ -1,6 +1,6 @@
 #pragma once
 // Every outside host the map engine talks to, in one place: tile servers,
-// the web pages sent as "Referrer", the map page of the version probe and
+// the web pages sent as "Referer", the map page of the version probe and
 // the geocoder. Tile hosts that are spread over several servers hold a
 // "%1" for the server number or letter.
 
@@ -13,7 +13,7 @@ inline constexpr char GoogleMainDomain[] = "google.com";
 inline constexpr char GoogleChinaDomain[] = "google.cn";
 inline constexpr char GoogleKoreaDomain[] = "google.co.kr";
 inline constexpr char GoogleKoreaMirrorDomain[] = "gmaptiles.co.kr";
-// The map site: version probe page, geocoder host and "Referrer".
+// The map site: version probe page, geocoder host and "Referer".
 inline constexpr char GoogleMapsHost[] = "maps.google.com";
 inline constexpr char GoogleChinaMapsSite[] = "http://ditu.google.cn/";
 

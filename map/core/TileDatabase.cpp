@@ -1,5 +1,6 @@
 #include "map/core/TileDatabase.h"
 
+#include "map/core/MapNotices.h"
 #include "map/core/TileImage.h"
 
 #include <QCoreApplication>
@@ -285,11 +286,13 @@ void TileDatabase::SetDirectory(const QString& folder)
     if (aside.isEmpty()) {
         qWarning("The tile cache %s cannot be read and cannot be moved aside; map tiles are not kept on disk.",
                  qUtf8Printable(file));
+        MapNotices::Global()->CacheUnreadable(file, aside);
         return;
     }
     CreateDatabase(file);
     qWarning("The tile cache %s could not be read; it was moved to %s and a new one was made.", qUtf8Printable(file),
              qUtf8Printable(aside));
+    MapNotices::Global()->CacheUnreadable(file, aside);
 }
 
 QString TileDatabase::Directory() const

@@ -44,28 +44,39 @@ bool jpegIsWhole(const QByteArray& bytes)
     return lastScan > 0 && bytes.lastIndexOf("\xFF\xD9") > lastScan;
 }
 
-// Qt's readers decode a picture cut short without complaint for some
-// formats (JPEG fills in grey, PNG stops before its last chunk), so the
-// formats tiles come in are checked for their end first.
-bool isWhole(const QByteArray& bytes)
+// Tiles come as PNG or JPEG, told by their first bytes; nothing else is
+// handed to a reader. Qt's other plug-ins would take what they recognise,
+// and the SVG one opens whatever files the picture names (a FIFO, a
+// device), which blocks or reads without end.
+const char* tileFormat(const QByteArray& bytes)
 {
     if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return pngIsWhole(bytes);
-    if (bytes.startsWith("\xFF\xD8"))
-        return jpegIsWhole(bytes);
-    if (bytes.startsWith("GIF8"))
-        return bytes.endsWith('\x3B');
-    return true;
+        return "png";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    return nullptr;
 }
 
-// The picture, when Qt reads one of at most MaxTileSide pixels a side from
-// the bytes; a null image otherwise.
+// Qt's readers decode a picture cut short without complaint (JPEG fills in
+// grey, PNG stops before its last chunk), so the end is checked first.
+bool isWhole(const QByteArray& bytes, const char* format)
+{
+    return qstrcmp(format, "png") == 0 ? pngIsWhole(bytes) : jpegIsWhole(bytes);
+}
+
+// The picture, when the bytes are a PNG or JPEG of at most MaxTileSide
+// pixels a side; a null image otherwise.
 QImage readTile(const QByteArray& bytes)
 {
+    const char* format = tileFormat(bytes);
+    if (format == nullptr)
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     if (!reader.canRead() || !fitsTile(reader.size()))
         return {};
     return reader.read();
@@ -75,7 +86,8 @@ QImage readTile(const QByteArray& bytes)
 
 bool IsTileImage(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > MaxTileBytes || !isWhole(bytes))
+    const char* format = tileFormat(bytes);
+    if (format == nullptr || bytes.size() > MaxTileBytes || !isWhole(bytes, format))
         return false;
     return !readTile(bytes).isNull();
 }

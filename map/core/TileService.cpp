@@ -1,8 +1,8 @@
 #include "map/core/TileService.h"
 
-#include "map/core/BlockingGet.h"
 #include "map/core/CacheFolders.h"
 #include "map/core/LanguageType.h"
+#include "map/core/MapNotices.h"
 #include "map/core/ProviderHosts.h"
 #include "map/core/TileImage.h"
 
@@ -45,7 +45,7 @@ TileService::TileService()
 
 TileService::~TileService() = default;
 
-QByteArray TileService::Referrer(MapType::Types type)
+QByteArray TileService::Referer(MapType::Types type)
 {
     switch (type) {
     case MapType::GoogleMap:
@@ -138,6 +138,21 @@ QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, 
     return FetchFromServer(type, pos, zoom, abandoned);
 }
 
+QByteArray TileService::FetchMissingTile(const MapType::Types& type, const Point& pos, const int& zoom,
+                                         const std::function<bool()>& abandoned)
+{
+    if (useMemoryCache) {
+        const QByteArray found = FindTile(TileKey(type, pos, zoom));
+        if (!found.isEmpty()) {
+            Count(FromMem);
+            return found;
+        }
+    }
+    if (accessMode == TileAccess::DatabaseOnly)
+        return {};
+    return FetchFromServer(type, pos, zoom, abandoned);
+}
+
 void TileService::Remember(const TileKey& key, const QByteArray& bytes)
 {
     if (!useMemoryCache)
@@ -176,19 +191,22 @@ QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point&
         Count(NetworkErrors);
         return {};
     }
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("User-Agent", userAgent);
-    request.setRawHeader("Accept", "*/*");
-    const QByteArray referrer = Referrer(type);
-    if (!referrer.isEmpty())
-        request.setRawHeader("Referrer", referrer);
+    QList<QPair<QByteArray, QByteArray>> headers{{"Accept", "*/*"}};
+    const QByteArray referer = Referer(type);
+    if (!referer.isEmpty())
+        headers.append({"Referer", referer});
 
-    const GetResult got = BlockingGet(request, Proxy(), timeout, abandoned, MaxTileBytes);
+    const GetResult got = Get(url, headers, timeout, MaxTileBytes, abandoned);
     switch (got.outcome) {
     case GetResult::Abandoned:
         return {};
     case GetResult::TimedOut:
         Count(TimeOuts);
+        MapNotices::Global()->TilesUnreachable();
+        return {};
+    case GetResult::Unreachable:
+        Count(NetworkErrors);
+        MapNotices::Global()->TilesUnreachable();
         return {};
     case GetResult::Error:
         Count(NetworkErrors);
@@ -207,6 +225,7 @@ QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point&
         return {};
     }
     Count(FromNet);
+    MapNotices::Global()->TilesReachable();
     Remember(TileKey(type, pos, zoom), got.body);
     if (accessMode != TileAccess::Network)
         cacheQueue.AddItem(CacheWriteItem(type, pos, got.body, zoom));

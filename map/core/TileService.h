@@ -32,6 +32,11 @@ public:
     // the tile database; empty when neither has a sound copy. Never waits
     // for the network.
     QByteArray FetchCachedTile(const MapType::Types& type, const Point& pos, const int& zoom);
+    // For a tile the tile database lacked a moment ago: the memory cache,
+    // then, unless the access mode is DatabaseOnly, the tile server. Spares
+    // the database a second look while the writer thread fills it.
+    QByteArray FetchMissingTile(const MapType::Types& type, const Point& pos, const int& zoom,
+                                const std::function<bool()>& abandoned = {});
 
     TileStatistics CopyStatistics() const;
     void ResetStatistics();
@@ -46,8 +51,8 @@ public:
     std::atomic<TileAccess> accessMode{TileAccess::DatabaseAndNetwork};
     TileCacheQueue cacheQueue;
 
-    // "Referrer" of a tile request; empty when the provider takes none.
-    static QByteArray Referrer(MapType::Types type);
+    // "Referer" of a tile request; empty when the provider takes none.
+    static QByteArray Referer(MapType::Types type);
 
 private:
     TileService();

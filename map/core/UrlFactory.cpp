@@ -1,6 +1,5 @@
 #include "map/core/UrlFactory.h"
 
-#include "map/core/BlockingGet.h"
 #include "map/core/FillMarkers.h"
 #include "map/core/ProviderHosts.h"
 
@@ -59,6 +58,30 @@ QNetworkProxy UrlFactory::Proxy() const
     return proxy_;
 }
 
+void UrlFactory::SetCertificateAuthorities(const QString& pemFile)
+{
+    std::unique_lock lock(proxyMutex_);
+    certificateAuthorities_ = pemFile.toLocal8Bit();
+}
+
+GetResult UrlFactory::Get(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutMs,
+                          qint64 maxBodyBytes, const std::function<bool()>& abandoned) const
+{
+    HttpGetRequest request;
+    request.url = url.toUtf8();
+    request.userAgent = userAgent;
+    request.headers = headers;
+    {
+        std::unique_lock lock(proxyMutex_);
+        request.proxy = proxy_;
+        request.certificateAuthorities = certificateAuthorities_;
+    }
+    request.timeoutMs = timeoutMs;
+    request.maxBodyBytes = maxBodyBytes;
+    request.abandoned = abandoned;
+    return HttpGet(request);
+}
+
 void UrlFactory::TryCorrectGoogleVersions()
 {
     std::unique_lock lock(probeMutex_);
@@ -73,9 +96,7 @@ void UrlFactory::CorrectVersionsLocked()
         return;
     versionsCorrected_ = true;
 
-    QNetworkRequest request(QUrl(QStringLiteral("https://") + QLatin1String(hosts::GoogleMapsHost)));
-    request.setRawHeader("User-Agent", userAgent);
-    const GetResult got = BlockingGet(request, Proxy(), timeout);
+    const GetResult got = Get(QStringLiteral("https://") + QLatin1String(hosts::GoogleMapsHost), {}, timeout);
     if (got.outcome != GetResult::Ok)
         return;
     const QString page = QString::fromLatin1(got.body.constData(), qstrnlen(got.body.constData(), got.body.size()));

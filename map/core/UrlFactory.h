@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/core/HttpGet.h"
 #include "map/core/MapType.h"
 #include "map/core/Placemark.h"
 #include "map/core/Point.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <random>
 
 namespace core {
@@ -61,6 +63,14 @@ public:
     // tests point it at a loopback tile server.
     void SetProxy(const QNetworkProxy& proxy);
     QNetworkProxy Proxy() const;
+    // A PEM file of the certificates that https servers must show, in place
+    // of the system's; empty (as at start) for the system's.
+    void SetCertificateAuthorities(const QString& pemFile);
+
+    // One GET on the calling thread with this factory's user agent, proxy
+    // and certificates.
+    GetResult Get(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutMs,
+                  qint64 maxBodyBytes = DefaultMaxReplyBytes, const std::function<bool()>& abandoned = {}) const;
 
     QByteArray userAgent;
     // Milliseconds one request may take; the geocoder waits six times as
@@ -80,6 +90,7 @@ private:
     std::mutex probeMutex_;
     mutable std::mutex proxyMutex_;
     QNetworkProxy proxy_{QNetworkProxy::NoProxy};
+    QByteArray certificateAuthorities_;
     std::minstd_rand random_{1};
 };
 

@@ -13,7 +13,9 @@
 #include <QList>
 #include <QObject>
 #include <QRunnable>
+#include <QSet>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -57,11 +59,13 @@ inline bool operator==(const TileRequest& a, const TileRequest& b)
 // slots, so tiles the caches hold show at once whatever the network does.
 // A run stores the tile in tileTable. Runs read nothing of the view: a
 // request carries its own position, zoom and map type. When the view
-// moves, requests for tiles it no longer shows are dropped: a fetch in
-// flight may end, but its tile is not stored and nothing queued for the
-// old place runs. Every view change that drops all requests (zoom, map
-// type, reload, activation, stop) also makes the runs still busy with them
-// give up at their next step.
+// moves, requests for tiles it no longer shows are dropped, queued or
+// running: a fetch in flight gives up its network slot at once, so the new
+// place never waits for the old one. The visible tiles that could not be
+// had (server gone, tile database locked) are asked for again by
+// themselves, in rounds after pauses that grow while the view stays where
+// it is (RetryPauseMs), so the view fills once the cause is gone; the
+// pauses are timed on the Core's own thread, whose event loop must run.
 //
 // Signals: OnNeedInvalidation, OnTileLoadComplete and OnTilesStillToLoad
 // come from pool threads as well as from the view's thread; connect to
@@ -126,6 +130,11 @@ public:
     // View pixels that 100 m, 1 km, 10 km, 100 km, 1000 km and 5000 km span.
     std::array<int, 6> ScaleValues() const { return scaleValues_; }
 
+    // The pause before the n-th round (n from 1) of asking again for the
+    // tiles that failed since the view last changed: one second, doubled
+    // each round, at most 16 seconds.
+    static int RetryPauseMs(int round);
+
     // The fields the map view reads and writes directly (GUI thread only).
     bool wheelZooming = false;
     TileTable tileTable;
@@ -162,6 +171,9 @@ signals:
     void OnNeedInvalidation();
 
 private:
+    // What became of a run's request.
+    enum class Outcome { Stored, Present, Failed, Left };
+
     // A request taken by a run; holdsSlot once it may use the network.
     struct Job {
         TileRequest request;
@@ -184,16 +196,25 @@ private:
     // Waits up to ms, less when the request is no longer wanted.
     void PauseUnlessUnwanted(const Job& job, int ms);
     bool TakeJob(Job& job);
-    // True when a tile was built and stored.
-    bool Work(Job& job);
+    Outcome Work(Job& job);
     bool LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile);
     void LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile);
     // Waits for a network slot by handing the request back, unless one is
     // free; false when the request is parked or no longer wanted.
     bool TakeSlotOrPark(Job& job);
-    bool StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile);
+    Outcome StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile);
     // Ends the job; true when it was the last of the view's work.
-    bool EndJob(const Job& job);
+    bool EndJob(const Job& job, Outcome outcome);
+    // Keeps a failed tile the view still shows for the next round; call with
+    // queueMutex_ held.
+    void NoteFailure(const Job& job);
+    // Core's thread: starts the pause before the next round.
+    void ScheduleRetry();
+    // Core's thread: asks again for the tiles that failed.
+    void RetryFailedTiles();
+    // Queues a request unless the tile is on its way already; call with
+    // queueMutex_ held.
+    bool QueueRequest(const TileRequest& request);
     void UpdatePending();
     void FinishQueue();
     core::Point FetchPosition(const TileRequest& request) const;
@@ -231,6 +252,12 @@ private:
     bool finishPending_ = false;
     std::atomic<int> pending_{0};
     std::atomic<quint64> generation_{0};
+    // Visible tiles that failed since the last round; guarded by
+    // queueMutex_.
+    QSet<core::Point> failed_;
+    // Rounds since the view last changed; Core's thread only.
+    int retryRounds_ = 0;
+    QTimer retryTimer_;
 
     std::atomic<int> runningCount_{0};
     QThreadPool pool_;

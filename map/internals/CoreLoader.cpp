@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kMaxPoolThreads = 10;
 constexpr int kRetryPauseMs = 500;
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLastRetryMs = 16000;
 
 // Tells the request of one queuing from the others.
 auto hasTicket(quint64 ticket)
@@ -36,6 +38,8 @@ Core::Core()
     projection = std::make_unique<projections::MercatorProjection>();
     paintTileRect = PixelRect(0, 0, projection->TilePixelSize().Width, projection->TilePixelSize().Height);
     core::TileService::Global();
+    retryTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, &Core::RetryFailedTiles);
 }
 
 Core::~Core()
@@ -56,6 +60,8 @@ void Core::DropRequests()
     inProgress_.clear();
     finishPending_ = false;
     pending_ = 0;
+    failed_.clear();
+    retryRounds_ = 0;
     ++generation_;
     droppedCondition_.notify_all();
 }
@@ -127,19 +133,62 @@ void Core::RequestVisibleTiles()
         std::unique_lock lock(queueMutex_);
         for (QList<TileRequest>* list : {&requestQueue_, &networkQueue_, &inProgress_})
             list->erase(std::remove_if(list->begin(), list->end(), left), list->end());
+        // The view asks for all of its tiles again: the pauses start over.
+        failed_.clear();
+        retryRounds_ = 0;
         droppedCondition_.notify_all();
-        for (const core::Point& pos : qAsConst(visible)) {
-            const TileRequest request{pos, zoom, mapType, maxTile_.Height, ++nextTicket_};
-            // A tile on its way is not asked for a second time.
-            if (requestQueue_.contains(request) || networkQueue_.contains(request) || inProgress_.contains(request))
-                continue;
-            requestQueue_.append(request);
-            finishPending_ = true;
-            pool_.start(this);
-        }
+        for (const core::Point& pos : qAsConst(visible))
+            QueueRequest({pos, zoom, mapType, maxTile_.Height, ++nextTicket_});
         UpdatePending();
     }
     UpdateScaleValues();
+}
+
+bool Core::QueueRequest(const TileRequest& request)
+{
+    // A tile on its way is not asked for a second time.
+    if (requestQueue_.contains(request) || networkQueue_.contains(request) || inProgress_.contains(request))
+        return false;
+    requestQueue_.append(request);
+    finishPending_ = true;
+    pool_.start(this);
+    return true;
+}
+
+int Core::RetryPauseMs(int round)
+{
+    int pause = kFirstRetryMs;
+    for (int n = 1; n < round && pause < kLastRetryMs; ++n)
+        pause *= 2;
+    return std::min(pause, kLastRetryMs);
+}
+
+void Core::NoteFailure(const Job& job)
+{
+    if (!Wanted(job))
+        return;
+    failed_.insert(job.request.pos);
+    QMetaObject::invokeMethod(this, [this] { ScheduleRetry(); }, Qt::QueuedConnection);
+}
+
+void Core::ScheduleRetry()
+{
+    bool any = false;
+    {
+        std::unique_lock lock(queueMutex_);
+        any = !failed_.isEmpty();
+    }
+    if (any && !retryTimer_.isActive())
+        retryTimer_.start(RetryPauseMs(++retryRounds_));
+}
+
+void Core::RetryFailedTiles()
+{
+    std::unique_lock lock(queueMutex_);
+    for (const core::Point& pos : qAsConst(failed_))
+        QueueRequest({pos, zoom, mapType, maxTile_.Height, ++nextTicket_});
+    failed_.clear();
+    UpdatePending();
 }
 
 void Core::UpdateScaleValues()
@@ -161,9 +210,10 @@ void Core::run()
     ++runningCount_;
     Job job;
     while (TakeJob(job)) {
-        if (Work(job))
+        const Outcome outcome = Work(job);
+        if (outcome == Outcome::Stored)
             emit OnNeedInvalidation();
-        const bool last = EndJob(job);
+        const bool last = EndJob(job, outcome);
         if (last)
             FinishQueue();
         emit OnTilesStillToLoad(std::max(0, pending_.load()));
@@ -208,21 +258,24 @@ bool Core::TakeSlotOrPark(Job& job)
     return false;
 }
 
-bool Core::Work(Job& job)
+Core::Outcome Core::Work(Job& job)
 {
     const std::shared_ptr<const MapTile> present = tileTable.FindTile(job.request.pos);
     if (present && present->zoom == job.request.zoom && present->LayerCount() > 0)
-        return false;
+        return Outcome::Present;
     auto tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
     if (!job.holdsSlot) {
         if (LoadFromCaches(job, tile))
             return StoreIfWanted(job, std::move(tile));
-        const core::TileAccess access = core::TileService::Global()->accessMode;
-        if (access == core::TileAccess::DatabaseOnly || !TakeSlotOrPark(job))
-            return false;
+        if (core::TileService::Global()->accessMode == core::TileAccess::DatabaseOnly)
+            return Outcome::Failed;
+        if (!TakeSlotOrPark(job))
+            return Outcome::Left;
         tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
     }
     LoadFromNetwork(job, tile);
+    if (tile->LayerCount() == 0)
+        return Outcome::Failed;
     return StoreIfWanted(job, std::move(tile));
 }
 
@@ -247,11 +300,12 @@ bool Core::LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile)
 }
 
 // Fetches every layer, each with its tries; a layer that never comes is
-// left out. Stops early when the view no longer wants the tile.
+// left out. Stops early when the view no longer wants the tile. The caches
+// were asked before: layers found there are in memory now.
 void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
 {
     core::TileService* service = core::TileService::Global();
-    const auto dropped = [this, generation = job.generation] { return Dropped(generation); };
+    const auto dropped = [this, &job] { return !StillWanted(job); };
     const core::Point fetchPos = FetchPosition(job.request);
     const int retries = service->retries;
     for (const core::MapType::Types layer : service->LayerTypes(static_cast<core::MapType::Types>(job.request.type))) {
@@ -259,7 +313,7 @@ void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
         for (int attempt = 0; attempt < std::max(1, retries) && !fetched; ++attempt) {
             if (!StillWanted(job))
                 return;
-            const QByteArray bytes = service->FetchTile(layer, fetchPos, job.request.zoom, dropped);
+            const QByteArray bytes = service->FetchMissingTile(layer, fetchPos, job.request.zoom, dropped);
             fetched = !bytes.isEmpty();
             if (fetched)
                 tile->AddLayer(bytes);
@@ -271,17 +325,20 @@ void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
 
 // Stored under the queue's lock, so a view that moves meanwhile never gets
 // a tile it has left.
-bool Core::StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile)
+Core::Outcome Core::StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile)
 {
     std::unique_lock lock(queueMutex_);
-    return Wanted(job) && tileTable.StoreTile(job.request.pos, std::move(tile));
+    return Wanted(job) && tileTable.StoreTile(job.request.pos, std::move(tile)) ? Outcome::Stored : Outcome::Left;
 }
 
-bool Core::EndJob(const Job& job)
+bool Core::EndJob(const Job& job, Outcome outcome)
 {
     std::unique_lock lock(queueMutex_);
-    if (!job.parked)
+    if (!job.parked) {
+        if (outcome == Outcome::Failed)
+            NoteFailure(job);
         LeaveInProgress(job);
+    }
     if (job.holdsSlot)
         ++freeSlots_;
     UpdatePending();

@@ -352,6 +352,8 @@ void MapGraphicItem::SetMapType(core::MapType::Types type)
 
 // A map type with fewer levels lowers the core's zoom; the item's own zoom
 // follows, or the next step of the wheel would be taken from the old one.
+// One with more levels takes over what the old one could only magnify: the
+// total zoom stays, carried by real tiles as far as the new type has them.
 void MapGraphicItem::FollowCoreZoom()
 {
     if (zoomReal_ > core->MaxZoom()) {
@@ -363,6 +365,15 @@ void MapGraphicItem::FollowCoreZoom()
         update();
     } else if (ZoomTotal() > core->MaxZoomOfType()) {
         SetZoom(core->MaxZoomOfType());
+    } else if (zoomDigi_ > 0 && zoomReal_ < core->MaxZoom()) {
+        const double total = ZoomTotal();
+        // SetZoom passes over the total in force: it is split anew from the
+        // core's level.
+        zoomReal_ = core->zoom;
+        zoomDigi_ = 0;
+        SetZoom(total);
+        // The tiles of the old type are gone: a picture taken now is empty.
+        lastImage = QImage();
     }
 }
 

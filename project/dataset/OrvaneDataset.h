@@ -15,13 +15,12 @@
 
 // What a live dataset tells of its stream: the state of the link in words
 // (as last logged), how many frames it produced, how many of them were
-// replaced by newer ones before anybody took them, and whether one waits to
-// be taken.
+// skipped before anybody took them, and how many wait to be taken.
 struct LiveStatus {
     QString link;
     std::uint64_t received = 0;
     std::uint64_t skipped = 0;
-    bool frameWaiting = false;
+    std::uint64_t framesWaiting = 0;
 };
 
 class OrvaneDataset : public Tarnel::Dataset {

@@ -14,6 +14,7 @@ int nalType(std::uint8_t header)
     return header & 0x1F;
 }
 
+// Slices of a picture, data partitions included.
 bool isSlice(int type)
 {
     return type >= 1 && type <= 5;
@@ -67,14 +68,16 @@ AccessUnitSplitter::Opening AccessUnitSplitter::openingAt(std::size_t at) const
 
 void AccessUnitSplitter::learnFrom(Opening opening)
 {
-    if (opening == Opening::NewUnit)
-        confirmations_ = std::min(confirmations_ + 1, kConfirmations);
-    else if (opening == Opening::SameUnit)
+    if (opening == Opening::NewUnit) {
+        if (++confirmations_ >= kConfirmations)
+            trust_ = Trust::PayloadEnds;
+    } else if (opening == Opening::SameUnit) {
         confirmations_ = 0;
+    }
 }
 
 void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std::size_t size,
-                             const UnitSink& sink)
+                             const UnitSink& sink, const CutSink& cut)
 {
     if (size == 0)
         return;
@@ -82,16 +85,18 @@ void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std:
     previousPacket_ = packet_;
     packet_ = packet;
     bytes_.insert(bytes_.end(), data, data + size);
-    if (payloadEndedAfterPicture_)
+    if (openingTells_)
         learnFrom(openingAt(payloadStart_));
-    payloadEndedAfterPicture_ = false;
+    openingTells_ = false;
 
-    scan(sink);
+    scan(sink, cut);
     if (unitOpen_ && unitHasPicture_) {
-        payloadEndedAfterPicture_ = true;
-        if (endsUnitsWithPayloads())
-            handOut(bytes_.size(), sink);
+        if (trust_ == Trust::PayloadEnds && size < largestPayload_)
+            handOutAtPayloadEnd(sink);
+        else if (trust_ == Trust::Learning)
+            openingTells_ = true;
     }
+    largestPayload_ = std::max(largestPayload_, size);
     if (unitOpen_ && bytes_.size() - begin_ > kMaxUnitBytes)
         drop();
     compact();
@@ -109,7 +114,13 @@ std::int64_t AccessUnitSplitter::packetAt(std::size_t offset) const
     return offset >= payloadStart_ ? packet_ : previousPacket_;
 }
 
-void AccessUnitSplitter::scan(const UnitSink& sink)
+bool AccessUnitSplitter::holdsData(std::size_t from, std::size_t to) const
+{
+    return std::any_of(bytes_.begin() + std::ptrdiff_t(from), bytes_.begin() + std::ptrdiff_t(to),
+                       [](std::uint8_t byte) { return byte != 0; });
+}
+
+void AccessUnitSplitter::scan(const UnitSink& sink, const CutSink& cut)
 {
     const std::size_t size = bytes_.size();
     std::size_t at = std::max(scanned_, begin_);
@@ -117,7 +128,12 @@ void AccessUnitSplitter::scan(const UnitSink& sink)
         std::size_t code = at;
         while (code + 2 < size && !(bytes_[code] == 0 && bytes_[code + 1] == 0 && bytes_[code + 2] == 1))
             ++code;
-        if (code + 2 >= size) {
+        const bool found = code + 2 < size;
+        // Bytes other than zeros before the first start code after a unit
+        // handed out at a payload end are the rest of one of its NAL units.
+        if (!unitOpen_ && proofPending_ && !proofSawNal_ && holdsData(begin_, found ? code : size))
+            cutFound(cut);
+        if (!found) {
             // The last two bytes may begin a start code that the next
             // payload completes.
             scanned_ = std::max(at, size >= 2 ? size - 2 : 0);
@@ -135,21 +151,49 @@ void AccessUnitSplitter::scan(const UnitSink& sink)
         // A 4-byte start code's leading zero goes with the unit it opens.
         const std::size_t start = code > begin_ && bytes_[code - 1] == 0 ? code - 1 : code;
         const int type = nalType(bytes_[header]);
+        const bool beginsUnit =
+            opensUnit(type) || (hasSliceHeader(type) && firstSliceOfPicture(bytes_[header + 1]));
         if (!unitOpen_) {
-            // Bytes before the first start code belong to no picture.
-            begin_ = start;
-            unitOpen_ = true;
-        } else if (unitHasPicture_ &&
-                   (opensUnit(type) || (hasSliceHeader(type) && firstSliceOfPicture(bytes_[header + 1])))) {
+            if (proofPending_)
+                proveWith(type, beginsUnit, cut);
+            if (beginsUnit) {
+                begin_ = start;
+                unitOpen_ = true;
+            } else {
+                // Part of no unit: the rest of a cut picture, or bytes of a
+                // stream joined in the middle of one.
+                begin_ = header;
+            }
+        } else if (unitHasPicture_ && beginsUnit) {
             handOut(start, sink);
             unitOpen_ = true;
         }
-        if (isSlice(type))
-            unitHasPicture_ = true;
-        if (unitPacket_ < 0 && type != kDelimiterType && type != kFillerType)
-            unitPacket_ = packetAt(start);
+        if (unitOpen_) {
+            if (isSlice(type))
+                unitHasPicture_ = true;
+            if (unitPacket_ < 0 && type != kDelimiterType && type != kFillerType)
+                unitPacket_ = packetAt(header);
+        }
         at = header;
     }
+}
+
+void AccessUnitSplitter::proveWith(int type, bool beginsUnit, const CutSink& cut)
+{
+    if (beginsUnit)
+        proofPending_ = false;
+    else if (isSlice(type))
+        cutFound(cut);  // a later slice or partition of the same picture
+    else
+        proofSawNal_ = true;  // filler or end of sequence: the next NAL unit tells
+}
+
+void AccessUnitSplitter::cutFound(const CutSink& cut)
+{
+    proofPending_ = false;
+    trust_ = Trust::NextUnit;
+    if (cut)
+        cut();
 }
 
 void AccessUnitSplitter::handOut(std::size_t end, const UnitSink& sink)
@@ -161,6 +205,21 @@ void AccessUnitSplitter::handOut(std::size_t end, const UnitSink& sink)
     unitOpen_ = false;
     unitHasPicture_ = false;
     unitPacket_ = -1;
+}
+
+void AccessUnitSplitter::handOutAtPayloadEnd(const UnitSink& sink)
+{
+    // A start code whose NAL unit has not arrived whole waits at scanned_.
+    std::size_t end = bytes_.size();
+    if (scanned_ + 2 < end && bytes_[scanned_] == 0 && bytes_[scanned_ + 1] == 0 && bytes_[scanned_ + 2] == 1)
+        end = scanned_;
+    // A NAL unit never ends with a zero byte: trailing zeros belong to the
+    // next start code.
+    while (end > begin_ && bytes_[end - 1] == 0)
+        --end;
+    handOut(end, sink);
+    proofPending_ = true;
+    proofSawNal_ = false;
 }
 
 void AccessUnitSplitter::drop()

@@ -1,15 +1,20 @@
 #pragma once
 // Cuts the H.264 Annex-B bytes of the network stream into access units, one
-// coded picture each, as soon as each one is known to be whole, so the
-// decoder never waits for the next picture to learn that one has ended.
+// coded picture each.
 //
-// A unit is whole when the next one begins (a delimiter, a parameter set, an
-// SEI message or the first slice of the next picture follows its picture)
-// or, for a peer that ends every payload with a whole unit, at the end of
-// the payload. That habit is learnt from the stream: a payload that ended
-// with a picture and was followed by one that begins a new unit confirms it;
-// a payload that goes on with the same picture (or in the middle of a NAL
-// unit) ends it. Until it is confirmed, a unit waits for the next one.
+// A unit is whole when the next one begins: a delimiter, a parameter set, an
+// SEI message or the first slice of the next picture follows its picture.
+// A peer that ends every payload with a whole unit lets a unit go at the end
+// of its payload instead, without waiting a picture for the next one. That
+// habit is learnt from the stream (payloads after a picture that begin a new
+// unit), and each payload end taken as a unit end must be proven by the
+// bytes that follow it. A payload as large as the largest one before it is
+// never taken as a unit end: a peer with a payload cap cuts exactly there.
+//
+// When the bytes after a unit handed out at a payload end go on with its
+// picture, the unit was only the first part of it: that is reported, the
+// rest of the picture is dropped up to the next unit's first NAL unit, and
+// from then on units of this stream wait for the next one.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +25,13 @@ namespace orvane::decoder {
 
 class AccessUnitSplitter {
 public:
-    // data, size: one whole access unit (valid only during the call);
-    // packet: the number of the payload in which its first NAL unit other
-    // than a delimiter or filler began.
+    // data, size: one access unit (valid only during the call); packet: the
+    // number of the payload that carried the header of its first NAL unit
+    // other than a delimiter or filler.
     using UnitSink = std::function<void(const std::uint8_t* data, std::size_t size, std::int64_t packet)>;
+    // The unit last handed out, at the end of a payload, was cut there: it
+    // held only the first part of its picture.
+    using CutSink = std::function<void()>;
 
     // A unit still without its end after this many bytes is not H.264; it
     // is dropped.
@@ -33,27 +41,42 @@ public:
     static constexpr int kConfirmations = 2;
 
     // Adds payload number `packet` and hands every unit that became whole
-    // to `sink`, in stream order.
-    void add(std::int64_t packet, const std::uint8_t* data, std::size_t size, const UnitSink& sink);
-    // The stream ended: hands the unit in progress to `sink` when it holds
-    // a picture, and starts afresh (forgetting what was learnt of the peer).
+    // to `sink`, in stream order; a cut found in the new bytes goes to `cut`
+    // before any of them.
+    void add(std::int64_t packet, const std::uint8_t* data, std::size_t size, const UnitSink& sink,
+             const CutSink& cut = CutSink());
+    // The stream ended: hands the unit in progress to `sink` when it holds a
+    // picture, and starts afresh (forgetting what was learnt of the peer).
     void finish(const UnitSink& sink);
 
     // Whether payload ends are taken as unit ends.
-    bool endsUnitsWithPayloads() const { return confirmations_ >= kConfirmations; }
+    bool endsUnitsWithPayloads() const { return trust_ == Trust::PayloadEnds; }
+    // Whether this stream cut a unit that was taken as whole.
+    bool sawCut() const { return trust_ == Trust::NextUnit; }
 
 private:
     enum class Opening { Unknown, NewUnit, SameUnit };
+    // What ends a unit: learning whether payload ends do, payload ends
+    // (each proven by the next bytes), or only the next unit's beginning.
+    enum class Trust { Learning, PayloadEnds, NextUnit };
 
     // How the bytes from `at` on open, read as the first bytes after a unit
     // with a picture.
     Opening openingAt(std::size_t at) const;
     void learnFrom(Opening opening);
-    void scan(const UnitSink& sink);
-    // The payload that brought the byte at `offset`: the current one or,
-    // for the few bytes of a NAL start scanned late, the one before.
+    void scan(const UnitSink& sink, const CutSink& cut);
+    // Settles the proof of the unit handed out last with the first NAL unit
+    // after it.
+    void proveWith(int type, bool beginsUnit, const CutSink& cut);
+    void cutFound(const CutSink& cut);
+    bool holdsData(std::size_t from, std::size_t to) const;
+    // The payload that brought the byte at `offset`: the current one or the
+    // one before.
     std::int64_t packetAt(std::size_t offset) const;
     void handOut(std::size_t end, const UnitSink& sink);
+    // Hands the unit in progress out at the payload's end; zero bytes at the
+    // end may begin the next start code and stay.
+    void handOutAtPayloadEnd(const UnitSink& sink);
     void drop();
     void compact();
 
@@ -62,18 +85,26 @@ private:
     // not been looked at for start codes yet.
     std::size_t begin_ = 0;
     std::size_t scanned_ = 0;
-    // A start code has opened the unit in progress; bytes before the first
-    // one are no part of any unit.
+    // A NAL unit that can begin an access unit has opened the unit in
+    // progress; bytes before it are no part of any unit.
     bool unitOpen_ = false;
     bool unitHasPicture_ = false;
     std::int64_t unitPacket_ = -1;
-    // The previous payload ended right after a picture (held back or
-    // handed out): the next payload's opening tells whether it ended a unit.
-    bool payloadEndedAfterPicture_ = false;
     std::size_t payloadStart_ = 0;
     std::int64_t packet_ = -1;
     std::int64_t previousPacket_ = -1;
+
+    Trust trust_ = Trust::Learning;
     int confirmations_ = 0;
+    std::size_t largestPayload_ = 0;
+    // Learning: the previous payload ended right after a picture, so the
+    // new payload's opening tells whether it ended a unit.
+    bool openingTells_ = false;
+    // The unit handed out at the last payload end waits for the first NAL
+    // unit after it to prove it whole; a NAL unit that neither begins nor
+    // continues a picture (filler, end of sequence) leaves it waiting.
+    bool proofPending_ = false;
+    bool proofSawNal_ = false;
 };
 
 }  // namespace orvane::decoder

@@ -1,5 +1,6 @@
 #include "project/decoder/CDecoder.h"
 
+#include "project/frame/OrvaneLog.h"
 #include "project/network/PayloadPicture.h"
 
 extern "C" {
@@ -7,15 +8,27 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <QObject>
 #include <QtGlobal>
 
 #include <climits>
 
 namespace {
 
-// Slice threads work inside one picture, so a picture is answered as soon
-// as its access unit is decoded; frame threads would each hold one back.
-constexpr int kDecodingThreads = 4;
+// One decoding thread. With slice threads the decoder reports damage only
+// in a picture's first slice: a picture cut after it would come out
+// looking whole. Decoding itself gives no picture any later.
+constexpr int kDecodingThreads = 1;
+
+// Units whose packet number is remembered: far more than pictures the
+// decoder holds back for reordering.
+constexpr std::size_t kUnitsRemembered = 64;
+
+// The decoder checks its own allocation, whose rows are padded to a multiple
+// of up to 64 pixels, against its pixel bound; rows of the tallest picture
+// it takes get that much room above the stream's limit, which each picture
+// is then held to exactly.
+constexpr std::int64_t kAllocationSlack = std::int64_t(64) * 16384;
 
 }  // namespace
 
@@ -34,7 +47,12 @@ void CDecoder::PacketDeleter::operator()(AVPacket* packet) const
     av_packet_free(&packet);
 }
 
-CDecoder::CDecoder() = default;
+CDecoder::CDecoder()
+{
+    const PixelLimit limit = streamPixelLimit();
+    limitPixels_ = limit.pixels;
+    limitName_ = limit.name;
+}
 
 CDecoder::~CDecoder() = default;
 
@@ -47,11 +65,8 @@ bool CDecoder::prepare()
         return false;
     }
     m_pCodecCtx->thread_count = kDecodingThreads;
-    m_pCodecCtx->thread_type = FF_THREAD_SLICE;
     m_pCodecCtx->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    // The decoder refuses a stream whose stated picture size is above the
-    // limit before it allocates any picture of that size.
-    m_pCodecCtx->max_pixels = streamPixelLimit().pixels;
+    applyPixelLimit();
     if (avcodec_open2(m_pCodecCtx.get(), m_pAVCodec, nullptr) < 0) {
         // The unopened context stays: decoding with it reports an error for
         // every access unit instead of failing silently.
@@ -68,6 +83,22 @@ bool CDecoder::prepare()
     return true;
 }
 
+void CDecoder::setPixelLimit(std::int64_t pixels, const std::string& name)
+{
+    limitPixels_ = pixels;
+    limitName_ = name;
+    applyPixelLimit();
+}
+
+void CDecoder::applyPixelLimit()
+{
+    // The decoder refuses a stream whose stated picture size is far above
+    // the limit before it allocates any picture of that size.
+    if (m_pCodecCtx)
+        m_pCodecCtx->max_pixels =
+            limitPixels_ > INT64_MAX - kAllocationSlack ? INT64_MAX : limitPixels_ + kAllocationSlack;
+}
+
 int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const PictureSink& sink)
 {
     if (!m_pCodecCtx) {
@@ -79,11 +110,12 @@ int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const
     if (!m_pCodecCtx || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
-    units_.add(packetNumber, reinterpret_cast<const std::uint8_t*>(payload.constData()),
-                std::size_t(payload.size()),
-                [&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
-                    pictures += decodeUnit(unit, size, number, sink);
-                });
+    units_.add(
+        packetNumber, reinterpret_cast<const std::uint8_t*>(payload.constData()), std::size_t(payload.size()),
+        [&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
+            pictures += decodeUnit(unit, size, number, sink);
+        },
+        [&] { pictures += unitWasCut(sink); });
     return pictures;
 }
 
@@ -95,13 +127,16 @@ int CDecoder::flush(const PictureSink& sink)
     units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
         pictures += decodeUnit(unit, size, number, sink);
     });
-    if (!avcodec_is_open(m_pCodecCtx.get()))
-        return pictures;
-    // An empty packet asks for every picture held for reordering; then the
-    // decoder is reset for the next stream.
-    if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
-        pictures += receivePictures(sink);
-    avcodec_flush_buffers(m_pCodecCtx.get());
+    if (avcodec_is_open(m_pCodecCtx.get())) {
+        // An empty packet asks for every picture held for reordering; then
+        // the decoder is reset for the next stream.
+        if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
+            pictures += receivePictures(sink);
+        avcodec_flush_buffers(m_pCodecCtx.get());
+    }
+    damagedFrom_.reset();
+    cutSaid_ = false;
+    oversizeSaid_ = false;
     return pictures;
 }
 
@@ -109,10 +144,14 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
 {
     if (size > std::size_t(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE))
         return 0;
+    const std::int64_t unit = nextUnit_++;
+    packetOfUnit_[unit] = number;
+    while (packetOfUnit_.size() > kUnitsRemembered)
+        packetOfUnit_.erase(packetOfUnit_.begin());
     // Not reference-counted: the decoder copies the unit, with padding.
     packet_->data = const_cast<std::uint8_t*>(data);
     packet_->size = int(size);
-    packet_->pts = number;
+    packet_->pts = unit;
     int pictures = 0;
     int result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
     if (result == AVERROR(EAGAIN)) {
@@ -122,9 +161,14 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
     av_packet_unref(packet_.get());
     if (result < 0) {
         qDebug("Error while decoding frame.");
-        return pictures;
+        // Pictures that refer to this one would be decoded from a stand-in.
+        markDamaged(unit);
+    } else {
+        pictures += receivePictures(sink);
     }
-    return pictures + receivePictures(sink);
+    if (damagedFrom_)
+        pictures += restart(sink);
+    return pictures;
 }
 
 int CDecoder::receivePictures(const PictureSink& sink)
@@ -138,17 +182,70 @@ int CDecoder::receivePictures(const PictureSink& sink)
             qDebug("Error while decoding frame.");
             return pictures;
         }
-        Tarnel::GImage picture;
-        const bool converted = converter_.convert(*decoded_, picture);
-        std::int64_t number = -1;
+        std::int64_t unit = -1;
         if (decoded_->pts != AV_NOPTS_VALUE)
-            number = decoded_->pts;
+            unit = decoded_->pts;
         else if (decoded_->best_effort_timestamp != AV_NOPTS_VALUE)
-            number = decoded_->best_effort_timestamp;
+            unit = decoded_->best_effort_timestamp;
+        // Concealed parts, or a picture the decoder itself does not vouch
+        // for.
+        if (decoded_->decode_error_flags != 0 || (decoded_->flags & AV_FRAME_FLAG_CORRUPT) != 0)
+            markDamaged(unit);
+        // A picture decoded after a damaged one may refer to it.
+        const bool damaged = damagedFrom_ && unit >= *damagedFrom_;
+        Tarnel::GImage picture;
+        const bool converted = !damaged && sizeAllowed(*decoded_) && converter_.convert(*decoded_, picture);
         av_frame_unref(decoded_.get());
         if (converted) {
-            sink(picture, number);
+            const auto packet = packetOfUnit_.find(unit);
+            sink(picture, packet == packetOfUnit_.end() ? -1 : packet->second);
             ++pictures;
         }
     }
+}
+
+void CDecoder::markDamaged(std::int64_t serial)
+{
+    if (!damagedFrom_ || serial < *damagedFrom_)
+        damagedFrom_ = serial;
+}
+
+int CDecoder::restart(const PictureSink& sink)
+{
+    int pictures = 0;
+    if (avcodec_is_open(m_pCodecCtx.get())) {
+        if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
+            pictures += receivePictures(sink);
+        avcodec_flush_buffers(m_pCodecCtx.get());
+    }
+    damagedFrom_.reset();
+    return pictures;
+}
+
+int CDecoder::unitWasCut(const PictureSink& sink)
+{
+    if (!cutSaid_) {
+        cutSaid_ = true;
+        orvaneLog().stream << QObject::tr("The live H.264 stream cut a picture at the end of a packet: from now "
+                                          "on each picture waits until the next one begins, and pictures that "
+                                          "refer to the cut one are left out until the next key picture.")
+                                  .toUtf8()
+                                  .constData();
+    }
+    if (nextUnit_ == 0)
+        return 0;
+    markDamaged(nextUnit_ - 1);
+    return restart(sink);
+}
+
+bool CDecoder::sizeAllowed(const AVFrame& frame)
+{
+    const std::string breach = pictureSizeBreach(QSize(frame.width, frame.height), {limitPixels_, limitName_});
+    if (breach.empty())
+        return true;
+    if (!oversizeSaid_) {
+        oversizeSaid_ = true;
+        orvaneLog().stream << "Picture not decoded: H.264 stream " << breach;
+    }
+    return false;
 }

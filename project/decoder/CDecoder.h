@@ -1,9 +1,14 @@
 #pragma once
 // The H.264 picture decoder of the network stream. Payloads are pieces of an
 // Annex-B byte stream; each access unit goes to the decoder as soon as it is
-// whole, and the decoder answers its picture at once (slice threads and low
-// delay: no frame-thread queue holds pictures back). Pictures come out
-// converted to BGRA (type 24). One decoder belongs to one receive thread.
+// whole, and the decoder answers its picture at once (low delay: no
+// frame-thread queue holds pictures back). Pictures come out converted to
+// BGRA (type 24). One decoder belongs to one receive thread.
+//
+// A damaged picture never comes out: one the decoder had to conceal parts
+// of, or one whose access unit proves to have been cut, is dropped, and so
+// is every picture after it until the decoder has a picture that needs no
+// earlier one (an IDR picture, or the picture a recovery point names).
 
 #include "framework/image/GImage.h"
 #include "project/decoder/AccessUnitSplitter.h"
@@ -13,7 +18,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 struct AVCodec;
 struct AVCodecContext;
@@ -36,6 +44,11 @@ public:
     // decode() while the decoder is missing.
     bool prepare();
 
+    // Pictures of more than `pixels` are dropped (and said once per stream,
+    // naming the limit by `name`); the decoder allocates none much larger.
+    // The program's stream limit until set.
+    void setPixelLimit(std::int64_t pixels, const std::string& name);
+
     // Feeds one payload, numbered by the packet that carried it, and hands
     // every picture that became ready to `sink`, in display order. Answers
     // how many there were.
@@ -57,8 +70,17 @@ private:
         void operator()(AVPacket* packet) const;
     };
 
-    int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t number, const PictureSink& sink);
+    int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t packet, const PictureSink& sink);
     int receivePictures(const PictureSink& sink);
+    // Pictures of units from `serial` on may be damaged.
+    void markDamaged(std::int64_t serial);
+    // Hands out the pictures the decoder holds of units before the damaged
+    // one, then empties it: it gives pictures again from its next picture
+    // that needs no earlier one.
+    int restart(const PictureSink& sink);
+    int unitWasCut(const PictureSink& sink);
+    bool sizeAllowed(const AVFrame& frame);
+    void applyPixelLimit();
 
     orvane::decoder::AccessUnitSplitter units_;
 
@@ -68,4 +90,16 @@ private:
     std::unique_ptr<AVPacket, PacketDeleter> packet_;
 
     orvane::decoder::BgraConverter converter_;
+
+    // Units are numbered in decoding order; pictures carry that number
+    // through the decoder and take their packet number from here.
+    std::int64_t nextUnit_ = 0;
+    std::map<std::int64_t, std::int64_t> packetOfUnit_;
+    std::optional<std::int64_t> damagedFrom_;
+
+    std::int64_t limitPixels_ = 0;
+    std::string limitName_;
+    // What was said of the stream under way.
+    bool cutSaid_ = false;
+    bool oversizeSaid_ = false;
 };

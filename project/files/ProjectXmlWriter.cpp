@@ -6,6 +6,8 @@
 #include "project/files/XmlNameEscape.h"
 #include "project/frame/OrvaneFrame.h"
 
+#include <QFileInfo>
+
 #include <tinyxml2.h>
 
 #include <cstdio>
@@ -25,6 +27,24 @@ void setNumbers(tinyxml2::XMLElement* element, std::initializer_list<const char*
     auto value = values.begin();
     for (const char* name : names)
         element->SetAttribute(name, exactNumber(*value++).c_str());
+}
+
+// Saving sets a camera's variables under its name with escaped dots
+// ("Cam\.v2.Paraments"), which reads back with plain dots
+// ("Cam.v2.Paraments"): the variable an opened project holds already. Both
+// written, the file would hold the camera twice, under two element trees.
+bool hasEscapedTwin(const std::string& name, const std::map<std::string, std::string>& texts)
+{
+    const size_t last = name.rfind('.');
+    if (name.find('\\') != std::string::npos || last == std::string::npos || name.find('.') == last)
+        return false;
+    std::string twin;
+    for (size_t i = 0; i < last; ++i) {
+        if (name[i] == '.')
+            twin += '\\';
+        twin += name[i];
+    }
+    return texts.count(twin + name.substr(last)) != 0;
 }
 
 }  // namespace
@@ -59,6 +79,8 @@ ProjectXmlWriter::~ProjectXmlWriter() = default;
 void ProjectXmlWriter::addVariables(const std::map<std::string, std::string>& texts)
 {
     for (const auto& [name, text] : texts) {
+        if (hasEscapedTwin(name, texts))
+            continue;
         const std::vector<std::string> pieces = splitVariableName(name);
         tinyxml2::XMLElement* parent = _project;
         for (size_t i = 0; i + 1 < pieces.size(); ++i) {
@@ -102,15 +124,18 @@ void ProjectXmlWriter::addFrame(OrvaneFrame& frame, const QString& projectFolder
                    {triple.x, triple.y, triple.z});
 }
 
-bool ProjectXmlWriter::save(const QString& file)
+Tarnel::WriteResult ProjectXmlWriter::save(const QString& file)
 {
     tinyxml2::XMLPrinter printer;
     _doc->Print(&printer);
-    if (replaceFileContents(file, QByteArray(printer.CStr(), printer.CStrSize() - 1)))
-        return true;
+    const QFileInfo info(file);
+    const Tarnel::WriteResult result =
+        replaceProjectFile(info.absolutePath(), info.fileName(), QByteArray(printer.CStr(), printer.CStrSize() - 1));
+    if (result)
+        return result;
     const tinyxml2::XMLError error = tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
     std::printf("Error=%s ErrorID=%d (0x%x) Line number=0: filename=%s\n",
                 tinyxml2::XMLDocument::ErrorIDToName(error), error, error, file.toLocal8Bit().constData());
     std::fflush(stdout);
-    return false;
+    return result;
 }

@@ -3,6 +3,8 @@
 // a tree of elements cut at the dots of their names, and for image projects
 // the frames under "images".
 
+#include "framework/util/ReplaceFile.h"
+
 #include <QString>
 
 #include <map>
@@ -26,7 +28,9 @@ public:
     ProjectXmlWriter();
     ~ProjectXmlWriter();
 
-    // Appends every variable, in the map's (byte) order, below "project".
+    // Appends every variable, in the map's (byte) order, below "project";
+    // a name with plain dots is left out when its twin with escaped dots
+    // (which reads back as the same name) is there.
     void addVariables(const std::map<std::string, std::string>& texts);
     // Adds the (empty) "images" element after "project".
     void addImages();
@@ -34,10 +38,10 @@ public:
     // the project folder when it lies below it.
     void addFrame(OrvaneFrame& frame, const QString& projectFolder);
 
-    // Replaces the file with the document. When the file cannot be written
-    // the report goes to standard output, as the XML library prints its
-    // errors, and the old file stays.
-    bool save(const QString& file);
+    // Replaces the file with the document, following no link in its folder.
+    // When the file cannot be written the report goes to standard output, as
+    // the XML library prints its errors, and the old file stays.
+    Tarnel::WriteResult save(const QString& file);
 
 private:
     std::unique_ptr<tinyxml2::XMLDocument> _doc;

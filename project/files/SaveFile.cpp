@@ -1,8 +1,42 @@
 #include "project/files/SaveFile.h"
 
-#include "framework/util/ReplaceFile.h"
+#include <QObject>
 
-bool replaceFileContents(const QString& path, const QByteArray& bytes)
+namespace {
+
+std::string local(const QString& text)
 {
-    return Tarnel::replaceFile(path.toLocal8Bit().toStdString(), bytes.toStdString());
+    return text.toLocal8Bit().toStdString();
+}
+
+}  // namespace
+
+Tarnel::WriteResult replaceProjectFile(const QString& projectFolder, const QString& relative,
+                                       const QByteArray& bytes)
+{
+    return Tarnel::replaceFileBelow(local(projectFolder), local(relative), bytes.toStdString());
+}
+
+Tarnel::WriteResult prepareProjectFile(const QString& projectFolder, const QString& relative,
+                                       const QByteArray& bytes, Tarnel::PendingFile& pending)
+{
+    return Tarnel::prepareFileBelow(local(projectFolder), local(relative), bytes.toStdString(), pending);
+}
+
+QString writeFailureText(const Tarnel::WriteResult& result, const QString& file)
+{
+    switch (result.outcome) {
+    case Tarnel::WriteResult::RefusedLink:
+        return QObject::tr("%1 is a link inside the project folder. The program writes its own files there only "
+                           "into real folders and files, so nothing was written through the link. Remove it, or "
+                           "put a real folder or file in its place, and save again.")
+            .arg(QString::fromLocal8Bit(result.link.c_str()));
+    case Tarnel::WriteResult::NoRegularFile:
+        return QObject::tr("%1 is no regular file (a folder, a pipe or a device), so it was not replaced.")
+            .arg(file);
+    case Tarnel::WriteResult::Written:
+    case Tarnel::WriteResult::Failed:
+        break;
+    }
+    return QObject::tr("The files could not be written: is the disk full, or the folder not writable?");
 }

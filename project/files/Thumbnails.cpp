@@ -10,18 +10,20 @@
 #include <QImage>
 #include <QImageWriter>
 
-bool writeThumbnail(OrvaneFrame& frame, const QString& thumbnailFolder)
+Tarnel::WriteResult writeThumbnail(OrvaneFrame& frame, const QString& projectFolder)
 {
+    Tarnel::WriteResult nothingToWrite;
+    nothingToWrite.outcome = Tarnel::WriteResult::Written;
     const Tarnel::GImage thumbnail = frame.image(1, 0);
     const QString name = QString::fromLocal8Bit(Tarnel::getFileName(frame._imagePath).c_str());
     const QImage picture = qimageViewOf(thumbnail);
     if (thumbnail.empty() || name.isEmpty() || picture.isNull())
-        return true;
+        return nothingToWrite;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, QFileInfo(name).suffix().toLower().toLatin1());
     if (!writer.write(picture))
-        return true;
-    return replaceFileContents(thumbnailFolder + '/' + name, bytes);
+        return nothingToWrite;
+    return replaceProjectFile(projectFolder, "thumbnail/" + name, bytes);
 }

@@ -60,6 +60,12 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
     return _image;
 }
 
+Tarnel::GImage OrvaneFrame::loadedImage()
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    return _image;
+}
+
 bool OrvaneFrame::setImage(const Tarnel::GImage& image, int idx)
 {
     if (idx == 0 && image.empty() && isLive())

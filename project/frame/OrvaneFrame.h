@@ -29,6 +29,8 @@ public:
     // thumbnail. The channel is ignored.
     Tarnel::GImage image(int idx, int channel) override;
     bool setImage(const Tarnel::GImage& image, int idx) override;
+    // The full picture while it is in memory; never reads the file.
+    Tarnel::GImage loadedImage();
 
     int IMUNum() override;
     bool pitchYawRoll(Point3d& out, int idx) override;

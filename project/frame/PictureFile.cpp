@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -24,6 +26,41 @@ QImage readChecked(QImageReader& reader, const std::string& what, DecodeSize dec
 }
 
 }  // namespace
+
+const PictureFormats& photoFormats()
+{
+    static const PictureFormats formats = {"jpeg", "png", "tiff"};
+    return formats;
+}
+
+QByteArray signatureFormat(QIODevice& device)
+{
+    return signatureFormat(device.peek(8));
+}
+
+QByteArray signatureFormat(const QByteArray& head)
+{
+    if (head.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return "tiff";
+    return QByteArray();
+}
+
+bool setAcceptedFormat(QImageReader& reader, QIODevice& device, const PictureFormats& accepted)
+{
+    const QByteArray format = signatureFormat(device);
+    if (format.isEmpty() || std::find(accepted.begin(), accepted.end(), format) == accepted.end())
+        return false;
+    reader.setDevice(&device);
+    reader.setFormat(format);
+    // Otherwise a plug-in that turns the content down hands it on to
+    // whichever plug-in claims it.
+    reader.setAutoDetectImageFormat(false);
+    return true;
+}
 
 std::int64_t maxPicturePixels()
 {
@@ -67,9 +104,9 @@ bool openPictureFile(QFile& file, const std::string& path)
 QImage readPictureFile(const std::string& path, DecodeSize decodeSize)
 {
     QFile file;
-    if (!openPictureFile(file, path))
+    QImageReader reader;
+    if (!openPictureFile(file, path) || !setAcceptedFormat(reader, file, photoFormats()))
         return QImage();
-    QImageReader reader(&file);
     return readChecked(reader, path, decodeSize, photoPixelLimit());
 }
 
@@ -78,6 +115,8 @@ QImage readPictureData(const QByteArray& data, const char* format, const std::st
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader;
+    if (!setAcceptedFormat(reader, buffer, {QByteArray(format).toLower()}))
+        return QImage();
     return readChecked(reader, what, nullptr, limit);
 }

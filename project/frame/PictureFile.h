@@ -11,6 +11,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class QImageReader;
 
 // The pixel bound in force.
 std::int64_t maxPicturePixels();
@@ -35,17 +38,37 @@ bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelL
 // Chooses the size to decode at from the stated size.
 using DecodeSize = QSize (*)(const QSize& stated);
 
+// Readers of pictures from outside name the formats they accept, by Qt's
+// format names. No other image plug-in ever sees such a file: the SVG one,
+// asked merely for a size, opens the files its content names.
+using PictureFormats = std::vector<QByteArray>;
+// "jpeg", "png" and "tiff".
+const PictureFormats& photoFormats();
+
+// The format the content's signature names ("jpeg", "png" or "tiff"), by
+// its first bytes (eight are enough); empty for any other content.
+QByteArray signatureFormat(const QByteArray& head);
+// The same by the first bytes of the device, which are not consumed.
+QByteArray signatureFormat(QIODevice& device);
+
+// Sets the reader on the device in the format its content's signature
+// names, and on that format's plug-in alone, when `accepted` holds that
+// format; otherwise false, with the reader left as it was.
+bool setAcceptedFormat(QImageReader& reader, QIODevice& device, const PictureFormats& accepted);
+
 // Opens `file` for reading on the path (local 8-bit encoding) through the
 // framework's file guard; false when the path names no regular file that
 // can be opened.
 bool openPictureFile(QFile& file, const std::string& path);
 
 // The picture of an image file (path in the local 8-bit encoding), opened
-// through the framework's file guard. Null when the file cannot be read,
-// states no size or states too many pixels (which is logged).
+// through the framework's file guard. Null when the file cannot be read, is
+// no JPEG, PNG or TIFF picture, states no size or states too many pixels
+// (the last two are logged).
 QImage readPictureFile(const std::string& path, DecodeSize decodeSize = nullptr);
 
-// The picture held in `data` in the given format (a stream payload); `what`
-// names it in the message when it states more pixels than `limit`.
+// The picture held in `data` in the given format (a stream payload), null
+// when the content is no picture of that format; `what` names it in the
+// message when it states more pixels than `limit`.
 QImage readPictureData(const QByteArray& data, const char* format, const std::string& what,
                        const PixelLimit& limit);

@@ -51,8 +51,8 @@ bool DatasetNetwork::setObjectHandle(Tarnel::GObjectHandle* handle)
 
 SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
 {
-    std::lock_guard<std::mutex> lock(newestLock_);
-    return std::move(newest_);
+    std::lock_guard<std::mutex> lock(queueLock_);
+    return waiting_.take();
 }
 
 LiveStatus DatasetNetwork::liveStatus()
@@ -62,10 +62,10 @@ LiveStatus DatasetNetwork::liveStatus()
         std::lock_guard<std::mutex> lock(linkLock_);
         status.link = QString::fromStdString(link_);
     }
-    std::lock_guard<std::mutex> lock(newestLock_);
+    std::lock_guard<std::mutex> lock(queueLock_);
     status.received = received_;
     status.skipped = skipped_;
-    status.frameWaiting = newest_ != nullptr;
+    status.framesWaiting = waiting_.size();
     return status;
 }
 
@@ -195,15 +195,17 @@ void DatasetNetwork::updateCamera(const QString& key)
 
 bool DatasetNetwork::handlePacket(const FramePacketHeader& header, const QByteArray& payload)
 {
+    const PixelLimit limit = streamPixelLimit(&variables_);
     Tarnel::GImage picture;
     switch (header.kind()) {
     case FramePacketHeader::H264:
+        decoder_.setPixelLimit(limit.pixels, limit.name);
         return handleH264(header, payload);
     case FramePacketHeader::Raw:
-        picture = rawPayloadPicture(header, payload);
+        picture = rawPayloadPicture(header, payload, limit);
         break;
     case FramePacketHeader::Jpeg:
-        picture = jpegPayloadPicture(header, payload);
+        picture = jpegPayloadPicture(header, payload, limit);
         break;
     default:
         break;
@@ -224,12 +226,9 @@ void DatasetNetwork::produceFrame(const FramePacketHeader& header, const Tarnel:
     frame->_gpsAttitude = networkGpsAttitude(header);
     frame->setImage(picture, 0);
     {
-        std::lock_guard<std::mutex> lock(newestLock_);
+        std::lock_guard<std::mutex> lock(queueLock_);
         ++received_;
-        // Nobody took the one it replaces: the run skips it.
-        if (newest_)
-            ++skipped_;
-        newest_ = frame;
+        skipped_ += waiting_.push(frame, picture.byteSize());
     }
     if (Tarnel::GObjectHandle* receiver = receiver_.load())
         receiver->handle(frame);

@@ -3,13 +3,14 @@
 // with their position and attitude. A receive thread, running from open()
 // until the dataset stops, connects (and reconnects), reads packets, turns
 // each picture into an OrvaneFrame, hands it to the receiver at once and
-// keeps it as the newest frame for grabFrame().
+// queues it for grabFrame().
 
 #include "framework/camera/Camera.h"
 #include "framework/config/Config.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/decoder/CDecoder.h"
 #include "project/network/FramePacketHeader.h"
+#include "project/network/LiveFrameQueue.h"
 #include "project/network/PictureHeaders.h"
 
 #include <QByteArray>
@@ -33,8 +34,7 @@ public:
 
     std::string type() override { return "DatasetNetwork"; }
     bool isOpened() override { return true; }
-    // The newest frame not yet taken; empty when none arrived since the
-    // last call.
+    // The oldest frame not yet taken; empty when none waits.
     SPtr<Tarnel::MapFrame> grabFrame() override;
     // Reads "Dataset.IP" and "Dataset.Port" from a project file (XML or
     // script form) and starts receiving; false, logged, when the file cannot
@@ -52,6 +52,8 @@ public:
     void stop();
 
     // Turns one packet into frames; true when at least one was produced.
+    // Pictures of every payload kind are held to one pixel limit,
+    // "Dataset.MaxPixels" as the project file and the program set it.
     // Called by the receive thread only.
     bool handlePacket(const FramePacketHeader& header, const QByteArray& payload);
     // The stream ended: frames for every picture the decoder still holds.
@@ -85,10 +87,10 @@ private:
     std::uint64_t frameCounter_ = 0;
 
     std::atomic<bool> stop_{false};
-    // Guards the newest frame and the counts of frames produced and of
-    // frames replaced before anybody took them.
-    std::mutex newestLock_;
-    SPtr<OrvaneFrame> newest_;
+    // Guards the frames waiting for the run and the counts of frames
+    // produced and of frames skipped before anybody took them.
+    std::mutex queueLock_;
+    LiveFrameQueue waiting_;
     std::uint64_t received_ = 0;
     std::uint64_t skipped_ = 0;
     // UTF-8: implicitly shared text would be shared across threads.

@@ -1,8 +1,10 @@
 #include "project/network/PayloadPicture.h"
 
+#include "framework/config/Config.h"
 #include "project/frame/FrameImage.h"
 #include "project/network/FramePacketParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -21,27 +23,33 @@ std::string packetName(const char* kind, const FramePacketHeader& header)
 
 }  // namespace
 
-PixelLimit streamPixelLimit()
+PixelLimit streamPixelLimit(Tarnel::Config* datasetVariables)
 {
     const std::int64_t rawPixels = FramePacketParser::kMaxPayloadSize / 3;
-    PixelLimit photo = photoPixelLimit();
-    if (photo.pixels < rawPixels)
-        return photo;
+    PixelLimit configured = photoPixelLimit();
+    // A project file comes from anybody: it may lower the program's limit,
+    // never raise it.
+    if (datasetVariables && datasetVariables->Text(configured.name))
+        configured.pixels =
+            std::min<std::int64_t>(configured.pixels, datasetVariables->GetInt(configured.name, 0));
+    if (configured.pixels < rawPixels)
+        return configured;
     return {rawPixels, "the stream's picture limit"};
 }
 
-Tarnel::GImage rawPayloadPicture(const FramePacketHeader& header, const QByteArray& payload)
+Tarnel::GImage rawPayloadPicture(const FramePacketHeader& header, const QByteArray& payload,
+                                 const PixelLimit& limit)
 {
     // 65535 x 65535 x 3 does not fit in 32 bits.
     const std::uint64_t size = std::uint64_t(header.width()) * header.pictureHeight() * 3;
     if (size == 0 || size > std::uint64_t(payload.size()) ||
-        !pictureSizeAllowed(QSize(header.width(), header.pictureHeight()), packetName("Raw", header),
-                           streamPixelLimit()))
+        !pictureSizeAllowed(QSize(header.width(), header.pictureHeight()), packetName("Raw", header), limit))
         return Tarnel::GImage();
     return Tarnel::GImage(header.width(), header.pictureHeight(), 16, payload.constData());
 }
 
-Tarnel::GImage jpegPayloadPicture(const FramePacketHeader& header, const QByteArray& payload)
+Tarnel::GImage jpegPayloadPicture(const FramePacketHeader& header, const QByteArray& payload,
+                                  const PixelLimit& limit)
 {
-    return gimageFromQImage(readPictureData(payload, "JPEG", packetName("JPEG", header), streamPixelLimit()));
+    return gimageFromQImage(readPictureData(payload, "JPEG", packetName("JPEG", header), limit));
 }

@@ -1,5 +1,6 @@
 #include "project/project/CacheFolder.h"
 
+#include "framework/util/ReplaceFile.h"
 #include "project/frame/OrvaneLog.h"
 
 #include <QDir>
@@ -87,11 +88,21 @@ QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFo
         return cacheFolder;
     // Not cleaned: ".." after a link leads where the link points.
     const QString folder = QDir(projectFolder).absoluteFilePath(cacheFolder);
-    if (liesBelow(folder, projectFolder))
+    if (!liesBelow(folder, projectFolder)) {
+        orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
+                           << " is not used: it lies outside the project folder; the engine keeps its tiles in the "
+                              "temporary folder";
+        return QString();
+    }
+    // The program writes into the project on its own through no link there,
+    // wherever it leads.
+    const std::string link =
+        Tarnel::linkBelow(projectFolder.toLocal8Bit().toStdString(), folder.toLocal8Bit().toStdString());
+    if (link.empty())
         return cacheFolder;
     orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
-                       << " is not used: it lies outside the project folder; the engine keeps its tiles in the "
-                          "temporary folder";
+                       << " is not used: it is reached through the link " << link
+                       << " inside the project folder; the engine keeps its tiles in the temporary folder";
     return QString();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a live run goes: the state of the stream's link, and the frames that
 // arrived since the run started, how many of them the engine mapped and how
-// many were skipped (a newer frame arrived before the run took them).
+// many were skipped (more arrived than could wait for the run).
 
 #include <QString>
 

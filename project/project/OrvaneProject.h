@@ -11,6 +11,7 @@
 #include "framework/core/GObjectHandle.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "framework/util/ReplaceFile.h"
 #include "project/project/LiveProgress.h"
 #include "project/project/RunLedger.h"
 
@@ -138,12 +139,19 @@ private:
     friend class RunChannel;
 
     bool isImageProject();
+    // How far the XML form got: saved, stopped for a reason the script form
+    // would meet again (told in saveFailure), or its file not written.
+    enum class XmlSave { Saved, Refused, Unwritten };
+    XmlSave writeXml(const std::string& file);
+    // False, with saveFailure set, when the frame's thumbnail could not be
+    // written.
+    bool keepThumbnail(OrvaneFrame& frame, const QString& projectFolder);
     // The frames of an image project to save, checked to reopen; false, with
     // saveFailure set, when they cannot be had or would not reopen.
     bool framesToSave(const QString& folder, std::vector<SPtr<OrvaneFrame>>& out);
     void setSaveFailure(const std::string& failure);
-    // Sets the failure of files that could not be written; false.
-    bool writeFailed();
+    // Sets the failure of a file that could not be written; false.
+    bool writeFailed(const Tarnel::WriteResult& result, const QString& file);
 
     void route(const SPtr<Tarnel::GObject>& object, std::uint64_t run);
     void sendStop(std::uint64_t run);

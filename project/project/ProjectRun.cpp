@@ -43,8 +43,8 @@ bool OrvaneProject::start()
     pause_ = false;
     if (const SPtr<OrvaneDataset> dataset = this->dataset()) {
         const LiveStatus live = dataset->liveStatus();
-        // The frame waiting now is the run's first.
-        receivedBefore_ = live.received - (live.frameWaiting ? 1 : 0);
+        // The frames waiting now are the run's first.
+        receivedBefore_ = live.received - std::min(live.received, live.framesWaiting);
         skippedBefore_ = live.skipped;
     }
     ledger_.begin();

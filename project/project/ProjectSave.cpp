@@ -52,17 +52,6 @@ void setImageDatasetVariables(Tarnel::Config& config, const std::string& cameraN
     config.Insert("Act", "SLAMwithFusion");
 }
 
-// A thumbnail that could not be written fails the save before the project
-// file is replaced: the next open would miss it, and a full disk would
-// fail the project file next anyway.
-bool keepThumbnail(OrvaneFrame& frame, const QString& projectFolder)
-{
-    if (writeThumbnail(frame, projectFolder + "/thumbnail"))
-        return true;
-    orvaneLog().stream << "Can not write the thumbnail of " << frame._imagePath;
-    return false;
-}
-
 }  // namespace
 
 std::string OrvaneProject::fileToSave(const std::string& file)
@@ -125,7 +114,24 @@ bool OrvaneProject::framesToSave(const QString& folder, std::vector<SPtr<OrvaneF
     return true;
 }
 
+// A thumbnail that could not be written fails the save before the project
+// file is replaced: the next open would miss it, and a full disk would
+// fail the project file next anyway.
+bool OrvaneProject::keepThumbnail(OrvaneFrame& frame, const QString& projectFolder)
+{
+    const Tarnel::WriteResult written = writeThumbnail(frame, projectFolder);
+    if (written)
+        return true;
+    orvaneLog().stream << "Can not write the thumbnail of " << frame._imagePath;
+    return writeFailed(written, projectFolder + "/thumbnail");
+}
+
 bool OrvaneProject::saveXml(const std::string& name)
+{
+    return writeXml(name) == XmlSave::Saved;
+}
+
+OrvaneProject::XmlSave OrvaneProject::writeXml(const std::string& name)
 {
     ProjectXmlWriter writer;
     const std::string file = fileToSave(name);
@@ -135,7 +141,7 @@ bool OrvaneProject::saveXml(const std::string& name)
     if (isImageProject()) {
         std::vector<SPtr<OrvaneFrame>> all;
         if (!framesToSave(folder, all))
-            return false;
+            return XmlSave::Refused;
         writer.addImages();
         std::string cameraName;
         for (const auto& frame : all) {
@@ -143,7 +149,7 @@ bool OrvaneProject::saveXml(const std::string& name)
             setCameraVariables(config_, escapeDots(frame->_cameraName), frame->camera(0));
             cameraName = frame->_cameraName;
             if (!keepThumbnail(*frame, folder))
-                return false;
+                return XmlSave::Refused;
             ++framesSaved_;
         }
         setImageDatasetVariables(config_, cameraName);
@@ -163,7 +169,16 @@ bool OrvaneProject::saveXml(const std::string& name)
     if (cache != texts.end() && cache->second == defaultCacheFolder(projectFolder()))
         texts.erase(cache);
     writer.addVariables(texts);
-    return writer.save(QString::fromLocal8Bit(file.c_str()));
+    const QString fileName = QString::fromLocal8Bit(file.c_str());
+    const Tarnel::WriteResult written = writer.save(fileName);
+    if (written)
+        return XmlSave::Saved;
+    // Only a file that could not be written is worth the script form: a
+    // link is refused there just the same.
+    if (written.outcome != Tarnel::WriteResult::RefusedLink)
+        return XmlSave::Unwritten;
+    writeFailed(written, fileName);
+    return XmlSave::Refused;
 }
 
 bool OrvaneProject::save(const std::string& name)
@@ -171,12 +186,18 @@ bool OrvaneProject::save(const std::string& name)
     setSaveFailure(std::string());
     framesSaved_.store(0);
     framesToSave_.store(0);
-    if (saveXml(name))
-        return true;
-    std::string file = fileToSave(name);
+    // What stopped the XML form before its file (no photos, a camera without
+    // calibration, a thumbnail) stops the script form too: it was told once.
+    const XmlSave xml = writeXml(name);
+    if (xml != XmlSave::Unwritten)
+        return xml == XmlSave::Saved;
+    const std::string file = fileToSave(name);
+    const QString fileName = QString::fromLocal8Bit(file.c_str());
     const QString folder = folderOf(file);
-    makeFolder(folder);
 
+    // The list takes its place only once the project file that names it has
+    // taken its own: a failed save leaves neither behind.
+    Tarnel::PendingFile pendingList;
     if (isImageProject()) {
         std::vector<SPtr<OrvaneFrame>> all;
         if (!framesToSave(folder, all))
@@ -192,23 +213,27 @@ bool OrvaneProject::save(const std::string& name)
                 chosenName = frame->_cameraName;
             }
             if (!keepThumbnail(*frame, folder))
-                return writeFailed();
+                return false;
             ++framesSaved_;
         }
-        if (!replaceFileContents(folder + "/imageLists.txt", list))
-            return writeFailed();
+        const Tarnel::WriteResult listed = prepareProjectFile(folder, "imageLists.txt", list, pendingList);
+        if (!listed)
+            return writeFailed(listed, folder + "/imageLists.txt");
         setCameraVariables(config_, chosenName, chosen);
         setImageDatasetVariables(config_, chosenName);
     }
     config_.Insert("ProjectType", "", false);
     config_.Insert("ProjectName", "", false);
     config_.Update();
-    return config_.Save(file) || writeFailed();
+    const QByteArray script = QByteArray::fromStdString(config_.SaveText(file));
+    Tarnel::WriteResult written = replaceProjectFile(folder, QFileInfo(fileName).fileName(), script);
+    if (written && isImageProject() && !pendingList.commit())
+        written.outcome = Tarnel::WriteResult::Failed;
+    return written || writeFailed(written, fileName);
 }
 
-bool OrvaneProject::writeFailed()
+bool OrvaneProject::writeFailed(const Tarnel::WriteResult& result, const QString& file)
 {
-    setSaveFailure(
-        QObject::tr("The files could not be written: is the disk full, or the folder not writable?").toStdString());
+    setSaveFailure(writeFailureText(result, file).toStdString());
     return false;
 }

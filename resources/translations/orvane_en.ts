@@ -33,6 +33,10 @@ NONINFRINGEMENT</translation>
         <source>The help pages are not installed: %1 is missing.</source>
         <translation>The help pages are not installed: %1 is missing.</translation>
     </message>
+    <message>
+        <source>OrvaneGUI %1, SDK %2</source>
+        <translation>OrvaneGUI %1, SDK %2</translation>
+    </message>
 </context>
 <context>
     <name>FileChooseWidget</name>
@@ -81,15 +85,15 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>MapType</source>
-        <translation>MapType</translation>
+        <translation>Map type</translation>
     </message>
     <message>
         <source>DefaultZoom</source>
-        <translation>DefaultZoom</translation>
+        <translation>Default zoom</translation>
     </message>
     <message>
         <source>MapCacheSize</source>
-        <translation>MapCacheSize</translation>
+        <translation>Map cache size</translation>
     </message>
     <message>
         <source>&amp;Apply</source>
@@ -202,6 +206,24 @@ NONINFRINGEMENT</translation>
         <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
         <translation>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</translation>
     </message>
+    <message>
+        <source>The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera parameters are still a guess from the picture size: type the camera&apos;s own values into the fields, or calibrate it and make the project again.</source>
+        <translation>The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera parameters are still a guess from the picture size: type the camera&apos;s own values into the fields, or calibrate it and make the project again.</translation>
+    </message>
+    <message>
+        <source>Camera number are not one!
+</source>
+        <translation>Camera number are not one!
+</translation>
+    </message>
+    <message>
+        <source>No calibration data for camera %1. Would you like to calibrate it now?</source>
+        <translation>No calibration data for camera %1. Would you like to calibrate it now?</translation>
+    </message>
+    <message>
+        <source>Calibration needed.</source>
+        <translation>Calibration needed.</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -277,6 +299,10 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Photos without a GPS position, which the map can not place (%1 of %2): %3</source>
         <translation>Photos without a GPS position, which the map can not place (%1 of %2): %3</translation>
+    </message>
+    <message>
+        <source>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</source>
+        <translation>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</translation>
     </message>
 </context>
 <context>
@@ -594,6 +620,130 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
         <translation>The ortho image&apos;s world file %1 exists already. Replace it?</translation>
     </message>
+    <message>
+        <source>Map offline: showing cached tiles only.</source>
+        <translation>Map offline: showing cached tiles only.</translation>
+    </message>
+    <message>
+        <source>The calibration program ended and wrote no calibration into the calibration folder %1.
+It calibrates the camera of a new project&apos;s photos: choose File &gt; New and add the photos; when their camera has no calibration, the camera page offers to calibrate it and uses the calibration at once.</source>
+        <translation>The calibration program ended and wrote no calibration into the calibration folder %1.
+It calibrates the camera of a new project&apos;s photos: choose File &gt; New and add the photos; when their camera has no calibration, the camera page offers to calibrate it and uses the calibration at once.</translation>
+    </message>
+    <message>
+        <source>The calibration program wrote %1 into the calibration folder %2. New projects of that camera take it.</source>
+        <translation>The calibration program wrote %1 into the calibration folder %2. New projects of that camera take it.</translation>
+    </message>
+    <message>
+        <source>Project saved to %1</source>
+        <translation>Project saved to %1</translation>
+    </message>
+    <message>
+        <source>No opened project to export!</source>
+        <translation>No opened project to export!</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>SideBar</source>
+        <translation>SideBar</translation>
+    </message>
+    <message>
+        <source>SDK %1 loaded.</source>
+        <translation>SDK %1 loaded.</translation>
+    </message>
+    <message>
+        <source>Execute:Ombrel %1 failed.
+</source>
+        <translation>Execute:Ombrel %1 failed.
+</translation>
+    </message>
+    <message>
+        <source>No Commands &quot;%1&quot; implemented (para:%2).</source>
+        <translation>No Commands &quot;%1&quot; implemented (para:%2).</translation>
+    </message>
+    <message>
+        <source>Config Warning</source>
+        <translation>Config Warning</translation>
+    </message>
+    <message>
+        <source>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</source>
+        <translation>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</translation>
+    </message>
+    <message>
+        <source>Project %1 opened.</source>
+        <translation>Project %1 opened.</translation>
+    </message>
+    <message>
+        <source>Orvane Project: %1</source>
+        <translation>Orvane Project: %1</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>PointClould (*.ply)</source>
+        <translation>PointCloud (*.ply)</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>tif (*.tif *.tiff)</source>
+        <translation>tif (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
+        <translation>Images (*.png *.tif *.tiff);;PointCloud (*.ply)</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
+        <translation>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
+        <translation>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</translation>
+    </message>
+    <message>
+        <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
+        <translation>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>A restart completes the switch.</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</source>
+        <translation>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so nothing was exported. Move it away and export again.</source>
+        <translation>%1 is no regular file (a folder, a pipe or a device), so nothing was exported. Move it away and export again.</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, too many for a world file: it is some other file, which the export leaves as it is, so nothing was exported. Move it away and export again.</source>
+        <translation>%1 holds %2 bytes, too many for a world file: it is some other file, which the export leaves as it is, so nothing was exported. Move it away and export again.</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 and coordinate system file %2 exist already. Replace them?</source>
+        <translation>The ortho image&apos;s world file %1 and coordinate system file %2 exist already. Replace them?</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s coordinate system file %1 exists already. Replace it?</source>
+        <translation>The ortho image&apos;s coordinate system file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2. Exporting to it replaces %2, not the link. Replace it?</source>
+        <translation>%1 is a link to %2. Exporting to it replaces %2, not the link. Replace it?</translation>
+    </message>
+    <message>
+        <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
+        <translation>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -669,6 +819,13 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>Tessara</source>
         <translation>Tessara</translation>
+    </message>
+</context>
+<context>
+    <name>PanelPictures</name>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Failed to load image: %1</translation>
     </message>
 </context>
 <context>
@@ -817,6 +974,42 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The files could not be written: is the disk full, or the folder not writable?</source>
         <translation>The files could not be written: is the disk full, or the folder not writable?</translation>
     </message>
+    <message>
+        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
+        <translation>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</translation>
+    </message>
+    <message>
+        <source>Can not load visualize plugin %1</source>
+        <translation>Can not load visualize plugin %1</translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation>2D</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
+        <translation>Visualizer SetMapType: no map type is called &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Setted MapType to %1</source>
+        <translation>Setted MapType to %1</translation>
+    </message>
+    <message>
+        <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
+        <translation>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
+        <translation>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</translation>
+    </message>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
@@ -882,15 +1075,26 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <name>SlamParasWidget</name>
     <message>
         <source>nFeature</source>
-        <translation>nFeature</translation>
+        <translation>Features per photo</translation>
     </message>
     <message>
         <source>MaxOverlap</source>
-        <translation>MaxOverlap</translation>
+        <translation>Maximum overlap</translation>
     </message>
     <message>
         <source>LostRestart</source>
-        <translation>LostRestart</translation>
+        <translation>Restart when lost after</translation>
+    </message>
+</context>
+<context>
+    <name>Tarnel::InfomationViewer</name>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>value</translation>
     </message>
 </context>
 <context>
@@ -901,7 +1105,7 @@ Put the photos back, or the project beside them, and open it again: the missing 
     </message>
     <message>
         <source>WarpMode</source>
-        <translation>WarpMode</translation>
+        <translation>Warp mode</translation>
     </message>
     <message>
         <source>Blender</source>
@@ -909,30 +1113,15 @@ Put the photos back, or the project beside them, and open it again: the missing 
     </message>
     <message>
         <source>MaxZoom</source>
-        <translation>MaxZoom</translation>
+        <translation>Maximum zoom</translation>
     </message>
     <message>
         <source>CacheMB</source>
-        <translation>CacheMB</translation>
+        <translation>Cache size</translation>
     </message>
     <message>
         <source>FittingThreshold</source>
-        <translation>FittingThreshold</translation>
-    </message>
-</context>
-<context>
-    <name>TrailItem</name>
-    <message>
-        <source>Position:</source>
-        <translation>Position:</translation>
-    </message>
-    <message>
-        <source>Altitude:</source>
-        <translation>Altitude:</translation>
-    </message>
-    <message>
-        <source>Time:</source>
-        <translation>Time:</translation>
+        <translation>Plane fitting threshold</translation>
     </message>
 </context>
 <context>
@@ -964,6 +1153,21 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>You selected </source>
         <translation>You selected </translation>
+    </message>
+</context>
+<context>
+    <name>mapcontrol::TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>Altitude:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Time:</translation>
     </message>
 </context>
 </TS>

@@ -32,6 +32,10 @@ NONINFRINGEMENT</source>
         <source>The help pages are not installed: %1 is missing.</source>
         <translation>帮助页面没有安装：找不到 %1。</translation>
     </message>
+    <message>
+        <source>OrvaneGUI %1, SDK %2</source>
+        <translation>OrvaneGUI %1，SDK %2</translation>
+    </message>
 </context>
 <context>
     <name>FileChooseWidget</name>
@@ -201,6 +205,24 @@ NONINFRINGEMENT</source>
         <source>These camera parameters make no camera: width and height must be above 0, and fx and fy must not be 0.</source>
         <translation>这些相机参数无法构成相机：宽度和高度必须大于 0，fx 和 fy 不能为 0。</translation>
     </message>
+    <message>
+        <source>The calibration program wrote no calibration of camera %1 (no valid file %2 in %3). The camera parameters are still a guess from the picture size: type the camera&apos;s own values into the fields, or calibrate it and make the project again.</source>
+        <translation>标定程序没有写出相机 %1 的标定（%3 中没有有效的文件 %2）。相机参数仍是根据图片尺寸估计的：请在输入框中填入相机自己的参数，或者先标定相机，再重新创建项目。</translation>
+    </message>
+    <message>
+        <source>Camera number are not one!
+</source>
+        <translation>相机数量不是一个！
+</translation>
+    </message>
+    <message>
+        <source>No calibration data for camera %1. Would you like to calibrate it now?</source>
+        <translation>相机 %1 没有标定数据。现在标定吗？</translation>
+    </message>
+    <message>
+        <source>Calibration needed.</source>
+        <translation>需要标定。</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -276,6 +298,10 @@ NONINFRINGEMENT</source>
     <message>
         <source>Photos without a GPS position, which the map can not place (%1 of %2): %3</source>
         <translation>没有 GPS 位置、地图无法放置的照片（%2 张中的 %1 张）：%3</translation>
+    </message>
+    <message>
+        <source>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</source>
+        <translation>一个项目至少需要 3 张照片，而只选择了 %1 张。请一次选择项目的全部照片（在对话框中按 Ctrl+A 可选中文件夹中的所有文件）。</translation>
     </message>
 </context>
 <context>
@@ -593,6 +619,130 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The ortho image&apos;s world file %1 exists already. Replace it?</source>
         <translation>正射影像的坐标文件 %1 已存在。是否替换？</translation>
     </message>
+    <message>
+        <source>Map offline: showing cached tiles only.</source>
+        <translation>地图离线：仅显示已缓存的瓦片。</translation>
+    </message>
+    <message>
+        <source>The calibration program ended and wrote no calibration into the calibration folder %1.
+It calibrates the camera of a new project&apos;s photos: choose File &gt; New and add the photos; when their camera has no calibration, the camera page offers to calibrate it and uses the calibration at once.</source>
+        <translation>标定程序已结束，没有向标定文件夹 %1 写入任何标定。
+它用来标定新项目照片所用的相机：请选择 文件 &gt; 新建 并添加照片；照片的相机没有标定时，相机页会提出为它标定，并立即使用得到的标定。</translation>
+    </message>
+    <message>
+        <source>The calibration program wrote %1 into the calibration folder %2. New projects of that camera take it.</source>
+        <translation>标定程序已把 %1 写入标定文件夹 %2。用该相机拍摄的新项目会使用它。</translation>
+    </message>
+    <message>
+        <source>Project saved to %1</source>
+        <translation>项目已保存到 %1</translation>
+    </message>
+    <message>
+        <source>No opened project to export!</source>
+        <translation>没有可导出的已打开项目！</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>SideBar</source>
+        <translation>侧边栏</translation>
+    </message>
+    <message>
+        <source>SDK %1 loaded.</source>
+        <translation>SDK %1 已加载。</translation>
+    </message>
+    <message>
+        <source>Execute:Ombrel %1 failed.
+</source>
+        <translation>执行：Ombrel %1 失败。
+</translation>
+    </message>
+    <message>
+        <source>No Commands &quot;%1&quot; implemented (para:%2).</source>
+        <translation>未实现命令“%1”（参数：%2）。</translation>
+    </message>
+    <message>
+        <source>Config Warning</source>
+        <translation>配置警告</translation>
+    </message>
+    <message>
+        <source>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</source>
+        <translation>Orvane 项目 (*.orv);;TIFF 图像 (*.tif *.tiff);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Project %1 opened.</source>
+        <translation>项目 %1 已打开。</translation>
+    </message>
+    <message>
+        <source>Orvane Project: %1</source>
+        <translation>Orvane 项目：%1</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>PointClould (*.ply)</source>
+        <translation>点云 (*.ply)</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>tif (*.tif *.tiff)</source>
+        <translation>TIFF 图像 (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
+        <translation>图像 (*.png *.tif *.tiff);;点云 (*.ply)</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
+        <translation>无法读取地图瓦片缓存 %1：已将其移至 %2，并新建了一个缓存。</translation>
+    </message>
+    <message>
+        <source>The map tile cache %1 cannot be read or moved aside: map tiles are not kept.</source>
+        <translation>无法读取地图瓦片缓存 %1，也无法将其移开：地图瓦片将不会被保存。</translation>
+    </message>
+    <message>
+        <source>Language switched. Texts shown before the switch, such as these log lines and windows open now, change at the next start.</source>
+        <translation>语言已切换。切换前显示的文字（例如这些日志行和当前打开的窗口）将在下次启动时更改。</translation>
+    </message>
+    <message>
+        <source>A restart completes the switch.</source>
+        <translation>重新启动后完成语言切换。</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2. The export writes the files beside the image only into real files, never through a link, so nothing was exported. Remove the link and export again.</source>
+        <translation>%1 是指向 %2 的链接。导出只把图像旁的文件写入真实文件，从不经由链接写入，因此没有导出任何内容。请删除该链接后再次导出。</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so nothing was exported. Move it away and export again.</source>
+        <translation>%1 不是普通文件（而是文件夹、管道或设备），因此没有导出任何内容。请将其移走后再次导出。</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, too many for a world file: it is some other file, which the export leaves as it is, so nothing was exported. Move it away and export again.</source>
+        <translation>%1 有 %2 字节，作为坐标文件过大：它是别的文件，导出不会改动它，因此没有导出任何内容。请将其移走后再次导出。</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s world file %1 and coordinate system file %2 exist already. Replace them?</source>
+        <translation>正射影像的坐标文件 %1 和坐标系文件 %2 已存在。要替换它们吗？</translation>
+    </message>
+    <message>
+        <source>The ortho image&apos;s coordinate system file %1 exists already. Replace it?</source>
+        <translation>正射影像的坐标系文件 %1 已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2. Exporting to it replaces %2, not the link. Replace it?</source>
+        <translation>%1 是指向 %2 的链接。导出到它将替换 %2，而不是链接本身。要替换吗？</translation>
+    </message>
+    <message>
+        <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
+        <translation>%1 位于链接 %2 之后，该链接指向 %3。导出到它将替换那里的文件。要替换吗？</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -667,7 +817,14 @@ Put the photos back, or the project beside them, and open it again: the missing 
     </message>
     <message>
         <source>Tessara</source>
-        <translation>Tessara</translation>
+        <translation>影像融合</translation>
+    </message>
+</context>
+<context>
+    <name>PanelPictures</name>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像：%1</translation>
     </message>
 </context>
 <context>
@@ -816,6 +973,42 @@ Put the photos back, or the project beside them, and open it again: the missing 
         <source>The files could not be written: is the disk full, or the folder not writable?</source>
         <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
     </message>
+    <message>
+        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
+        <translation>MainWindow.MapType：没有名为“%1”的地图类型；改为显示 %2</translation>
+    </message>
+    <message>
+        <source>Can not load visualize plugin %1</source>
+        <translation>无法加载可视化插件 %1</translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation>二维</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>三维</translation>
+    </message>
+    <message>
+        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
+        <translation>Visualizer SetMapType：没有名为“%1”的地图类型</translation>
+    </message>
+    <message>
+        <source>Setted MapType to %1</source>
+        <translation>地图类型已设为 %1</translation>
+    </message>
+    <message>
+        <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
+        <translation>%1 是工程文件夹中的链接。程序只把自己的文件写入真实的文件夹和文件，因此没有经由该链接写入任何内容。请删除它，或换成真实的文件夹或文件，然后再次保存。</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
+        <translation>%1 不是普通文件（而是文件夹、管道或设备），因此未被替换。</translation>
+    </message>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>实时 H.264 流在数据包末尾截断了一幅画面：此后每幅画面都要等到下一幅开始才送出，引用被截断画面的画面将被略过，直到下一个关键画面。</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
@@ -893,6 +1086,17 @@ Put the photos back, or the project beside them, and open it again: the missing 
     </message>
 </context>
 <context>
+    <name>Tarnel::InfomationViewer</name>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>值</translation>
+    </message>
+</context>
+<context>
     <name>TessaraConfigWidget</name>
     <message>
         <source>Coordinate</source>
@@ -917,21 +1121,6 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>FittingThreshold</source>
         <translation>平面拟合阈值</translation>
-    </message>
-</context>
-<context>
-    <name>TrailItem</name>
-    <message>
-        <source>Position:</source>
-        <translation>位置：</translation>
-    </message>
-    <message>
-        <source>Altitude:</source>
-        <translation>高度：</translation>
-    </message>
-    <message>
-        <source>Time:</source>
-        <translation>时间：</translation>
     </message>
 </context>
 <context>
@@ -963,6 +1152,21 @@ Put the photos back, or the project beside them, and open it again: the missing 
     <message>
         <source>You selected </source>
         <translation>您选择了 </translation>
+    </message>
+</context>
+<context>
+    <name>mapcontrol::TrailItem</name>
+    <message>
+        <source>Position:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Altitude:</source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "framework/config/Config.h"
+#include "tests/support/RelocatedRun.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/UrlCatcher.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
@@ -40,6 +41,9 @@ TEST(AboutDialog, NamesTheProgramAndTheEngineVersions)
 
 TEST(AboutDialog, WithoutTheEngineTheVersionStopsAfterSdk)
 {
+    // The engine lies beside the test program; a copy elsewhere has none.
+    if (ranAlone())
+        return;
     guiApp();
     usePluginFolder(false);
     AboutDialog dialog;

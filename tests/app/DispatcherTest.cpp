@@ -8,6 +8,7 @@
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 #include "tests/app/support/WindowHarness.h"
+#include "tests/support/RelocatedRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/UrlCatcher.h"
@@ -187,18 +188,21 @@ TEST(Dispatcher, CalibratorThatCannotStartIsAFailureToo)
 TEST(Dispatcher, CalibratorIsNeverTakenFromTheWorkingFolder)
 {
     // Started inside a survey someone sent, which holds a program named as
-    // the calibrator.
-    const std::string survey = tempDir() + "/survey";
-    std::filesystem::create_directories(survey);
-    const std::string marker = tempDir() + "/marker";
-    writeFile(survey + "/Ombrel", "#!/bin/sh\ntouch " + marker + "\n");
-    std::filesystem::permissions(survey + "/Ombrel", std::filesystem::perms::owner_all);
+    // the calibrator; the program lies in a folder without one.
+    const std::string root = relocatedTree(tempDir());
+    const std::string survey = root + "/survey";
+    const std::string marker = root + "/marker";
+    if (!runsRelocated()) {
+        std::filesystem::create_directories(survey);
+        writeFile(survey + "/Ombrel", "#!/bin/sh\ntouch " + marker + "\n");
+        std::filesystem::permissions(survey + "/Ombrel", std::filesystem::perms::owner_all);
+        EXPECT_TRUE(runRelocated(root + "/bin/orvane", root));
+        EXPECT_FALSE(std::filesystem::exists(marker));
+        return;
+    }
     ASSERT_EQ(::chdir(survey.c_str()), 0);
-    static std::string program = tempDir() + "/bin/orvane";
-    static char* argv[] = {program.data(), nullptr};
-    Tarnel::Config::Instance().GetPointer("argv") = argv;
     WindowHarness harness;
-    EXPECT_EQ(harness.data().calibProgram.toStdString(), tempDir() + "/bin/Ombrel");
+    EXPECT_EQ(harness.data().calibProgram.toStdString(), root + "/bin/Ombrel");
     harness.call("MainWindow Calibrator x");
     EXPECT_FALSE(std::filesystem::exists(marker));
     ASSERT_EQ(harness.closer().seen().size(), 1u);

@@ -63,7 +63,9 @@ TEST(LayerTree, HasTheLayersInOrderAllOnAndSendsNothingWhileBuilt)
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(heardLines.isEmpty());
     EXPECT_TRUE(tree.isHeaderHidden());
-    EXPECT_FALSE(tree.changeLanguage());
+    // Relabelling in the installed language is no click: nothing is sent.
+    EXPECT_TRUE(tree.changeLanguage());
+    EXPECT_TRUE(heardLines.isEmpty());
 }
 
 TEST(LayerTree, AClickWritesTheSettingSendsTheCommandAndSignals)

@@ -1,27 +1,36 @@
-// Menus, tool bar, languages and the History menu.
+// Menus, tool bar, languages and the History menu; what the File, Tools and
+// Help entries say and where their dialogs start.
 
 #include "app/CommandAction.h"
 #include "app/Languages.h"
 #include "app/OpenHistory.h"
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
+#include "project/project/OrvaneProject.h"
+#include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/NamedPipe.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
 #include <QToolBar>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 using namespace orvane::test;
@@ -181,9 +190,6 @@ TEST(Languages, SwitchRetitlesTheMenusAndSetsTheLanguageCode)
     EXPECT_EQ(d.actGlobalOptions->text(), QString::fromUtf8("全局选项(&G)"));
     EXPECT_EQ(d.actExportPng->text(), QString::fromUtf8("导出正射影像 (*.png)"));
     EXPECT_EQ(d.actNew->statusTip(), QString::fromUtf8("创建一个新工程。"));
-    // Not retitled: the tool bar, the dock and the tabs.
-    EXPECT_EQ(d.toolBar->windowTitle(), "&ToolBar");
-    EXPECT_EQ(d.sideBar->windowTitle(), "SideBar");
 
     EXPECT_TRUE(window.slotSetLanguage("English"));
     EXPECT_EQ(setting("MainWindow.LanguageCode"), "EN");
@@ -316,4 +322,158 @@ TEST(WindowMenu, EntriesShowAndHideTheirWidgetsAndFollowADirectClose)
     EXPECT_FALSE(d.sideBar->isHidden());
     d.toolBar->hide();
     EXPECT_FALSE(d.actWindowToolBar->isChecked());
+}
+
+TEST(History, ProjectsOpenedWhileTheWindowRunsEnterTheMenuAtOnce)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const GpsAttitudeVector fix = {108.9, 34.2, 500, 5, 5, 10};
+    const QString a = QString::fromStdString(makeImageProject(tempDir() + "/a", "a", {fix}));
+    const QString b = QString::fromStdString(makeImageProject(tempDir() + "/b", "b", {fix}));
+    auto menu = [&] {
+        QStringList texts;
+        for (QAction* action : d.historyMenu->actions())
+            texts << action->text();
+        return texts;
+    };
+
+    ASSERT_TRUE(harness.window().slotOpen(a));
+    EXPECT_EQ(menu(), QStringList({a}));
+    ASSERT_TRUE(harness.window().slotOpen(b));
+    EXPECT_EQ(menu(), QStringList({b, a}));
+
+    // An entry opens its project, and the menu is built anew under it.
+    d.historyMenu->actions()[1]->trigger();
+    EXPECT_EQ(d.project->projectName(), "a");
+    EXPECT_EQ(menu(), QStringList({a, b}));
+    EXPECT_EQ(qobject_cast<CommandAction*>(d.historyMenu->actions()[1])->cmd, "MainWindow Open " + b);
+}
+
+TEST(Menus, ExportEntriesWaitForAProjectAndAnExportCommandWithoutOneIsTold)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const std::vector<CommandAction*> exports = {d.actExportPly, d.actExportPng, d.actExportTif, d.actExportOther};
+    for (CommandAction* action : exports)
+        EXPECT_FALSE(action->isEnabled()) << action->cmd.toStdString();
+    for (const char* command : {"MainWindow Export *.ply", "MainWindow Export"}) {
+        d.statusLabel->clear();
+        harness.call(command);
+        EXPECT_EQ(d.statusLabel->text(), "No opened project to export!") << command;
+    }
+    EXPECT_TRUE(harness.closer().seen().empty()) << harness.closer().describe().toStdString();
+
+    ASSERT_TRUE(harness.window().slotOpen(
+        QString::fromStdString(makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}}))));
+    for (CommandAction* action : exports)
+        EXPECT_TRUE(action->isEnabled()) << action->cmd.toStdString();
+}
+
+TEST(Save, ASavedProjectIsToldInTheStatusBarAndTheLog)
+{
+    WindowHarness harness;
+    const std::string file = makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}});
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+    const std::string other = tempDir() + "/copy.orv";
+    const struct {
+        std::string command;
+        std::string saved;
+    } cases[] = {{"MainWindow Save", file}, {"MainWindow Save " + other, other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        harness.call(c.command);
+        EXPECT_EQ(harness.data().statusLabel->text().toStdString(),
+                  "Saved " + std::filesystem::path(c.saved).filename().string());
+        EXPECT_TRUE(harness.terminalText().endsWith(QString::fromStdString("Project saved to " + c.saved)))
+            << harness.terminalText().toStdString();
+    }
+    EXPECT_TRUE(harness.closer().seenWithoutProgress().empty()) << harness.closer().describe().toStdString();
+}
+
+TEST(Open, TheDialogStartsInTheProjectsFolderThenAtTheFileOpenedLast)
+{
+    QStringList folders;
+    WindowSetup setup;
+    setup.answer = [&folders](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal))
+            folders << files->directory().absolutePath();
+        return ModalCloser::reject(modal);
+    };
+    WindowHarness harness(setup);
+    harness.call("MainWindow Open");
+    const std::string file = makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}});
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+    harness.call("MainWindow Open");
+    EXPECT_EQ(folders, QStringList({QString::fromStdString(tempDir() + "/orvane/projects"),
+                                    QString::fromStdString(tempDir() + "/site")}));
+}
+
+TEST(Menus, F1OpensTheHelp)
+{
+    WindowHarness harness;
+    UrlCatcher catcher;
+    EXPECT_EQ(harness.data().actHelp->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QApplication::setActiveWindow(&harness.window());
+    QTest::keyClick(&harness.window(), Qt::Key_F1);
+    ASSERT_EQ(catcher.opened().size(), 1u);
+    EXPECT_TRUE(catcher.opened()[0].toLocalFile().endsWith("/help/EN/Home.html")) << catcher.opened()[0].toString().toStdString();
+}
+
+TEST(Menus, TheCalibratorFromTheMenuSaysWhatItNeedsOrWhatItWrote)
+{
+    const std::string folder = tempDir() + "/calib";
+    std::filesystem::create_directories(folder);
+    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", folder);
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const std::string ombrel = ORVANE_BIN_DIR "/Ombrel";
+    const struct {
+        std::string program;  // what the menu's command runs
+        std::string said;     // the start of the box
+    } cases[] = {
+        {ombrel, "The calibration program ended and wrote no calibration into the calibration folder " + folder +
+                     ".\nIt calibrates the camera of a new project's photos"},
+        {ombrel + " Folder2SaveHint=" + folder + " FileName2Save=Cam.cam ImageWidth=640 ImageHeight=480",
+         "The calibration program wrote Cam.cam into the calibration folder " + folder + "."},
+        // The same calibration written once more is written all the same.
+        {ombrel + " Folder2SaveHint=" + folder + " FileName2Save=Cam.cam ImageWidth=800 ImageHeight=600",
+         "The calibration program wrote Cam.cam into the calibration folder " + folder + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        d.calibProgram = QString::fromStdString(c.program);
+        const std::size_t before = harness.closer().seen().size();
+        d.actCalibrator->trigger();
+        ASSERT_EQ(harness.closer().seen().size(), before + 1) << harness.closer().describe().toStdString();
+        EXPECT_TRUE(harness.closer().seen().back().text.startsWith(QString::fromStdString(c.said)))
+            << harness.closer().describe().toStdString();
+    }
+}
+
+TEST(Help, EveryLanguageHasTheSameSectionsAndNumbersItsStepsOnce)
+{
+    const std::string help =
+        std::filesystem::weakly_canonical(ORVANE_BIN_DIR "/../share/orvane/help").string();
+    const QRegularExpression section("<h2 id=\"([^\"]+)\"");
+    const QRegularExpression orderedList("<ol>(.*?)</ol>", QRegularExpression::DotMatchesEverythingOption);
+    // An item whose text starts with a number of its own: the list numbers
+    // it already ("2. 1. Choose ...").
+    const QRegularExpression numberedItem("<li>(<[^>]+>)*\\s*\\d+\\.");
+    std::map<std::string, QStringList> sections;
+    for (const char* language : {"EN", "CN"}) {
+        SCOPED_TRACE(language);
+        const QString page = QString::fromStdString(readFile(help + "/" + language + "/Home.html"));
+        for (auto match = section.globalMatch(page); match.hasNext();)
+            sections[language] << match.next().captured(1);
+        int lists = 0;
+        for (auto match = orderedList.globalMatch(page); match.hasNext(); ++lists) {
+            const QString list = match.next().captured(1);
+            EXPECT_FALSE(numberedItem.match(list).hasMatch()) << list.toStdString();
+        }
+        EXPECT_GT(lists, 0);
+        EXPECT_TRUE(sections[language].contains("3d"));
+        EXPECT_TRUE(page.contains("Ctrl")) << "picking in 3D is described";
+    }
+    EXPECT_EQ(sections["EN"], sections["CN"]);
 }

@@ -10,6 +10,7 @@
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/RelocatedRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
@@ -254,6 +255,9 @@ TEST(OpenGeoTiff, GoesToTheEngineAndIntoTheHistory)
 
 TEST(OpenGeoTiff, WithoutAnEngineTellsTheUser)
 {
+    // The engine lies beside the test program; a copy elsewhere has none.
+    if (ranAlone())
+        return;
     WindowSetup setup;
     setup.engine = false;
     WindowHarness harness(setup);

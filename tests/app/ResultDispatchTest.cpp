@@ -1,5 +1,7 @@
 // The engine's results as the window sends them on: each kind to its place,
-// always on the GUI thread, whichever thread delivered them.
+// always on the GUI thread, whichever thread delivered them; and a photo
+// run in the window, whose frame panel shows each photo without its being
+// read twice.
 
 #include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
@@ -11,6 +13,7 @@
 #include "tests/app/support/WindowHarness.h"
 #include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/decodes/JpegDecodes.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
 
@@ -18,6 +21,8 @@
 
 #include <mutex>
 #include <thread>
+
+#include <QProgressBar>
 
 using namespace orvane::test;
 
@@ -192,4 +197,38 @@ TEST(ResultDispatch, ANewProjectStartsOnAnEmptyFramePanel)
         EXPECT_TRUE(view->pixmap.isNull());
         EXPECT_TRUE(view->image.isNull());
     }
+}
+
+// The panel shows each photo as the run hands it over, while the photo may
+// still wait in the engine's queue: neither the panel nor the engine reads
+// it again. The photos are 320 x 240; thumbnails are decoded at reduced
+// sizes and do not count.
+TEST(ResultDispatch, APhotoRunInTheWindowDecodesEachPhotoOnce)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    constexpr int kPhotos = 12;
+    const std::string file = makeSurveyProject(tempDir() + "/survey", "survey", kPhotos);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+    d.upperTabs->setCurrentWidget(d.frameVisualizer);
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    calls.clear();
+    const int before = fullJpegDecodes(320, 240);
+
+    ASSERT_TRUE(harness.window().slotStart());
+    ASSERT_TRUE(waitUntil([&] { return d.actStart->isEnabled(); }, 120000)) << "the run did not end";
+    const auto placed = [&] {
+        int count = 0;
+        for (const VisualizerCall& call : calls.callsOf("updateFrame"))
+            count += std::static_pointer_cast<Tarnel::MapFrame>(call.object)->type() == "CurrentFrame";
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return placed() == kPhotos; }, 120000)) << placed() << " photos placed";
+    const SPtr<Tarnel::MapFrame> last = shownFrame(d);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->_id, std::uint64_t(kPhotos - 1)) << "the panel shows the last photo";
+    const std::vector<Tarnel::GImageWidget*>& views = d.frameVisualizer->imageWidgets;
+    EXPECT_TRUE(waitUntil([&] { return !views.empty() && !views[0]->pixmap.isNull(); }));
+    EXPECT_EQ(fullJpegDecodes(320, 240) - before, kPhotos);
 }

@@ -302,6 +302,71 @@ TEST(Save, WritesTheProjectAndTellsAFailure)
                   "\nThe files could not be written: is the disk full, or the folder not writable?");
 }
 
+// A project someone sent may hold links. What the program writes into the
+// project on its own goes through none of them: Save and export refuse, name
+// the link, and what it points to stays as it was, byte for byte. A file the
+// user picks that is a link is replaced only after the question says so.
+TEST(Save, AndExportRefuseLinksInsideTheProject)
+{
+    Road road;
+    const std::string folder = tempDir() + "/survey";
+    const std::string file = makeSurveyProject(folder, "survey", 4);
+    ASSERT_FALSE(file.empty());
+    road.open(file);
+    const std::string other = tempDir() + "/photos";
+    std::filesystem::create_directories(other);
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/thumbnail")) {
+        names.push_back(entry.path().filename().string());
+        ASSERT_TRUE(photo.save(QString::fromStdString(other + "/" + names.back()), "JPEG"));
+    }
+    ASSERT_FALSE(names.empty());
+    const std::string photoBytes = readFile(other + "/" + names.front());
+    std::filesystem::remove_all(folder + "/thumbnail");
+    std::filesystem::create_directory_symlink(other, folder + "/thumbnail");
+    const std::string before = readFile(file);
+
+    EXPECT_FALSE(road.window().slotSave(""));
+    ASSERT_FALSE(road.boxes().empty());
+    EXPECT_TRUE(road.boxes().back().text.contains(QString::fromStdString(folder + "/thumbnail is a link inside the "
+                                                                                  "project folder")))
+        << road.boxes().back().text.toStdString();
+    for (const std::string& name : names)
+        EXPECT_EQ(readFile(other + "/" + name), photoBytes) << name;
+    EXPECT_EQ(readFile(file), before);
+
+    road.runToTheEnd();
+    const std::string tessara = folder + "/tessara";
+    std::filesystem::create_directories(tessara);
+    const std::string victim = tempDir() + "/victim.txt";
+    writeFile(victim, "victim");
+
+    // The world file beside the image is the export's own: refused.
+    std::filesystem::create_symlink(victim, tessara + "/ortho.tfw");
+    road.answer = ModalCloser::chooseFile(QString::fromStdString(tessara + "/ortho.tif"));
+    EXPECT_FALSE(road.window().slotExport("*.tif"));
+    EXPECT_EQ(road.boxes().back().title, "Export");
+    EXPECT_TRUE(road.boxes().back().text.startsWith(QString::fromStdString(tessara + "/ortho.tfw is a link to " +
+                                                                           victim)))
+        << road.boxes().back().text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(tessara + "/ortho.tif"));
+    std::filesystem::remove(tessara + "/ortho.tfw");
+
+    // The image the user picks: the question says it is a link, and where to.
+    std::filesystem::create_symlink(victim, tessara + "/picked.tif");
+    road.answer = chooseThenKeep(QString::fromStdString(tessara + "/picked.tif"));
+    EXPECT_FALSE(road.window().slotExport("*.tif"));
+    const auto seen = road.boxes();
+    const ModalSeen& question =
+        *std::find_if(seen.rbegin(), seen.rend(), [](const ModalSeen& b) { return b.className == "QMessageBox"; });
+    EXPECT_EQ(question.text.toStdString(), tessara + "/picked.tif is a link to " + victim + ". Exporting to it "
+                                           "replaces " + victim + ", not the link. Replace it?");
+    EXPECT_EQ(readFile(victim), "victim");
+    EXPECT_FALSE(std::filesystem::exists(tessara + "/picked.tfw"));
+}
+
 TEST(OptionWindows, OpenWithAProjectAndTheGlobalOnesAlways)
 {
     Road road;

@@ -55,7 +55,14 @@ TEST(StartFolder, ConfigurationInTheWorkingFolderRunsNothing)
     const std::string root = tempDir();
     fs::create_directories(root + "/inst/bin");
     fs::create_directories(root + "/inst/data");
-    fs::create_symlink(ORVANE_BIN_DIR "/orvane", root + "/inst/bin/orvane");
+    // A copy: the program finds its data beside the file the kernel
+    // started, which a link would leave in the build. Its libraries lie
+    // beside it, where its run path looks.
+    fs::copy_file(ORVANE_BIN_DIR "/orvane", root + "/inst/bin/orvane");
+    for (const fs::directory_entry& entry : fs::directory_iterator(ORVANE_BIN_DIR)) {
+        if (entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), root + "/inst/bin/" + entry.path().filename().string());
+    }
     writeFile(root + "/inst/data/Orvane.cfg", "system touch " + root + "/marker-own-data\n");
     const std::string survey = root + "/unpacked/survey";
     fs::create_directories(survey + "/data");

@@ -11,12 +11,14 @@
 #include "framework/config/Config.h"
 #include "project/engine/OrvaneSystem.h"
 #include "tests/app/support/WindowHarness.h"
+#include "tests/support/RelocatedRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
 #include "visualizer/OrvaneVisualizer.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -61,6 +63,9 @@ TEST(Startup, WithTheEngineLogsItsVersionToTheTerminalAndStandardErrorAndShowsNo
 
 TEST(Startup, WithoutTheEngineShowsTheFailureOnceAndRunsWithoutIt)
 {
+    // The engine lies beside the test program; a copy elsewhere has none.
+    if (ranAlone())
+        return;
     WindowSetup setup;
     setup.engine = false;
     WindowHarness harness(setup);
@@ -92,24 +97,25 @@ TEST(Startup, MakesTheUserFoldersAndReadsTheUserSettingsWithTheDefaultsOfTheWind
     EXPECT_EQ(harness.data().iconFolder, ":/icon");
     EXPECT_EQ(harness.data().transFolder, ":/trans");
     EXPECT_EQ(harness.data().transPrefix, "orvane_");
-    EXPECT_EQ(harness.data().calibProgram, "Ombrel") << "searched along PATH, never in the working folder";
+    // The program's own folder: the build's, with its data folder.
+    const QString bin = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(harness.data().calibProgram, bin + "/Ombrel") << "beside the program, never in the working folder";
     EXPECT_EQ(Tarnel::Config::Instance().GetInt("MainWindow.DefaultZoom", 0), 18);
     EXPECT_EQ(Tarnel::Config::Instance().GetInt("MainWindow.MapCacheSize", 0), 200);
-    // Without a data folder the calibration folder sits at the root.
-    EXPECT_TRUE(harness.data().dataFolder.isEmpty());
-    EXPECT_EQ(text("MainWindow.CalibFolder"), "/calib");
+    EXPECT_EQ(harness.data().dataFolder, bin + "/../data");
+    EXPECT_EQ(text("MainWindow.CalibFolder"), (bin + "/../data/calib").toStdString());
 }
 
 TEST(Startup, TakesTheDataFolderFromTheProgramsFolderAndReadsItsConfiguration)
 {
-    const std::string root = home() + "/tree";
-    fs::create_directories(root + "/install/bin");
-    fs::create_directories(root + "/install/data");
-    writeFile(root + "/install/data/Orvane.cfg",
-              "Test.FromData = yes\nMainWindow.CalibProgram = /opt/cal/Ombrel\n");
-    static std::string program = root + "/install/bin/orvane";
-    static char* argv[] = {program.data(), nullptr};
-    Tarnel::Config::Instance().GetPointer("argv") = argv;
+    const std::string root = relocatedTree(home() + "/tree");
+    if (!runsRelocated()) {
+        fs::create_directories(root + "/install/data");
+        writeFile(root + "/install/data/Orvane.cfg",
+                  "Test.FromData = yes\nMainWindow.CalibProgram = /opt/cal/Ombrel\n");
+        EXPECT_TRUE(runRelocated(root + "/install/bin/orvane", root));
+        return;
+    }
     WindowHarness harness;
     EXPECT_EQ(harness.data().dataFolder.toStdString(), root + "/install/bin/../data");
     EXPECT_EQ(text("Test.FromData"), "yes");
@@ -119,17 +125,22 @@ TEST(Startup, TakesTheDataFolderFromTheProgramsFolderAndReadsItsConfiguration)
 
 TEST(DataFolder, IsFoundFromTheProgramsFolderNeverFromTheWorkingFolder)
 {
-    const std::string root = home() + "/tree";
-    for (const char* trap : {"/work/data", "/data"}) {
-        fs::create_directories(root + trap);
-        writeFile(root + trap + "/Orvane.cfg", "Test.Found = working folder\n");
+    const std::string root = relocatedTree(home() + "/tree");
+    if (!runsRelocated()) {
+        for (const char* trap : {"/work/data", "/data"}) {
+            fs::create_directories(root + trap);
+            writeFile(root + trap + "/Orvane.cfg", "Test.Found = working folder\n");
+        }
+        fs::create_directories(root + "/install/data");
+        writeFile(root + "/install/data/Orvane.cfg", "Test.Found = program\n");
+        EXPECT_TRUE(runRelocated(root + "/install/bin/orvane", root));
+        return;
     }
-    fs::create_directories(root + "/install/bin");
-    fs::create_directories(root + "/install/data");
-    writeFile(root + "/install/data/Orvane.cfg", "Test.Found = program\n");
     ASSERT_EQ(::chdir((root + "/work").c_str()), 0);
-    static std::string program = root + "/install/bin/orvane";
-    static char* argv[] = {program.data(), nullptr};
+    // Started through a link in the working folder: the first argument
+    // names that folder, the program lies elsewhere.
+    static std::string link = root + "/work/orvane";
+    static char* argv[] = {link.data(), nullptr};
     Tarnel::Config::Instance().GetPointer("argv") = argv;
 
     EXPECT_EQ(findDataFolder().toStdString(), root + "/install/bin/../data");
@@ -145,13 +156,13 @@ TEST(DataFolder, CandidatesLieBesideTheProgramOnly)
 
 TEST(DataFolder, IsEmptyWhenNoCandidateQualifies)
 {
-    ASSERT_EQ(::chdir(home().c_str()), 0);
-    EXPECT_TRUE(findDataFolder().isEmpty()) << "the program's folder is not known yet";
-    fs::create_directories(home() + "/bin");
-    fs::create_directories(home() + "/data");  // no Orvane.cfg
-    static std::string program = home() + "/bin/orvane";
-    static char* argv[] = {program.data(), nullptr};
-    Tarnel::Config::Instance().GetPointer("argv") = argv;
+    const std::string root = relocatedTree(home());
+    if (!runsRelocated()) {
+        fs::create_directories(root + "/data");  // no Orvane.cfg
+        EXPECT_TRUE(runRelocated(root + "/bin/orvane", root));
+        return;
+    }
+    ASSERT_EQ(::chdir(root.c_str()), 0);
     EXPECT_TRUE(findDataFolder().isEmpty());
 }
 

@@ -119,12 +119,16 @@ TEST_F(GlobalOptions, ApplySendsTheStoresValuesAndSavesTheSettings)
 
     GLobalOptionWidget window(nullptr);
     window.show();
-    EXPECT_EQ(row(window, 1)->findChild<QComboBox*>()->currentText(), "GoogleHybridChina");
+    // The map type in force, though the window offers others.
+    auto* maps = row(window, 1)->findChild<QComboBox*>();
+    EXPECT_EQ(maps->currentText(), "OpenStreetMap");
+    EXPECT_EQ(maps->count(), 10);
     row(window, 3)->findChild<QSlider*>()->setValue(512);
-    EXPECT_EQ(text("MainWindow.MapCacheSize"), "512") << "written at once";
+    EXPECT_EQ(text("MainWindow.MapCacheSize"), "<none>") << "written with Apply";
     row(window, 0)->findChild<QComboBox*>()->setCurrentIndex(1);
 
     clickButton(&window, "Apply");
+    EXPECT_EQ(text("MainWindow.MapCacheSize"), "512");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(recorder().lines(),
               (std::vector<std::string>{"MainWindow SetLanguage \xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87",
@@ -155,28 +159,34 @@ TEST_F(GlobalOptions, ApplyKeepsTheFilesEntriesAndPinsNoDefaultsOfTheInstallatio
                                   "SLAM.PointCloud = 0\n");
 }
 
-TEST_F(GlobalOptions, CancelKeepsEditsForALaterApply)
+TEST_F(GlobalOptions, CancelLeavesTheStoreAsTheMapAndTheLanguageAre)
 {
+    setStoreText("MainWindow.MapType", "GaoDeMap");
     {
         GLobalOptionWidget window(nullptr);
         window.show();
         row(window, 1)->findChild<QComboBox*>()->setCurrentText("GoogleMap");
-        EXPECT_EQ(text("MainWindow.MapType"), "GoogleMap");
+        row(window, 0)->findChild<QComboBox*>()->setCurrentIndex(1);
+        clickButton(&window, "Reset");
         clickButton(&window, "Cancel");
         EXPECT_FALSE(window.isVisible());
     }
+    EXPECT_EQ(text("MainWindow.MapType"), "GaoDeMap");
+    EXPECT_EQ(text("MainWindow.Language"), "<none>");
     EXPECT_TRUE(recorder().lines().empty());
     EXPECT_FALSE(std::filesystem::exists(settings));
 
+    // The next window shows the map type in force and sends it again.
     GLobalOptionWidget later(nullptr);
+    EXPECT_EQ(row(later, 1)->findChild<QComboBox*>()->currentText(), "GaoDeMap");
     clickButton(&later, "Apply");
     ASSERT_EQ(recorder().lines().size(), 2u);
     EXPECT_EQ(recorder().lines()[0], "MainWindow SetLanguage English");
-    EXPECT_EQ(recorder().lines()[1], "Visualizer SetMapType GoogleMap");
-    EXPECT_NE(readFile(settings).find("MainWindow.MapType = GoogleMap\n"), std::string::npos);
+    EXPECT_EQ(recorder().lines()[1], "Visualizer SetMapType GaoDeMap");
+    EXPECT_NE(readFile(settings).find("MainWindow.MapType = GaoDeMap\n"), std::string::npos);
 }
 
-TEST_F(GlobalOptions, ResetGoesToTheDefaultsWithoutSendingOrSaving)
+TEST_F(GlobalOptions, ResetMovesTheRowsToTheDefaultsThatApplyWrites)
 {
     setStoreText("MainWindow.Language", "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87");
     setStoreText("MainWindow.MapType", "GaoDeMap");
@@ -186,10 +196,12 @@ TEST_F(GlobalOptions, ResetGoesToTheDefaultsWithoutSendingOrSaving)
     window.show();
     clickButton(&window, "Reset");
     EXPECT_TRUE(window.isVisible());
-    for (const auto& [name, value] : kFreshOptions)
-        EXPECT_EQ(text(name), value) << name;
+    EXPECT_EQ(text("MainWindow.MapType"), "GaoDeMap") << "nothing is written before Apply";
     EXPECT_TRUE(recorder().lines().empty());
     EXPECT_FALSE(std::filesystem::exists(settings));
+    clickButton(&window, "Apply");
+    for (const auto& [name, value] : kFreshOptions)
+        EXPECT_EQ(text(name), value) << name;
 }
 
 TEST_F(GlobalOptions, WithoutTranslationsTheLanguageRowStaysEmpty)

@@ -186,8 +186,9 @@ TEST(TypeWidget, ChoicesAndWhatIsWritten)
     store.Insert("K", "Elsewhere");
     TypeWidget row(store, "Label", "K", {"A", "B", "C"}, nullptr);
     auto* combo = row.findChild<QComboBox*>();
-    ASSERT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->currentIndex(), 0) << "a stored value outside the choices shows the first";
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->currentText(), "Elsewhere") << "a stored value outside the choices is shown, not another";
+    EXPECT_EQ(combo->itemText(3), "Elsewhere");
     row.slotApply();
     EXPECT_EQ(textOf(store, "K"), "Elsewhere");
 

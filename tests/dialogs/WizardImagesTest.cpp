@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <functional>
 
 using namespace orvane::test;
 namespace fs = std::filesystem;
@@ -118,10 +119,16 @@ TEST_F(WizardTest, TheDatasetHoldsExactlyTheListedFrames)
         EXPECT_EQ(closer.seen()[0].text, "At least add 3 images!");
         EXPECT_EQ(page.title(), "At least add 3 images.");
     }
-    {
-        ModalCloser twoFiles(chooseFiles(QString::fromStdString(folder), {"photo1.jpg", "photo2.jpg"}));
+    for (const QStringList& tooFew : {QStringList{"photo3.jpg"}, QStringList{"photo1.jpg", "photo2.jpg"}}) {
+        ModalCloser chosen(chooseFiles(QString::fromStdString(folder), tooFew));
         clickButton(&page, "Add Image");
-        EXPECT_EQ(frameList(wizard).count(), 2) << "two files are too few to load";
+        EXPECT_EQ(frameList(wizard).count(), 2) << "too few to load, and the list stays";
+        const auto boxes = chosen.seenWithoutProgress();
+        ASSERT_EQ(boxes.size(), 2u) << "the file dialog, then a box: " << chosen.describe().toStdString();
+        EXPECT_EQ(boxes[1].title, "Add Images");
+        EXPECT_TRUE(boxes[1].text.startsWith(
+            QString("A project needs at least 3 photos, and %1 were chosen.").arg(tooFew.size())))
+            << chosen.describe().toStdString();
     }
     {
         ModalCloser threeFiles(chooseFiles(QString::fromStdString(folder), {"photo1.jpg", "photo2.jpg", "photo3.jpg"}));
@@ -135,7 +142,7 @@ TEST_F(WizardTest, TheDatasetHoldsExactlyTheListedFrames)
     EXPECT_EQ(wizard.project->projectType(), "Images");
 }
 
-TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard)
+TEST_F(WizardTest, TheCalibrationMadeOnRequestIsUsedAtOnceAndSavedIntoTheProject)
 {
     // A camera name from the tags that would leave the calibration folder,
     // and a folder whose name needs quoting.
@@ -151,9 +158,9 @@ TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard
         arguments = QProcess::splitCommand(QString::fromLocal8Bit(parameters.c_str()));
         EXPECT_EQ(QProcess::execute(ORVANE_BIN_DIR "/Ombrel", arguments), 0);
     };
+    NewWidzard wizard(nullptr, qpaths(images));
+    wizard.show();
     {
-        NewWidzard wizard(nullptr, qpaths(images));
-        wizard.show();
         ModalCloser yes(ModalCloser::pressButton("Yes"));
         testing::internal::CaptureStderr();
         wizard.next();
@@ -161,32 +168,71 @@ TEST_F(WizardTest, TheCalibrationProgramMakesAMissingCalibrationForTheNextWizard
         EXPECT_NE(standardError.find("No calibration data for camera ../Cam_X_4.5_0x0, please calibrate it first!\n"),
                   std::string::npos)
             << standardError;
-        EXPECT_EQ(arguments, (QStringList{QString::fromStdString("Folder2SaveHint=" + folder),
-                                          "FileName2Save=_._Cam_X_4.5_0x0.cam", "ImageWidth=64", "ImageHeight=48"}));
-        EXPECT_TRUE(fs::exists(folder + "/_._Cam_X_4.5_0x0.cam"));
-        // The page keeps its guess; the file is for the next wizard.
+        ASSERT_EQ(yes.seenWithoutProgress().size(), 1u) << "the question alone: " << yes.describe().toStdString();
+    }
+    EXPECT_EQ(arguments, (QStringList{QString::fromStdString("Folder2SaveHint=" + folder),
+                                      "FileName2Save=_._Cam_X_4.5_0x0.cam", "ImageWidth=64", "ImageHeight=48"}));
+    EXPECT_TRUE(fs::exists(folder + "/_._Cam_X_4.5_0x0.cam"));
+    // What the stand-in program writes: a pinhole camera for the photos'
+    // 64 x 48 pixels with a focal length of 0.8 widths, shown in place of
+    // the guess of 0.6 widths.
+    auto& page = *wizard.currentPage();
+    EXPECT_EQ(fieldTexts(page), (QStringList{"64", "48", "51.2", "51.2", "32", "24", "0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(page.findChild<QCheckBox*>()->isChecked());
+    EXPECT_TRUE(page.findChild<QComboBox*>()->isVisible());
+    EXPECT_EQ(page.findChild<QComboBox*>()->currentText(), "_._Cam_X_4.5_0x0");
+
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
+    {
+        ModalCloser finishing;
+        wizard.button(QWizard::FinishButton)->click();
+        EXPECT_TRUE(finishing.seenWithoutProgress().empty()) << finishing.describe().toStdString();
+    }
+    const std::string file = variable(wizard, "ProjectFile");
+    ASSERT_TRUE(fs::is_regular_file(file)) << file;
+    OrvaneProject saved(file);
+    std::vector<SPtr<OrvaneFrame>> frames;
+    ASSERT_TRUE(saved.frames(frames));
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& frame : frames) {
+        EXPECT_EQ(frame->_cameraName, "_._Cam_X_4.5_0x0");
+        EXPECT_EQ(frame->camera(0).parameters(), (std::vector<double>{64, 48, 51.2, 51.2, 32, 24}));
+    }
+}
+
+TEST_F(WizardTest, ACalibrationProgramThatWritesNothingIsToldAndTheGuessStays)
+{
+    const std::vector<std::string> images = photos(caseDir() + "/flight");
+    struct Case {
+        const char* what;
+        std::function<void()> calibrator;
+    } cases[] = {
+        {"exits without a file", [] {}},
+        {"writes a list of 7 numbers",
+         [&] { writeFile(calibFolder + "/TestCam_4.5_0x0.cam", "TestCam_4.5_0x0.Paraments = [64 48 50 50 32 24 1]\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(calibFolder + "/TestCam_4.5_0x0.cam");
+        CommandRecorder::instance().calibrator = [&](const std::string&) { c.calibrator(); };
+        NewWidzard wizard(nullptr, qpaths(images));
+        wizard.show();
+        ModalCloser yes(ModalCloser::pressButton("Yes"));
+        wizard.next();
+        const auto boxes = yes.seenWithoutProgress();
+        ASSERT_EQ(boxes.size(), 2u) << yes.describe().toStdString();
+        EXPECT_EQ(boxes[0].title, "Calibration needed.");
+        EXPECT_EQ(boxes[1].title, "Camera");
+        EXPECT_TRUE(boxes[1].text.startsWith("The calibration program wrote no calibration of camera "
+                                             "TestCam_4.5_0x0 (no valid file TestCam_4.5_0x0.cam in " +
+                                             QString::fromStdString(calibFolder) + ")"))
+            << yes.describe().toStdString();
         auto& page = *wizard.currentPage();
         EXPECT_EQ(fieldTexts(page), (QStringList{"64", "48", "38.4", "38.4", "32", "24", "0", "0", "0", "0", "0"}));
         EXPECT_FALSE(page.findChild<QCheckBox*>()->isChecked());
-        EXPECT_FALSE(page.findChild<QComboBox*>()->isVisible());
-    }
-
-    NewWidzard wizard(nullptr, qpaths(images));
-    wizard.show();
-    ModalCloser closer;
-    wizard.next();
-    EXPECT_TRUE(closer.seen().empty()) << closer.describe().toStdString();
-    auto& page = *wizard.currentPage();
-    EXPECT_TRUE(page.findChild<QCheckBox*>()->isChecked());
-    EXPECT_EQ(page.findChild<QComboBox*>()->currentText(), "_._Cam_X_4.5_0x0");
-    // What the stand-in program writes: a pinhole camera for the photos'
-    // 64 x 48 pixels with a focal length of 0.8 widths.
-    EXPECT_EQ(fieldTexts(page), (QStringList{"64", "48", "51.2", "51.2", "32", "24", "0", "0", "0", "0", "0"}));
-    wizard.next();
-    EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
-    for (const auto& frame : projectFrames(wizard)) {
-        EXPECT_EQ(frame->_cameraName, "_._Cam_X_4.5_0x0");
-        EXPECT_EQ(frame->camera(0).parameters(), (std::vector<double>{64, 48, 51.2, 51.2, 32, 24}));
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), NewWidzard::OptionsPage);
     }
 }
 
@@ -356,8 +402,9 @@ TEST_F(WizardTest, TheTableShowsEveryFramesRecord)
     // The tags written above, as the image reader gives them: sigmas of 5
     // and 10 m for an EXIF fix, 10 m for the relative height, 1, 10 and 1
     // degrees for a gimbal's attitude.
-    EXPECT_EQ(row(0), "photo1 1496318400.0000000000 113.9 22.5 80 5 10 100.5 10 -89.9 45.2 0 1 10 1");
-    EXPECT_EQ(row(2), "photo1 1496318400.0000000000 113.9 22.5 80 5 10 0 1e+100 0 0 0 1e+100 1e+100 1e+100");
+    // The time is the photo's own date (the tests run in UTC).
+    EXPECT_EQ(row(0), "photo1 2017-06-01 12:00:00 113.9 22.5 80 5 10 100.5 10 -89.9 45.2 0 1 10 1");
+    EXPECT_EQ(row(2), "photo1 2017-06-01 12:00:00 113.9 22.5 80 5 10 0 1e+100 0 0 0 1e+100 1e+100 1e+100");
     EXPECT_EQ(table->item(0, 0)->flags(), Qt::ItemIsEditable);
     EXPECT_EQ(table->item(0, 1)->flags(), Qt::ItemIsEditable);
     EXPECT_TRUE(table->item(0, 10)->flags() & Qt::ItemIsSelectable);

@@ -18,7 +18,7 @@ protected:
     {
         CoreTest::SetUp();
         ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
-        TileServer::trustAnyCertificate();
+        server.trustCertificate();
     }
     QString keyTail() const { return "&output=csv&key=" + service->GeocoderKey; }
     QStringList files(const QString& folder) const

@@ -1,6 +1,7 @@
 // The tile cache database, checked with the sqlite3 program as the
 // independent reader and writer of the same file.
 
+#include "map/core/MapNotices.h"
 #include "map/core/TileDatabase.h"
 #include "tests/map/ForeignLock.h"
 #include "tests/support/TestEnv.h"
@@ -174,10 +175,15 @@ TEST_F(TileDatabaseTest, RowsThatCannotBeTilesAreNotServed)
 }
 
 // A cache file that cannot be used would keep nothing, silently, run after
-// run: it is moved aside, with a warning, and a new one made.
+// run: it is moved aside, with a warning and a notice for the window, and a
+// new one made.
 TEST_F(TileDatabaseTest, AnUnreadableCacheIsSetAsideAndANewOneMade)
 {
     keepWarnings();
+    QStringList notices;
+    QObject receiver;
+    QObject::connect(core::MapNotices::Global(), &core::MapNotices::OnCacheUnreadable, &receiver,
+                     [&](const QString& file, const QString& aside) { notices << file << aside; });
     const QString root = folder;
     const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases = {
         {"empty file", [](const QString& f) { orvane::test::writeFile(f.toStdString(), ""); }},
@@ -195,9 +201,11 @@ TEST_F(TileDatabaseTest, AnUnreadableCacheIsSetAsideAndANewOneMade)
         const bool wasLink = QFileInfo(cache).isSymLink();
         const qint64 size = QFileInfo(cache).size();
         warnings().clear();
+        notices.clear();
 
         TileDatabase db;
         db.SetDirectory(folder);
+        EXPECT_EQ(notices, QStringList({cache, cache + ".broken"}));
         const QFileInfo made(cache);
         EXPECT_FALSE(made.isSymLink());
         EXPECT_FALSE(QFileInfo::exists(folder + "gone/target.qmdb"));

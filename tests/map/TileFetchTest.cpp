@@ -5,13 +5,13 @@
 #include "tests/support/PictureBytes.h"
 
 #include <QImage>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 using core::MapType;
 using core::TileAccess;
@@ -149,6 +149,37 @@ INSTANTIATE_TEST_SUITE_P(
                          return TileReply::raw(pictureBytes(huge, "PNG"));
                      },
                      &core::TileStatistics::networkErrors},
+        FailingReply{"SvgNamingADevice",
+                     [] {
+                         return TileReply::raw("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"256\" "
+                                               "height=\"256\"><image width=\"256\" height=\"256\" "
+                                               "xlink:href=\"/dev/zero\"/></svg>");
+                     },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"HostileChunkSize",
+                     [] {
+                         return TileReply::verbatim("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                    "fffffffffffffff0\r\n"
+                                                    + TileServer::tileBytes("c", TileReply::Body::Png) + "\r\n0\r\n\r\n");
+                     },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"MalformedChunkSize",
+                     [] {
+                         return TileReply::verbatim("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                    "zz\r\n"
+                                                    + TileServer::tileBytes("c", TileReply::Body::Png) + "\r\n0\r\n\r\n");
+                     },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"ConflictingLengths",
+                     [] {
+                         const QByteArray png = TileServer::tileBytes("c", TileReply::Body::Png);
+                         return TileReply::verbatim("HTTP/1.1 200 OK\r\nContent-Length: "
+                                                    + QByteArray::number(png.size()) + "\r\nContent-Length: "
+                                                    + QByteArray::number(png.size() + 10) + "\r\n\r\n" + png
+                                                    + QByteArray(10, 'x'));
+                     },
+                     &core::TileStatistics::networkErrors},
         FailingReply{"HugeBody", [] { return TileReply::stream(TileReply::Body::HugeBody); },
                      &core::TileStatistics::networkErrors, 60000},
         FailingReply{"EndlessBody", [] { return TileReply::stream(TileReply::Body::EndlessBody); },
@@ -220,28 +251,35 @@ TEST_F(TileFetch, NetworkModeSkipsTheDatabaseBothWays)
     EXPECT_TRUE(stored(5, 5).isEmpty());
 }
 
-TEST_F(TileFetch, RequestsCarryUserAgentAcceptAndTheProvidersReferrer)
+TEST_F(TileFetch, RequestsCarryUserAgentAcceptAndTheProvidersReferer)
 {
     fetch(1, 1);
     ASSERT_EQ(server.requestCount(), 1);
     const orvane::test::LoggedRequest osm = server.requests().first();
     EXPECT_EQ(osm.header("User-Agent"), service->userAgent);
     EXPECT_EQ(osm.header("Accept"), "*/*");
-    EXPECT_EQ(osm.header("Referrer"), "http://www.openstreetmap.org/");
+    EXPECT_EQ(osm.header("Referer"), "http://www.openstreetmap.org/");
+    EXPECT_FALSE(osm.hasHeader("Referrer"));
 
     service->FetchTile(MapType::Statkart_Topo2, {1, 1}, 3);
-    EXPECT_EQ(server.requests().last().header("Referrer"), "http://www.norgeskart.no/");
+    EXPECT_EQ(server.requests().last().header("Referer"), "http://www.norgeskart.no/");
     service->FetchTile(MapType::ArcGIS_Map, {1, 1}, 3);
-    EXPECT_FALSE(server.requests().last().hasHeader("Referrer"));
+    EXPECT_FALSE(server.requests().last().hasHeader("Referer"));
 }
 
 TEST_F(TileFetch, SecureTilesComeThroughATunnel)
 {
     ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
-    TileServer::trustAnyCertificate();
+    server.trustCertificate();
+    const QString expectedUrl = service->TileUrl(MapType::GoogleMapKorea, {1, 2}, 3, service->languageCode);
+    // Another server's certificate is refused.
+    service->SetCertificateAuthorities(QString());
+    EXPECT_TRUE(service->FetchTile(MapType::GoogleMapKorea, {1, 2}, 3).isEmpty());
+    EXPECT_EQ(server.requestCount(expectedUrl), 0);
+    server.trustCertificate();
+    server.clearRequests();
 
     const QByteArray bytes = service->FetchTile(MapType::GoogleMapKorea, {1, 2}, 3);
-    const QString expectedUrl = service->TileUrl(MapType::GoogleMapKorea, {1, 2}, 3, service->languageCode);
     EXPECT_EQ(bytes, TileServer::tileBytes(expectedUrl, TileReply::Body::Png));
     const QList<orvane::test::LoggedRequest> log = server.requests();
     ASSERT_EQ(log.size(), 2);
@@ -249,17 +287,100 @@ TEST_F(TileFetch, SecureTilesComeThroughATunnel)
     EXPECT_EQ(log.at(1).url, expectedUrl);
     EXPECT_EQ(log.at(1).header("User-Agent"), service->userAgent);
     EXPECT_EQ(log.at(1).header("Accept"), "*/*");
-    EXPECT_FALSE(log.at(1).hasHeader("Referrer"));
+    EXPECT_FALSE(log.at(1).hasHeader("Referer"));
 }
+
+// One thread's fetches share one connection, plain through the proxy or
+// through a tunnel to one secure host, instead of a connection (and a TLS
+// handshake) per tile.
+TEST_F(TileFetch, AThreadKeepsItsConnectionFromTileToTile)
+{
+    for (int x = 0; x < 10; ++x)
+        ASSERT_FALSE(fetch(x, 3).isEmpty());
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
+    server.trustCertificate();
+    server.clearRequests();
+    // Every fourth column comes from the same one of the four hosts.
+    for (int x = 0; x < 40; x += 4)
+        ASSERT_FALSE(service->FetchTile(MapType::GoogleMapKorea, {x, 2}, 6).isEmpty());
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(server.requestCount(QStringLiteral("https://")), 11);
+}
+
+struct Redirect {
+    const char* name;
+    // Where the tile's address sends the fetch; "{url}" stands for that
+    // address, "{https}" for it with the secure scheme.
+    const char* location;
+    bool arrives;
+    // Requests the server sees for the tile, the redirects included.
+    int requests;
+};
+
+void PrintTo(const Redirect& redirect, std::ostream* os)
+{
+    *os << redirect.name;
+}
+
+class RedirectedFetch : public TileFetch, public ::testing::WithParamInterface<Redirect> {};
+
+// Tile servers send plain addresses on to secure ones or elsewhere; a fetch
+// follows a few such steps, only to http or https, with its headers.
+TEST_P(RedirectedFetch, FollowsAFewStepsToHttpOrHttpsOnly)
+{
+    ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
+    server.trustCertificate();
+    const QString address = url(6, 6);
+    QString secure = address;
+    secure.replace(QLatin1String("http://"), QLatin1String("https://"));
+    const QString location =
+        QString::fromLatin1(GetParam().location).replace("{url}", address).replace("{https}", secure);
+    server.setReply(address, TileReply::redirect(location.toLatin1()));
+    server.setReply(secure, TileReply::png());
+    server.setReply(QStringLiteral("/elsewhere/"), TileReply::redirect("/elsewhere/tile.png", 302));
+    server.setReply(QStringLiteral("/elsewhere/tile.png"), TileReply::png());
+
+    const QByteArray bytes = fetch(6, 6);
+    EXPECT_EQ(!bytes.isEmpty(), GetParam().arrives);
+    EXPECT_EQ(service->CopyStatistics().tilesFromNet, GetParam().arrives ? 1 : 0);
+    EXPECT_EQ(service->CopyStatistics().networkErrors, GetParam().arrives ? 0 : 1);
+    int seen = 0;
+    for (const orvane::test::LoggedRequest& r : server.requests()) {
+        if (r.method != "GET")
+            continue;
+        ++seen;
+        EXPECT_EQ(r.header("User-Agent"), service->userAgent) << r.url.toStdString();
+        EXPECT_EQ(r.header("Referer"), "http://www.openstreetmap.org/") << r.url.toStdString();
+    }
+    EXPECT_EQ(seen, GetParam().requests);
+    waitForWriterToPass();
+    EXPECT_EQ(stored(6, 6).isEmpty(), !GetParam().arrives);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, RedirectedFetch,
+    ::testing::Values(Redirect{"ToHttps", "{https}", true, 2},
+                      Redirect{"ToAnotherPath", "/elsewhere/", true, 3},
+                      Redirect{"ToAFile", "file:///etc/passwd", false, 1},
+                      Redirect{"ToAnotherScheme", "ftp://127.0.0.1/tile.png", false, 1},
+                      Redirect{"InALoop", "{url}", false, 1 + core::MaxRedirects}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileFetch, AbandonedFetchStopsAtOnceAndCountsNothing)
 {
     server.setDefaultReply(TileReply{200, TileReply::Body::Png, {}, 20000});
     std::atomic<bool> abandon{false};
+    // Given up once the server has the request.
+    std::thread giver([&] {
+        runEventsUntil([&] { return server.requestCount() == 1; });
+        abandon = true;
+    });
     const auto start = std::chrono::steady_clock::now();
-    QTimer::singleShot(100, [&] { abandon = true; });
     EXPECT_TRUE(service->FetchTile(MapType::OpenStreetMap, {1, 1}, 4, [&] { return abandon.load(); }).isEmpty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    giver.join();
     const core::TileStatistics s = service->CopyStatistics();
     EXPECT_EQ(s.networkErrors + s.emptyTiles + s.timeOuts + s.tilesFromNet, 0);
 }

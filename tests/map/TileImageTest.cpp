@@ -1,12 +1,21 @@
 // Which bytes count as a tile, and decoding them for the paint.
 
 #include "map/core/TileImage.h"
+#include "tests/support/PictureBytes.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/tileserver/TileServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using orvane::test::TileReply;
 using orvane::test::TileServer;
@@ -38,6 +47,51 @@ TEST(TileImage, PicturesOfTileSizeAreTilesAndNothingElseIs)
     EXPECT_FALSE(core::IsTileImage("<html><body>Sign in</body></html>"));
     EXPECT_FALSE(core::IsTileImage(png.left(8)));
     EXPECT_FALSE(core::IsTileImage(kHugePng));
+}
+
+// A picture that names a file to draw.
+QByteArray svgNaming(const std::string& path)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                      "width=\"256\" height=\"256\"><image width=\"256\" height=\"256\" xlink:href=\"")
+           + QByteArray::fromStdString(path) + "\" href=\"" + QByteArray::fromStdString(path) + "\"/></svg>";
+}
+
+// Only PNG and JPEG are read: whatever else Qt has a reader for is refused
+// from its first bytes, and an SVG never opens the files it names (a FIFO
+// would block for ever, a device read without end).
+TEST(TileImage, OnlyPngAndJpegAreReadAndNothingTheyNameIsOpened)
+{
+    app();
+    const std::string fifo = orvane::test::tempDir() + "/tile-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    const std::vector<std::pair<const char*, QByteArray>> refused = {
+        {"svg naming a fifo", svgNaming(fifo)},
+        {"svg naming /dev/zero", svgNaming("/dev/zero")},
+        {"svg naming /dev/tty", svgNaming("/dev/tty")},
+        {"gif", QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b")},
+        {"bmp", orvane::test::pictureBytes(picture, "BMP")},
+        {"tiff", orvane::test::pictureBytes(picture, "TIFF")},
+    };
+    for (const auto& [name, bytes] : refused) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(bytes.isEmpty());
+        auto checked = std::async(std::launch::async, [bytes = bytes] { return core::IsTileImage(bytes); });
+        const bool answered = checked.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+        EXPECT_TRUE(answered);
+        if (!answered) {
+            // A reader stuck in opening the FIFO gets its end of file.
+            const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        EXPECT_FALSE(checked.get());
+        if (answered) {
+            EXPECT_TRUE(core::PixmapFromTileBytes(bytes).isNull());
+        }
+    }
 }
 
 TEST(TileImage, DecodingForThePaint)

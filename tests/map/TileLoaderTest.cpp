@@ -103,13 +103,29 @@ TEST_F(TileLoader, WithoutRetriesEachLayerGetsOneTry)
     EXPECT_EQ(core->tileTable.FindTile({0, 0})->LayerCount(), 1);
 }
 
-TEST_F(TileLoader, ATileWithoutAnyLayerIsNotStored)
+// A visible tile that could not be had is not stored, and is asked for
+// again by itself, after pauses that grow.
+TEST_F(TileLoader, ATileWithoutAnyLayerIsNotStoredAndIsAskedForAgainLater)
 {
     server.setDefaultReply(TileReply::emptyBody());
     openView(MapType::OpenStreetMap, 0, 0, 0);
     ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
     EXPECT_EQ(core->tileTable.Count(), 0);
-    EXPECT_EQ(server.requestCount(), 2);
+    // Two tries a round; three rounds.
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() >= 6; }));
+    EXPECT_EQ(core->tileTable.Count(), 0);
+    const QList<orvane::test::LoggedRequest> requests = server.requests();
+    const auto gap = [&](int i) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(requests.at(i + 1).at - requests.at(i).at).count();
+    };
+    EXPECT_GE(gap(1), internals::Core::RetryPauseMs(1));
+    EXPECT_GE(gap(3), internals::Core::RetryPauseMs(2));
+    EXPECT_GT(internals::Core::RetryPauseMs(2), internals::Core::RetryPauseMs(1));
+    EXPECT_EQ(internals::Core::RetryPauseMs(100), internals::Core::RetryPauseMs(5));
+
+    // Once the server has it, the tile comes without any move of the view.
+    server.setDefaultReply(TileReply::png());
+    ASSERT_TRUE(waitForTiles(1));
 }
 
 TEST_F(TileLoader, PergoRowsAreCountedFromTheSouth)
@@ -265,6 +281,20 @@ TEST_F(TileLoader, TheMemoryCacheKeepsItsLimitDuringALongDrag)
     core->EndPan();
     EXPECT_GE(service->CopyStatistics().tilesFromNet, 30);
     EXPECT_LE(most, (1 << 20) + bytes.size());
+}
+
+// The fetches of the place the view left give up their network slots at
+// once: the new place does not wait for a server that hangs.
+TEST_F(TileLoader, APanNeverWaitsForTheOldPlace)
+{
+    service->timeout = 120000;
+    server.setDefaultReply(TileReply::png(120000));
+    openView(MapType::OpenStreetMap, 45, 10, 8);
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() == 5; }));
+    server.setDefaultReply(TileReply::png());
+    core->PanBy({-3000, 0});
+    ASSERT_TRUE(waitForTiles(25));
+    expectViewLoaded(MapType::OpenStreetMap);
 }
 
 TEST_F(TileLoader, StoppingDoesNotWaitForASlowServer)

@@ -28,9 +28,9 @@ protected:
         orvane::test::coreApp();
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
-        TileServer::trustAnyCertificate();
         server.setReply("https://maps.google.com/", TileReply::raw(kPage));
         factory.SetProxy(server.proxy());
+        factory.SetCertificateAuthorities(server.certificateFile());
     }
     QString url(MapType::Types type) { return factory.TileUrl(type, {1, 2}, 3, "pt-PT"); }
     int pageRequests() const

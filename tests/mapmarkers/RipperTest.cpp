@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(orvane::test::haveProgram("sqlite3")) << "sqlite3 is the oracle of these tests";
         // The Google tile URLs are secure.
         ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
-        orvane::test::TileServer::trustAnyCertificate();
+        server.trustCertificate();
     }
 
     void TearDown() override

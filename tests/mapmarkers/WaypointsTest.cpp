@@ -313,7 +313,7 @@ TEST_F(WaypointsTest, HidingTheMarkerHidesTheNumberToo)
 TEST_F(WaypointsTest, DraggingMovesTheWaypointAndLabelsTheOffset)
 {
     ASSERT_TRUE(server.enableTls()) << "the openssl program makes the test certificate";
-    orvane::test::TileServer::trustAnyCertificate();
+    server.trustCertificate();
     showAt(45, 7, 16);
     const auto wps = make(2);
     WayPointItem* w = wps[1];

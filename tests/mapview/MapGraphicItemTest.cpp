@@ -173,6 +173,44 @@ TEST_F(MapItem, AfterAMapTypeWithFewerLevelsTheZoomFollowsTheCore)
     }
 }
 
+// After a map type with more levels, real tiles carry what the old one
+// could only magnify: with the view's highest level at 19, OpenStreetMap
+// magnifies levels 20 and 21; GaoDeMap, of another projection, has all 21.
+TEST_F(MapItem, AfterAMapTypeWithMoreLevelsRealTilesTakeOverTheDigitalZoom)
+{
+    struct Case {
+        const char* way;
+        double total;
+        int coreZoom;
+        double renderScale;
+    } cases[] = {
+        {"the map item", 21, 21, 1.0},
+        {"the core", 21, 21, 1.0},
+        {"the map item", 20.5, 20, 1.5},
+    };
+    showAt(48.85, 2.35, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.way) + " " + std::to_string(c.total));
+        core->ChangeMapType(core::MapType::OpenStreetMap);
+        core->SetMaxZoom(19);
+        map->SetZoom(c.total);
+        ASSERT_EQ(map->ZoomReal(), 19);
+        ASSERT_EQ(map->RenderScale(), 3.0);
+        if (std::string(c.way) == "the map item")
+            map->SetMapType(core::MapType::GaoDeMap);
+        else
+            core->ChangeMapType(core::MapType::GaoDeMap);
+        EXPECT_EQ(core->zoom, c.coreZoom);
+        EXPECT_EQ(map->ZoomTotal(), c.total);
+        EXPECT_EQ(map->ZoomDigi(), 0);
+        EXPECT_EQ(map->RenderScale(), c.renderScale);
+        // A step out is a real level down.
+        map->SetZoom(map->ZoomTotal() - 1);
+        EXPECT_EQ(core->zoom, c.coreZoom - 1);
+        EXPECT_EQ(map->RenderScale(), c.renderScale);
+    }
+}
+
 TEST_F(MapItem, ConversionsRoundTripAndTheDigitalZoomScalesAboutTheCentre)
 {
     showAt(48.85, 2.35, 12);

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 
 namespace orvane::test {
@@ -234,6 +236,16 @@ TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
     const std::string folder = tempDir();
     writeBlankTiff(folder + "/huge.tif", 22000, 22000);
     writeFile(folder + "/huge.tfw", "0.1\n0\n0\n-0.1\n13358338.9\n3503549.8\n");
+    // Under the photos' limit, yet 3 GB at its peak when it was decoded whole.
+    writeBlankTiff(folder + "/large.tif", 15800, 15800);
+    writeFile(folder + "/large.tfw", readFile(folder + "/huge.tfw"));
+    // An SVG picture opens the files its content names when merely asked its
+    // size: a pipe would hold the engine, and its close, for ever.
+    writeFile(folder + "/svg.tif",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"8\" "
+              "height=\"8\"><image width=\"8\" height=\"8\" xlink:href=\"" +
+                  folder + "/svg-pipe.png\"/></svg>\n");
+    writeFile(folder + "/svg.tfw", readFile(folder + "/huge.tfw"));
     if (haveProgram("exiftool")) {
         const auto size = runCommand("exiftool -s3 -ImageSize '" + folder + "/huge.tif'");
         EXPECT_EQ(size.output, "22000x22000\n");
@@ -254,8 +266,13 @@ TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
         {"world file", folder + "/piped.tfw", folder + "/piped.tif",
          "No usable world file " + folder + "/piped.tfw; " + folder + "/piped.tif can not be placed on the map."},
         {"22000 x 22000 pixels", "", folder + "/huge.tif",
-         "Can not read " + folder + "/huge.tif: it states 22000 x 22000 pixels, more than Dataset.MaxPixels "
-                                    "(250000000)."},
+         "Can not read " + folder + "/huge.tif: it states 22000 x 22000 pixels, more than an ortho image may have "
+                                    "(67240000)."},
+        {"15800 x 15800 pixels", "", folder + "/large.tif",
+         "Can not read " + folder + "/large.tif: it states 15800 x 15800 pixels, more than an ortho image may have "
+                                    "(67240000)."},
+        {"an SVG picture naming a pipe", folder + "/svg-pipe.png", folder + "/svg.tif",
+         "Can not read " + folder + "/svg.tif: it is no TIFF image."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +287,34 @@ TEST(OrthoOpen, NeitherWaitsOnAPipeNorDecodesPastThePixelLimit)
         logging.reset();
         std::filesystem::remove(pipePath);
     }
+}
+
+// An ortho image is read a piece at a time: an engine going down (the
+// window's Quit or Close) ends a load under way within a second, and hands
+// out nothing of it.
+TEST(OrthoOpen, AStoppingEngineEndsALoadUnderWay)
+{
+    const std::string folder = caseDir();
+    // 8192 x 8192, the largest the mosaic exports: seconds to decode and cut.
+    writeBlankTiff(folder + "/large.tif", 8192, 8192);
+    // Pixels of zoom level 19: the equator's length over 256 x 2^19.
+    const double metres = 2 * M_PI * 6378137.0 / (256.0 * (1 << 19));
+    std::ostringstream world;
+    world.precision(17);
+    world << metres << "\n0\n0\n" << -metres << "\n13358338.9\n3503549.8\n";
+    writeFile(folder + "/large.tfw", world.str());
+    auto logging = std::make_unique<LoggingEngine>();
+    ASSERT_NE(logging->engine, nullptr);
+    open(*logging->engine, folder + "/large.tif");
+    ASSERT_TRUE(logging->sink.waitFor("Reading " + folder + "/large.tif: 8192 x 8192 pixels."))
+        << logging->sink.text();
+
+    const auto before = std::chrono::steady_clock::now();
+    logging->engine.reset();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(took, std::chrono::seconds(1))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_TRUE(logging->collector.all<Tarnel::TileManager>().empty());
 }
 
 }  // namespace

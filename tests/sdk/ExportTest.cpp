@@ -202,6 +202,42 @@ TEST_F(Export, AWorldFileThatIsNoneFailsTheExportAndStays)
     EXPECT_FALSE(std::filesystem::exists(image));
 }
 
+// GIS tools place a TIFF export by its world file and its ".prj", which
+// names the coordinate system: Web Mercator.
+TEST_F(Export, ATifExportNamesItsCoordinateSystem)
+{
+    ASSERT_TRUE(haveProgram("projinfo")) << "proj-bin is needed";
+    const std::string image = caseDir() + "/ortho.tif";
+    ASSERT_TRUE(mosaic->save(image));
+    const std::string prj = caseDir() + "/ortho.prj";
+    ASSERT_TRUE(std::filesystem::is_regular_file(prj));
+    const std::string identified = runCommand("projinfo --identify -o PROJ '@" + prj + "' 2>&1").output;
+    EXPECT_NE(identified.find("EPSG:3857: 100 %"), std::string::npos) << identified;
+
+    ASSERT_TRUE(mosaic->save(caseDir() + "/png.png"));
+    EXPECT_FALSE(std::filesystem::exists(caseDir() + "/png.prj")) << "a png has no world file to go with";
+}
+
+// A project someone sent may hold links where the export writes the files
+// that go beside the image: they are refused, whoever owns them, and what
+// they point to stays as it was; neither is the image written.
+TEST_F(Export, LinksWhereTheFilesBesideTheImageGoAreRefused)
+{
+    const std::string victim = caseDir() + "/victim.txt";
+    for (const char* beside : {"ortho.tfw", "ortho.prj"}) {
+        SCOPED_TRACE(beside);
+        const std::string folder = caseDir() + "/" + beside + ".project";
+        std::filesystem::create_directories(folder);
+        writeFile(victim, "kept");
+        std::filesystem::create_symlink(victim, folder + "/" + beside);
+        EXPECT_FALSE(mosaic->save(folder + "/ortho.tif"));
+        EXPECT_EQ(readFile(victim), "kept");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder + "/" + beside));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+            << "nothing else written, no temporary left";
+    }
+}
+
 TEST_F(Export, RefusedTargetsFail)
 {
     EXPECT_FALSE(mosaic->save(tempDir() + "/ortho.jpg"));

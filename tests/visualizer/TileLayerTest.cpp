@@ -1,12 +1,14 @@
 // The engine-tile layer of the 2D tab: which zoom level and which tiles it
-// asks the engine for, how their pixels are drawn over the base map, and
-// the layer switch.
+// asks the engine for, how their pixels are drawn over the base map, the
+// layer switch, and the changes an engine paints into the tiles it has,
+// seen on the screen. Runs on a real X display (label gl).
 
 #include "tests/visualizer/Map2DFixture.h"
 #include "visualizer/map2d/TileLayerItem.h"
 
 #include <QPainter>
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -83,6 +85,44 @@ Tarnel::GImage halfTransparentTile()
         }
     return Tarnel::GImage(256, 256, 24, bytes.data());
 }
+
+// A mosaic that blends each new frame into the tiles it already has, as a
+// mosaicking engine does: a tile keeps its buffer, and its picture shares
+// that buffer.
+class BlendingMosaic : public Tarnel::TileManager {
+public:
+    class BufferTile : public Tarnel::Tile {
+    public:
+        BufferTile() : pixels(256, 256, 24) {}
+        Tarnel::GImage image() override { return pixels; }
+        Tarnel::GImage pixels;
+    };
+
+    SPtr<Tarnel::Tile> tile(int x, int y, int zoom) override
+    {
+        const auto found = tiles_.find({x, y, zoom});
+        return found == tiles_.end() ? nullptr : found->second;
+    }
+
+    // Paints the colour over the whole tile, into its own buffer once it
+    // has one.
+    void paint(int x, int y, int zoom, QRgb colour)
+    {
+        SPtr<BufferTile>& tile = tiles_[{x, y, zoom}];
+        if (!tile)
+            tile = std::make_shared<BufferTile>();
+        for (int i = 0; i < 256 * 256; ++i) {
+            unsigned char* p = tile->pixels.data + 4 * i;
+            p[0] = qBlue(colour);
+            p[1] = qGreen(colour);
+            p[2] = qRed(colour);
+            p[3] = 255;
+        }
+    }
+
+private:
+    std::map<std::tuple<int, int, int>, SPtr<BufferTile>> tiles_;
+};
 
 class TileLayer : public Map2DFixture {
 protected:
@@ -212,6 +252,37 @@ TEST_F(TileLayer, WithoutSourceNothingIsAsked)
     view->clear();
     EXPECT_EQ(layer()->tileSource(), nullptr);
     EXPECT_EQ(render(), before);
+}
+
+TEST_F(TileLayer, TilesTheEngineBlendsIntoShowTheirChangesOnScreen)
+{
+    start();
+    map()->SetZoom(16);
+    ASSERT_TRUE(waitForBaseMap(*view));
+    const core::Point centre = core()->centreTile;
+    const auto shown = [&](int dx) {
+        const QRect target = layer()->tileTarget(centre.X + dx, centre.Y, 16);
+        return onScreen(view->mapView()->viewport()).pixel(pixelOf(target.center()));
+    };
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    // The blank base map, before any engine tile.
+    const QRgb baseMap = shown(-1);
+    ASSERT_EQ(shown(0), baseMap);
+    ASSERT_NE(baseMap, red);
+
+    auto mosaic = std::make_shared<BlendingMosaic>();
+    mosaic->paint(centre.X, centre.Y, 16, red);
+    view->setTileSource(mosaic);
+    ASSERT_TRUE(waitUntil([&] { return shown(0) == red; })) << "the first hand-over";
+
+    // The next frame is blended into the same tile and reaches a new one
+    // beside it; the same mosaic is handed over again.
+    mosaic->paint(centre.X, centre.Y, 16, blue);
+    mosaic->paint(centre.X + 1, centre.Y, 16, green);
+    view->setTileSource(mosaic);
+    EXPECT_TRUE(waitUntil([&] { return shown(0) == blue && shown(1) == green; }))
+        << "shown: " << std::hex << shown(0) << ", " << shown(1);
+    EXPECT_EQ(shown(-1), baseMap) << "a tile the mosaic does not have";
 }
 
 TEST(TileLayerZoom, RoundsUpAndCaps)

@@ -202,8 +202,18 @@ bool FrameSender::stream(int peer) const
                       << " bytes, more than a receiver takes; skipped\n";
             continue;
         }
-        if (!sendAll(peer, framePacket(fields(index, index * timeStep), bytes, settings_.order)))
-            return false;
+        const FrameFields frame = fields(index, index * timeStep);
+        // A peer with a payload cap sends a larger picture in pieces, each
+        // with the picture's header.
+        const std::size_t piece = settings_.kind == PayloadKind::H264 && settings_.payloadCap > 0
+                                      ? settings_.payloadCap
+                                      : std::max<std::size_t>(bytes.size(), 1);
+        std::size_t at = 0;
+        do {
+            if (!sendAll(peer, framePacket(frame, bytes.substr(at, piece), settings_.order)))
+                return false;
+            at += piece;
+        } while (at < bytes.size());
         if (interval > 0)
             std::this_thread::sleep_until(
                 start + std::chrono::duration_cast<Clock::duration>(

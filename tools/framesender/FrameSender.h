@@ -23,6 +23,9 @@ struct SenderSettings {
     int jpegQuality = 90;
     // Larger payloads are skipped: a receiver takes no more than its limit.
     std::uint32_t maxPayload = FramePacketParser::kMaxPayloadSize;
+    // H.264 pictures larger than this go in payloads of this size; 0: each
+    // picture in one payload.
+    std::uint32_t payloadCap = 0;
     std::string cameraName = "SENDER";
     FlightTrack track;
     std::vector<std::string> accessUnits;  // the H.264 stream, one picture each

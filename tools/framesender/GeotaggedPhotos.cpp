@@ -2,9 +2,11 @@
 
 #include "framework/config/Config.h"
 #include "project/exif/ExifReader.h"
+#include "project/frame/PictureFile.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 
 #include <limits>
@@ -68,7 +70,12 @@ GeotaggedPhoto readPhoto(const QString& path)
         }
     }
 
-    const QSize size = QImageReader(path).size();
+    // Read as the JPEG it is named as, by that plug-in alone.
+    QFile file;
+    QImageReader reader;
+    const bool jpeg = openPictureFile(file, path.toLocal8Bit().toStdString()) &&
+                      setAcceptedFormat(reader, file, {"jpeg"});
+    const QSize size = jpeg ? reader.size() : QSize();
     fields.width = std::uint16_t(size.width() > 0 && size.width() <= 0xFFFF ? size.width() : 0);
     fields.heightPixels = std::uint16_t(size.height() > 0 && size.height() <= 0xFFFF ? size.height() : 0);
     fields.cameraName = store.GetString("CameraName", "DefaultCamera");

@@ -85,6 +85,9 @@ int main(int argc, char** argv)
     const QCommandLineOption maxPayloadOption(
         "max-payload", "Largest payload to send, in bytes; larger pictures are skipped (default 67108864, what a "
         "receiver takes).", "bytes", QString::number(FramePacketParser::kMaxPayloadSize));
+    const QCommandLineOption payloadCapOption(
+        "payload-cap", "With --kind h264: send pictures larger than this many bytes in pieces of this size, as a "
+        "peer with a payload cap does (default 0: each picture in one payload).", "bytes", "0");
     double fps = 10, latitude = 47.3769, longitude = 8.5417, altitude = 520, height = 100,
            heading = 90, speed = 10;
     const Option numbers[] = {
@@ -97,7 +100,7 @@ int main(int argc, char** argv)
         {{"speed", "Ground speed, metres per second (default 10).", "m/s", "10"}, &speed},
     };
     parser.addOptions({portOption, kindOption, orderOption, h264Option, folderOption, sizeOption, countOption,
-                       connectionsOption, cameraOption, qualityOption, maxPayloadOption});
+                       connectionsOption, cameraOption, qualityOption, maxPayloadOption, payloadCapOption});
     for (const Option& number : numbers)
         parser.addOption(number.option);
     parser.process(app);
@@ -178,6 +181,12 @@ int main(int argc, char** argv)
     settings.maxPayload = parser.value(maxPayloadOption).toUInt(&maxPayloadOk);
     if (!maxPayloadOk || settings.maxPayload < 1 || settings.maxPayload > FramePacketParser::kMaxPayloadSize) {
         std::cerr << "framesender: --max-payload is 1 to " << FramePacketParser::kMaxPayloadSize << "\n";
+        return 2;
+    }
+    bool payloadCapOk = false;
+    settings.payloadCap = parser.value(payloadCapOption).toUInt(&payloadCapOk);
+    if (!payloadCapOk) {
+        std::cerr << "framesender: --payload-cap is a number of bytes\n";
         return 2;
     }
     settings.fps = fps;

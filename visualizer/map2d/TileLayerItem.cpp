@@ -79,46 +79,21 @@ QRect TileLayerItem::tileTarget(int x, int y, int zoom) const
     return QRect(p.X, p.Y, q.X - p.X, q.Y - p.Y);
 }
 
-Tarnel::GImage TileLayerItem::picturePixels(Tarnel::TileManager& source, int x, int y, int zoom)
+bool TileLayerItem::convert(int x, int y, int zoom, QImage& picture)
 {
-    const SPtr<Tarnel::Tile> tile = source.tile(x, y, zoom);
-    return tile ? tile->image() : Tarnel::GImage();
-}
-
-// The engine replaces a changed tile's picture rather than painting into it,
-// and a buffer held here cannot be reused for another picture: the same
-// buffer is the same picture.
-bool TileLayerItem::samePicture(const Tarnel::GImage& a, const Tarnel::GImage& b)
-{
-    return a.data == b.data && a.cols == b.cols && a.rows == b.rows && a.type == b.type;
+    const SPtr<Tarnel::Tile> tile = source_->tile(x, y, zoom);
+    return tile && engineTilePicture(tile->image(), picture);
 }
 
 void TileLayerItem::setTileSource(const SPtr<Tarnel::TileManager>& source)
 {
-    const bool sameSource = source == source_;
-    source_ = source;
-    std::map<Key, Tarnel::GImage> before;
-    before.swap(handedOver_);
-    if (!sameSource) {
-        converted_.clear();
-        update();
-    }
-    // With the layer switched off there is nothing to keep up to date: the
-    // switch repaints the whole layer.
-    if (!drawsTiles())
+    if (!source_ && !source)
         return;
-    const TileRange range = currentTiles();
-    for (int x = range.x0; x <= range.x1; ++x) {
-        for (int y = range.y0; y <= range.y1; ++y) {
-            const Key key{x, y, range.zoom};
-            Tarnel::GImage pixels = picturePixels(*source_, x, y, range.zoom);
-            const auto found = before.find(key);
-            const bool changed = found == before.end() ? !pixels.empty() : !samePicture(found->second, pixels);
-            if (sameSource && changed)
-                update(tileTarget(x, y, range.zoom));
-            handedOver_.emplace(key, std::move(pixels));
-        }
-    }
+    source_ = source;
+    ++handOver_;
+    if (!source_)
+        converted_.clear();
+    update();
 }
 
 void TileLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* /*widget*/)
@@ -136,15 +111,18 @@ void TileLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             const QRect target = tileTarget(x, y, range.zoom);
             if (!exposed.intersects(target))
                 continue;
-            Tarnel::GImage pixels = picturePixels(*source_, x, y, range.zoom);
-            Converted& tile = converted_[{x, y, range.zoom}];
-            if (!samePicture(tile.pixels, pixels)) {
-                if (!engineTilePicture(pixels, tile.picture))
-                    tile.picture = QImage();
-                tile.pixels = std::move(pixels);
+            const Key key{x, y, range.zoom};
+            Converted& tile = converted_[key];
+            if (tile.handOver != handOver_) {
+                // A place without a picture is asked again at the next
+                // paint, as the layer always did.
+                if (!convert(x, y, range.zoom, tile.picture)) {
+                    converted_.erase(key);
+                    continue;
+                }
+                tile.handOver = handOver_;
             }
-            if (!tile.picture.isNull())
-                painter->drawImage(target, tile.picture);
+            painter->drawImage(target, tile.picture);
         }
     }
 }

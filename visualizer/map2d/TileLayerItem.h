@@ -3,21 +3,22 @@
 // map view it asks the engine's tile source for the tiles that cover the
 // exposed area at the map's zoom level and draws each into its place.
 //
-// The engine replaces a tile's picture when it paints a frame into it and
-// then hands its tile source over again. Each picture is converted for
-// drawing once, when it first shows, and the conversion is kept while the
-// tile stays in view. A hand-over of the same source repaints just the
-// places whose picture changed since the hand-over before; a new source, or
-// none, repaints the whole layer. GUI thread only: the tile source is
-// handed over by the visualizer.
+// The engine hands its tile source over after every change to its mosaic,
+// and may have painted the change into the tiles' own buffers: a tile's
+// picture is the same buffer before and after. A hand-over is therefore the
+// one sign of change the layer has: it repaints the whole layer, and every
+// tile is converted for drawing again when it next shows. Between two
+// hand-overs a tile is converted once and its conversion kept while the
+// tile stays in view, so pans and other repaints cost only the drawing.
+// GUI thread only: the tile source is handed over by the visualizer.
 
 #include "framework/core/TileManager.h"
-#include "framework/image/GImage.h"
 
 #include <QGraphicsItem>
 #include <QImage>
 #include <QObject>
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -46,7 +47,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget = nullptr) override;
 
     const SPtr<Tarnel::TileManager>& tileSource() const { return source_; }
-    // Repaints the places whose picture the source changed.
+    // A new source, the same one after a change, or none: repaints the layer.
     void setTileSource(const SPtr<Tarnel::TileManager>& source);
 
     // The level the tiles are asked at: the map's tile zoom rounded up,
@@ -60,11 +61,11 @@ public:
 private:
     using Key = std::tuple<int, int, int>;  // x, y, zoom
 
-    // A tile's picture converted for drawing (null when it cannot be drawn),
-    // with the engine's picture it was made from.
+    // A tile's picture converted for drawing, and the hand-over it was made
+    // after.
     struct Converted {
-        Tarnel::GImage pixels;
         QImage picture;
+        std::uint64_t handOver = 0;
     };
 
     // The layer covers the map item; it follows the map's size.
@@ -72,14 +73,15 @@ private:
     // A source is there and the layer is switched on.
     bool drawsTiles() const;
     TileRange currentTiles() const;
-    static Tarnel::GImage picturePixels(Tarnel::TileManager& source, int x, int y, int zoom);
-    static bool samePicture(const Tarnel::GImage& a, const Tarnel::GImage& b);
+    // The tile's picture as it is now, converted into `picture`; false when
+    // the source has no such tile or its picture cannot be drawn.
+    bool convert(int x, int y, int zoom, QImage& picture);
 
     mapcontrol::MapGraphicItem* const map_;
     SPtr<Tarnel::TileManager> source_;
     QRectF bounds_;
-    // The pictures of the tiles in view at the last hand-over. They are
-    // held, so that no other picture can be given their buffers meanwhile.
-    std::map<Key, Tarnel::GImage> handedOver_;
+    // Counts the hand-overs: a conversion made after an earlier one is out
+    // of date.
+    std::uint64_t handOver_ = 1;
     std::map<Key, Converted> converted_;
 };

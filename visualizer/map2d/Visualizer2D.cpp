@@ -38,8 +38,10 @@ int configuredMapType(Tarnel::Config& config)
     const int type = mapTypeFromName(name);
     if (type >= 0)
         return type;
-    orvaneLog().stream << "MainWindow.MapType: no map type is called \"" << name << "\"; showing "
-                       << kDefaultMapType;
+    orvaneLog().stream << QObject::tr("MainWindow.MapType: no map type is called \"%1\"; showing %2")
+                              .arg(QString::fromStdString(name), kDefaultMapType)
+                              .toLocal8Bit()
+                              .constData();
     return mapTypeFromName(kDefaultMapType);
 }
 

@@ -16,12 +16,25 @@ using orvane::test::runCommand;
 using orvane::test::tempDir;
 using orvane::test::writeFile;
 
-// Runs the probe from the test's folder, under the given program path.
+// The test's folder as the kernel names the programs in it.
+std::string realTempDir()
+{
+    return std::filesystem::canonical(tempDir()).string();
+}
+
+// A copy of the probe at the path (below the test's folder): the program
+// finds its own files beside the file the kernel started.
+void placeProbe(const std::string& program)
+{
+    std::filesystem::create_directories(std::filesystem::path(tempDir() + "/" + program).parent_path());
+    std::filesystem::copy_file(CONFIG_PROBE, tempDir() + "/" + program);
+}
+
+// Runs a copy of the probe placed at the path from the test's folder.
 std::string runProbe(const std::string& program, const std::string& arguments,
                      const std::string& environment = "")
 {
-    std::filesystem::create_directories(std::filesystem::path(tempDir() + "/" + program).parent_path());
-    std::filesystem::create_symlink(CONFIG_PROBE, tempDir() + "/" + program);
+    placeProbe(program);
     const auto result = runCommand("cd '" + tempDir() + "' && " + environment + " ./" + program + " " +
                                    arguments + " 2>&1");
     EXPECT_EQ(result.exitCode, 0);
@@ -35,7 +48,7 @@ TEST(ParseMain, CommandLineWrapsTheDefaultFile)
     std::filesystem::create_directories(tempDir() + "/tool/bin");
     writeFile(tempDir() + "/tool/bin/Default.cfg", kFile);
     EXPECT_EQ(runProbe("tool/bin/app", "a=1 b?=2 file.orv"),
-              "Parsing file: ./tool/bin/Default.cfg ....\n"
+              "Parsing file: " + realTempDir() + "/tool/bin/Default.cfg ....\n"
               "result=1\n"
               "argc=4 argvSame=1\n"
               "argv0=./tool/bin/app\n"
@@ -46,29 +59,30 @@ TEST(ParseMain, CommandLineWrapsTheDefaultFile)
               "seenA=1\n"
               "seenB=2\n"
               "fromFile=Default\n"
-              "conf=./tool/bin/Default.cfg\n");
+              "conf=" + realTempDir() + "/tool/bin/Default.cfg\n");
 }
 
 TEST(ParseMain, NeverReadsTheWorkingFolder)
 {
     // A survey someone sent, unpacked and started in: its files must not
-    // run commands, whether the program is named with its folder or found
-    // along PATH.
+    // run commands, whether the program is named with its folder, found
+    // along PATH or started through a link there.
     const std::string survey = tempDir() + "/survey";
     const std::string marker = tempDir() + "/marker";
     std::filesystem::create_directories(survey);
     for (const char* name : {"Default.cfg", "app.cfg"})
         writeFile(survey + "/" + name, "system touch " + marker + "\nfromFile = survey\n");
-    std::filesystem::create_directories(tempDir() + "/tool/bin");
-    std::filesystem::create_symlink(CONFIG_PROBE, tempDir() + "/tool/bin/app");
-    const std::string probeFolder = std::filesystem::canonical(CONFIG_PROBE).parent_path().string();
+    placeProbe("tool/bin/app");
+    std::filesystem::create_symlink(tempDir() + "/tool/bin/app", survey + "/app");
+    const std::string own = "conf=" + realTempDir() + "/tool/bin/Default.cfg\n";
 
+    // The file chosen (absent beside the program, so passed over) is kept
+    // in "conf".
     const auto named = runCommand("cd '" + survey + "' && ../tool/bin/app 2>&1");
-    EXPECT_NE(named.output.find("Parsing file: ../tool/bin/Default.cfg ....\n"), std::string::npos) << named.output;
     const auto throughPath = runCommand("cd '" + survey + "' && PATH='" + tempDir() + "/tool/bin':\"$PATH\" app 2>&1");
-    EXPECT_NE(throughPath.output.find("Parsing file: " + probeFolder + "/Default.cfg ....\n"), std::string::npos)
-        << throughPath.output;
-    for (const auto& run : {named, throughPath}) {
+    const auto throughLink = runCommand("cd '" + survey + "' && ./app 2>&1");
+    for (const auto& run : {named, throughPath, throughLink}) {
+        EXPECT_NE(run.output.find(own), std::string::npos) << run.output;
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_NE(run.output.find("fromFile=<none>\n"), std::string::npos) << run.output;
     }
@@ -80,7 +94,7 @@ TEST(ParseMain, ProgramFileThenConfArgumentThenConfEnvironment)
     writeFile(tempDir() + "/app.cfg", "fromFile = app\n");
     writeFile(tempDir() + "/x.cfg", "fromFile = x\n");
     const std::string own = runProbe("app", "");
-    EXPECT_NE(own.find("Parsing file: ./app.cfg ....\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("Parsing file: " + realTempDir() + "/app.cfg ....\n"), std::string::npos) << own;
     EXPECT_NE(own.find("ProgramPath=.\n"), std::string::npos) << own;
     EXPECT_NE(own.find("fromFile=app\n"), std::string::npos) << own;
 
@@ -93,14 +107,62 @@ TEST(ParseMain, ProgramFileThenConfArgumentThenConfEnvironment)
     EXPECT_NE(byEnvironment.find("fromFile=x\n"), std::string::npos) << byEnvironment;
 }
 
-TEST(ParseMain, MissingFileKeepsTheCommandLine)
+TEST(ParseMain, AMissingFileKeepsTheCommandLineAndOnlyANamedOneIsReported)
 {
-    const std::string output = runProbe("app", "a=7 plain");
-    EXPECT_NE(output.find("!Config::ParseFile: Failed to load script file \"./Default.cfg\".\n"),
-              std::string::npos) << output;
-    EXPECT_NE(output.find("result=0\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("a=7\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("argc=3 "), std::string::npos) << output;
+    // The program's own file is optional: its absence goes unsaid. One named
+    // by "conf" was wanted.
+    const struct {
+        const char* program;
+        std::string arguments;
+        std::string environment;
+        std::string message;  // empty: nothing about the file at all
+    } cases[] = {
+        {"app", "a=7 plain", "", ""},
+        {"app2", "a=7 plain conf=" + tempDir() + "/none.cfg", "", "\"" + tempDir() + "/none.cfg\""},
+        {"app3", "a=7 plain", "conf=none.cfg", "\"none.cfg\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const std::string output = runProbe(c.program, c.arguments, c.environment);
+        if (c.message.empty()) {
+            EXPECT_EQ(output.find("Failed to load"), std::string::npos) << output;
+            EXPECT_EQ(output.find("Parsing file"), std::string::npos) << output;
+        } else {
+            EXPECT_NE(output.find("!Config::ParseFile: Failed to load script file " + c.message + ".\n"),
+                      std::string::npos)
+                << output;
+        }
+        EXPECT_NE(output.find("result=0\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("a=7\n"), std::string::npos) << output;
+    }
+}
+
+TEST(ParseFileIfPresent, PassesOverAnAbsentFileAndReportsOneThatCannotBeRead)
+{
+    const std::string folder = tempDir() + "/settings.cfg";
+    std::filesystem::create_directories(folder);
+    writeFile(tempDir() + "/plain.cfg", "fromPlain = 1\n");
+    std::filesystem::create_symlink(tempDir() + "/gone.cfg", tempDir() + "/dangling.cfg");
+    const struct {
+        std::string file;
+        bool parsed;
+        bool reported;
+    } cases[] = {
+        {tempDir() + "/absent.cfg", false, false},
+        {tempDir() + "/no-folder/settings.cfg", false, false},
+        {tempDir() + "/dangling.cfg", false, false},
+        {folder, false, true},
+        {tempDir() + "/plain.cfg", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Tarnel::Config store;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.ParseFileIfPresent(c.file), c.parsed);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("Failed to load script file \"" + c.file + "\"") != std::string::npos, c.reported)
+            << errors;
+    }
 }
 
 TEST(ParseMain, SettingsSavedAfterAProjectRunNothingAtTheNextStart)

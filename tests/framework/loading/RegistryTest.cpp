@@ -1,7 +1,9 @@
 #include "framework/config/Config.h"
 #include "framework/loading/Registry.h"
 #include "framework/loading/SharedLibrary.h"
+#include "framework/config/ProgramPath.h"
 #include "tests/framework/loading/RegistryFixture.h"
+#include "tests/support/RelocatedRun.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +25,6 @@ std::vector<std::string> searchOrder()
     return {folders.begin(), folders.end()};
 }
 
-// The registry searches once per process, so every case below runs in a
-// process of its own (rerunAlone).
-
 // What the loader itself says about a file it refuses.
 std::string loaderError(const std::string& path)
 {
@@ -34,7 +33,18 @@ std::string loaderError(const std::string& path)
     return error ? error : "";
 }
 
-void setProgramPath(const char* path)
+// The folder of the test program as the kernel started it.
+std::string realProgramFolder()
+{
+    char self[4096] = {};
+    EXPECT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string program = self;
+    return program.substr(0, program.rfind('/'));
+}
+
+// The first argument as a start through a link or along PATH gives it:
+// never where the program lies.
+void setFirstArgument(const char* path)
 {
     static std::string program;
     static char* argv[2];
@@ -45,9 +55,7 @@ void setProgramPath(const char* path)
 
 TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 {
-    if (rerunAlone())
-        return;
-    setProgramPath("/opt/app/bin/orvane");
+    setFirstArgument("/opt/app/bin/orvane");
     // The configuration's value takes the place of the environment's.
     ::setenv("LD_LIBRARY_PATH", "/env/ld", 1);
     Tarnel::Config::Instance().Insert("LD_LIBRARY_PATH", "/cfg/ld::.", true);
@@ -56,78 +64,71 @@ TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 
     // Listed order, each folder once; an empty entry (the loader's working
     // folder) counts for nothing, while "." named in a list is kept.
-    EXPECT_EQ(searchOrder(), (std::vector<std::string>{
-                                 "/opt/app/bin", "/env/t2", "/env/t1", "/env/shared", "/env/tld/", "/cfg/ld",
-                                 ".", "/usr/lib/", "/usr/lib64/", "/usr/local/lib/", "/usr/local/lib64/"}));
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{realProgramFolder(), "/env/t2", "/env/t1", "/env/shared",
+                                                       "/env/tld/", "/cfg/ld", ".", "/usr/lib/", "/usr/lib64/",
+                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
 }
 
 TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
 {
-    if (rerunAlone())
-        return;
     // bin/orvane with its libraries and the engine in lib/orvane, the
-    // layout of an installed program.
-    const std::string bin = makeFolder("prefix/bin");
-    const std::string libraries = makeFolder("prefix/lib/orvane");
-    setProgramPath((bin + "/orvane").c_str());
+    // layout of an installed program, started through a link elsewhere.
+    const std::string prefix = relocatedTree(tempDir() + "/prefix");
+    const std::string bin = prefix + "/bin";
+    const std::string libraries = bin + "/" + Tarnel::libraryFolderFromProgram();
+    if (!runsRelocated()) {
+        std::filesystem::create_directories(libraries);
+        copyLoadable(libraries, "libOrvaneSDK.so");
+        EXPECT_TRUE(runRelocated(bin + "/orvane", prefix));
+        return;
+    }
+    setFirstArgument((tempDir() + "/links/orvane").c_str());
     pinSearchLists("", "", "");
-    copyLoadable(libraries, "libOrvaneSDK.so");
 
-    EXPECT_EQ(searchOrder(), (std::vector<std::string>{bin, bin + "/../lib/orvane", "/usr/lib/", "/usr/lib64/",
-                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{bin, libraries, "/usr/lib/", "/usr/lib64/", "/usr/local/lib/",
+                                                       "/usr/local/lib64/"}));
     const auto engine = Registry::Get("libOrvaneSDK");
     ASSERT_TRUE(engine);
-    EXPECT_EQ(engine->path(), bin + "/../lib/orvane/libOrvaneSDK.so");
+    EXPECT_EQ(engine->path(), libraries + "/libOrvaneSDK.so");
 }
 
 TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 {
-    if (rerunAlone())
-        return;
     // Started through PATH: never the root folder, which "orvane" has as
     // its folder part.
-    setProgramPath("orvane");
+    setFirstArgument("orvane");
     pinSearchLists("", "", "");
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string program = self;
-    EXPECT_EQ(searchOrder(), (std::vector<std::string>{program.substr(0, program.rfind('/')), "/usr/lib/",
-                                                       "/usr/lib64/", "/usr/local/lib/", "/usr/local/lib64/"}));
+    EXPECT_EQ(searchOrder(), (std::vector<std::string>{realProgramFolder(), "/usr/lib/", "/usr/lib64/",
+                                                       "/usr/local/lib/", "/usr/local/lib64/"}));
 }
 
 TEST(Registry, WorkingFolderIsNeverSearched)
 {
-    if (rerunAlone())
-        return;
     // A library dropped beside a project someone sent, in the folder the
     // program was started from, must not replace ours.
     const std::string here = makeFolder("work");
-    const std::string program = makeFolder("prog");
-    setProgramPath((program + "/orvane").c_str());
-    pinSearchLists("", "", "");
+    const std::string libs = makeFolder("libs");
+    pinSearchLists("", "", libs);
     enterFolder(here);
-    copyLoadable(here, "libOrvaneSDK.so");
+    copyLoadable(here, "libOrvaneVis_x.so");
     copyLoadable(here, "libtarnelDB_x.so");
     copyLoadable(here, "libtarnelDB_y.so");
-    copyLoadable(program, "libOrvaneSDK.so");
+    copyLoadable(libs, "libOrvaneVis_x.so");
 
-    const auto engine = Registry::Get("libOrvaneSDK");
-    ASSERT_TRUE(engine);
-    EXPECT_EQ(engine->path(), program + "/libOrvaneSDK.so");
+    const auto visualizer = Registry::Get("libOrvaneVis_x");
+    ASSERT_TRUE(visualizer);
+    EXPECT_EQ(visualizer->path(), libs + "/libOrvaneVis_x.so");
     EXPECT_FALSE(Registry::Get("libtarnelDB_x"));
 }
 
 TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 {
-    if (rerunAlone())
-        return;
     const std::string a = makeFolder("a");
     const std::string b = makeFolder("b");
     const std::string c = makeFolder("c");
-    const std::string program = makeFolder("prog");
-    setProgramPath((program + "/orvane").c_str());
-    pinSearchLists(a, "", b + ":" + c);
-    for (const auto& folder : {program, b})
+    const std::string d = makeFolder("d");
+    pinSearchLists(a, "", d + ":" + b + ":" + c);
+    for (const auto& folder : {d, b})
         writeUnloadable(folder, "libX.so");
     copyLoadable(c, "libX.so");
     copyLoadable(a, "libX.so");
@@ -139,7 +140,7 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
     ASSERT_TRUE(library);
     EXPECT_EQ(library->path(), c + "/libX.so");
     std::string expected;
-    for (const std::string& path : std::vector<std::string>{program + "/libX.so", b + "/libX.so"})
+    for (const std::string& path : std::vector<std::string>{d + "/libX.so", b + "/libX.so"})
         expected += "Can't open file " + path + " since " + loaderError(path) + "\n";
     EXPECT_EQ(errors, expected);
 
@@ -158,8 +159,6 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 
 TEST(Registry, NameGainsSoUnlessItEndsInIt)
 {
-    if (rerunAlone())
-        return;
     const std::string libs = searchOnlyNewFolder();
     copyLoadable(libs, "libY.so.1.so");
     copyLoadable(libs, "libZ.so");
@@ -173,8 +172,6 @@ TEST(Registry, NameGainsSoUnlessItEndsInIt)
 
 TEST(Registry, FailedSearchIsRememberedForTheProcess)
 {
-    if (rerunAlone())
-        return;
     const std::string libs = searchOnlyNewFolder();
 
     EXPECT_FALSE(Registry::Get(""));
@@ -189,8 +186,6 @@ TEST(Registry, FailedSearchIsRememberedForTheProcess)
 
 TEST(Registry, NameWithAFolderIsRefusedAndAddsNoFolder)
 {
-    if (rerunAlone())
-        return;
     // "MainWindow.Visualizer=sub/evil" beside a project someone sent, or a
     // folder named outright: neither is loaded, and neither folder joins the
     // search of the names that follow.

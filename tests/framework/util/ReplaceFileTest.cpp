@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace {
 
+using orvane::test::caseDir;
 using orvane::test::readFile;
 using orvane::test::tempDir;
 using orvane::test::writeFile;
@@ -72,6 +76,122 @@ TEST(ReplaceFile, AStrangersLinkFurtherAlongTheWayIsNotFollowedEither)
 
     EXPECT_FALSE(Tarnel::replaceFile(own, "new"));
     EXPECT_EQ(readFile(victim), "kept");
+}
+
+// The files a program writes into a folder on its own go through no link
+// below it, whoever owns the link: a project unpacked from someone else's
+// archive makes every link in it the user's own.
+TEST(ReplaceFileBelow, FollowsNoLinkBelowTheFolder)
+{
+    const std::string root = caseDir();
+    const std::string other = root + "/photos";
+    fs::create_directories(other);
+    writeFile(other + "/a.jpg", "photo");
+    writeFile(root + "/victim.txt", "kept");
+    struct Case {
+        const char* name;
+        std::string relative;
+        std::function<void(const std::string& folder)> make;
+        Tarnel::WriteResult::Outcome outcome;
+        std::string link;  // below the folder
+    } cases[] = {
+        {"a folder link on the way", "thumbnail/a.jpg",
+         [&](const std::string& f) { fs::create_directory_symlink(other, f + "/thumbnail"); },
+         Tarnel::WriteResult::RefusedLink, "/thumbnail"},
+        {"a link to a folder further down", "a/b/c.txt",
+         [&](const std::string& f) {
+             fs::create_directories(f + "/a");
+             fs::create_directory_symlink(other, f + "/a/b");
+         },
+         Tarnel::WriteResult::RefusedLink, "/a/b"},
+        {"the file a link", "site.tfw",
+         [&](const std::string& f) { fs::create_symlink(root + "/victim.txt", f + "/site.tfw"); },
+         Tarnel::WriteResult::RefusedLink, "/site.tfw"},
+        {"the file a link that points nowhere yet", "site.prj",
+         [&](const std::string& f) { fs::create_symlink(root + "/planted.txt", f + "/site.prj"); },
+         Tarnel::WriteResult::RefusedLink, "/site.prj"},
+        {"a link to a file inside the folder", "list.txt",
+         [&](const std::string& f) {
+             writeFile(f + "/real.txt", "kept");
+             fs::create_symlink("real.txt", f + "/list.txt");
+         },
+         Tarnel::WriteResult::RefusedLink, "/list.txt"},
+        {"the file a pipe", "site.orv", [&](const std::string& f) { ::mkfifo((f + "/site.orv").c_str(), 0600); },
+         Tarnel::WriteResult::NoRegularFile, ""},
+        {"a folder part missing", "missing/a.jpg", [](const std::string&) {}, Tarnel::WriteResult::Failed, ""},
+        {"a part that leads up", "../victim.txt", [](const std::string&) {}, Tarnel::WriteResult::Failed, ""},
+        {"plain folders", "thumbnail/a.jpg",
+         [](const std::string& f) { fs::create_directories(f + "/thumbnail"); }, Tarnel::WriteResult::Written, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = root + "/project" + std::to_string(n++);
+        fs::create_directories(folder);
+        c.make(folder);
+
+        const Tarnel::WriteResult result = Tarnel::replaceFileBelow(folder, c.relative, "new");
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.link, c.link.empty() ? "" : folder + c.link);
+        if (c.outcome == Tarnel::WriteResult::Written) {
+            EXPECT_EQ(readFile(folder + "/" + c.relative), "new");
+        }
+    }
+    EXPECT_EQ(readFile(other + "/a.jpg"), "photo");
+    EXPECT_EQ(readFile(root + "/victim.txt"), "kept");
+    EXPECT_EQ(readFile(root + "/project4/real.txt"), "kept");
+    EXPECT_FALSE(fs::exists(root + "/planted.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "no temporary left";
+
+    // The folder itself is the user's choice: a link there is followed.
+    const std::string linked = root + "/linked";
+    fs::create_directory_symlink(other, linked);
+    EXPECT_EQ(Tarnel::replaceFileBelow(linked, "b.jpg", "new").outcome, Tarnel::WriteResult::Written);
+    EXPECT_EQ(readFile(other + "/b.jpg"), "new");
+}
+
+// Files that change together: the first takes its place only once the last
+// is written, and one dropped leaves neither itself nor a temporary behind.
+TEST(ReplaceFileBelow, APendingFileChangesNothingUntilCommitted)
+{
+    const std::string folder = caseDir();
+    writeFile(folder + "/list.txt", "old");
+    {
+        Tarnel::PendingFile pending;
+        ASSERT_TRUE(Tarnel::prepareFileBelow(folder, "list.txt", "new", pending));
+        EXPECT_EQ(readFile(folder + "/list.txt"), "old");
+        Tarnel::PendingFile fresh;
+        ASSERT_TRUE(Tarnel::prepareFileBelow(folder, "fresh.txt", "new", fresh));
+    }
+    EXPECT_EQ(readFile(folder + "/list.txt"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    Tarnel::PendingFile pending;
+    ASSERT_TRUE(Tarnel::prepareFileBelow(folder, "list.txt", "new", pending));
+    EXPECT_TRUE(pending.commit());
+    EXPECT_EQ(readFile(folder + "/list.txt"), "new");
+    EXPECT_FALSE(pending.commit()) << "once";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(ReplaceFileBelow, LinkBelowNamesTheFirstLinkOnTheWay)
+{
+    const std::string root = caseDir();
+    fs::create_directories(root + "/p/real/deeper");
+    fs::create_directory_symlink(root + "/p/real", root + "/p/link");
+    fs::create_directory_symlink(root + "/p", root + "/outer");
+    struct Case {
+        std::string folder, path, link;
+    } cases[] = {
+        {root + "/p", root + "/p/link/deeper/x.tif", root + "/p/link"},
+        {root + "/p/", root + "/p/./link/x.tif", root + "/p/link"},
+        {root + "/p", root + "/p/real/deeper/x.tif", ""},
+        {root + "/p", root + "/p/missing/link/x.tif", ""},
+        {root + "/p", root + "/elsewhere/x.tif", ""},
+        {root + "/outer", root + "/outer/real/x.tif", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tarnel::linkBelow(c.folder, c.path), c.link) << c.path;
 }
 
 }  // namespace

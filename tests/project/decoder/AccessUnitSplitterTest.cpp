@@ -29,13 +29,17 @@ std::string unit(int n)
     return n == 0 ? kDelimiter + kParameters + kFirstSlice : kDelimiter + kNextFirstSlice + kLaterSlice;
 }
 
+const std::string kCut = "<cut>";
+
 struct Out {
-    std::string bytes;
+    std::string bytes;  // a unit, or kCut
     std::int64_t packet;
     int after;  // payload after which it came out; -1 from finish()
     bool operator==(const Out& o) const { return bytes == o.bytes && packet == o.packet && after == o.after; }
     friend std::ostream& operator<<(std::ostream& out, const Out& o)
     {
+        if (o.bytes == kCut)
+            return out << "cut found in payload " << o.after;
         return out << o.bytes.size() << " bytes of packet " << o.packet << " after payload " << o.after;
     }
 };
@@ -48,12 +52,21 @@ std::vector<Out> split(const std::vector<std::string>& payloads)
     const auto sink = [&](const std::uint8_t* data, std::size_t size, std::int64_t packet) {
         outs.push_back({std::string(reinterpret_cast<const char*>(data), size), packet, after});
     };
+    const auto cut = [&] { outs.push_back({kCut, -1, after}); };
     for (std::size_t k = 0; k < payloads.size(); ++k, ++after)
         splitter.add(std::int64_t(k), reinterpret_cast<const std::uint8_t*>(payloads[k].data()),
-                     payloads[k].size(), sink);
+                     payloads[k].size(), sink, cut);
     after = -1;
     splitter.finish(sink);
     return outs;
+}
+
+std::vector<std::string> pieces(const std::string& bytes, std::size_t size)
+{
+    std::vector<std::string> cut;
+    for (std::size_t at = 0; at < bytes.size(); at += size)
+        cut.push_back(bytes.substr(at, size));
+    return cut;
 }
 
 struct Case {
@@ -68,21 +81,22 @@ std::vector<Case> cases()
     std::string all;
     for (int n = 0; n < 6; ++n)
         all += unit(n);
-    std::vector<std::string> pieces;
-    for (std::size_t at = 0; at < all.size(); at += 5)
-        pieces.push_back(all.substr(at, 5));
     std::vector<Out> piecesOut;
     std::size_t at = 0;
     for (int n = 0; n < 6; ++n) {
         const std::size_t next = at + unit(n).size();
         // A unit is whole once the kind of the next one's delimiter is in
         // (the fifth byte of its NAL unit); the last one only at the end.
-        // Its packet holds the first byte of its first NAL unit after the
+        // Its packet holds the header of its first NAL unit after the
         // delimiter.
         piecesOut.push_back(
-            {unit(n), std::int64_t((at + kDelimiter.size()) / 5), n < 5 ? int((next + 4) / 5) : -1});
+            {unit(n), std::int64_t((at + kDelimiter.size() + 4) / 5), n < 5 ? int((next + 4) / 5) : -1});
         at = next;
     }
+    // A picture larger than any payload before it, cut at that size by a
+    // peer with a payload cap.
+    const std::string big = kDelimiter + nal("\x41\x9a\x02", 3) + std::string(u0.size(), '\x5a');
+    const std::string filler = nal("\x0c\xff\xff\x80", 4);
     return {
         {"unit per payload: waits until payload ends are seen to end units, then answers at once",
          {u0, u1, u2, u3},
@@ -97,15 +111,30 @@ std::vector<Case> cases()
          {std::string("\xff\x17junk\x01", 7) + u0, u1},
          {{u0, 0, 1}, {u1, 1, -1}}},
         {"a delimiter alone is no unit", {u0, kDelimiter}, {{u0, 0, 1}}},
-        {"cut anywhere: every unit whole, none at a payload end", pieces, piecesOut},
-        {"a payload going on with the same picture ends answering at payload ends",
-         {u0, u1, u2, kDelimiter + kNextFirstSlice, kLaterSlice, u3},
+        {"cut anywhere: every unit whole, none at a payload end", pieces(all, 5), piecesOut},
+        {"a payload going on with the picture it ended is a cut: said before anything else, the rest of the "
+         "picture dropped, and units wait for the next one from then on",
+         {u0, u1, u2, kDelimiter + kNextFirstSlice, kLaterSlice + u1, u2, u3},
          {{u0, 0, 1},
           {u1, 1, 2},
           {u2, 2, 2},
           {kDelimiter + kNextFirstSlice, 3, 3},
-          {kLaterSlice, 4, 5},
-          {u3, 5, -1}}},
+          {kCut, -1, 4},
+          {u1, 4, 5},
+          {u2, 5, 6},
+          {u3, 6, -1}}},
+        {"a payload that goes on inside a NAL unit is a cut",
+         {u0, u1, u2, u3.substr(0, u3.size() - 2), u3.substr(u3.size() - 2) + u1},
+         {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {u3.substr(0, u3.size() - 2), 3, 3}, {kCut, -1, 4}, {u1, 4, -1}}},
+        {"a payload as large as the largest before it may have been cut at a cap: its picture waits",
+         {u0, u1, u2, big.substr(0, u0.size()), big.substr(u0.size()), u3},
+         {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {big, 3, 4}, {u3, 5, 5}}},
+        {"a filler after a unit leaves its proof to the next NAL unit",
+         {u0, u1, u2, filler + u3},
+         {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {u3, 3, 3}}},
+        {"zeros at a payload end begin the next start code",
+         {u0, u1, u2 + std::string(2, '\0'), u3.substr(2)},
+         {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {u3, 3, 3}}},
     };
 }
 
@@ -116,6 +145,36 @@ TEST(AccessUnitSplitter, AnswersEachUnitAsSoonAsItIsWhole)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(split(c.payloads), c.units);
+    }
+}
+
+// Streams without delimiters: a unit ends where a NAL unit that can only
+// begin the next one follows its picture.
+TEST(AccessUnitSplitter, EndsUnitsWithoutDelimiters)
+{
+    const std::string sps = nal("\x67\x42\xc0\x1e\xda", 5);
+    const std::string pps = nal("\x68\xce\x3c\x80", 4);
+    const std::string sei = nal("\x06\x05\x01\xff\x80", 5);
+    const std::string picture = sps + pps + kFirstSlice + nal("\x65\x20\x44\x7e", 4);
+    const struct {
+        const char* name;
+        std::string next;
+        bool endsPicture;
+    } rules[] = {
+        {"SPS", sps + pps + kFirstSlice, true},
+        {"PPS", pps + kNextFirstSlice, true},
+        {"SEI", sei + kNextFirstSlice, true},
+        {"first_mb_in_slice 0 after slices of another picture", kNextFirstSlice + kLaterSlice, true},
+        {"a later slice of the same picture", kLaterSlice, false},
+    };
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        std::vector<std::string> units;
+        for (const Out& out : split(pieces(picture + rule.next, 5)))
+            units.push_back(out.bytes);
+        const std::vector<std::string> expected =
+            rule.endsPicture ? std::vector<std::string>{picture, rule.next} : std::vector<std::string>{picture + rule.next};
+        EXPECT_EQ(units, expected);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "project/decoder/CDecoder.h"
 
 #include "framework/config/Config.h"
-#include "project/frame/PictureFile.h"
+
 #include "tests/project/decoder/EncodedStream.h"
-#include "tests/support/ScopedValue.h"
+#include "tests/project/decoder/PixelLimitGuard.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestEnv.h"
 
 #include <QByteArray>
@@ -25,12 +26,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <unistd.h>
 #include <string>
 #include <vector>
 
 using orvane::test::EncodedStream;
-using orvane::test::ScopedValue;
 
 namespace {
 
@@ -73,13 +74,12 @@ std::vector<Output> decodeCut(CDecoder& decoder, const std::string& bytes,
 }
 
 bool makeStream(const std::string& name, const std::string& source, int frames,
-                EncodedStream& stream, const std::string& pixelFormat = "yuv420p", int bFrames = 2)
+                EncodedStream& stream, const orvane::test::EncodeOptions& options = {})
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         return false;
     std::string error;
-    const bool made =
-        orvane::test::makeEncodedStream(name, source, frames, stream, error, pixelFormat, bFrames);
+    const bool made = orvane::test::makeEncodedStream(name, source, frames, stream, error, options);
     EXPECT_TRUE(made) << error;
     return made;
 }
@@ -91,6 +91,70 @@ double psnrOf(const Tarnel::GImage& picture, const std::string& reference)
         return 0;
     return orvane::test::psnr(picture.data, reinterpret_cast<const unsigned char*>(reference.data()),
                               pixels);
+}
+
+// The access unit a picture came from: the one begun in the picture's
+// packet (the packet holding the header of the unit's first NAL unit,
+// `headerOffset` bytes into the unit) whose reference picture it matches;
+// -1 when there is none, as for a damaged picture.
+int matchedUnit(const Output& out, const EncodedStream& stream, const std::vector<std::size_t>& cuts,
+                std::size_t headerOffset)
+{
+    int matched = -1;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+        const std::size_t header = stream.unitStarts[unit] + headerOffset;
+        const std::int64_t packet =
+            std::int64_t(std::upper_bound(cuts.begin(), cuts.end(), header) - cuts.begin()) - 1;
+        const std::string* reference = stream.pictureOfUnit(int(unit));
+        if (packet == out.number && reference && psnrOf(out.picture, *reference) > 50.0)
+            matched = int(unit);
+    }
+    return matched;
+}
+
+// The units of the pictures, in the order they came out; each picture must
+// be one of them, undamaged.
+std::vector<int> unitsOf(const std::vector<Output>& outputs, const EncodedStream& stream,
+                         const std::vector<std::size_t>& cuts, std::size_t headerOffset)
+{
+    std::vector<int> units;
+    for (const Output& out : outputs) {
+        units.push_back(matchedUnit(out, stream, cuts, headerOffset));
+        EXPECT_GE(units.back(), 0) << "a damaged picture, numbered " << out.number;
+    }
+    return units;
+}
+
+std::vector<int> allUnits(const EncodedStream& stream)
+{
+    std::vector<int> all(stream.unitStarts.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
+// Payloads as a peer with a payload cap sends them: an access unit that fits
+// goes whole, a larger one in pieces, each of `cap` bytes or, `evenly`, as
+// few pieces of one size as the cap allows.
+std::vector<std::size_t> cappedCuts(const EncodedStream& stream, std::size_t cap, bool evenly)
+{
+    std::vector<std::size_t> cuts;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+        const std::size_t size = stream.unit(unit).size();
+        const std::size_t pieces = (size + cap - 1) / cap;
+        const std::size_t piece = evenly ? (size + pieces - 1) / pieces : cap;
+        for (std::size_t at = 0; at < size; at += piece)
+            cuts.push_back(stream.unitStarts[unit] + at);
+    }
+    return cuts;
+}
+
+std::size_t largestUnit(const EncodedStream& stream, char type)
+{
+    std::size_t largest = 0;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit)
+        if (stream.unitTypes[unit] == type)
+            largest = std::max(largest, stream.unit(unit).size());
+    return largest;
 }
 
 constexpr bool kSanitizerKeepsFreedMemory = ORVANE_TEST_ASAN;
@@ -234,13 +298,6 @@ TEST_P(DecoderPictureNumbers, PairPicturesWithThePacketTheyBeganIn)
         break;
     }
 
-    // The packet in which a unit's picture begins: the one holding the
-    // first byte after its delimiter.
-    auto packetOfUnit = [&](std::size_t unit) {
-        const std::size_t start = stream.unitStarts[unit] + kDelimiter.size();
-        return std::int64_t(std::upper_bound(cuts.begin(), cuts.end(), start) - cuts.begin()) - 1;
-    };
-
     CDecoder decoder;
     ASSERT_TRUE(decoder.prepare());
     const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, cuts);
@@ -249,13 +306,9 @@ TEST_P(DecoderPictureNumbers, PairPicturesWithThePacketTheyBeganIn)
     std::vector<int> unitsSeen;
     for (const Output& out : outputs) {
         SCOPED_TRACE("picture numbered " + std::to_string(out.number));
-        int matched = -1;
-        for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
-            const std::string* reference = stream.pictureOfUnit(int(unit));
-            if (packetOfUnit(unit) == out.number && reference &&
-                psnrOf(out.picture, *reference) > 50.0)
-                matched = int(unit);
-        }
+        // The first NAL unit after the delimiter; x264 writes 4-byte start
+        // codes.
+        const int matched = matchedUnit(out, stream, cuts, kDelimiter.size() + 4);
         ASSERT_GE(matched, 0) << "no unit begun in that packet holds this picture";
         unitsSeen.push_back(matched);
         const int unitsFed = int(std::upper_bound(stream.unitStarts.begin(),
@@ -278,6 +331,95 @@ INSTANTIATE_TEST_SUITE_P(Cuts, DecoderPictureNumbers,
                                            Cut::DelimiterAtTheEnd, Cut::FixedPieces),
                          cutName);
 
+// x264 output as a peer with a payload cap sends it: pictures up to the
+// largest P picture whole, larger ones (the I pictures) cut at that size.
+// Every picture comes out, each one ffmpeg's own decoding of its unit.
+TEST(Decoder, DecodesACappedStreamWhole)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.keyInterval = 12;
+    if (!makeStream("capped", "testsrc2=size=320x240:rate=25", 48, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    orvane::test::LogLines log;
+    const std::vector<std::size_t> cuts = cappedCuts(stream, largestUnit(stream, 'P'), false);
+    ASSERT_GT(cuts.size(), stream.unitStarts.size()) << "no picture was cut";
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    std::vector<int> units = unitsOf(decodeCut(decoder, stream.bytes, cuts), stream, cuts, kDelimiter.size() + 4);
+    std::sort(units.begin(), units.end());
+    EXPECT_EQ(units, allUnits(stream)) << "every picture once";
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A peer that cuts large pictures into equal pieces, smaller than whole
+// pictures it sent before: the first piece of the first cut picture looks
+// like a whole unit. That picture and those that refer to it never come
+// out, up to the next IDR picture; from then on every picture does, and the
+// log says once that pictures wait.
+TEST(Decoder, LeavesOutACutPictureAndItsDependantsUntilTheNextIdrPicture)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.keyInterval = 12;
+    options.bFrames = 0;
+    if (!makeStream("halved", "testsrc2=size=320x240:rate=25", 48, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    orvane::test::LogLines log;
+    const std::size_t cap = largestUnit(stream, 'P');
+    const std::vector<std::size_t> cuts = cappedCuts(stream, cap, true);
+    // The first I picture after the first one, and the next.
+    const auto nextI = [&](std::size_t from) {
+        return std::size_t(std::find(stream.unitTypes.begin() + std::ptrdiff_t(from), stream.unitTypes.end(), 'I') -
+                           stream.unitTypes.begin());
+    };
+    const std::size_t cutPicture = nextI(1);
+    const std::size_t recovery = nextI(cutPicture + 1);
+    ASSERT_LT(recovery, stream.unitStarts.size());
+    ASSERT_GT(stream.unit(cutPicture).size(), cap);
+
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<int> units =
+        unitsOf(decodeCut(decoder, stream.bytes, cuts), stream, cuts, kDelimiter.size() + 4);
+    std::vector<int> expected;
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit)
+        if (unit < cutPicture || unit >= recovery)
+            expected.push_back(int(unit));
+    EXPECT_EQ(units, expected);
+    EXPECT_EQ(log.count("The live H.264 stream cut a picture at the end of a packet: from now on each picture "
+                        "waits until the next one begins, and pictures that refer to the cut one are left out "
+                        "until the next key picture."),
+              1);
+}
+
+// Without delimiters a unit ends only where the next one begins with a
+// parameter set, an SEI message or the first slice of the next picture.
+TEST(Decoder, DecodesAStreamWithoutDelimiters)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.delimiters = false;
+    if (!makeStream("plain", "testsrc2=size=320x240:rate=25", 48, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    std::vector<std::size_t> pieces;
+    for (std::size_t at = 0; at < stream.bytes.size(); at += 1000)
+        pieces.push_back(at);
+    const struct {
+        const char* name;
+        std::vector<std::size_t> cuts;
+    } cases[] = {{"a unit per payload", stream.unitStarts}, {"pieces of 1000 bytes", pieces}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDecoder decoder;
+        ASSERT_TRUE(decoder.prepare());
+        std::vector<int> units = unitsOf(decodeCut(decoder, stream.bytes, c.cuts), stream, c.cuts, 4);
+        std::sort(units.begin(), units.end());
+        EXPECT_EQ(units, allUnits(stream));
+    }
+}
+
 TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
 {
     EncodedStream stream;
@@ -298,16 +440,13 @@ TEST(Decoder, RefusesPicturesAboveThePixelLimit)
     EncodedStream stream;
     if (!makeStream("limited", "testsrc2=size=160x120:rate=25", 12, stream))
         GTEST_SKIP() << "needs ffmpeg with libx264";
-    ScopedValue<int> limit(Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", int(maxPicturePixels())),
-                           160 * 120 / 2);
+    orvane::test::PixelLimitGuard limit(160 * 120 - 1);
     CDecoder refusing;
     EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
 
-    // The decoder counts its buffer's aligned size, a little above the
-    // picture's.
-    limit.set(2 * 160 * 120);
+    limit.set(160 * 120);
     CDecoder allowing;
-    EXPECT_FALSE(decodeCut(allowing, stream.bytes, stream.unitStarts).empty());
+    EXPECT_EQ(decodeCut(allowing, stream.bytes, stream.unitStarts).size(), stream.pictures.size());
 }
 
 // Each part has the byte size of the others (1280x720, turned 720x1280, then
@@ -330,7 +469,9 @@ TEST(Decoder, FollowsChangesOfPictureGeometryAndFormatWithinTheStream)
     std::vector<std::size_t> cuts;
     std::vector<std::pair<std::size_t, int>> partAndUnit;
     for (std::size_t p = 0; p < std::size(parts); ++p) {
-        if (!makeStream(parts[p].name, parts[p].source, 10, streams[p], parts[p].format))
+        orvane::test::EncodeOptions options;
+        options.pixelFormat = parts[p].format;
+        if (!makeStream(parts[p].name, parts[p].source, 10, streams[p], options))
             GTEST_SKIP() << "needs ffmpeg with libx264";
         for (std::size_t unit = 0; unit < streams[p].unitStarts.size(); ++unit) {
             cuts.push_back(bytes.size() + streams[p].unitStarts[unit]);
@@ -410,7 +551,9 @@ TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
 TEST(Decoder, AnswersEachPictureWithItsOwnUnitAndLosesNoneAtTheEnd)
 {
     EncodedStream stream;
-    if (!makeStream("lowdelay", "testsrc2=size=640x360:rate=10", 20, stream, "yuv420p", 0))
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    if (!makeStream("lowdelay", "testsrc2=size=640x360:rate=10", 20, stream, options))
         GTEST_SKIP() << "needs ffmpeg with libx264";
     CDecoder decoder;
     ASSERT_TRUE(decoder.prepare());

@@ -1,7 +1,6 @@
 #include "tests/project/decoder/EncodedStream.h"
 
 #include "tests/support/TestEnv.h"
-#include "tools/framesender/AccessUnits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,27 +23,35 @@ const std::string* EncodedStream::pictureOfUnit(int unit) const
 }
 
 bool makeEncodedStream(const std::string& name, const std::string& source, int frames,
-                       EncodedStream& stream, std::string& error, const std::string& pixelFormat,
-                       int bFrames)
+                       EncodedStream& stream, std::string& error, const EncodeOptions& options)
 {
     const std::string path = tempDir() + "/" + name + ".h264";
+    std::string x264 = options.delimiters ? "aud=1" : "aud=0";
+    if (options.keyInterval > 0)
+        x264 += ":keyint=" + std::to_string(options.keyInterval) + ":min-keyint=" +
+                std::to_string(options.keyInterval) + ":scenecut=0";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v " +
-                               std::to_string(frames) +
-                               " -pix_fmt " + pixelFormat + " -c:v libx264 -preset veryfast -bf " +
-                               std::to_string(bFrames) + " "
-                               "-x264-params aud=1 -f h264 '" + path + "' 2>&1";
+                               std::to_string(frames) + " -pix_fmt " + options.pixelFormat +
+                               " -c:v libx264 -preset veryfast -bf " + std::to_string(options.bFrames) +
+                               " -x264-params " + x264 + " -f h264 '" + path + "' 2>&1";
     CommandResult made = runCommand(encode);
     if (made.exitCode != 0) {
         error = encode + ": " + made.output;
         return false;
     }
     stream.bytes = readFile(path);
-    stream.unitStarts = framestream::accessUnitOffsets(stream.bytes);
-    if (stream.unitStarts.empty()) {
-        error = "no access-unit delimiters in " + path;
+
+    // Packets in stream order: size, position, flags.
+    const CommandResult packets =
+        runCommand("ffprobe -v error -show_entries packet=pos -of csv=p=0 '" + path + "'");
+    std::istringstream packetLines(packets.output);
+    for (std::string line; std::getline(packetLines, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            stream.unitStarts.push_back(std::stoul(line));
+    if (stream.unitStarts.empty() || stream.unitStarts.front() != 0) {
+        error = "ffprobe found no access units in " + path + ": " + packets.output;
         return false;
     }
-    stream.unitStarts.front() = 0;
 
     const CommandResult size = runCommand(
         "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x '" +
@@ -57,7 +64,8 @@ bool makeEncodedStream(const std::string& name, const std::string& source, int f
     // Display order with the byte position of the packet each picture came
     // from; the position names its access unit.
     const CommandResult positions = runCommand(
-        "ffprobe -v error -show_entries frame=pkt_pos -of csv=p=0 '" + path + "'");
+        "ffprobe -v error -show_entries frame=pkt_pos,pict_type -of csv=p=0 '" + path + "'");
+    stream.unitTypes.assign(stream.unitStarts.size(), '?');
     std::istringstream lines(positions.output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -66,7 +74,11 @@ bool makeEncodedStream(const std::string& name, const std::string& source, int f
         const std::size_t position = std::stoul(line);
         const auto it =
             std::upper_bound(stream.unitStarts.begin(), stream.unitStarts.end(), position);
-        stream.unitOfPicture.push_back(int(it - stream.unitStarts.begin()) - 1);
+        const int unit = int(it - stream.unitStarts.begin()) - 1;
+        stream.unitOfPicture.push_back(unit);
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos && comma + 1 < line.size())
+            stream.unitTypes[std::size_t(unit)] = line[comma + 1];
     }
 
     const std::string reference = tempDir() + "/" + name + ".bgra";
@@ -81,9 +93,10 @@ bool makeEncodedStream(const std::string& name, const std::string& source, int f
     for (std::size_t at = 0; at + pictureBytes <= all.size(); at += pictureBytes)
         stream.pictures.push_back(all.substr(at, pictureBytes));
     if (stream.pictures.size() != stream.unitOfPicture.size() ||
-        int(stream.pictures.size()) != frames) {
-        error = "ffmpeg gave " + std::to_string(stream.pictures.size()) + " pictures and " +
-                std::to_string(stream.unitOfPicture.size()) + " packet positions";
+        int(stream.pictures.size()) != frames || stream.unitStarts.size() != std::size_t(frames)) {
+        error = "ffmpeg gave " + std::to_string(stream.pictures.size()) + " pictures, " +
+                std::to_string(stream.unitOfPicture.size()) + " packet positions and " +
+                std::to_string(stream.unitStarts.size()) + " packets";
         return false;
     }
     return true;

@@ -9,8 +9,10 @@
 namespace orvane::test {
 
 struct EncodedStream {
-    std::string bytes;                  // Annex-B, with access-unit delimiters
+    std::string bytes;                    // Annex-B
     std::vector<std::size_t> unitStarts;  // byte offset of every access unit
+    // The picture type ffprobe gives each access unit: 'I', 'P' or 'B'.
+    std::vector<char> unitTypes;
     int width = 0;
     int height = 0;
     // ffmpeg's BGRA pictures in display order, and the access unit each one
@@ -23,12 +25,19 @@ struct EncodedStream {
     const std::string* pictureOfUnit(int unit) const;
 };
 
-// Encodes `frames` pictures of the lavfi graph `source` with libx264
-// (delimiters on, at most `bFrames` B frames in a row) in `pixelFormat`.
-// False when ffmpeg fails; the reason is in `error`.
+struct EncodeOptions {
+    std::string pixelFormat = "yuv420p";
+    int bFrames = 2;     // at most this many B frames in a row
+    int keyInterval = 0;  // pictures from one IDR picture to the next; 0: x264's own choice
+    bool delimiters = true;
+};
+
+// Encodes `frames` pictures of the lavfi graph `source` with libx264.
+// Access units are found by ffprobe's packets, so a stream without
+// delimiters is cut as ffmpeg cuts it. False when ffmpeg fails; the reason
+// is in `error`.
 bool makeEncodedStream(const std::string& name, const std::string& source, int frames,
-                       EncodedStream& stream, std::string& error,
-                       const std::string& pixelFormat = "yuv420p", int bFrames = 2);
+                       EncodedStream& stream, std::string& error, const EncodeOptions& options = {});
 
 // Peak signal-to-noise ratio of two BGRA pictures of the same size, over
 // the colour bytes; a large number for identical pictures.

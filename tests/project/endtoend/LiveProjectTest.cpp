@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 using orvane::test::readFile;
@@ -99,38 +100,72 @@ TEST(LiveProject, OpensStreamsRunsOnTheNewestFramesAndStopsPromptly)
     EXPECT_EQ(window.lines(), std::vector<std::string>{"MainWindow System Stop"}) << "no progress for live data";
 }
 
-// A burst faster than the run takes frames: the frames it skips may be
-// skipped, but they are counted, shown with the live progress and logged.
-TEST(LiveProject, CountsAndLogsTheFramesItSkips)
+// A live project open on a loopback peer that has taken its connection.
+class LiveRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        findStandInEngine();
+        ASSERT_TRUE(project_.open(orvane::test::writeNetworkProject(peer_.port(), "ProjectType = Internet\n")));
+        ASSERT_TRUE(peer_.acceptGreeted());
+    }
+
+    orvane::test::LoopbackPeer peer_;
+    WindowCommands window_;
+    OrvaneProject project_;
+};
+
+// A burst of about a second of frames at 30 a second, all at once, while
+// the run takes one frame a pass: every frame reaches the engine.
+TEST_F(LiveRun, ABurstOfASecondOfFramesReachesTheEngineWhole)
 {
-    constexpr int kFrames = 40;
+    constexpr int kBurst = 30;
+    const std::string record = tempDir() + "/engine-calls.txt";
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
+    project_.start();
+    // The run is under way once its engine has a frame.
+    ASSERT_TRUE(peer_.send(orvane::test::nadirRawPacket(0, 0)));
+    ASSERT_TRUE(eventually([&] { return processedIds(record).size() == 1; }));
+
+    std::string burst;
+    for (int i = 1; i <= kBurst; ++i)
+        burst += orvane::test::nadirRawPacket(i, static_cast<unsigned char>(i));
+    ASSERT_TRUE(peer_.send(burst));
+    ASSERT_TRUE(eventually([&] { return processedIds(record).size() == kBurst + 1; }))
+        << processedIds(record).size() << " frames reached the engine; " << project_.liveProgress().skipped
+        << " skipped";
+    std::vector<std::uint64_t> expected(kBurst + 1);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(processedIds(record), expected);
+    EXPECT_EQ(project_.liveProgress().skipped, 0u);
+    project_.stop();
+}
+
+// A burst far beyond what may wait for the run: the frames it skips may be
+// skipped, but they are counted, shown with the live progress and logged.
+TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
+{
+    constexpr int kFrames = 200;
     orvane::test::LogLines log;
-    orvane::test::LoopbackPeer peer;
-    findStandInEngine();
-    WindowCommands window;
-    OrvaneProject project;
-    const std::string file = orvane::test::writeNetworkProject(peer.port(), "ProjectType = Internet\n");
-    ASSERT_TRUE(project.open(file));
-    ASSERT_TRUE(peer.acceptGreeted());
-    ASSERT_TRUE(eventually([&] { return project.liveProgress().link.startsWith("connected to the stream"); }));
-    project.start();
+    ASSERT_TRUE(eventually([&] { return project_.liveProgress().link.startsWith("connected to the stream"); }));
+    project_.start();
 
     std::string burst;
     for (int i = 0; i < kFrames; ++i)
         burst += orvane::test::nadirRawPacket(i, static_cast<unsigned char>(i));
-    ASSERT_TRUE(peer.send(burst));
+    ASSERT_TRUE(peer_.send(burst));
     ASSERT_TRUE(eventually([&] {
-        const LiveProgress live = project.liveProgress();
+        const LiveProgress live = project_.liveProgress();
         return live.received == kFrames && live.mapped + live.skipped == kFrames;
-    })) << "received " << project.liveProgress().received << ", mapped " << project.liveProgress().mapped
-        << ", skipped " << project.liveProgress().skipped;
-    const LiveProgress live = project.liveProgress();
-    EXPECT_GT(live.skipped, 0u) << "a burst is faster than one frame a pass";
+    })) << "received " << project_.liveProgress().received << ", mapped " << project_.liveProgress().mapped
+        << ", skipped " << project_.liveProgress().skipped;
+    const LiveProgress live = project_.liveProgress();
+    EXPECT_GT(live.skipped, 0u) << "the burst is far beyond what may wait for the run";
     EXPECT_TRUE(eventually([&] {
         return !log.containing(" live frames skipped: newer frames arrived before the engine could take them (")
                     .empty();
     })) << "skipped frames are logged while the run goes";
-    project.stop();
+    project_.stop();
     EXPECT_EQ(log.startingWith("Live run: "),
               std::vector<std::string>{"Live run: " + std::to_string(kFrames) + " frames received, " +
                                        std::to_string(live.mapped) + " mapped, " + std::to_string(live.skipped) +

@@ -1,6 +1,7 @@
 #include "project/engine/EngineLoader.h"
 
 #include "framework/core/MapFrame.h"
+#include "tests/support/RelocatedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using orvane::test::ranAlone;
 
 // An engine that overrides nothing must still answer safely: the window and
 // the run thread call it whatever library it came from.
@@ -23,14 +26,20 @@ TEST(OrvaneSystem, DefaultsAnswerNoEngineWork)
     EXPECT_EQ(engine.type(), "GObject");
 }
 
+// The engine lies beside the test program: these cases run in a copy
+// elsewhere, which has none.
 TEST(EngineLoader, NoLibraryGivesNoEngine)
 {
+    if (ranAlone())
+        return;
     ::unsetenv("TARNEL_LIBRARY_PATH");
     EXPECT_EQ(createOrvaneSystem(), nullptr);
 }
 
 TEST(EngineLoader, LibraryWithoutEntryGivesNoEngine)
 {
+    if (ranAlone())
+        return;
     ::setenv("TARNEL_LIBRARY_PATH", WITHOUT_ENTRY_DIR, 1);
     EXPECT_EQ(createOrvaneSystem(), nullptr);
 }

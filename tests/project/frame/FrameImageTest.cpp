@@ -130,7 +130,7 @@ TEST(MakeThumbnail, UnreadableFileGivesAnEmptyImageAndALogLine)
 {
     const std::string notImage = tempDir() + "/notes.jpg";
     writeFile(notImage, "not a picture");
-    const std::string pipe = tempDir() + "/pipe.jpg";
+    const std::string pipe = caseDir() + "/pipe.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {notImage, tempDir() + "/missing.jpg", pipe}) {
         testing::internal::CaptureStderr();

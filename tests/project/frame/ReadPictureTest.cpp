@@ -4,6 +4,8 @@
 
 #include "project/frame/FrameImage.h"
 #include "project/frame/JpegPicture.h"
+#include "project/frame/PictureFile.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TestEnv.h"
 
 #include <QColor>
@@ -130,12 +132,51 @@ TEST(ReadPicture, UnreadableFilesGiveNothing)
     const std::string whole = tempDir() + "/whole.jpg";
     ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(whole), "JPEG", 90));
     writeFile(headerOnly, readFile(whole).substr(0, 20));
-    const std::string pipe = tempDir() + "/pipe.jpg";
+    const std::string pipe = caseDir() + "/pipe.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {notImage, headerOnly, tempDir() + "/missing.jpg", pipe, tempDir()}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(readPicture(path).empty());
     }
+}
+
+// Photos are JPEG, PNG or TIFF, known by their content's signature; no
+// other image plug-in sees them. The SVG one opens the files its content
+// names when merely asked a size: a pipe named there would hold the reader
+// (and the window at Start) for ever.
+TEST(ReadPicture, OnlyJpegPngAndTiffAreRead)
+{
+    const std::string pipe = caseDir() + "/named.png";
+    const NamedPipe named(pipe);
+    const std::string svg = caseDir() + "/svg.jpg";
+    writeFile(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                   "width=\"64\" height=\"48\"><image width=\"64\" height=\"48\" xlink:href=\"" +
+                       pipe + "\"/></svg>\n");
+    const std::string bmp = caseDir() + "/bitmap.jpg";
+    ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(bmp), "BMP"));
+    const std::string tiff = caseDir() + "/photo.png";
+    ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(tiff), "TIFF"));
+
+    struct Case {
+        std::string path;
+        bool read;
+    } cases[] = {{svg, false}, {bmp, false}, {tiff, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Tarnel::GImage picture, thumbnail;
+        EXPECT_TRUE(returnsWithin(
+            [&] {
+                picture = readPicture(c.path);
+                thumbnail = readThumbnail(c.path);
+            },
+            named))
+            << "the reader waited on the pipe";
+        EXPECT_EQ(picture.empty(), !c.read);
+        EXPECT_EQ(thumbnail.empty(), !c.read);
+    }
+    // A stream payload is read only in the format it is said to be in.
+    QImage read = readPictureData(QByteArray::fromStdString(readFile(bmp)), "JPEG", "payload", photoPixelLimit());
+    EXPECT_TRUE(read.isNull());
 }
 
 // The size is known from the header alone, before any pixel memory is

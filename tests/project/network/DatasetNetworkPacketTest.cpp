@@ -5,10 +5,12 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/DatasetNetwork.h"
 #include "tests/project/decoder/EncodedStream.h"
+#include "tests/project/decoder/PixelLimitGuard.h"
 #include "tests/project/frame/ClaimedSizeJpeg.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/support/ScopedValue.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/TestEnv.h"
 #include "tools/framesender/FramePacketWriter.h"
 
@@ -274,6 +276,61 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
                            " pixels, more than the stream's picture limit (22369621)"),
                   std::string::npos)
             << err;
+    }
+}
+
+// One pixel limit for every payload kind: "Dataset.MaxPixels" as the
+// project file sets it, which may lower the program's limit but not raise it.
+TEST(NetworkPacket, EveryPayloadKindIsHeldToTheDatasetsPixelLimit)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    std::string error;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("limit", "testsrc2=size=320x240:rate=25", 5, stream, error,
+                                                options))
+        << error;
+    constexpr int kPixels = 320 * 240;
+    const struct {
+        const char* name;
+        int program;  // 0: the program's own default, 250 megapixels
+        int project;  // 0: none in the project file
+        bool allowed;
+    } cases[] = {
+        {"the project's limit, one pixel short", 0, kPixels - 1, false},
+        {"the project's limit, just enough", 0, kPixels, true},
+        {"the program's limit is not raised by the project's", kPixels - 1, 1000000000, false},
+        {"the program's limit, just enough", kPixels, 0, true},
+    };
+    orvane::test::PixelLimitGuard programLimit(250000000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        programLimit.set(c.program > 0 ? c.program : 250000000);
+        orvane::test::LogLines log;
+        DatasetNetwork dataset;
+        // A port nobody listens on: only the project's variables matter here.
+        ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(
+            orvane::test::LoopbackPeer().port(),
+            c.project > 0 ? "Dataset.MaxPixels = " + std::to_string(c.project) + "\n" : std::string())));
+
+        EXPECT_EQ(feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw), 320, 240) != nullptr, c.allowed) << "raw";
+        const QByteArray jpeg = jpegPayload(320, 240);
+        EXPECT_EQ(dataset.handlePacket(headerOf(fieldsOf(fs::PayloadKind::Jpeg), jpeg.size()), jpeg), c.allowed)
+            << "JPEG";
+        std::size_t h264Frames = 0;
+        for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+            const std::string bytes = stream.unit(unit);
+            h264Frames += dataset.handlePacket(headerOf(fieldsOf(fs::PayloadKind::H264), bytes.size()),
+                                               QByteArray(bytes.data(), int(bytes.size())));
+        }
+        dataset.endOfStream();
+        EXPECT_EQ(h264Frames > 0, c.allowed) << "H.264";
+        const std::size_t refusals =
+            log.containing(" states 320 x 240 pixels, more than Dataset.MaxPixels (" + std::to_string(kPixels - 1) + ")")
+                .size();
+        EXPECT_EQ(refusals, c.allowed ? 0u : 3u) << "one line for each kind";
     }
 }
 

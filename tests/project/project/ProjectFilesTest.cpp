@@ -11,20 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace fs = std::filesystem;
+using orvane::test::caseDir;
 using orvane::test::haveProgram;
 using orvane::test::readFile;
 using orvane::test::runCommand;
-using orvane::test::tempDir;
 using orvane::test::writeFile;
 
 namespace {
 
+// The test case's own: run whole, the cases of this program share a process.
 std::string projectDir()
 {
-    const std::string dir = tempDir() + "/p/site";
+    const std::string dir = caseDir() + "/p/site";
     fs::create_directories(dir);
     return dir;
 }
@@ -45,6 +47,16 @@ void fillVariables(OrvaneProject& project)
     config.Insert("Cam\\.v2_8\\.8_4000x3000.Paraments", "[4000 3000]");
     config.Insert("3DR.CameraType", "PinHole");
     config.Insert("Note", "a<b & \"c\"");
+}
+
+// An image project "site" in `dir` whose dataset holds the frames.
+void makeImageProject(OrvaneProject& project, const std::string& dir, const std::string& type,
+                      std::vector<SPtr<Tarnel::MapFrame>> frames)
+{
+    project.projectName() = "site";
+    project.projectFolder() = dir;
+    project.projectType() = type;
+    project.setDataset(std::make_shared<ListDataset>(std::move(frames)));
 }
 
 // The file holds two top-level elements, "project" and "images", which
@@ -110,11 +122,11 @@ TEST(ProjectFilesTest, XmlFormIsTheGoldenFileAndReadsBack)
 TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
 {
     const std::string dir = projectDir();
-    fs::create_directories(tempDir() + "/p/sitex");
+    fs::create_directories(caseDir() + "/p/sitex");
     auto below = makeFrame(0, 1496318400.123456, dir + "/img/a.jpg", "DJI.FC300.x",
                            {108.9, 34.2, 0.1 + 0.2, 5, 5, 10, 120, 10, -90, 30, 0, 1, 10, 1});
     below->setImage(Tarnel::GImage(128, 96, 24), 1);
-    auto outside = makeFrame(1, 2.5, tempDir() + "/p/sitex/b.png", "Other", {1, 2, 3, 4, 5, 6});
+    auto outside = makeFrame(1, 2.5, caseDir() + "/p/sitex/b.png", "Other", {1, 2, 3, 4, 5, 6});
     OrvaneProject project;
     project.projectName() = "site";
     project.projectFolder() = dir;
@@ -129,7 +141,7 @@ TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
     ASSERT_TRUE(haveProgram("xmllint"));
     const std::string first = "/file/images/OrvaneFrame[1]";
     EXPECT_EQ(xpath(file, "string(" + first + "/@image)"), "./img/a.jpg");
-    EXPECT_EQ(xpath(file, "string(/file/images/OrvaneFrame[2]/@image)"), tempDir() + "/p/sitex/b.png");
+    EXPECT_EQ(xpath(file, "string(/file/images/OrvaneFrame[2]/@image)"), caseDir() + "/p/sitex/b.png");
     EXPECT_EQ(xpath(file, "string(" + first + "/@timestamp)"), "1496318400.123456");
     EXPECT_EQ(xpath(file, "string(" + first + "/gps/@longtitude)"), "108.90000000000001");
     EXPECT_EQ(xpath(file, "string(" + first + "/gps/@latitude)"), "34.200000000000003");
@@ -163,7 +175,7 @@ TEST(ProjectFilesTest, ImageProjectWithoutFramesWritesNothing)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(project.save(""));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "Orvane:3 No dataset exist\nOrvane:3 No dataset exist\n");
+    EXPECT_EQ(log, "Orvane:3 No dataset exist\n") << "told once: the script form would fail the same way";
     EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
     EXPECT_TRUE(fs::is_directory(projectDir() + "/thumbnail"));
 
@@ -216,10 +228,7 @@ TEST(ProjectFilesTest, ThumbnailThatCannotBeWrittenFailsTheSave)
         noise.data[i] = static_cast<unsigned char>(random());
     frame->setImage(noise, 1);
     OrvaneProject project;
-    project.projectName() = "site";
-    project.projectFolder() = dir;
-    project.projectType() = "imgs";
-    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    makeImageProject(project, dir, "imgs", {frame});
     writeFile(dir + "/site.orv", "old");
 
     EXPECT_EQ(orvane::test::withFileSizeLimit(8192, [&] { return project.save(""); }), false);
@@ -231,6 +240,97 @@ TEST(ProjectFilesTest, ThumbnailThatCannotBeWrittenFailsTheSave)
     EXPECT_EQ(QImage(QString::fromStdString(dir + "/thumbnail/a.png")).size(), QSize(128, 96));
 }
 
+// An opened project holds its camera's variables under the plain name the
+// file gave back; saving sets them under the escaped one again. The file
+// must hold the camera once.
+TEST(ProjectFilesTest, AnOpenedProjectsCameraIsWrittenOnce)
+{
+    const std::string dir = projectDir();
+    auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "DJI.FC300.x", {108.9, 34.2, 500, 5, 5, 10});
+    OrvaneProject project;
+    makeImageProject(project, dir, "imgs", {frame});
+    ASSERT_TRUE(project.save(""));
+    const std::string file = dir + "/site.orv";
+    Tarnel::Config opened;
+    ASSERT_TRUE(loadConfigXml(opened, file));
+    for (const auto& [name, text] : opened.textTable)
+        project.config().Insert(name, text);
+
+    ASSERT_TRUE(project.save(""));
+    ASSERT_TRUE(haveProgram("xmllint"));
+    EXPECT_EQ(xpath(file, "count(/file/project//CameraType)"), "1");
+    EXPECT_EQ(xpath(file, "count(/file/project//Paraments)"), "1");
+    EXPECT_EQ(xpath(file, "string(/file/project/*[name()=\"DJI.FC300.x\"]/Paraments/@value)"),
+              "[4000 3000 3000 3000 2000 1500]");
+}
+
+// A project someone sent may hold links; Save writes nothing through one
+// that lies inside the project folder, whoever owns it, and says which.
+TEST(ProjectFilesTest, SaveRefusesLinksInsideTheProjectFolder)
+{
+    const std::string root = caseDir();
+    const std::string photos = root + "/photos";
+    fs::create_directories(photos);
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(QString::fromStdString(photos + "/a.jpg")));
+    const std::string photoBytes = readFile(photos + "/a.jpg");
+    writeFile(root + "/victim.orv", "victim");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> plant;
+        std::string link;  // inside the project folder
+    } cases[] = {
+        {"thumbnail folder", [&](const std::string& dir) { fs::create_directory_symlink(photos, dir + "/thumbnail"); },
+         "/thumbnail"},
+        {"project file", [&](const std::string& dir) { fs::create_symlink(root + "/victim.orv", dir + "/site.orv"); },
+         "/site.orv"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/site" + std::to_string(n++);
+        fs::create_directories(dir);
+        c.plant(dir);
+        auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "C", {108.9, 34.2, 500, 5, 5, 10});
+        frame->setImage(Tarnel::GImage(128, 96, 24), 1);
+        OrvaneProject project;
+        makeImageProject(project, dir, "imgs", {frame});
+
+        EXPECT_FALSE(project.save(""));
+        EXPECT_NE(project.saveFailure().find(dir + c.link + " is a link inside the project folder"),
+                  std::string::npos)
+            << project.saveFailure();
+        EXPECT_FALSE(fs::exists(dir + "/imageLists.txt"));
+        EXPECT_TRUE(fs::is_symlink(dir + c.link));
+    }
+    EXPECT_EQ(readFile(photos + "/a.jpg"), photoBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(photos), fs::directory_iterator()), 1);
+    EXPECT_EQ(readFile(root + "/victim.orv"), "victim");
+}
+
+// When neither form can be written, the image list of the script form is
+// not left behind, and an earlier one stays as it was.
+TEST(ProjectFilesTest, AFailedSaveLeavesNoImageList)
+{
+    const std::string dir = projectDir();
+    auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "C", {108.9, 34.2, 500, 5, 5, 10});
+    OrvaneProject project;
+    makeImageProject(project, dir, "imgs", {frame});
+    // A folder where the project file goes takes neither form.
+    fs::create_directories(dir + "/site.orv");
+
+    EXPECT_FALSE(project.save(""));
+    EXPECT_FALSE(fs::exists(dir + "/imageLists.txt"));
+    EXPECT_NE(project.saveFailure().find("is no regular file"), std::string::npos) << project.saveFailure();
+
+    writeFile(dir + "/imageLists.txt", "earlier");
+    EXPECT_FALSE(project.save(""));
+    EXPECT_EQ(readFile(dir + "/imageLists.txt"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
+        << "the folder, the list and the thumbnail folder; no temporary";
+}
+
 // Photos whose camera has no calibration would give a file that never
 // opens again: nothing is written, and the failure says why.
 TEST(ProjectFilesTest, ACameraWithoutCalibrationIsNotSaved)
@@ -239,10 +339,7 @@ TEST(ProjectFilesTest, ACameraWithoutCalibrationIsNotSaved)
     auto frame = makeFrame(0, 1.0, dir + "/a.jpg", "Model_0_0x0", {108.9, 34.2, 500, 5, 5, 10});
     frame->_camera = Tarnel::Camera();
     OrvaneProject project;
-    project.projectName() = "site";
-    project.projectFolder() = dir;
-    project.projectType() = "Images";
-    project.setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{frame}));
+    makeImageProject(project, dir, "Images", {frame});
     writeFile(dir + "/site.orv", "old");
 
     EXPECT_FALSE(project.save(""));

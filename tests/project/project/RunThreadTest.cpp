@@ -1,6 +1,7 @@
 #include "project/project/OrvaneProject.h"
 
 #include "tests/project/project/ProjectDoubles.h"
+#include "tests/support/RelocatedRun.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 #include <future>
 #include <thread>
 
+using orvane::test::ranAlone;
 using orvane::test::readFile;
-using orvane::test::rerunAlone;
 using orvane::test::tempDir;
 using namespace std::chrono_literals;
 
@@ -93,8 +94,9 @@ class MissingPartTest : public ::testing::TestWithParam<bool> {};
 TEST_P(MissingPartTest, RunEndsAtOnceWithoutEngineOrDataset)
 {
     const bool haveEngine = GetParam();
-    // Once found, the engine stays loaded for the process.
-    if (!haveEngine && rerunAlone())
+    // Without the engine: in a copy of the test program away from the one
+    // beside it.
+    if (!haveEngine && ranAlone())
         return;
     if (haveEngine)
         findStandInEngine();

@@ -187,6 +187,22 @@ TEST(UntrustedProject, FolderOutsideTheProjectIsNeverMadeOrWrittenTo)
         EXPECT_FALSE(fs::exists(c.mustNotExist));
     }
 
+    // Nor through a link inside the project, wherever it leads.
+    fs::create_directories(root + "/site/real");
+    fs::create_directory_symlink(root + "/site/real", root + "/site/inner");
+    writeFile(root + "/site/site.orv",
+              "<project><ProjectType value=\"none\"/><Tessara><CacheFolder value=\"inner/cache\"/></Tessara></project>\n");
+    {
+        OrvaneProject project;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(project.open(root + "/site/site.orv"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is not used: it is reached through the link " + root + "/site/inner"), std::string::npos)
+            << err;
+        EXPECT_EQ(project.config().GetString("Tessara.CacheFolder", "?"), "");
+        EXPECT_FALSE(fs::exists(root + "/site/real/cache"));
+    }
+
     writeFile(root + "/site/site.orv",
               "<project><ProjectType value=\"none\"/><Tessara><CacheFolder value=\"mine/cache\"/></Tessara></project>\n");
     OrvaneProject project;

@@ -1,5 +1,6 @@
 #include "tests/support/tileserver/TileServer.h"
 
+#include "map/core/TileService.h"
 #include "tests/support/PictureBytes.h"
 
 #include <QColor>
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -38,8 +38,11 @@ struct State {
     QList<LoggedRequest> log;
     int inFlight = 0;
     int maxInFlight = 0;
+    int connections = 0;
     QSslCertificate certificate;
     QSslKey key;
+    QString certificateFile;
+    std::unique_ptr<QTemporaryDir> certificateDir;
     quint16 port = 0;
 };
 
@@ -50,8 +53,12 @@ QByteArray reasonPhrase(int status)
         return "OK";
     case 204:
         return "No Content";
+    case 301:
+        return "Moved Permanently";
     case 302:
         return "Found";
+    case 307:
+        return "Temporary Redirect";
     case 403:
         return "Forbidden";
     case 404:
@@ -194,12 +201,14 @@ private:
         }
         answering_ = true;
         const QString url = logged.url;
-        QTimer::singleShot(reply.delayMs, this, [this, url, reply] { answer(url, reply); });
+        // Answered when the delay says, not up to 5 % later as a coarse timer may.
+        QTimer::singleShot(reply.delayMs, Qt::PreciseTimer, this, [this, url, reply] { answer(url, reply); });
     }
 
     void answer(const QString& url, const TileReply& reply)
     {
         QByteArray body;
+        QByteArray extra;
         QByteArray type = "application/octet-stream";
         switch (reply.body) {
         case TileReply::Body::Png:
@@ -219,6 +228,13 @@ private:
         case TileReply::Body::Bytes:
             body = reply.bytes;
             break;
+        case TileReply::Body::Redirect:
+            extra = "Location: " + reply.bytes + "\r\n";
+            break;
+        case TileReply::Body::Verbatim:
+            socket_->write(reply.bytes);
+            socket_->disconnectFromHost();
+            return;
         case TileReply::Body::Unframed:
             socket_->write(statusLine(reply) + "Content-Type: image/png\r\nConnection: close\r\n\r\n" + reply.bytes);
             socket_->disconnectFromHost();
@@ -230,7 +246,7 @@ private:
             return;
         }
         QByteArray head = statusLine(reply);
-        head += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
+        head += extra + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
                 + "\r\nConnection: keep-alive\r\n\r\n";
         socket_->write(head + body);
         {
@@ -288,8 +304,11 @@ public:
     {
         server_.setParent(this);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
                 connections_.append(new Connection(static_cast<QSslSocket*>(socket), state_, this));
+                std::lock_guard<std::mutex> lock(state_.mutex);
+                ++state_.connections;
+            }
         });
     }
 
@@ -443,17 +462,22 @@ bool TileServer::enableTls()
 {
     if (!QSslSocket::supportsSsl())
         return false;
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    auto dir = std::make_unique<QTemporaryDir>();
+    if (!dir->isValid())
         return false;
-    const QString keyFile = dir.filePath(QStringLiteral("key.pem"));
-    const QString certFile = dir.filePath(QStringLiteral("cert.pem"));
+    const QString keyFile = dir->filePath(QStringLiteral("key.pem"));
+    const QString certFile = dir->filePath(QStringLiteral("cert.pem"));
+    // The secure hosts the map engine and the tests ask for.
+    const QString names = QStringLiteral(
+        "subjectAltName=DNS:tileserver,DNS:*.google.com,DNS:*.google.cn,DNS:*.google.co.kr,DNS:*.gmaptiles.co.kr,"
+        "DNS:*.tile.openstreetmap.org,DNS:*.openstreetmap.org");
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                    QStringLiteral("-keyout"), keyFile, QStringLiteral("-out"), certFile, QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=tileserver")});
+                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=tileserver"),
+                   QStringLiteral("-addext"), names});
     if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
         return false;
     QFile keyIn(keyFile);
@@ -467,14 +491,20 @@ bool TileServer::enableTls()
     std::lock_guard<std::mutex> lock(worker_->state.mutex);
     worker_->state.key = key;
     worker_->state.certificate = certificate;
+    worker_->state.certificateFile = certFile;
+    worker_->state.certificateDir = std::move(dir);
     return true;
 }
 
-void TileServer::trustAnyCertificate()
+QString TileServer::certificateFile() const
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    std::lock_guard<std::mutex> lock(worker_->state.mutex);
+    return worker_->state.certificateFile;
+}
+
+void TileServer::trustCertificate() const
+{
+    core::TileService::Global()->SetCertificateAuthorities(certificateFile());
 }
 
 void TileServer::setDefaultReply(const TileReply& reply)
@@ -520,6 +550,13 @@ void TileServer::clearRequests()
     std::lock_guard<std::mutex> lock(worker_->state.mutex);
     worker_->state.log.clear();
     worker_->state.maxInFlight = worker_->state.inFlight;
+    worker_->state.connections = 0;
+}
+
+int TileServer::connectionCount() const
+{
+    std::lock_guard<std::mutex> lock(worker_->state.mutex);
+    return worker_->state.connections;
 }
 
 int TileServer::maxConcurrent() const

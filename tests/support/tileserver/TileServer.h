@@ -4,8 +4,9 @@
 // proxy form ("GET http://host/path"), secure ones as a CONNECT tunnel that
 // the server answers with TLS once enableTls() has made a certificate. It
 // serves generated PNG or JPEG tiles, or any status, an empty or HTML body,
-// after a delay; it logs every request, and it can be stopped and started
-// again on the same port. It runs on a thread of its own, so a test may
+// or a redirect, after a delay; it keeps connections open between requests,
+// logs every request, counts the connections it accepted, and it can be
+// stopped and started again on the same port. It runs on a thread of its own, so a test may
 // block in a fetch while the server answers; the application object
 // (coreApp() or guiApp()) must exist before the first call.
 
@@ -25,7 +26,9 @@ struct TileReply {
     // The streams never end by themselves: header lines without end, a body
     // without a length and without end, or a body of HugeBodyBytes with its
     // length. They are written as the client reads them.
-    enum class Body { Png, Jpeg, Empty, Html, Bytes, Unframed, EndlessHeaders, EndlessBody, HugeBody };
+    // Redirect: bytes hold the "Location". Verbatim: bytes are the whole
+    // answer, status line and head included, then the connection closed.
+    enum class Body { Png, Jpeg, Empty, Html, Bytes, Unframed, EndlessHeaders, EndlessBody, HugeBody, Redirect, Verbatim };
     static constexpr qint64 HugeBodyBytes = qint64(300) << 20;
     int status = 200;
     Body body = Body::Png;
@@ -40,6 +43,8 @@ struct TileReply {
     static TileReply raw(const QByteArray& bytes, int status = 200) { return {status, Body::Bytes, bytes, 0}; }
     static TileReply unframed(const QByteArray& bytes) { return {200, Body::Unframed, bytes, 0}; }
     static TileReply stream(Body endless) { return {200, endless, {}, 0}; }
+    static TileReply redirect(const QByteArray& location, int status = 301) { return {status, Body::Redirect, location, 0}; }
+    static TileReply verbatim(const QByteArray& answer) { return {200, Body::Verbatim, answer, 0}; }
 };
 
 struct LoggedRequest {
@@ -70,11 +75,14 @@ public:
     QNetworkProxy proxy() const;
 
     // Makes a throw-away certificate with the openssl program so secure
-    // URLs are served too; call trustAnyCertificate() in the client process.
+    // URLs of the tile, map page and geocoder hosts the tests use are
+    // served too; trustCertificate() lets the map engine accept it.
     bool enableTls();
-    // Lets every later TLS connection of this process accept any
-    // certificate. For test processes only.
-    static void trustAnyCertificate();
+    // The certificate as a PEM file; empty before enableTls().
+    QString certificateFile() const;
+    // The map engine's tile service trusts this server's certificate (and
+    // no other).
+    void trustCertificate() const;
 
     void setDefaultReply(const TileReply& reply);
     // URLs containing urlPart get this reply; the rule set last wins.
@@ -87,6 +95,8 @@ public:
     void clearRequests();
     // Most requests answered at the same time since the last clearRequests.
     int maxConcurrent() const;
+    // Connections accepted since the last clearRequests.
+    int connectionCount() const;
 
     // The bytes the server sends for that URL with a Png or Jpeg body.
     static QByteArray tileBytes(const QString& url, TileReply::Body body);

@@ -1,0 +1,228 @@
+#include "map/core/HttpGet.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace core {
+
+namespace {
+
+// How often a waiting request asks whether it is still wanted.
+constexpr int kAbandonPollMs = 25;
+
+// One transfer at a time per thread: the easy handle stays in the thread's
+// multi handle between requests only as far as its connection pool goes,
+// so keep-alive connections (and TLS sessions) carry over to the next tile.
+class ThreadClient {
+public:
+    ThreadClient()
+    {
+        static std::once_flag initialised;
+        std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+        easy_ = curl_easy_init();
+    }
+    ~ThreadClient()
+    {
+        curl_easy_cleanup(easy_);
+        curl_multi_cleanup(multi_);
+    }
+    ThreadClient(const ThreadClient&) = delete;
+    ThreadClient& operator=(const ThreadClient&) = delete;
+
+    GetResult Get(const HttpGetRequest& request);
+
+private:
+    CURLM* multi_ = nullptr;
+    CURL* easy_ = nullptr;
+};
+
+// The answer as it arrives; a redirect's answer is forgotten when the next
+// one begins.
+struct Reception {
+    qint64 maxBodyBytes = 0;
+    int headBytes = 0;
+    int headFields = 0;
+    QByteArray contentLength;
+    QByteArray body;
+};
+
+// Two lengths that differ leave the end of the body to the sender's whim
+// (a smuggled answer): such an answer is refused.
+bool lengthsAgree(Reception& reception, const QByteArray& line)
+{
+    const int colon = line.indexOf(':');
+    if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length")
+        return true;
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (reception.contentLength.isNull()) {
+        reception.contentLength = value;
+        return true;
+    }
+    return reception.contentLength == value;
+}
+
+size_t takeHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* reception = static_cast<Reception*>(user);
+    const size_t bytes = size * count;
+    if (bytes >= 5 && std::equal(data, data + 5, "HTTP/")) {
+        reception->headBytes = 0;
+        reception->headFields = 0;
+        reception->contentLength = QByteArray();
+        reception->body.clear();
+    }
+    reception->headBytes += static_cast<int>(std::min<size_t>(bytes, MaxHeadBytes + 1));
+    ++reception->headFields;
+    if (reception->headBytes > MaxHeadBytes || reception->headFields > MaxHeadFields)
+        return 0;
+    if (!lengthsAgree(*reception, QByteArray::fromRawData(data, static_cast<int>(bytes))))
+        return 0;
+    return bytes;
+}
+
+size_t takeBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* reception = static_cast<Reception*>(user);
+    const size_t bytes = size * count;
+    if (static_cast<qint64>(reception->body.size()) + static_cast<qint64>(bytes) > reception->maxBodyBytes)
+        return 0;
+    reception->body.append(data, static_cast<int>(bytes));
+    return bytes;
+}
+
+QByteArray proxyAddress(const QNetworkProxy& proxy)
+{
+    QByteArray scheme;
+    if (proxy.type() == QNetworkProxy::HttpProxy)
+        scheme = "http://";
+    else if (proxy.type() == QNetworkProxy::Socks5Proxy)
+        scheme = "socks5h://";
+    else
+        return {};
+    QByteArray host = proxy.hostName().toUtf8();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    return scheme + host + ':' + QByteArray::number(proxy.port());
+}
+
+GetResult::Outcome outcomeOf(CURLcode code, long status)
+{
+    switch (code) {
+    case CURLE_OK:
+        return status / 100 == 2 ? GetResult::Ok : GetResult::Error;
+    case CURLE_OPERATION_TIMEDOUT:
+        return GetResult::TimedOut;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return GetResult::Unreachable;
+    default:
+        return GetResult::Error;
+    }
+}
+
+GetResult ThreadClient::Get(const HttpGetRequest& request)
+{
+    GetResult result;
+    if (request.abandoned && request.abandoned()) {
+        result.outcome = GetResult::Abandoned;
+        return result;
+    }
+    if (multi_ == nullptr || easy_ == nullptr)
+        return result;
+
+    Reception reception;
+    reception.maxBodyBytes = request.maxBodyBytes;
+    curl_slist* headers = nullptr;
+    for (const auto& header : request.headers)
+        headers = curl_slist_append(headers, (header.first + ": " + header.second).constData());
+    const QByteArray proxy = proxyAddress(request.proxy);
+    const QByteArray proxyUser = request.proxy.user().toUtf8();
+    const QByteArray proxyPassword = request.proxy.password().toUtf8();
+
+    curl_easy_reset(easy_);
+    curl_easy_setopt(easy_, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(MaxRedirects));
+    curl_easy_setopt(easy_, CURLOPT_USERAGENT, request.userAgent.constData());
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers);
+    // An empty text keeps curl from taking a proxy from the environment.
+    curl_easy_setopt(easy_, CURLOPT_PROXY, proxy.constData());
+    if (!proxyUser.isEmpty()) {
+        curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+    }
+    if (!request.certificateAuthorities.isEmpty())
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, request.certificateAuthorities.constData());
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    // A length announced past the bound is refused before the body comes.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, takeHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &reception);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, takeBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &reception);
+
+    curl_multi_add_handle(multi_, easy_);
+    // curl's own time-out ends the transfer; the steady clock makes sure
+    // the wait ends even should it not.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs);
+    bool done = false;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            result.outcome = GetResult::Error;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
+                done = true;
+                code = message->data.result;
+            }
+        }
+        if (done)
+            break;
+        if (request.abandoned && request.abandoned()) {
+            result.outcome = GetResult::Abandoned;
+            break;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (wait.count() <= 0) {
+            result.outcome = GetResult::TimedOut;
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(wait.count(), kAbandonPollMs)),
+                        nullptr);
+    }
+    if (done) {
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        result.outcome = outcomeOf(code, status);
+        if (result.outcome == GetResult::Ok)
+            result.body = std::move(reception.body);
+    }
+    // A transfer cut off in the middle closes its connection here.
+    curl_multi_remove_handle(multi_, easy_);
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+    return result;
+}
+
+}  // namespace
+
+GetResult HttpGet(const HttpGetRequest& request)
+{
+    thread_local ThreadClient client;
+    return client.Get(request);
+}
+
+}  // namespace core

@@ -1,0 +1,41 @@
+// What the base map's engine says reaches the window: an unreachable tile
+// server once in the status bar and the log, an unreadable tile cache in
+// the log, whichever thread says it.
+
+#include "map/core/MapNotices.h"
+#include "tests/app/support/WindowHarness.h"
+#include "tests/support/gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+using orvane::test::waitUntil;
+using orvane::test::WindowHarness;
+
+namespace {
+
+TEST(BaseMapNotices, AnUnreachableServerIsSaidOnceAndAnUnreadableCacheIsLogged)
+{
+    WindowHarness harness;
+    const QString offline = MainWindow::tr("Map offline: showing cached tiles only.");
+    QThread* loader = QThread::create([] {
+        for (int i = 0; i < 3; ++i)
+            core::MapNotices::Global()->TilesUnreachable();
+        core::MapNotices::Global()->CacheUnreadable("/maps/TileCache.qmdb", "/maps/TileCache.qmdb.broken");
+    });
+    loader->start();
+    ASSERT_TRUE(waitUntil([&] { return harness.terminalText().contains("TileCache.qmdb.broken"); }));
+    loader->wait();
+    delete loader;
+    EXPECT_EQ(harness.data().statusLabel->text(), offline);
+    const QString log = harness.terminalText();
+    EXPECT_EQ(log.count(offline), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("/maps/TileCache.qmdb could not be read: it was moved to /maps/TileCache.qmdb.broken"))
+        << log.toStdString();
+
+    core::MapNotices::Global()->CacheUnreadable("/other/TileCache.qmdb", QString());
+    EXPECT_TRUE(waitUntil([&] { return harness.terminalText().contains("/other/TileCache.qmdb cannot be read"); }));
+}
+
+}  // namespace

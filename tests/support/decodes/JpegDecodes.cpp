@@ -1,0 +1,40 @@
+#include "tests/support/decodes/JpegDecodes.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <jpeglib.h>
+
+namespace {
+
+std::mutex lock;
+std::map<std::pair<int, int>, int> decodes;
+
+using StartDecompress = boolean (*)(j_decompress_ptr);
+
+}  // namespace
+
+extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
+{
+    static const auto library = reinterpret_cast<StartDecompress>(dlsym(RTLD_NEXT, "jpeg_start_decompress"));
+    const boolean started = library(info);
+    std::lock_guard<std::mutex> guard(lock);
+    if (info->output_width == info->image_width && info->output_height == info->image_height)
+        ++decodes[{int(info->image_width), int(info->image_height)}];
+    return started;
+}
+
+namespace orvane::test {
+
+int fullJpegDecodes(int width, int height)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = decodes.find({width, height});
+    return found == decodes.end() ? 0 : found->second;
+}
+
+}  // namespace orvane::test
