@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class OrvaneProject;
 class QListWidgetItem;
 class QStringList;
 struct MainWindowData;
+struct MissingPhotos;
 
 class MainWindow : public QMainWindow, public Tarnel::GObjectHandle {
     Q_OBJECT
@@ -109,9 +111,11 @@ private:
     void warnUnknownCommand(const QByteArray& word, const QByteArray& parameters);
     // Project actions.
     bool openProjectFile(const QString& file);
+    // slotOpen(prj) with the project's frames already listed.
+    bool showProject(const SPtr<OrvaneProject>& prj, const std::vector<SPtr<OrvaneFrame>>& frames);
     bool openGeoTiff(const QString& file);
     // A box when photos of the opened project are not where its file says.
-    void reportMissingPhotos(OrvaneProject& project);
+    void reportMissingPhotos(OrvaneProject& project, const MissingPhotos& missing, std::size_t frames);
     // False, with a box, for an image project none of whose photos can be
     // read: a run would map nothing.
     bool hasPhotoToMap(OrvaneProject& project);

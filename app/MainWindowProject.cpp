@@ -9,6 +9,8 @@
 #include "app/ResultHandOver.h"
 #include "app/StartFolder.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/progress/BackgroundWork.h"
+#include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
 #include "project/dataset/OrvaneDataset.h"
@@ -30,7 +32,12 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <future>
+
 namespace {
+
+// The frames handed to the visualizer at once.
+constexpr std::size_t kVisualizerBatch = 8192;
 
 bool isGeoTiffSuffix(const QString& suffix)
 {
@@ -71,29 +78,55 @@ bool MainWindow::slotOpen(QString file2open)
 bool MainWindow::openProjectFile(const QString& file)
 {
     auto project = std::make_shared<OrvaneProject>();
-    if (!project->open(file.toLocal8Bit().toStdString())) {
-        slotShowMessage(tr("Failed to open project ") + file, 0);
+    // The frames are listed, and their photos looked for, off the GUI thread
+    // too: for a survey that is tens of thousands of references to take and
+    // of files to look up.
+    std::vector<SPtr<OrvaneFrame>> frames;
+    std::future<MissingPhotos> missing;
+    bool cancelled = false;
+    const bool opened = openShowingProgress(
+        this, *project, file.toLocal8Bit().toStdString(),
+        [&] {
+            project->frames(frames);
+            missing = std::async(std::launch::async, [&frames] { return findMissingPhotos(frames); });
+        },
+        cancelled);
+    // Tens of thousands of photos take a while to look up: the window keeps
+    // answering while it waits for them.
+    const auto photosLookedUp = [&missing] {
+        if (missing.valid())
+            runBesideEventLoop(
+                [&missing] {
+                    missing.wait();
+                    return true;
+                },
+                nullptr);
+    };
+    // Cancelled, the project is not shown even when it was opened already.
+    if (cancelled || !opened) {
+        photosLookedUp();
+        if (!cancelled)
+            slotShowMessage(tr("Failed to open project ") + file, 0);
         return false;
     }
-    if (!slotOpen(project))
+    const bool shown = showProject(project, frames);
+    photosLookedUp();
+    if (!shown)
         return false;
     d_->lastOpenFile = file;
-    reportMissingPhotos(*project);
+    reportMissingPhotos(*project, missing.get(), frames.size());
     return true;
 }
 
-void MainWindow::reportMissingPhotos(OrvaneProject& project)
+void MainWindow::reportMissingPhotos(OrvaneProject& project, const MissingPhotos& missing, std::size_t frames)
 {
-    std::vector<SPtr<OrvaneFrame>> frames;
-    project.frames(frames);
-    const MissingPhotos missing = findMissingPhotos(frames);
     if (missing.count == 0)
         return;
     slotShowMessage(tr("Photos of project %3 are missing: %1 of %2. The first was expected at %4.\n"
                        "Put the photos back, or the project beside them, and open it again: the missing "
                        "photos can not be mapped.")
                         .arg(missing.count)
-                        .arg(frames.size())
+                        .arg(frames)
                         .arg(QString::fromLocal8Bit(project.projectName().c_str()),
                              QString::fromLocal8Bit(missing.first.c_str())),
                     0);
@@ -116,6 +149,13 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
 {
     if (!prj)
         return false;
+    std::vector<SPtr<OrvaneFrame>> frames;
+    prj->frames(frames);
+    return showProject(prj, frames);
+}
+
+bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<SPtr<OrvaneFrame>>& frames)
+{
     slotClear();
     if (prj != d_->project) {
         detachProject();
@@ -128,8 +168,6 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
     // mosaic it keeps again.
     prj->setObjectHandle(this);
 
-    std::vector<SPtr<OrvaneFrame>> frames;
-    prj->frames(frames);
     d_->lowerTabs->setVisible(!frames.empty());
     if (!frames.empty()) {
         // A shown list lays all its items out again for every item added
@@ -166,11 +204,18 @@ void MainWindow::feedFramesToVisualizer(OrvaneProject& project, const std::vecto
     // one that also knows its height above ground well; that one sets the
     // offset between the GPS altitude and the ground.
     bool offsetSet = false;
+    // In batches with the events served in between, so the windows and the
+    // dialog's Cancel stay responsive however many frames there are. The
+    // visualizer takes each batch on the GUI thread at a cost that also
+    // grows with the frames it has already: few batches keep its total work
+    // small, a survey of thousands of photos is one.
     for (size_t i = 0; i < frames.size(); ++i) {
-        dialog.setValue(int(i));
-        dialog.repaint();
-        if (dialog.wasCanceled())
-            break;
+        if (i % kVisualizerBatch == 0) {
+            dialog.setValue(int(i));
+            QCoreApplication::processEvents();
+            if (dialog.wasCanceled())
+                break;
+        }
         OrvaneFrame& frame = *frames[i];
         if (visualizer)
             visualizer->updateFrame(frames[i]);

@@ -1,27 +1,34 @@
-// Opening a 2,000-frame image project in the window (with the recording
-// visualizer plug-in), against the frame list's addFrames alone on the same
-// frames. The window's share is the whole open less the project's own open
-// (reading the file, the dataset and its thumbnails), measured on a
-// separate project object in the same round; goal: within 2x of addFrames,
-// so showing a project costs little beyond listing its frames.
+// Opening an 8,000-photo survey in the window (with the built-in visualizer,
+// as the program shows it), against opening the same project file with
+// OrvaneProject::open alone, each run taking the two in turn. Goals:
+//  - the window's whole open (reading the project, listing its frames and
+//    marking them on the map) within 2 times the plain open;
+//  - the GUI thread never held for more than 100 ms while the window opens
+//    it: a timer on the GUI thread measures the longest wait between its
+//    ticks, from the call to its return.
 
 #include "app/MainWindow.h"
+#include "app/MainWindowData.h"
 #include "bench/support/BenchGoal.h"
 #include "bench/support/FrameListDataset.h"
+#include "bench/support/SurveyFrame.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
-#include "project/dataset/OrvaneDataset.h"
 #include "framework/config/Config.h"
+#include "map/core/TileService.h"
+#include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,36 +37,62 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFrames = 2000;
-constexpr double kGoal = 2.0;
-
-// Frames of a survey grid with their thumbnails, saved with the project.
-// Their photo files are there (empty: the thumbnails are what is shown), as
-// a project's are; the window tells the user of missing ones with a box.
-std::vector<SPtr<Tarnel::MapFrame>> gridFrames(const std::string& folder)
-{
-    std::vector<SPtr<Tarnel::MapFrame>> frames;
-    std::filesystem::create_directories(folder + "/img");
-    for (int i = 0; i < kFrames; ++i) {
-        auto frame = std::make_shared<OrvaneFrame>(std::uint64_t(i), 1496318400.0 + i);
-        frame->_imagePath = folder + "/img/DJI_" + std::to_string(10000 + i) + ".JPG";
-        std::ofstream{frame->_imagePath};
-        frame->_cameraName = "Cam";
-        frame->_camera = Tarnel::Camera({4000, 3000, 3000, 3000, 2000, 1500});
-        frame->_gpsAttitude = {113.9 + 0.0001 * (i % 50), 22.5 + 0.0001 * (i / 50), 180, 5, 5, 10, 100, 3,
-                               -90, 0, 0, 1, 10, 1};
-        Tarnel::GImage thumbnail(128, 96, 24);
-        for (int p = 0; p < 128 * 96 * 4; ++p)
-            thumbnail.data[p] = static_cast<unsigned char>(i + p);
-        frame->setImage(thumbnail, 1);
-        frames.push_back(frame);
-    }
-    return frames;
-}
+constexpr int kPhotos = 8000;
+constexpr double kOpenGoal = 2.0;
+constexpr double kGapGoalSeconds = 0.100;
 
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The survey's image project, saved with a thumbnail per photo as the
+// wizard saves one; its photos are links to one 1024 x 768 JPEG.
+std::string saveSurvey(const std::string& folder)
+{
+    std::filesystem::create_directories(folder + "/images");
+    const std::string photo = folder + "/photo.jpg";
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    if (!picture.save(QString::fromStdString(photo), "JPEG", 90))
+        return std::string();
+    const Tarnel::GImage thumbnail = makeThumbnail(photo);
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    for (int i = 0; i < kPhotos; ++i) {
+        const std::string path = folder + "/images/DJI_" + std::to_string(10000 + i) + ".JPG";
+        std::filesystem::create_hard_link(photo, path);
+        auto frame = bench::surveyFrame(i, 100, path);
+        frame->_cameraName = "Cam";
+        frame->setImage(thumbnail, 1);
+        frames.push_back(frame);
+    }
+    OrvaneProject made;
+    made.projectName() = "survey";
+    made.projectFolder() = folder;
+    made.projectType() = "Images";
+    made.setDataset(std::make_shared<bench::FrameListDataset>(std::move(frames)));
+    return made.save("") ? folder + "/survey.orv" : std::string();
+}
+
+// The longest the GUI thread went without serving its events while `work`
+// ran on it.
+template <typename Work>
+double longestGap(Work work)
+{
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, secondsSince(last));
+        last = Clock::now();
+    });
+    ticks.start(2);
+    work();
+    ticks.stop();
+    return std::max(longest, secondsSince(last));
 }
 
 }  // namespace
@@ -71,54 +104,55 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     // As the program starts: the library search looks beside the program,
-    // where the engine stand-in and the visualizer plug-ins are built.
+    // where the engine stand-in is built.
     Tarnel::Config::Instance().ParseMain(argc, argv);
-    Tarnel::Config::Instance().Insert("MainWindow.Visualizer", "rec");
+    Tarnel::Config::Instance().Insert("MainWindow.Visualizer", "qglmap");
 
-    const std::string folder = home.path().toStdString() + "/survey";
-    {
-        OrvaneProject made;
-        made.projectName() = "survey";
-        made.projectFolder() = folder;
-        made.projectType() = "Images";
-        made.setDataset(std::make_shared<bench::FrameListDataset>(gridFrames(folder)));
-        if (!made.save("")) {
-            std::fprintf(stderr, "could not save the project\n");
-            return 2;
-        }
+    BenchGoals goals;
+    const char* const openRow = "window: open an 8,000-photo survey / OrvaneProject::open";
+    const char* const gapRow = "window: longest GUI gap while an 8,000-photo survey opens / 100 ms";
+    const std::string file = saveSurvey(home.path().toStdString() + "/survey");
+    if (file.empty()) {
+        std::fprintf(stderr, "could not save the survey\n");
+        goals.broken(openRow);
+        goals.broken(gapRow);
+        return goals.exitCode();
     }
-    const std::string file = folder + "/survey.orv";
 
     MainWindow window;
-    BenchGoals goals;
-    std::vector<double> ratios;
+    // No tile server here: the base map looks only into its cache.
+    core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
+    window.resize(1280, 960);
+    window.show();
+    app.processEvents();
+    std::vector<double> openRatios, gapRatios;
     for (int run = 0; run < kBenchRuns; ++run) {
         Clock::time_point start = Clock::now();
-        auto alone = std::make_shared<OrvaneProject>();
-        if (!alone->open(file))
-            break;
-        const double projectOpen = secondsSince(start);
-
         std::vector<SPtr<OrvaneFrame>> frames;
-        alone->frames(frames);
-        OrvaneFrameListWidget list(nullptr, {});
-        start = Clock::now();
-        list.addFrames(frames);
-        const double addFrames = secondsSince(start);
+        {
+            OrvaneProject alone;
+            if (!alone.open(file) || !alone.frames(frames) || frames.size() != std::size_t(kPhotos))
+                break;
+        }
+        const double projectOpen = secondsSince(start);
+        frames.clear();
 
-        window.slotClear();
-        start = Clock::now();
-        if (!window.slotOpen(QString::fromStdString(file)))
+        bool opened = false;
+        double windowOpen = 0;
+        const double gap = longestGap([&] {
+            start = Clock::now();
+            opened = window.slotOpen(QString::fromStdString(file));
+            windowOpen = secondsSince(start);
+        });
+        const int listed = window.data()->frameList->count();
+        std::printf("run %d: project open %.3f s, window open %.3f s (%d frames listed), longest GUI gap %.0f ms\n",
+                    run + 1, projectOpen, windowOpen, listed, gap * 1e3);
+        if (!opened || listed != kPhotos)
             break;
-        const double windowOpen = secondsSince(start);
-        const double share = windowOpen - projectOpen;
-        std::printf("run %d: %zu frames, project open %.3f s, window open %.3f s, window's share %.3f s, "
-                    "addFrames %.3f s\n",
-                    run, frames.size(), projectOpen, windowOpen, share, addFrames);
-        if (frames.size() != std::size_t(kFrames))
-            break;
-        ratios.push_back(share / addFrames);
+        openRatios.push_back(windowOpen / projectOpen);
+        gapRatios.push_back(gap / kGapGoalSeconds);
     }
-    goals.checkRuns("window: open a 2,000-frame project / addFrames", ratios, kGoal);
+    goals.checkRuns(openRow, openRatios, kOpenGoal);
+    goals.checkRuns(gapRow, gapRatios, 1.0);
     return goals.exitCode();
 }

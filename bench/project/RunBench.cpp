@@ -7,12 +7,13 @@
 //    the window's run within 1.1 times the engine's time, every photo
 //    placed, and each photo decoded once (whole-picture decodes counted at
 //    libjpeg's entry).
-//  - 2000 photos of a survey whose mosaic is far larger than
-//    "Tessara.CacheMB" (100 here), run as a user runs them: the project
+//  - 8000 photos of a survey whose mosaic is far larger than
+//    "Tessara.CacheMB" (100, then 1000), run as a user runs them: the project
 //    opened in the window (frames listed with their thumbnails and marked on
-//    the map), started and run to its end. The program's resident memory is
-//    sampled from before the window is built to the end. Goal: its peak
-//    within the cache budget plus 300 MB for everything else.
+//    the map), started and run to its end, once for each cache size (a run
+//    takes minutes). The program's resident memory is sampled from before
+//    the window is built to the end. Goal: its peak within the cache budget
+//    plus 300 MB for everything else.
 
 #include "bench/support/BenchGoal.h"
 #include "bench/support/DronePhotos.h"
@@ -65,8 +66,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDronePhotos = 500;
 constexpr int kDroneWidth = 4000;
 constexpr int kDroneHeight = 3000;
-constexpr int kSurvey = 2000;
-constexpr int kSurveyCacheMB = 100;
+constexpr int kSurvey = 8000;
+constexpr int kSurveyCacheMB[] = {100, 1000};
 // Everything the program holds besides the mosaic's tiles: its libraries,
 // the window, the frames with their thumbnails, pictures in flight, the
 // map's frames and ground points, the allocator's own slack.
@@ -144,8 +145,8 @@ std::vector<SPtr<Tarnel::MapFrame>> surveyPhotoFrames(const std::string& folder,
     return frames;
 }
 
-// The survey's image project with "Tessara.CacheMB" 100, saved with its
-// thumbnails as the wizard saves a project.
+// The survey's image project, saved with its thumbnails as the wizard saves
+// a project; each run sets its own "Tessara.CacheMB".
 std::string saveSurveyProject(const std::string& folder, const std::string& photo)
 {
     std::filesystem::create_directories(folder + "/images");
@@ -158,7 +159,6 @@ std::string saveSurveyProject(const std::string& folder, const std::string& phot
     store.Insert("Tessara.Coordinate", "GPS");
     store.Insert("Tessara.MaxZoom", "19");
     store.Insert("Tessara.MinZoom", "15");
-    store.Insert("Tessara.CacheMB", std::to_string(kSurveyCacheMB));
     return made.save("") ? folder + "/survey.orv" : std::string();
 }
 
@@ -215,7 +215,7 @@ void showWindow(MainWindow& window)
 
 // One survey run in the window of this process, which has done nothing
 // else: prints its numbers on one line for the parent.
-int surveyRun(int argc, char** argv, const std::string& file)
+int surveyRun(int argc, char** argv, const std::string& file, const std::string& cacheMB)
 {
     std::atomic<bool> sampling{true};
     std::atomic<long> peak{residentKilobytes()};
@@ -240,6 +240,7 @@ int surveyRun(int argc, char** argv, const std::string& file)
         showWindow(window);
         auto* visualizer = dynamic_cast<VisualizerQGLMap*>(window.data()->visualizer.get());
         if (visualizer && window.slotOpen(QString::fromStdString(file))) {
+            window.data()->project->config().Insert("Tessara.CacheMB", cacheMB);
             app.processEvents();
             beforeStart = residentKilobytes();
             const Clock::time_point start = Clock::now();
@@ -254,27 +255,26 @@ int surveyRun(int argc, char** argv, const std::string& file)
     return placed == std::size_t(kSurvey) ? 0 : 1;
 }
 
-// Each survey run in a fresh process, so that neither the making of the
-// project nor what the allocator keeps of one run is counted against it.
-std::vector<double> surveyRuns(const std::string& program, const std::string& file)
+// A survey run in a fresh process, so that neither the making of the
+// project nor what the allocator keeps of another run is counted against it:
+// its peak against the cache budget plus the allowance, negative when it
+// failed.
+double surveyRun(const std::string& program, const std::string& file, int cacheMB)
 {
-    std::vector<double> ratios;
-    for (int run = 0; run < kBenchRuns; ++run) {
-        FILE* child = ::popen(("'" + program + "' survey '" + file + "'").c_str(), "r");
-        std::size_t placed = 0;
-        double seconds = 0;
-        long beforeStart = 0, peak = 0;
-        const bool read = child && std::fscanf(child, "%zu %lf %ld %ld", &placed, &seconds, &beforeStart, &peak) == 4;
-        if (child)
-            ::pclose(child);
-        if (!read || placed != std::size_t(kSurvey))
-            return {};
-        std::printf("run %d: %zu photos placed in %.1f s; resident memory %.1f MB before Start, %.1f MB at its "
-                    "peak\n",
-                    run + 1, placed, seconds, double(beforeStart) / 1024, double(peak) / 1024);
-        ratios.push_back(double(peak) / 1024 / (kSurveyCacheMB + kSurveyAllowanceMB));
-    }
-    return ratios;
+    FILE* child =
+        ::popen(("'" + program + "' survey '" + file + "' " + std::to_string(cacheMB)).c_str(), "r");
+    std::size_t placed = 0;
+    double seconds = 0;
+    long beforeStart = 0, peak = 0;
+    const bool read = child && std::fscanf(child, "%zu %lf %ld %ld", &placed, &seconds, &beforeStart, &peak) == 4;
+    if (child)
+        ::pclose(child);
+    if (!read || placed != std::size_t(kSurvey))
+        return -1;
+    std::printf("CacheMB %d: %zu photos placed in %.1f s; resident memory %.1f MB before Start, %.1f MB at its "
+                "peak\n",
+                cacheMB, placed, seconds, double(beforeStart) / 1024, double(peak) / 1024);
+    return double(peak) / 1024 / (cacheMB + kSurveyAllowanceMB);
 }
 
 // The drone survey: 500 photos of a drone camera's size, one tagged JPEG
@@ -371,8 +371,8 @@ PaceRun windowRun(QApplication& app, MainWindow& window, const std::string& file
 int main(int argc, char** argv)
 {
     ::setenv("TARNEL_LIBRARY_PATH", ORVANE_SDK_DIR, 1);
-    if (argc > 2 && std::string(argv[1]) == "survey")
-        return surveyRun(argc, argv, argv[2]);
+    if (argc > 3 && std::string(argv[1]) == "survey")
+        return surveyRun(argc, argv, argv[2], argv[3]);
     // Of this process alone: others may run the same benchmark meanwhile.
     const std::string folder =
         std::filesystem::temp_directory_path().string() + "/orvane-bench-run-" + std::to_string(::getpid());
@@ -394,12 +394,15 @@ int main(int argc, char** argv)
     }
 
     BenchGoals goals;
-    const char* const memoryRow = "peak resident memory of a 2000-photo run in the window / (CacheMB 100 + 300 MB)";
-    const std::vector<double> memory = surveyRuns(argv[0], surveyProject);
-    if (memory.empty())
-        goals.broken(memoryRow);
-    else
-        goals.checkRuns(memoryRow, memory, 1.0);
+    for (int cacheMB : kSurveyCacheMB) {
+        const std::string memoryRow = "peak resident memory of an 8000-photo run in the window / (CacheMB " +
+                                      std::to_string(cacheMB) + " + 300 MB)";
+        const double memory = surveyRun(argv[0], surveyProject, cacheMB);
+        if (memory < 0)
+            goals.broken(memoryRow.c_str());
+        else
+            goals.check(memoryRow.c_str(), memory, 1.0);
+    }
 
     const std::string home = folder + "/home";
     std::filesystem::create_directories(home);

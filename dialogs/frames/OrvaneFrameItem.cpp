@@ -41,19 +41,44 @@ OrvaneFrameItem::OrvaneFrameItem(const SPtr<OrvaneFrame>& frame_, QListWidget* l
     : QListWidgetItem(list)
     , frame(frame_)
 {
-    const QString path = QString::fromLocal8Bit(frame->_imagePath.c_str());
-    setStatusTip(path);
-    setToolTip(statusTip());
-    setText(QString::fromLocal8Bit(Tarnel::getFileName(frame->_imagePath).c_str()));
-
-    const Tarnel::GImage thumbnail = frame->image(1, 0);
-    if (thumbnail.empty()) {
-        setIcon(defaultIcon());
-        return;
-    }
-    const QImage picture = sharedPicture(thumbnail);
-    if (!picture.isNull())
-        setIcon(QIcon(QPixmap::fromImage(picture)));
 }
 
 OrvaneFrameItem::~OrvaneFrameItem() = default;
+
+QVariant OrvaneFrameItem::data(int role) const
+{
+    // What was set on the item wins; the rest comes from the frame.
+    QVariant set = QListWidgetItem::data(role);
+    if (set.isValid())
+        return set;
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromLocal8Bit(Tarnel::getFileName(frame->_imagePath).c_str());
+    case Qt::ToolTipRole:
+    case Qt::StatusTipRole:
+        return QString::fromLocal8Bit(frame->_imagePath.c_str());
+    case Qt::DecorationRole:
+        return icon();
+    case Qt::SizeHintRole:
+        if (QListWidget* list = listWidget())
+            if (list->gridSize().isValid())
+                return list->gridSize();
+        break;
+    default:
+        break;
+    }
+    return set;
+}
+
+QVariant OrvaneFrameItem::icon() const
+{
+    // Read back through the bounded thumbnail cache; the icon shares the
+    // thumbnail's pixels and goes with the paint that asked for it.
+    const Tarnel::GImage thumbnail = frame->image(1, 0);
+    if (thumbnail.empty())
+        return defaultIcon();
+    const QImage picture = sharedPicture(thumbnail);
+    if (picture.isNull())
+        return QVariant();
+    return QIcon(QPixmap::fromImage(picture));
+}

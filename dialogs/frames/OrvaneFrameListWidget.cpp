@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QUrl>
 
@@ -23,6 +24,10 @@ OrvaneFrameListWidget::OrvaneFrameListWidget(QWidget* parent, const std::vector<
     setSpacing(10);
     setIconSize(iconSize_);
     setGridSize(iconSize_ + QSize(10, 10));
+    // Laid out a batch at a time between events: a list of tens of thousands
+    // of items would hold the window while laid out in one pass.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kLayoutBatch);
     for (const auto& frame : frames)
         new OrvaneFrameItem(frame, this);
 }
@@ -31,20 +36,29 @@ OrvaneFrameListWidget::~OrvaneFrameListWidget() = default;
 
 bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& frames)
 {
+    // A list filled anew shows its first items, wherever the last one was.
+    const bool fresh = count() == 0;
     QProgressDialog progress(QObject::tr("Reading EXIF ..."), QObject::tr("Cancel"), 0, int(frames.size()));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
+    // Items are added in short batches with the events served in between,
+    // so the windows stay responsive and Cancel (a click, and so an event)
+    // is seen, however many frames there are.
+    QElapsedTimer batch;
+    batch.start();
     for (size_t i = 0; i < frames.size(); ++i) {
-        progress.setValue(int(i));
-        progress.repaint();
-        // Cancel is a click, and a click is an event: without serving events
-        // here the dialog could never be cancelled.
-        QCoreApplication::processEvents();
-        if (progress.wasCanceled())
-            break;
+        if (i % kBatchItems == 0 || batch.hasExpired(kBatchMilliseconds)) {
+            progress.setValue(int(i));
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled())
+                break;
+            batch.restart();
+        }
         new OrvaneFrameItem(frames[i], this);
     }
     progress.close();
+    if (fresh)
+        scrollToTop();
     return true;
 }
 

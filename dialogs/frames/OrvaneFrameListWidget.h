@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QSize>
 
+#include <cstddef>
 #include <vector>
 
 class OrvaneFrame;
@@ -19,8 +20,9 @@ public:
     OrvaneFrameListWidget(QWidget* parent, const std::vector<SPtr<OrvaneFrame>>& frames);
     ~OrvaneFrameListWidget() override;
 
-    // Appends one item per frame under a modal progress dialog; cancelling
-    // it keeps the items made so far. Always true.
+    // Appends one item per frame under a modal progress dialog, in batches
+    // with the events served between them; cancelling keeps the items made
+    // so far. Always true.
     bool addFrames(const std::vector<SPtr<OrvaneFrame>>& frames);
     // The frames of the items, in list order.
     std::vector<SPtr<OrvaneFrame>> frames() const;
@@ -31,6 +33,11 @@ public slots:
     void removeSelected();
 
 private:
+    // A batch ends after this many items or this long, whichever comes first.
+    static constexpr std::size_t kBatchItems = 1024;
+    static constexpr qint64 kBatchMilliseconds = 20;
+    static constexpr int kLayoutBatch = 1000;
+
     // Named apart from QAbstractItemView::iconSize(), which it would hide.
     QSize iconSize_;
 };

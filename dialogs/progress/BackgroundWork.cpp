@@ -1,18 +1,25 @@
 #include "dialogs/progress/BackgroundWork.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
 // Escape would hide the dialog and give the windows back to the user while
-// the work still runs; work that cannot be cancelled keeps its dialog.
+// the work still runs: the dialog stays until the work has ended, and
+// Escape only asks the work to end early where it can.
 class KeepOpen : public QObject {
+public:
+    explicit KeepOpen(std::function<void()> escape) : escape_(std::move(escape)) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -20,24 +27,33 @@ protected:
             event->ignore();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (escape_)
+                escape_();
             return true;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    std::function<void()> escape_;
 };
 
 }  // namespace
 
 bool runBesideEventLoop(const std::function<bool()>& work, const std::function<void()>& poll)
 {
+    QEventLoop loop;
     std::atomic<bool> done{false};
     bool result = false;
     std::thread worker([&] {
         result = work();
         done.store(true);
+        // Ends the loop at once, not at its next poll; the loop outlives
+        // this call, as the GUI thread joins this thread first.
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
 
-    QEventLoop loop;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         if (poll)
@@ -53,12 +69,28 @@ bool runBesideEventLoop(const std::function<bool()>& work, const std::function<v
 }
 
 bool runShowingProgress(QWidget* parent, const QString& label, const std::function<bool()>& work,
-                        const std::function<float()>& fraction)
+                        const std::function<float()>& fraction, const std::function<void()>& cancel)
 {
     constexpr int steps = 1000;
-    // No Cancel button: the work cannot be stopped half way.
     QProgressDialog dialog(label, QString(), 0, fraction ? steps : 0, parent);
-    KeepOpen keepOpen;
+    QPushButton* cancelButton = nullptr;
+    bool cancelled = false;
+    const auto askToCancel = [&] {
+        if (cancelled)
+            return;
+        cancelled = true;
+        cancelButton->setEnabled(false);
+        dialog.setLabelText(QCoreApplication::translate("BackgroundWork", "Cancelling ..."));
+        cancel();
+    };
+    if (cancel) {
+        cancelButton = new QPushButton(QCoreApplication::translate("BackgroundWork", "Cancel"));
+        dialog.setCancelButton(cancelButton);
+        // The dialog's own answer to Cancel hides it at once.
+        QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, &QProgressDialog::cancel);
+        QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, askToCancel);
+    }
+    KeepOpen keepOpen(cancel ? std::function<void()>(askToCancel) : nullptr);
     dialog.installEventFilter(&keepOpen);
     // Shown until the work has ended, also once the bar is full.
     dialog.setAutoClose(false);
@@ -67,7 +99,14 @@ bool runShowingProgress(QWidget* parent, const QString& label, const std::functi
     dialog.setMinimumDuration(0);
     dialog.show();
     return runBesideEventLoop(work, [&] {
-        if (fraction)
-            dialog.setValue(static_cast<int>(steps * qBound(0.0f, fraction(), 1.0f)));
+        if (!fraction)
+            return;
+        const float share = fraction();
+        if (share < 0) {
+            dialog.setRange(0, 0);
+        } else {
+            dialog.setRange(0, steps);
+            dialog.setValue(static_cast<int>(steps * qBound(0.0f, share, 1.0f)));
+        }
     });
 }

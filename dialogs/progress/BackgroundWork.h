@@ -14,8 +14,12 @@ class QWidget;
 // joined.
 bool runBesideEventLoop(const std::function<bool()>& work, const std::function<void()>& poll);
 
-// The same under a modal progress dialog with this label and no Cancel
-// button: `fraction` (0 to 1) drives its bar; without one the bar shows
-// that work goes on. The work must not touch widgets.
+// The same under a modal progress dialog with this label: `fraction` (0 to
+// 1) drives its bar; without one, or while it is negative, the bar shows
+// that work goes on. The work must not touch widgets. Without `cancel` the
+// dialog has no Cancel button: the work cannot be stopped half way. With
+// one, Cancel (or Escape) calls it once, on the GUI thread, to ask the work
+// to end early; the dialog stays, saying so, until the work has ended.
 bool runShowingProgress(QWidget* parent, const QString& label, const std::function<bool()>& work,
-                        const std::function<float()>& fraction = nullptr);
+                        const std::function<float()>& fraction = nullptr,
+                        const std::function<void()>& cancel = nullptr);

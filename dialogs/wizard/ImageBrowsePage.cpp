@@ -183,7 +183,7 @@ bool ImageBrowsePage::loadImages(const QStringList& paths)
             continue;
         // A file whose picture gave no thumbnail is no photo the engine
         // could map.
-        if (orvane->image(1, 0).empty())
+        if (!orvane->holdsThumbnail())
             unreadable << QString::fromLocal8Bit(orvane->_imagePath.c_str());
         else
             frames.push_back(orvane);

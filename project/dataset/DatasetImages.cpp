@@ -19,6 +19,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -109,25 +110,37 @@ SPtr<Tarnel::MapFrame> DatasetImages::grabFrame()
     return frame;
 }
 
-bool DatasetImages::open(const std::string& path)
+bool DatasetImages::startOpening(const std::string& path)
 {
     _frameCount.store(0);
     _pathCount.store(0);
     _frames.clear();
     _imagePaths.clear();
     _nextIndex.store(0);
-
     if (!fileExists(path))
         return false;
     const std::string fileName = Tarnel::getFileName(path);
     _name = fileName.substr(0, fileName.find('.'));
+    return true;
+}
 
+bool DatasetImages::open(const std::string& path)
+{
+    if (!startOpening(path))
+        return false;
     const std::string suffix = fileSuffix(path);
     if (suffix == "imgs")
         return loadImageList(path);
     if (suffix == "orv")
         return loadProject(path);
     return false;
+}
+
+bool DatasetImages::openProject(const std::string& path, const ProjectContents& contents)
+{
+    if (fileSuffix(path) != "orv")
+        return open(path);
+    return startOpening(path) && loadProjectFrames(path, contents);
 }
 
 bool DatasetImages::frames(std::vector<SPtr<Tarnel::MapFrame>>& out)
@@ -213,7 +226,12 @@ bool DatasetImages::loadImages()
         frame->_camera = camera;
         frame->_gpsAttitude = metadata.record;
         frame->_imagePath = path;
-        frame->setImage(thumbnailOrReport(path, thumbnails.next()), 1);
+        // Kept encoded: the list has no thumbnail files to read back from
+        // until its project is saved.
+        std::string thumbnail = thumbnails.next();
+        if (thumbnail.empty())
+            orvaneLog().stream << "Failed to read image: " << path;
+        frame->setThumbnailBytes(std::move(thumbnail));
         addFrame(std::move(frame));
     }
     return true;
@@ -222,37 +240,25 @@ bool DatasetImages::loadImages()
 bool DatasetImages::loadProject(const std::string& path)
 {
     Tarnel::Config store;
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* project = nullptr;
-    switch (readProjectXml(doc, store, path, project)) {
-    case ProjectFileForm::Xml: {
-        const tinyxml2::XMLElement* images = project->NextSiblingElement("images");
-        if (images && readImagesXml(store, *images, path)) {
-            readProjectThumbnails(projectFolder(path));
-            return true;
-        }
-        // Never run as a script: its lines were not written to be commands.
-        // Its variables may still name a camera whose frames are listed.
-        break;
-    }
-    case ProjectFileForm::NotProject:
-    case ProjectFileForm::Refused:
-        return false;
-    case ProjectFileForm::Script:
-        if (!store.ParseFile(path))
-            return false;
-        break;
-    }
-    return loadFrameList(store, path);
+    ProjectDocument document;
+    return document.read(store, path) && loadProjectFrames(path, {store, document.images()});
 }
 
-bool DatasetImages::loadFrameList(Tarnel::Config& store, const std::string& path)
+bool DatasetImages::loadProjectFrames(const std::string& path, const ProjectContents& contents)
 {
-    std::string cameraName;
-    if (store.Exist("VideoReader.Camera"))
-        cameraName = store.GetString("VideoReader.Camera");
-    else if (store.Exist("Dataset.Camera"))
-        cameraName = store.GetString("Dataset.Camera");
+    // An XML project without usable frames of its own takes those of the
+    // frame list beside it; it is never run as a script, its lines were not
+    // written to be commands.
+    if (contents.images && readImagesXml(contents, path))
+        return true;
+    return goOn(contents) && loadFrameList(contents, path);
+}
+
+bool DatasetImages::loadFrameList(const ProjectContents& contents, const std::string& path)
+{
+    Tarnel::Config& store = contents.variables;
+    const std::string cameraName =
+        store.Text("VideoReader.Camera").value_or(store.Text("Dataset.Camera").value_or(std::string()));
     Tarnel::Camera camera;
     if (cameraName.empty() || !useProjectCamera(store, cameraName, camera))
         return false;
@@ -271,7 +277,12 @@ bool DatasetImages::loadFrameList(Tarnel::Config& store, const std::string& path
     case Tarnel::ReadResult::Refused:
         return false;
     }
-    for (const std::string& line : Tarnel::splitLines(text)) {
+    const std::vector<std::string> lines = Tarnel::splitLines(text);
+    std::string().swap(text);
+    _pathCount.store(lines.size());
+    for (const std::string& line : lines) {
+        if (!goOn(contents))
+            return false;
         const size_t comma = frameListPathEnd(line);
         if (comma == std::string::npos)
             continue;
@@ -282,38 +293,48 @@ bool DatasetImages::loadFrameList(Tarnel::Config& store, const std::string& path
         addProjectFrame(numbers[0], GpsAttitudeVector(numbers.begin() + 1, numbers.end()), line.substr(0, comma),
                         folder, cameraName, camera);
     }
-    if (_frames.empty())
-        return false;
-    readProjectThumbnails(folder);
-    return true;
+    // Skipped lines give no frame: the frames are all there is.
+    _pathCount.store(_frames.size());
+    return !_frames.empty();
 }
 
-bool DatasetImages::readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElement& images,
-                                  const std::string& path)
+bool DatasetImages::readImagesXml(const ProjectContents& contents, const std::string& path)
 {
-    const std::string cameraName = store.GetString("Dataset.Camera", "");
+    Tarnel::Config& store = contents.variables;
+    const std::string cameraName = store.Text("Dataset.Camera").value_or(std::string());
     Tarnel::Camera camera;
     if (cameraName.empty() || !useProjectCamera(store, cameraName, camera))
         return false;
 
-    const ProjectFolder folder = projectFolder(path);
     std::size_t listed = 0;
-    for (const tinyxml2::XMLElement* element = images.FirstChildElement(); element;
+    for (const tinyxml2::XMLElement* element = contents.images->FirstChildElement(); element;
+         element = element->NextSiblingElement())
+        ++listed;
+    if (listed > kMaxFrames) {
+        orvaneLog().stream << "Not read: project file " << path << " lists more than " << kMaxFrames << " frames.";
+        return false;
+    }
+    _pathCount.store(listed);
+    const ProjectFolder folder = projectFolder(path);
+    for (const tinyxml2::XMLElement* element = contents.images->FirstChildElement(); element;
          element = element->NextSiblingElement()) {
-        if (++listed > kMaxFrames) {
-            orvaneLog().stream << "Not read: project file " << path << " lists more than " << kMaxFrames
-                               << " frames.";
-            _frames.clear();
-            _frameCount.store(0);
+        if (!goOn(contents))
             return false;
-        }
         // Without a picture the frame could never be shown or mapped.
         const char* image = element->Attribute("image");
         if (!image)
             continue;
+        if (std::strlen(image) > kMaxImagePathBytes) {
+            orvaneLog().stream << "Not read: project file " << path << " names an image path of more than "
+                               << kMaxImagePathBytes << " bytes.";
+            _frames.clear();
+            _frameCount.store(0);
+            return false;
+        }
         addProjectFrame(scanReal(element->Attribute("timestamp")), recordOf(*element), image, folder, cameraName,
                         camera);
     }
+    _pathCount.store(_frames.size());
     return !_frames.empty();
 }
 
@@ -332,7 +353,8 @@ bool DatasetImages::useProjectCamera(Tarnel::Config& store, const std::string& n
 DatasetImages::ProjectFolder DatasetImages::projectFolder(const std::string& projectFile)
 {
     const QString absolute = QFileInfo(QString::fromLocal8Bit(projectFile.c_str())).absolutePath();
-    return {absolute.toLocal8Bit().toStdString(), (absolute + "/thumbnail").toLocal8Bit().toStdString()};
+    return {absolute.toLocal8Bit().toStdString(),
+            std::make_shared<const std::string>((absolute + "/thumbnail").toLocal8Bit().toStdString())};
 }
 
 void DatasetImages::addProjectFrame(double timestamp, GpsAttitudeVector record, const std::string& pathText,
@@ -358,23 +380,18 @@ void DatasetImages::addProjectFrame(double timestamp, GpsAttitudeVector record, 
     frame->_camera = camera;
     frame->_gpsAttitude = std::move(record);
     frame->_imagePath = path;
+    frame->setThumbnailFolder(folder.thumbnails);
     addFrame(std::move(frame));
 }
 
-void DatasetImages::readProjectThumbnails(const ProjectFolder& folder)
+bool DatasetImages::goOn(const ProjectContents& contents)
 {
-    std::vector<std::string> paths;
-    for (const auto& frame : _frames) {
-        const std::string thumbnail =
-            folder.thumbnails + "/" + Tarnel::getFileName(static_cast<OrvaneFrame&>(*frame)._imagePath);
-        paths.push_back(fileExists(thumbnail) ? thumbnail : std::string());
-    }
-    ThumbnailReadAhead thumbnails(paths);
-    for (size_t i = 0; i < _frames.size(); ++i) {
-        Tarnel::GImage thumbnail = thumbnails.next();
-        if (!paths[i].empty())
-            _frames[i]->setImage(thumbnailOrReport(paths[i], std::move(thumbnail)), 1);
-    }
+    if (!contents.cancelled || !contents.cancelled->load())
+        return true;
+    _frames.clear();
+    _frameCount.store(0);
+    _pathCount.store(0);
+    return false;
 }
 
 SPtr<OrvaneFrame> DatasetImages::newFrame(double timestamp)

@@ -37,6 +37,10 @@ public:
     SPtr<Tarnel::MapFrame> grabFrame() override;
     // path: local 8-bit encoding. Replaces every frame, even when it fails.
     bool open(const std::string& path) override;
+    // A project file (".orv") as its project has read it: the frames of its
+    // "images" element, else of the "imageLists.txt" beside it. Any other
+    // file is opened as open opens it.
+    bool openProject(const std::string& path, const ProjectContents& contents) override;
     bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override;
     // While a list is read: frames built / paths - 1, in [-1, 0). Then the
     // share of frames handed out, in [0, 1]; 0 without frames.
@@ -51,27 +55,32 @@ private:
     // Where a project file's frames find their relative paths and thumbnails.
     struct ProjectFolder {
         std::string absolute;
-        std::string thumbnails;
+        SPtr<const std::string> thumbnails;
     };
 
+    // Drops every frame and takes the file's base name; false when there is
+    // no file at the path.
+    bool startOpening(const std::string& path);
     bool loadImageList(const std::string& path);
     bool loadImages();
     bool loadProject(const std::string& path);
+    bool loadProjectFrames(const std::string& path, const ProjectContents& contents);
     // The frames of "imageLists.txt" beside the project file, with the
     // camera its variables name.
-    bool loadFrameList(Tarnel::Config& store, const std::string& path);
-    bool readImagesXml(Tarnel::Config& store, const tinyxml2::XMLElement& images, const std::string& path);
+    bool loadFrameList(const ProjectContents& contents, const std::string& path);
+    bool readImagesXml(const ProjectContents& contents, const std::string& path);
 
     // The calibration the project file stores for the camera name, made the
     // table's entry; false when it gives no valid camera.
     bool useProjectCamera(Tarnel::Config& store, const std::string& name, Tarnel::Camera& camera);
     static ProjectFolder projectFolder(const std::string& projectFile);
+    // Its thumbnail is read back, when it is asked for, from the folder of
+    // thumbnails saved beside the project.
     void addProjectFrame(double timestamp, GpsAttitudeVector record, const std::string& pathText,
                          const ProjectFolder& folder, const std::string& cameraName,
                          const Tarnel::Camera& camera);
-    // The thumbnails saved beside the project for its frames, decoded on
-    // every core; frames whose thumbnail file is missing have none.
-    void readProjectThumbnails(const ProjectFolder& folder);
+    // False, with every frame dropped, once opening is cancelled.
+    bool goOn(const ProjectContents& contents);
     SPtr<OrvaneFrame> newFrame(double timestamp);
     void addFrame(SPtr<OrvaneFrame> frame);
 

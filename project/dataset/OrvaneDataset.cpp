@@ -31,3 +31,8 @@ LiveStatus OrvaneDataset::liveStatus()
 {
     return LiveStatus();
 }
+
+bool OrvaneDataset::openProject(const std::string& path, const ProjectContents& /*contents*/)
+{
+    return open(path);
+}

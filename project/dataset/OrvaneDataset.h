@@ -10,8 +10,17 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+namespace Tarnel {
+class Config;
+}
+namespace tinyxml2 {
+class XMLElement;
+}
 
 // What a live dataset tells of its stream: the state of the link in words
 // (as last logged), how many frames it produced, how many of them were
@@ -21,6 +30,16 @@ struct LiveStatus {
     std::uint64_t received = 0;
     std::uint64_t skipped = 0;
     std::uint64_t framesWaiting = 0;
+};
+
+// A project file its reader has already read: its variables, and for the
+// XML form the element that lists its frames.
+struct ProjectContents {
+    Tarnel::Config& variables;
+    // The "images" element; null for the script form or a file without one.
+    const tinyxml2::XMLElement* images = nullptr;
+    // Once set, opening ends early and fails.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 class OrvaneDataset : public Tarnel::Dataset {
@@ -38,4 +57,8 @@ public:
     virtual bool setObjectHandle(Tarnel::GObjectHandle* handle);
     // Any thread; empty for a dataset that is not live.
     virtual LiveStatus liveStatus();
+    // Opens from a project file (path: local 8-bit encoding) that the
+    // project has read and parsed already, so that it is read once. The
+    // default reads the file again with open.
+    virtual bool openProject(const std::string& path, const ProjectContents& contents);
 };

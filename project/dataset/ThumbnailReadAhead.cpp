@@ -36,21 +36,21 @@ ThumbnailReadAhead::~ThumbnailReadAhead()
         worker.join();
 }
 
-Tarnel::GImage ThumbnailReadAhead::next()
+std::string ThumbnailReadAhead::next()
 {
     std::unique_lock<std::mutex> guard(lock_);
     if (taken_ >= paths_.size())
-        return Tarnel::GImage();
+        return std::string();
     // Images without a path take no slot and wait for no worker.
     if (paths_[taken_].empty()) {
         ++taken_;
         guard.unlock();
         roomOrStop_.notify_all();
-        return Tarnel::GImage();
+        return std::string();
     }
     Slot& slot = slots_[taken_ % window_];
     ready_.wait(guard, [&slot] { return slot.ready; });
-    Tarnel::GImage thumbnail = std::move(slot.thumbnail);
+    std::string thumbnail = std::move(slot.thumbnail);
     slot.ready = false;
     ++taken_;
     guard.unlock();
@@ -78,7 +78,7 @@ void ThumbnailReadAhead::work()
             }
             index = claimed_++;
         }
-        Tarnel::GImage thumbnail = readThumbnail(paths_[index]);
+        std::string thumbnail = encodeThumbnail(readThumbnail(paths_[index]));
         {
             std::lock_guard<std::mutex> guard(lock_);
             slots_[index % window_] = {std::move(thumbnail), true};

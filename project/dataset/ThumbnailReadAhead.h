@@ -1,14 +1,13 @@
 #pragma once
 // The thumbnails of a list of images, decoded ahead on every core and taken
-// in list order. Decoding a photo's thumbnail is by far the largest cost of
+// in list order, each encoded as the few KB a frame keeps of it
+// (encodeThumbnail). Decoding a photo's thumbnail is by far the largest cost of
 // opening a dataset and depends on no other image, so a bounded set of
 // workers runs ahead of the thread that builds the frames, by at most a few
 // images per worker: memory stays flat however long the list.
 //
 // Workers only decode; they log nothing, so what the frames' builder reports
 // comes out in list order as before.
-
-#include "framework/image/GImage.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -27,13 +26,13 @@ public:
     ThumbnailReadAhead(const ThumbnailReadAhead&) = delete;
     ThumbnailReadAhead& operator=(const ThumbnailReadAhead&) = delete;
 
-    // The thumbnail of the next image in list order, waiting for it; empty
-    // when the image cannot be read. Called once per path.
-    Tarnel::GImage next();
+    // The encoded thumbnail of the next image in list order, waiting for
+    // it; empty when the image cannot be read. Called once per path.
+    std::string next();
 
 private:
     struct Slot {
-        Tarnel::GImage thumbnail;
+        std::string thumbnail;
         bool ready = false;
     };
 

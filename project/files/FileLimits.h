@@ -1,7 +1,8 @@
 #pragma once
 // How much of each kind of project file the program takes. The bounds sit
-// far above what a survey makes (a project of 2,000 photos is about 1 MB)
-// and keep a file someone sent from costing more than a few hundred MB.
+// well above what a survey makes (a project of 100,000 photos is about
+// 45 MB) and keep the largest file accepted within 1 GB of memory while it
+// is read, everything it builds included.
 
 #include "framework/util/BoundedRead.h"
 
@@ -11,10 +12,21 @@
 // and, for photos, two reads of the picture.
 constexpr std::size_t kMaxFrames = 100000;
 
-// The XML form parses into about a hundred bytes per element or attribute,
-// so their count is bounded as well as the bytes.
-inline const Tarnel::ReadLimit kProjectFileLimit{"project file", std::uint64_t(256) << 20};
-constexpr std::size_t kMaxProjectMarkup = 4000000;
+// The XML form is held twice while it is parsed (as read, and in the
+// parser's own buffer) and parses into up to 120 bytes per element,
+// attribute or run of text, so their count is bounded as well as the bytes:
+// a project of 100,000 frames has 2.3 million.
+inline const Tarnel::ReadLimit kProjectFileLimit{"project file", std::uint64_t(128) << 20};
+constexpr std::size_t kMaxProjectMarkup = 3000000;
+
+// What the variables of a project file may add to its store: a project has
+// a few dozen, two more per camera. The bytes count their names (the
+// element names on their path) and values.
+constexpr std::size_t kMaxProjectVariables = 100000;
+constexpr std::size_t kMaxProjectVariableBytes = std::size_t(16) << 20;
+
+// No file has a longer path; a frame of one could never be read.
+constexpr std::size_t kMaxImagePathBytes = 4096;
 
 // One image path per line.
 inline const Tarnel::ReadLimit kImageListLimit{"image list", std::uint64_t(16) << 20, 4096, kMaxFrames};

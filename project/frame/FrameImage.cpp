@@ -4,13 +4,18 @@
 #include "project/frame/OrvaneLog.h"
 #include "project/frame/PictureFile.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
 #include <cstring>
 
 namespace {
 
 constexpr int thumbnailWidth = 128;
+// Kept thumbnails are shown at 80 x 60; at this quality they look as the
+// pixels do.
+constexpr int thumbnailQuality = 90;
 
 Tarnel::GImage copyRows(const QImage& picture, int type)
 {
@@ -95,4 +100,27 @@ Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbna
 Tarnel::GImage makeThumbnail(const std::string& path)
 {
     return thumbnailOrReport(path, readThumbnail(path));
+}
+
+std::string encodeThumbnail(const Tarnel::GImage& thumbnail)
+{
+    const QImage picture = qimageViewOf(thumbnail);
+    if (picture.isNull())
+        return std::string();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(thumbnailQuality);
+    if (!writer.write(picture))
+        return std::string();
+    return bytes.toStdString();
+}
+
+Tarnel::GImage thumbnailFromBytes(const std::string& encoded)
+{
+    QImage picture;
+    if (!picture.loadFromData(reinterpret_cast<const uchar*>(encoded.data()), int(encoded.size()), "JPEG"))
+        return Tarnel::GImage();
+    return copyRows(picture.convertToFormat(QImage::Format_RGB32), 24);
 }

@@ -33,3 +33,9 @@ Tarnel::GImage makeThumbnail(const std::string& path);
 // read from the path on and logs the failure when it is empty.
 Tarnel::GImage readThumbnail(const std::string& path);
 Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail);
+
+// A thumbnail kept small: encoded as JPEG, a few KB instead of the 48 KB of
+// its pixels; and decoded again (type 24). Empty for an empty thumbnail, or
+// bytes that hold no JPEG picture.
+std::string encodeThumbnail(const Tarnel::GImage& thumbnail);
+Tarnel::GImage thumbnailFromBytes(const std::string& encoded);

@@ -1,8 +1,11 @@
 #include "project/frame/OrvaneFrame.h"
 
+#include "framework/util/Paths.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/frame/ThumbnailCache.h"
 
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -13,9 +16,17 @@ constexpr double polarSquared = 40408299984659.16;
 
 }  // namespace
 
-OrvaneFrame::OrvaneFrame(std::uint64_t id, double timestamp) : MapFrame(id, timestamp) {}
+OrvaneFrame::OrvaneFrame(std::uint64_t id, double timestamp)
+    : MapFrame(id, timestamp), thumbnailKey_(ThumbnailCache::newKey())
+{
+}
 
-OrvaneFrame::~OrvaneFrame() = default;
+OrvaneFrame::~OrvaneFrame()
+{
+    // What was read back of its thumbnail is of no use to anyone else.
+    if (thumbnailFolder_ || !thumbnailBytes_.empty())
+        ThumbnailCache::instance().forget(thumbnailKey_);
+}
 
 void OrvaneFrame::call(const std::string& command, void* argument)
 {
@@ -45,9 +56,15 @@ Tarnel::Camera OrvaneFrame::camera(int /*idx*/)
 
 Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
 {
+    if (idx != 0) {
+        {
+            std::lock_guard<std::mutex> guard(thumbnailLock_);
+            if (!_thumbnail.empty() || (!thumbnailFolder_ && thumbnailBytes_.empty()))
+                return _thumbnail;
+        }
+        return ThumbnailCache::instance().get(thumbnailKey_, [this] { return readBackThumbnail(); });
+    }
     std::lock_guard<std::mutex> guard(_lock);
-    if (idx != 0)
-        return _thumbnail;
     if (_image.empty()) {
         // Loading under the lock makes concurrent requests wait and then find
         // the picture loaded instead of reading the file twice.
@@ -68,11 +85,57 @@ Tarnel::GImage OrvaneFrame::loadedImage()
 
 bool OrvaneFrame::setImage(const Tarnel::GImage& image, int idx)
 {
-    if (idx == 0 && image.empty() && isLive())
+    if (idx != 0) {
+        std::lock_guard<std::mutex> guard(thumbnailLock_);
+        _thumbnail = image;
+        return true;
+    }
+    if (image.empty() && isLive())
         return false;
     std::lock_guard<std::mutex> guard(_lock);
-    (idx == 0 ? _image : _thumbnail) = image;
+    _image = image;
     return true;
+}
+
+void OrvaneFrame::setThumbnailFolder(SPtr<const std::string> folder)
+{
+    std::lock_guard<std::mutex> guard(thumbnailLock_);
+    thumbnailFolder_ = std::move(folder);
+}
+
+void OrvaneFrame::setThumbnailBytes(std::string encoded)
+{
+    std::lock_guard<std::mutex> guard(thumbnailLock_);
+    thumbnailBytes_ = std::move(encoded);
+}
+
+bool OrvaneFrame::holdsThumbnail()
+{
+    std::lock_guard<std::mutex> guard(thumbnailLock_);
+    return !_thumbnail.empty() || !thumbnailBytes_.empty();
+}
+
+Tarnel::GImage OrvaneFrame::readBackThumbnail()
+{
+    SPtr<const std::string> folder;
+    std::string encoded;
+    {
+        std::lock_guard<std::mutex> guard(thumbnailLock_);
+        folder = thumbnailFolder_;
+        encoded = thumbnailBytes_;
+    }
+    if (!encoded.empty())
+        return thumbnailFromBytes(encoded);
+    if (!folder || thumbnailFailed_.load())
+        return Tarnel::GImage();
+    const std::string file = *folder + "/" + Tarnel::getFileName(_imagePath);
+    Tarnel::GImage thumbnail = readThumbnail(file);
+    // A project saved without this thumbnail simply has none; one that is
+    // there and cannot be read is told once.
+    std::error_code error;
+    if (thumbnail.empty() && !thumbnailFailed_.exchange(true) && std::filesystem::exists(file, error))
+        orvaneLog().stream << "Failed to read image: " << file;
+    return thumbnail;
 }
 
 int OrvaneFrame::IMUNum()

@@ -3,13 +3,18 @@
 // file or a received stream: capture time, image file, camera and a
 // GPS/attitude record, answered through the frame interface the engine
 // reads. The full picture is loaded from its file on first request and may
-// be dropped again; a 128-pixel-wide thumbnail stays beside it.
+// be dropped again. The 128-pixel-wide thumbnail is either held by the frame
+// or read back when asked for, from a thumbnail file or from a few KB of
+// encoded bytes the frame keeps, through the process's bounded thumbnail
+// cache: memory does not grow by a thumbnail per frame.
 
 #include "framework/core/MapFrame.h"
 #include "project/frame/FrameImage.h"
 #include "project/frame/GpsAttitudeVector.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class OrvaneFrame : public Tarnel::MapFrame {
@@ -26,11 +31,26 @@ public:
     int imageChannels(int idx) override;
     Tarnel::Camera camera(int idx) override;
     // idx 0 is the full picture, loaded first when empty; any other idx the
-    // thumbnail. The channel is ignored.
+    // thumbnail, held or read back. The channel is ignored. Asking for the
+    // thumbnail never waits for a full picture being loaded.
     Tarnel::GImage image(int idx, int channel) override;
+    // idx 0 replaces the full picture; any other idx sets a thumbnail the
+    // frame holds, which wins over where it would be read back from.
     bool setImage(const Tarnel::GImage& image, int idx) override;
     // The full picture while it is in memory; never reads the file.
     Tarnel::GImage loadedImage();
+
+    // Where the thumbnail is read back from when the frame holds none; set
+    // by the dataset before the frame is shared. Either the picture file of
+    // the image's own file name in a folder (the "thumbnail" folder saved
+    // beside a project; its text shared by the project's frames; a missing
+    // file gives no thumbnail), or the bytes of an encoded picture, which
+    // the frame keeps.
+    void setThumbnailFolder(SPtr<const std::string> folder);
+    void setThumbnailBytes(std::string encoded);
+    // Whether the frame holds its thumbnail, as a picture or as encoded
+    // bytes; a thumbnail file is only known once it is read.
+    bool holdsThumbnail();
 
     int IMUNum() override;
     bool pitchYawRoll(Point3d& out, int idx) override;
@@ -56,7 +76,19 @@ private:
     int attitudeIndex() const;
     bool readTriple(int first, Point3d& out) const;
 
+    Tarnel::GImage readBackThumbnail();
+
     // Guarded by _lock.
     Tarnel::GImage _image;
+
+    // Guarded by thumbnailLock_, not _lock, which is held while the full
+    // picture is read from its file.
+    std::mutex thumbnailLock_;
     Tarnel::GImage _thumbnail;
+    SPtr<const std::string> thumbnailFolder_;
+    std::string thumbnailBytes_;
+    // The thumbnail cache's key for this frame.
+    const std::uint64_t thumbnailKey_;
+    // A thumbnail file that could not be read is reported and not read again.
+    std::atomic<bool> thumbnailFailed_{false};
 };

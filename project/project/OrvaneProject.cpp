@@ -117,15 +117,21 @@ bool OrvaneProject::isImageProject()
 bool OrvaneProject::open(const std::string& file)
 {
     orvaneLog().stream << "load project: " << file;
-    ProjectFileForm form = ProjectFileForm::Xml;
-    if (!loadProjectVariables(config_, file, &form)) {
-        orvaneLog().stream << "Can not parse input project file";
+    // Read and parsed once: the variables now, the frames from the same
+    // document below.
+    ProjectDocument document;
+    if (!document.read(config_, file, &openCancelled_)) {
+        if (document.form() == ProjectFileForm::Cancelled)
+            orvaneLog().stream << "Opening of " << file << " cancelled";
+        else
+            orvaneLog().stream << "Can not parse input project file";
         return false;
     }
     // The script form always names the project's kind; a script that does
     // not is some other file, and would open as an empty project that runs
     // nothing.
-    if (form == ProjectFileForm::Script && !config_.Exist("ProjectType") && !config_.Exist("Dataset.Type")) {
+    if (document.form() == ProjectFileForm::Script && !config_.Exist("ProjectType") &&
+        !config_.Exist("Dataset.Type")) {
         orvaneLog().stream << "Not a project file: " << file;
         return false;
     }
@@ -146,12 +152,16 @@ bool OrvaneProject::open(const std::string& file)
     orvaneLog().stream << "   projectType:   " << projectType();
 
     const std::string kind = datasetKind(projectType());
-    if (!kind.empty()) {
-        auto dataset = std::dynamic_pointer_cast<OrvaneDataset>(Tarnel::DatasetFactory::Instance().Create(kind));
-        if (!dataset || !dataset->open(file))
-            return false;
-        dataset->setObjectHandle(this);
-        setDataset(dataset);
+    // Only photos are listed in the document; a live source reads its
+    // address on its own, with the document gone.
+    if (kind != ".imgs")
+        document.release();
+    if (!kind.empty() && !openDataset(kind, file, {config_, document.images(), &openCancelled_}))
+        return false;
+    document.release();
+    if (openCancelled_.load()) {
+        orvaneLog().stream << "Opening of " << file << " cancelled";
+        return false;
     }
 
     config_.Insert("ProjectFile", file, true);
@@ -164,6 +174,44 @@ bool OrvaneProject::open(const std::string& file)
         config_.Insert("Tessara.CacheFolder", "", true);
     resetCacheFolder(projectFolderText, cacheFolder);
     return true;
+}
+
+bool OrvaneProject::openDataset(const std::string& kind, const std::string& file, const ProjectContents& contents)
+{
+    auto dataset = std::dynamic_pointer_cast<OrvaneDataset>(Tarnel::DatasetFactory::Instance().Create(kind));
+    if (!dataset)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        opening_ = dataset;
+    }
+    const bool opened = dataset->openProject(file, contents) && !openCancelled_.load();
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        opening_.reset();
+    }
+    if (!opened)
+        return false;
+    dataset->setObjectHandle(this);
+    setDataset(dataset);
+    return true;
+}
+
+void OrvaneProject::cancelOpen()
+{
+    openCancelled_.store(true);
+}
+
+float OrvaneProject::openProgress()
+{
+    SPtr<OrvaneDataset> opening;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        opening = opening_;
+    }
+    // Negative while the dataset builds its frames: the share still to go.
+    const float progress = opening ? opening->progress() : 0.0f;
+    return progress < 0 ? 1.0f + progress : -1.0f;
 }
 
 bool OrvaneProject::hasExportSource(const std::string& file)

@@ -29,6 +29,7 @@
 
 class OrvaneDataset;
 class OrvaneFrame;
+struct ProjectContents;
 class OrvaneSystem;
 class RunChannel;
 
@@ -49,10 +50,18 @@ public:
 
     // Reads the project file (XML form, else script form) into the store,
     // opens the dataset its type names, inserts the engine defaults and
-    // empties the mosaic cache. False when the file cannot be read, is a
-    // script that names no project type (no project file at all), or the
-    // dataset does not open.
+    // empties the mosaic cache. The file is read and parsed once. False when
+    // the file cannot be read, is a script that names no project type (no
+    // project file at all), the dataset does not open, or cancelOpen came
+    // first. May run on a thread of its own (the project is not shown yet)
+    // while another calls cancelOpen and openProgress.
     virtual bool open(const std::string& file);
+    // Any thread: makes open end early and fail, before it empties the
+    // mosaic cache; an open that has ended is not undone.
+    void cancelOpen();
+    // Any thread: the share of the frames an open under way has built, 0 to
+    // 1; -1 while it does anything else.
+    float openProgress();
     // The XML form, else the script form; an empty name means the file the
     // project was opened from, or for a new project "<folder>/<name>.orv".
     // An image project whose photos' camera has no valid calibration is not
@@ -139,6 +148,7 @@ private:
     friend class RunChannel;
 
     bool isImageProject();
+    bool openDataset(const std::string& kind, const std::string& file, const ProjectContents& contents);
     // How far the XML form got: saved, stopped for a reason the script form
     // would meet again (told in saveFailure), or its file not written.
     enum class XmlSave { Saved, Refused, Unwritten };
@@ -168,6 +178,8 @@ private:
     SPtr<Tarnel::Map> map_;
     SPtr<Tarnel::TileManager> tileManager_;
     SPtr<OrvaneDataset> dataset_;
+    // The dataset an open is filling, for openProgress.
+    SPtr<OrvaneDataset> opening_;
     Tarnel::GObjectHandle* handle_ = nullptr;
     bool detached_ = false;
     // Deliveries under way, by the receiver generation they took their
@@ -176,6 +188,7 @@ private:
     std::map<std::uint64_t, int> deliveries_;
     std::condition_variable delivered_;
     std::thread thread_;
+    std::atomic<bool> openCancelled_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> pause_{false};
     // Steady-clock nanoseconds: the processing time is a duration, which a
@@ -187,9 +200,10 @@ private:
     std::atomic<std::uint64_t> skippedBefore_{0};
     std::atomic<std::uint64_t> mapped_{0};
 
-    // Guards the engine, map, mosaic, dataset, receiver, channel, the save
-    // failure and the skipped photos against the run thread, the engine's
-    // threads and a save on a thread of its own.
+    // Guards the engine, map, mosaic, dataset, the dataset being opened,
+    // receiver, channel, the save failure and the skipped photos against the
+    // run thread, the engine's threads, and a save or an open on a thread of
+    // its own.
     std::mutex lock_;
     std::string saveFailure_;
     std::atomic<std::size_t> framesSaved_{0};

@@ -39,6 +39,17 @@ NONINFRINGEMENT</translation>
     </message>
 </context>
 <context>
+    <name>BackgroundWork</name>
+    <message>
+        <source>Cancelling ...</source>
+        <translation>Cancelling ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>FileChooseWidget</name>
     <message>
         <source>Browse</source>
@@ -903,6 +914,13 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Failed to create folder. Please make sure the project folder and projectname are valid.</source>
         <translation>Failed to create folder. Please make sure the project folder and projectname are valid.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectOpening</name>
+    <message>
+        <source>Opening the project %1 ...</source>
+        <translation>Opening the project %1 ...</translation>
     </message>
 </context>
 <context>

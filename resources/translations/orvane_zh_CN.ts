@@ -38,6 +38,17 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>BackgroundWork</name>
+    <message>
+        <source>Cancelling ...</source>
+        <translation>正在取消 ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>FileChooseWidget</name>
     <message>
         <source>Browse</source>
@@ -902,6 +913,13 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Failed to create folder. Please make sure the project folder and projectname are valid.</source>
         <translation>无法创建文件夹。请确认项目文件夹和项目名称有效。</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectOpening</name>
+    <message>
+        <source>Opening the project %1 ...</source>
+        <translation>正在打开项目 %1 ...</translation>
     </message>
 </context>
 <context>

@@ -19,12 +19,24 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace orvane::test;
@@ -236,6 +248,189 @@ TEST(OpenProject, MovedPhotosAreToldAtOpenStartAndTheEndOfTheRun)
         "Photos left out of the run because their picture could not be read: 1 (the first: " + folder + "/img/0.jpg).";
     EXPECT_TRUE(waitUntil([&] { return lastBox() == skipped; }, 120000)) << harness.closer().describe().toStdString();
     EXPECT_TRUE(d.actStart->isEnabled());
+}
+
+// Big surveys: a project is opened on a thread of its own while the window
+// keeps answering, its Cancel ends it, and what the window holds of each
+// frame is a few KB, not its thumbnail.
+
+namespace {
+
+// An image project written as the program writes one, with photos and
+// thumbnails saved beside it where asked, each a link to one small JPEG.
+// `pathPadding` lengthens every image path.
+std::string writeSurveyProject(const std::string& folder, int frames, bool photos, std::size_t pathPadding = 0)
+{
+    std::filesystem::create_directories(folder + "/images");
+    std::filesystem::create_directories(folder + "/thumbnail");
+    QImage picture(128, 96, QImage::Format_RGB32);
+    picture.fill(QColor(40, 160, 90));
+    const std::string photo = folder + "/photo.jpg";
+    EXPECT_TRUE(picture.save(QString::fromStdString(photo), "JPEG"));
+    std::ofstream file(folder + "/survey.orv");
+    file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project>\n"
+            "<Dataset><Camera value=\"Cam\"/></Dataset>\n"
+            "<Cam><Paraments value=\"[640 480 500 500 320 240]\"/></Cam>\n"
+            "<ProjectName value=\"survey\"/>\n<ProjectType value=\"Images\"/>\n</project>\n<images>\n";
+    const std::string padding(pathPadding, 'p');
+    for (int i = 0; i < frames; ++i) {
+        const std::string name = "DJI_" + padding + std::to_string(100000 + i) + ".JPG";
+        if (photos) {
+            std::filesystem::create_hard_link(photo, folder + "/images/" + name);
+            std::filesystem::create_hard_link(photo, folder + "/thumbnail/" + name);
+        }
+        file << "<OrvaneFrame image=\"./images/" << name << "\" timestamp=\"" << 1496318400 + i << "\">"
+             << "<gps longtitude=\"" << 108.9 + 1e-5 * (i % 100) << "\" latitude=\"" << 34.2 + 1e-5 * (i / 100)
+             << "\" altitude=\"500\"/><gpsSigma longtitude=\"5\" latitude=\"5\" altitude=\"10\"/>"
+             << "<height value=\"120\" sigma=\"3\"/><attitude pitch=\"-90\" yaw=\"0\" roll=\"0\"/>"
+             << "<attitudeSigma pitch=\"1\" yaw=\"10\" roll=\"1\"/></OrvaneFrame>\n";
+    }
+    file << "</images>\n";
+    return folder + "/survey.orv";
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// How long the calling thread has waited to be run, in ns, as the kernel
+// counts it (the second field of its schedstat).
+std::int64_t waitedToRunNs()
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(gettid()) + "/schedstat");
+    std::int64_t running = 0, waiting = 0;
+    stat >> running >> waiting;
+    return waiting;
+}
+
+// The longest the GUI thread went without serving its events while `work`
+// ran on it, and for `afterMs` ms of events after it. The time the thread
+// waited for a processor of a loaded machine is left out: that the window
+// answers is up to the program, when the machine lets it run is not.
+double longestGuiGapMs(const std::function<void()>& work, int afterMs)
+{
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    std::int64_t waitedBefore = waitedToRunNs();
+    double longest = 0;
+    auto tick = [&] {
+        const std::int64_t waited = waitedToRunNs();
+        longest = std::max(longest, double(sinceTick.nsecsElapsed() - (waited - waitedBefore)) / 1e6);
+        sinceTick.restart();
+        waitedBefore = waited;
+    };
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    ticks.start(5);
+    work();
+    QElapsedTimer after;
+    after.start();
+    // The wait is what is measured: how the window answers right after.
+    waitUntil([&] { return after.hasExpired(afterMs); }, afterMs + 60000);
+    tick();
+    return longest;
+}
+
+}  // namespace
+
+TEST(OpenProject, HoldsAFewKilobytesPerFrameAndNotItsThumbnail)
+{
+    WindowHarness harness;
+    harness.window().resize(1280, 960);
+    harness.window().show();
+    // What an open adds is measured at two sizes: what does not grow with
+    // the frames (the window, the thumbnails on screen) drops out.
+    constexpr int kSmall = 500, kLarge = 2500;
+    const std::string small = writeSurveyProject(tempDir() + "/small", kSmall, true);
+    const std::string large = writeSurveyProject(tempDir() + "/large", kLarge, true);
+    auto heldAfterOpening = [&](const std::string& file, int frames) {
+        EXPECT_TRUE(harness.window().slotOpen(QString::fromStdString(file)));
+        EXPECT_EQ(harness.data().frameList->count(), frames);
+        // Shown: the list asks for the thumbnails on screen.
+        QApplication::processEvents();
+        harness.data().frameList->repaint();
+        return heapInUse();
+    };
+    const std::size_t smallHeld = heldAfterOpening(small, kSmall);
+    const std::size_t largeHeld = heldAfterOpening(large, kLarge);
+    const double perFrame = (double(largeHeld) - double(smallHeld)) / (kLarge - kSmall);
+    EXPECT_LT(perFrame, 4096) << "bytes held per frame; a thumbnail alone is 128 x 96 x 4 = 49152";
+
+    // The thumbnails on screen are there all the same.
+    OrvaneFrameListWidget& list = *harness.data().frameList;
+    const QImage shown = list.item(0)->icon().pixmap(80, 60).toImage();
+    EXPECT_EQ(QColor(shown.pixel(40, 30)).green() / 10, 16) << "the thumbnail file's colour";
+}
+
+// The largest project file accepted: as many bytes, elements and frames as a
+// project file may have. Opening it keeps the window answering and the whole
+// program within 1 GB.
+TEST(OpenProject, TheLargestAcceptedFileOpensWithinAGigabyteAndTheWindowAnswers)
+{
+    WindowHarness harness;
+    harness.window().resize(1280, 960);
+    harness.window().show();
+    const std::string folder = tempDir() + "/largest";
+    // Frames of the longest paths that fit, then elements up to the bound.
+    constexpr int kFrames = 100000;
+    constexpr std::size_t kMarkupPerFrame = 23, kBytes = std::size_t(128) << 20;
+    const std::string file = writeSurveyProject(folder, kFrames, false, 900);
+    {
+        std::ofstream more(file, std::ios::app);
+        more << "<more>";
+        const std::size_t markup = kFrames * kMarkupPerFrame + 30;
+        for (std::size_t i = markup; i < 3000000 - 2; ++i)
+            more << "<a/>";
+        more << "</more>";
+        const std::size_t size = std::size_t(more.tellp());
+        ASSERT_LT(size, kBytes);
+        more << std::string(kBytes - size, ' ');
+    }
+    ASSERT_EQ(std::filesystem::file_size(file), kBytes);
+
+    bool opened = false;
+    const double gap = longestGuiGapMs(
+        [&] { opened = harness.window().slotOpen(QString::fromStdString(file)); }, 1000);
+    EXPECT_TRUE(opened) << harness.closer().describe().toStdString();
+    EXPECT_EQ(harness.data().frameList->count(), kFrames);
+    EXPECT_LT(gap, 100) << "ms the GUI thread did not answer";
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "KB at the peak";
+}
+
+TEST(OpenProject, CancelEndsTheOpenAndLeavesTheShownProject)
+{
+    WindowHarness harness;
+    MainWindowData& d = harness.data();
+    const std::string shown = makeImageProject(tempDir() + "/site", "site", kRecords);
+    ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(shown)));
+    const SPtr<OrvaneProject> project = d.project;
+    const std::string history = readFile(historyFile());
+    const std::string big = writeSurveyProject(tempDir() + "/big", 100000, false);
+
+    // Cancel, as soon as the open's dialog shows.
+    QString label;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->labelText().startsWith("Opening the project") || !label.isEmpty())
+            return;
+        label = dialog->labelText();
+        if (auto* button = dialog->findChild<QPushButton*>())
+            button->click();
+    });
+    cancel.start(0);
+    EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(big)));
+    EXPECT_EQ(label.toStdString(), "Opening the project " + big + " ...");
+    EXPECT_EQ(d.project, project);
+    EXPECT_EQ(d.frameList->count(), int(kRecords.size()));
+    EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: site");
+    EXPECT_EQ(readFile(historyFile()), history);
+    EXPECT_TRUE(harness.closer().seenWithoutProgress().empty()) << harness.closer().describe().toStdString();
 }
 
 TEST(OpenGeoTiff, GoesToTheEngineAndIntoTheHistory)

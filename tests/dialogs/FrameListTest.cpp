@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstring>
@@ -134,4 +135,28 @@ TEST(FrameList, CancellingKeepsTheItemsMadeSoFar)
     list.addFrames(frames(2000));
     EXPECT_GE(list.count(), 3);
     EXPECT_LT(list.count(), 2000);
+}
+
+TEST(FrameList, AListFilledAnewShowsItsFirstItems)
+{
+    guiApp();
+    OrvaneFrameListWidget list(nullptr, {});
+    list.resize(200, 300);
+    list.show();
+    list.addFrames(frames(3000));
+    // Laid out a batch at a time: wait until it is all there.
+    auto laidOut = [&] { return list.verticalScrollBar()->maximum() > 1400 * 90; };
+    ASSERT_TRUE(waitUntil(laidOut));
+    // The user went to the last item.
+    list.setCurrentRow(list.count() - 1);
+    list.scrollToItem(list.currentItem());
+    ASSERT_TRUE(waitUntil([&] { return list.verticalScrollBar()->value() > 0; }));
+    // As the window fills it: hidden meanwhile.
+    list.clear();
+    list.hide();
+    list.addFrames(frames(3000));
+    list.show();
+    ASSERT_TRUE(waitUntil(laidOut));
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list.itemAt(QPoint(20, 20)), list.item(0));
 }

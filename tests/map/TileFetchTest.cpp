@@ -215,7 +215,9 @@ TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(fetch(1, 1).isEmpty());
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(300));
+    // libcurl counts its time-out in whole milliseconds of its own clock, so
+    // it may end a fraction of one before ours says 300.
+    EXPECT_GE(took, std::chrono::milliseconds(299));
     EXPECT_LT(took, std::chrono::milliseconds(10000));
 }
 

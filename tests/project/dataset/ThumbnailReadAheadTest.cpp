@@ -1,5 +1,6 @@
 // Thumbnails decoded ahead on several threads come back in list order, each
-// the one its path gives on its own, with gaps and failures where they were.
+// encoded as the one its path gives on its own, with gaps and failures where
+// they were.
 
 #include "project/dataset/ThumbnailReadAhead.h"
 #include "project/frame/FrameImage.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 using namespace orvane::test;
 
@@ -38,11 +38,9 @@ TEST(ThumbnailReadAhead, GivesEachPathsThumbnailInListOrder)
         ThumbnailReadAhead ahead(paths);
         for (const std::string& path : paths) {
             SCOPED_TRACE(path);
-            const Tarnel::GImage thumbnail = ahead.next();
-            const Tarnel::GImage alone = path.empty() ? Tarnel::GImage() : readThumbnail(path);
-            ASSERT_EQ(thumbnail.rows, alone.rows);
-            ASSERT_EQ(thumbnail.byteSize(), alone.byteSize());
-            EXPECT_TRUE(std::equal(thumbnail.data, thumbnail.data + thumbnail.byteSize(), alone.data));
+            const std::string thumbnail = ahead.next();
+            const std::string alone = path.empty() ? std::string() : encodeThumbnail(readThumbnail(path));
+            EXPECT_EQ(thumbnail, alone);
         }
     }
     // Dropped before every thumbnail was taken: the workers stop.

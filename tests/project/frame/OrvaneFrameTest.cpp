@@ -1,15 +1,20 @@
-// The frame's answers over the record layouts, its commands and the life of
-// its full picture.
+// The frame's answers over the record layouts, its commands, the life of its
+// full picture and where its thumbnail comes from.
 
+#include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/frame/ThumbnailCache.h"
 #include "tests/support/TestEnv.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -250,4 +255,102 @@ TEST(OrvaneFrame, LiveFrameNeverDropsItsPicture)
     Tarnel::GImage replacement(4, 2, 24);
     EXPECT_TRUE(frame.setImage(replacement, 0)) << "a new picture still replaces it";
     EXPECT_EQ(frame.image(0, 0).data, replacement.data);
+}
+
+// Thumbnails read back when asked for: from the thumbnail files saved beside
+// a project or from the bytes a frame keeps, through one bounded cache.
+TEST(OrvaneFrame, ThumbnailIsReadBackFromItsFileOrBytes)
+{
+    const std::string folder = tempDir() + "/thumbnail";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    QImage picture(128, 96, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 10));
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/a.png")));
+    writeFile(folder + "/broken.png", "no picture");
+    const auto shared = std::make_shared<const std::string>(folder);
+    auto frameOf = [&](const std::string& name) {
+        auto frame = std::make_unique<OrvaneFrame>(0, 0);
+        frame->_imagePath = "/photos/" + name;
+        frame->setThumbnailFolder(shared);
+        return frame;
+    };
+
+    auto fromFile = frameOf("a.png");
+    EXPECT_FALSE(fromFile->holdsThumbnail()) << "only read when asked for";
+    const Tarnel::GImage read = fromFile->image(1, 0);
+    ASSERT_EQ(read.cols, 128);
+    EXPECT_EQ(read.type, 24);
+    EXPECT_EQ(read.data[2], 200) << "red, third in memory";
+    EXPECT_EQ(fromFile->image(1, 0).data, read.data) << "kept in the cache while it is asked for";
+
+    // A thumbnail that was never saved is none; one that cannot be read is
+    // told once, however often it is asked for.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(frameOf("missing.png")->image(1, 0).empty());
+    auto broken = frameOf("broken.png");
+    EXPECT_TRUE(broken->image(1, 0).empty());
+    EXPECT_TRUE(broken->image(1, 0).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Orvane:3 Failed to read image: " + folder + "/broken.png\n");
+
+    // A thumbnail set on the frame wins; encoded bytes are kept, a few KB.
+    Tarnel::GImage held(4, 3, 24);
+    ASSERT_TRUE(fromFile->setImage(held, 1));
+    EXPECT_EQ(fromFile->image(1, 0).data, held.data);
+    OrvaneFrame kept(1, 0);
+    kept.setThumbnailBytes(encodeThumbnail(read));
+    EXPECT_TRUE(kept.holdsThumbnail());
+    const Tarnel::GImage decoded = kept.image(1, 0);
+    ASSERT_EQ(decoded.cols, 128);
+    EXPECT_NEAR(decoded.data[2], 200, 4) << "JPEG at its quality";
+}
+
+TEST(OrvaneFrame, ThumbnailIsNotHeldUpByAFullPictureBeingRead)
+{
+    const std::string folder = tempDir() + "/thumbnail";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    QImage picture(128, 96, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/a.png")));
+    OrvaneFrame frame(0, 0);
+    frame._imagePath = "/photos/a.png";
+    frame.setThumbnailFolder(std::make_shared<const std::string>(folder));
+    // The run thread holds the frame's lock while it reads the full picture.
+    std::unique_lock<std::mutex> reading(frame._lock);
+    auto thumbnail = std::async(std::launch::async, [&] { return frame.image(1, 0); });
+    const bool answered = thumbnail.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    reading.unlock();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(thumbnail.get().cols, 128);
+}
+
+TEST(ThumbnailCache, KeepsTheLatestWithinItsBoundAndForgetsFramesThatAreGone)
+{
+    constexpr std::size_t kThumbnail = 128 * 96 * 4;
+    ThumbnailCache cache(3 * kThumbnail);
+    int reads = 0;
+    auto get = [&](std::uint64_t key) {
+        return cache.get(key, [&] {
+            ++reads;
+            return Tarnel::GImage(128, 96, 24);
+        });
+    };
+    for (std::uint64_t key = 1; key <= 4; ++key)
+        get(key);
+    EXPECT_EQ(reads, 4);
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_EQ(cache.bytes(), 3 * kThumbnail);
+    get(4);
+    get(2);
+    EXPECT_EQ(reads, 4) << "the latest three are kept";
+    get(1);
+    EXPECT_EQ(reads, 5) << "the oldest went first";
+    get(4);
+    EXPECT_EQ(reads, 5);
+    get(3);
+    EXPECT_EQ(reads, 6) << "3 was the least recently asked for";
+
+    cache.forget(4);
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_TRUE(cache.get(9, [] { return Tarnel::GImage(); }).empty());
+    EXPECT_EQ(cache.count(), 2u) << "nothing is kept of a thumbnail that could not be had";
 }

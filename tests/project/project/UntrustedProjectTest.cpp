@@ -248,14 +248,39 @@ TEST(UntrustedProject, FilesPastTheBoundsOfTheirKindAreRefusedWithAMessage)
     } cases[] = {
         {"project file of a gigabyte", [](const std::string& f) { writeSparse(f, std::uint64_t(1) << 30); },
          "big.orv", [](const std::string& f) { return OrvaneProject().open(f); },
-         "Not read: project file @ holds 1073741824 bytes; at most 268435456 are taken."},
+         "Not read: project file @ holds 1073741824 bytes; at most 134217728 are taken."},
         {"live project of a gigabyte", [](const std::string& f) { writeSparse(f, std::uint64_t(1) << 30); },
          "live.orv", [](const std::string& f) { return DatasetNetwork().open(f); },
-         "Not read: project file @ holds 1073741824 bytes; at most 268435456 are taken."},
-        {"project of four million elements",
-         [](const std::string& f) { writeFile(f, "<project/><x>" + repeated("<a/>", 4000001) + "</x>"); },
+         "Not read: project file @ holds 1073741824 bytes; at most 134217728 are taken."},
+        {"project of three million elements",
+         [](const std::string& f) { writeFile(f, "<project/><x>" + repeated("<a/>", 3000001) + "</x>"); },
          "elements.orv", [](const std::string& f) { return OrvaneProject().open(f); },
-         "Not read: project file @ holds more than 4000000 elements and attributes."},
+         "Not read: project file @ holds more than 3000000 elements, attributes and texts."},
+        // Each text between two elements parses into a node of its own.
+        {"project of elements and texts",
+         [](const std::string& f) { writeFile(f, "<project/><x>" + repeated("<a/>t", 1500001) + "</x>"); },
+         "texts.orv", [](const std::string& f) { return OrvaneProject().open(f); },
+         "Not read: project file @ holds more than 3000000 elements, attributes and texts."},
+        {"project of 100001 variables",
+         [](const std::string& f) { writeFile(f, "<project>" + repeated("<v value=\"1\"/>", 100001) + "</project>"); },
+         "variables.orv", [](const std::string& f) { return OrvaneProject().open(f); },
+         "Not read: project file @ holds more than 100000 variables."},
+        // Every variable's name repeats the names of the elements it is in.
+        {"project of long nested names",
+         [](const std::string& f) {
+             const std::string name(1000, 'n');
+             writeFile(f, "<project>" + repeated("<" + name + ">", 50) + repeated("<v value=\"\"/>", 400) +
+                              repeated("</" + name + ">", 50) + "</project>");
+         },
+         "names.orv", [](const std::string& f) { return OrvaneProject().open(f); },
+         "Not read: project file @ holds variables of more than 16777216 bytes."},
+        {"project of an image path no file can have",
+         [&](const std::string& f) {
+             writeFile(f, "<project>" + camera + "</project><images><f image=\"" + std::string(4097, 'a') +
+                              "\"/></images>");
+         },
+         "path.orv", [](const std::string& f) { return DatasetImages().open(f); },
+         "Not read: project file @ names an image path of more than 4096 bytes."},
         {"project of 100001 frames",
          [&](const std::string& f) {
              writeFile(f, "<project>" + camera + "</project><images>" + repeated("<f image=\"a.jpg\"/>", 100001) +
