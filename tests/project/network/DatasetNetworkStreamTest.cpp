@@ -23,6 +23,7 @@ namespace fs = orvane::framestream;
 using orvane::test::FrameCollector;
 using orvane::test::LogLines;
 using orvane::test::LoopbackPeer;
+using orvane::test::RefusingPort;
 using orvane::test::writeNetworkProject;
 using Clock = std::chrono::steady_clock;
 
@@ -185,8 +186,8 @@ TEST(DatasetNetworkStop, IsPromptWhateverTheThreadWaitsFor)
     };
     LoopbackPeer silent;
     EXPECT_LT(stopTime(silent.port(), &silent), std::chrono::milliseconds(3200)) << "reading";
-    const std::uint16_t refused = LoopbackPeer().port();
-    EXPECT_LT(stopTime(refused, nullptr), std::chrono::milliseconds(3200)) << "reconnecting";
+    const RefusingPort refused;
+    EXPECT_LT(stopTime(refused.port(), nullptr), std::chrono::milliseconds(3200)) << "reconnecting";
 }
 
 TEST(DatasetNetworkStop, AFailedOpenStartsNoThread)
@@ -260,10 +261,10 @@ TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
 {
     {
         LogLines log;
-        const std::uint16_t refused = LoopbackPeer().port();
+        const RefusingPort refused;
         DatasetNetwork dataset;
-        ASSERT_TRUE(dataset.open(writeNetworkProject(refused)));
-        const std::string waiting = "waiting for the stream at 127.0.0.1:" + std::to_string(refused);
+        ASSERT_TRUE(dataset.open(writeNetworkProject(refused.port())));
+        const std::string waiting = "waiting for the stream at 127.0.0.1:" + std::to_string(refused.port());
         ASSERT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == waiting; }));
         EXPECT_TRUE(holdsFor(std::chrono::milliseconds(500),
                              [&] { return dataset.liveStatus().link.toStdString() == waiting; }))
