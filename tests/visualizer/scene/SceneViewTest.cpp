@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
@@ -279,7 +280,8 @@ TEST(SceneView, CtrlClickOnAPointSelectsItAndOpensItsWindow)
     EXPECT_EQ(rig.view.selection(), std::int64_t(Visualizer3D::kPointNameOffset + 1));
     ASSERT_NE(rig.view.pointWindow(), nullptr);
     EXPECT_TRUE(rig.view.pointWindow()->isVisible());
-    EXPECT_EQ(rig.view.pointWindow()->findChildren<QWidget*>().size(), 2) << "one cell per observing frame";
+    ASSERT_NE(rig.view.pointWindow()->layout(), nullptr);
+    EXPECT_EQ(rig.view.pointWindow()->layout()->count(), 2) << "one cell per observing frame";
     const qglviewer::Vec centre = rig.view.sceneCenter();
     EXPECT_NEAR(centre.x, at.x, 0.3);
     EXPECT_NEAR(centre.y, at.y, 0.3);
