@@ -10,25 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvane::test {
 namespace {
-
-constexpr double kLat = 34.2;
-constexpr double kLng = 108.9;
-
-// A quartered picture of width x height seen straight down from 50 m, a
-// metre north of the frame before it.
-SPtr<TestFrame> liveFrame(std::uint64_t id, int width, int height)
-{
-    auto frame = std::make_shared<TestFrame>(id, quarteredPicture(width, height));
-    frame->fix = Point3d(kLng, kLat + double(id) * 1e-5, 450);
-    frame->heightAboveGround = 50;
-    frame->camera_ = Tarnel::Camera({double(width), double(height), 0.6 * width, 0.6 * width, width / 2.0,
-                                     height / 2.0});
-    return frame;
-}
 
 // Type 16: red, green, blue.
 Rgba rgbAt(const Tarnel::GImage& image, int x, int y)

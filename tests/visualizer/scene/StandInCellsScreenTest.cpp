@@ -21,22 +21,9 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr double kLat = 34.2;
-constexpr double kLng = 108.9;
 // Column 1, row 1 of the engine's 8 x 6 sampling grid: well inside the
 // picture's top-left quarter, which is red.
 constexpr int kTopLeftFeature = 9;
-
-// A live frame (no file): a quartered 1024 x 768 picture seen straight down
-// from 50 m, a metre north of the frame before it.
-SPtr<TestFrame> liveFrame(std::uint64_t id)
-{
-    auto frame = std::make_shared<TestFrame>(id, quarteredPicture(1024, 768));
-    frame->fix = Point3d(kLng, kLat + double(id) * 1e-5, 450);
-    frame->heightAboveGround = 50;
-    frame->camera_ = Tarnel::Camera({1024, 768, 600, 600, 512, 384});
-    return frame;
-}
 
 // The ground point that the frame sees at the feature.
 SPtr<Tarnel::MapPoint> pointSeenBy(Tarnel::Map& map, std::uint64_t frameId, int feature)
@@ -69,7 +56,7 @@ TEST(StandInCells, APointOfALiveFrameShowsItsPictureOnScreen)
     // live engine that keeps up gets them.
     const std::uint64_t count = orvanesdk::kKeptFrames + 1;
     for (std::uint64_t id = 1; id <= count; ++id) {
-        ASSERT_TRUE(engine->processFrame(liveFrame(id)));
+        ASSERT_TRUE(engine->processFrame(liveFrame(id, 1024, 768)));
         ASSERT_TRUE(collector.waitForCount(id * kResultsPerFrame));
     }
     const SPtr<Tarnel::Map> map = collector.all<Tarnel::Map>().back();
