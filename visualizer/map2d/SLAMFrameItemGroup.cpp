@@ -68,7 +68,20 @@ void SLAMFrameItemGroup::updateFrame(const SPtr<Tarnel::MapFrame>& frame)
     const Status status = statusOf(frame->type());
     const auto found = markers_.find(frame->_id);
     if (found != markers_.end()) {
-        found->second->setIcon(icons_[status]);
+        SLAMFrameItem* marker = found->second;
+        if (status == Start) {
+            // The frame before the current one is done with.
+            if (current_ && current_ != marker)
+                current_->setIcon(icons_[Finished]);
+            current_ = marker;
+        } else if (marker == current_) {
+            // The engine also reports its current frame as kept: it stays
+            // "start" until the next one is current.
+            if (status == Finished)
+                return;
+            current_ = nullptr;
+        }
+        marker->setIcon(icons_[status]);
         return;
     }
     if (status != Ready)
@@ -93,6 +106,7 @@ void SLAMFrameItemGroup::clear()
 {
     std::map<std::uint64_t, SLAMFrameItem*> markers;
     markers.swap(markers_);
+    current_ = nullptr;
     extent_ = Extent();
     for (const auto& entry : markers)
         delete entry.second;

@@ -77,6 +77,8 @@ private:
     void refreshPositions();
 
     std::map<std::uint64_t, SLAMFrameItem*> markers_;
+    // The marker showing "start": the engine has one current frame.
+    SLAMFrameItem* current_ = nullptr;
     Extent extent_;
     mapcontrol::MapGraphicItem* const map_;
     QImage icons_[3];
