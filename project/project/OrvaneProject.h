@@ -12,7 +12,7 @@
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
 #include "framework/util/ReplaceFile.h"
-#include "project/project/EarlyFrames.h"
+#include "project/frame/FrameBacklog.h"
 #include "project/project/LiveProgress.h"
 #include "project/project/RunLedger.h"
 
@@ -90,7 +90,7 @@ public:
 
     // Replaces the receiver and hands it the kept map and mosaic (each also
     // when empty). The first receiver then gets the live frames that came
-    // before it, in order and ahead of any later one (see EarlyFrames).
+    // before it, in order and ahead of any later one.
     // Returns once no delivery to the old receiver is under way, so the old
     // one may go away then; a receiver must therefore not call it from
     // inside its own handle. Always true.
@@ -186,11 +186,14 @@ private:
     SPtr<OrvaneDataset> opening_;
     Tarnel::GObjectHandle* handle_ = nullptr;
     bool detached_ = false;
-    // Live frames wait for the first receiver, and keep waiting behind the
-    // ones it is being handed; a project let go of before keeps none.
+    // A live stream starts while the project opens, and the window attaches
+    // only once the open is done: the live frames of that gap wait for the
+    // first receiver (about a second of them, as for the run), and later
+    // ones wait behind them while it is handed them. A project let go of
+    // before keeps none.
     enum class Early { Keeping, HandingOver, Done };
     Early early_ = Early::Keeping;
-    EarlyFrames earlyFrames_;
+    FrameBacklog earlyFrames_;
     // Deliveries under way, by the receiver generation they took their
     // receiver from; setObjectHandle waits for the older generations.
     std::uint64_t handleGeneration_ = 0;

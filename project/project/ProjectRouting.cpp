@@ -3,6 +3,7 @@
 #include "framework/commands/Commands.h"
 #include "framework/core/GEvent.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/network/LiveFrameQueue.h"
 #include "project/project/RunChannel.h"
 
 RunChannel::~RunChannel() = default;
@@ -40,7 +41,8 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
         forward = map_;
     } else if (early_ != Early::Done) {
         if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object)) {
-            earlyFrames_.keep(frame);
+            earlyFrames_.push(frame, frame->loadedImage().byteSize());
+            earlyFrames_.trim(LiveFrameQueue::kMaxFrames, LiveFrameQueue::kMaxBytes);
             return;
         }
     }
@@ -79,7 +81,7 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
     // Let go of after the lock.
-    std::deque<SPtr<OrvaneFrame>> dropped;
+    std::vector<SPtr<OrvaneFrame>> dropped;
     bool handOver = false;
     {
         std::unique_lock<std::mutex> lock(lock_);
@@ -90,7 +92,7 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
         handOver = handle && early_ == Early::Keeping;
         early_ = handOver ? Early::HandingOver : Early::Done;
         if (!handOver)
-            dropped = earlyFrames_.take();
+            dropped = earlyFrames_.takeAll();
         const std::uint64_t retired = handleGeneration_++;
         delivered_.wait(lock, [&] { return deliveries_.empty() || deliveries_.begin()->first > retired; });
     }
@@ -108,10 +110,10 @@ void OrvaneProject::handOverEarlyFrames(Tarnel::GObjectHandle& handle)
     // Frames that arrive meanwhile join the waiting ones, so the receiver
     // gets them all in the order they came.
     for (;;) {
-        std::deque<SPtr<OrvaneFrame>> frames;
+        std::vector<SPtr<OrvaneFrame>> frames;
         {
             std::lock_guard<std::mutex> lock(lock_);
-            frames = earlyFrames_.take();
+            frames = earlyFrames_.takeAll();
             if (frames.empty()) {
                 early_ = Early::Done;
                 return;
