@@ -163,9 +163,14 @@ bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<S
         // A newly shown project runs only once it is started.
         showRunState(RunState::Stopped);
     }
+    const bool live = showsLiveProject();
+    // The first live frame that arrives decides the home: also one that
+    // came while the project opened, which the attach below hands over.
+    if (live)
+        Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
     // Attached only now, after the old project was let go of, so what the
     // two deliver is never mixed up; the project hands over the map and
-    // mosaic it keeps again.
+    // mosaic it keeps again, and the live frames that came before.
     prj->setObjectHandle(this);
 
     d_->lowerTabs->setVisible(!frames.empty());
@@ -183,11 +188,8 @@ bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<S
         d_->frameList->setHidden(listHidden);
     }
 
-    if (showsLiveProject()) {
+    if (live)
         d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
-        // The first live frame that arrives decides the home.
-        Tarnel::Config::Instance().GetInt("HomeSetted", 0) = 0;
-    }
     followLiveStatus();
 
     enableProjectActions();

@@ -3,22 +3,49 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# orvane_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+# The OpenGL tests draw through Mesa's software renderer on whatever X display
+# DISPLAY names (a virtual one from xvfb-run in the test command), so plain
+# ctest runs them the same way by hand as in the test command.
+set(ORVANE_GL_TEST_ENVIRONMENT QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_glx LIBGL_ALWAYS_SOFTWARE=1)
+
+# orvane_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [CASE_PER_PROCESS])
 # Every test case runs in its own process (gtest_discover_tests), so
-# process-wide singletons start fresh in each.
+# process-wide singletons start fresh in each. A second test, <name>.whole,
+# runs the whole program once in order and once shuffled, as a developer runs
+# it; it runs only under `ctest -C Whole` (label whole). CASE_PER_PROCESS:
+# the program's cases leave behind what none can take back, so run whole it
+# still runs each case in a process of its own.
 function(orvane_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(ARG_CASE_PER_PROCESS)
+    list(APPEND ARG_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/CasePerProcess.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvane_test_main GTest::gtest GTest::gmock ${ARG_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
-  # Labels are set after discovery: the discovery script flattens PROPERTIES
-  # into one list, which would turn a second label into a property name.
+  set(_environment "")
+  set(_properties "LABELS \"${ARG_LABELS}\"")
+  if("gl" IN_LIST ARG_LABELS)
+    set(_environment "${ORVANE_GL_TEST_ENVIRONMENT}")
+    string(APPEND _properties " ENVIRONMENT \"${_environment}\"")
+  endif()
+  # Labels and environment are set after discovery: the discovery script
+  # flattens PROPERTIES into one list, which would turn a second list item
+  # into a property name.
   set(_labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(CONFIGURE OUTPUT ${_labels_file} @ONLY CONTENT
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_properties})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_file})
+
+  add_test(NAME ${name}.whole CONFIGURATIONS Whole
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/whole-and-shuffled.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}.whole PROPERTIES LABELS "whole;${ARG_LABELS}" TIMEOUT 1500)
+  if(_environment)
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}")
+  endif()
+
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY ORVANE_TSAN_TESTS ${name})
   endif()

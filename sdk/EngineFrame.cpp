@@ -5,9 +5,9 @@
 
 namespace orvanesdk {
 
-EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placement,
+EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placement, const Tarnel::Camera& camera,
                          std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link)
-    : MapFrame(placement.id, placement.timestamp), type_(type), camera_(placement.camera),
+    : MapFrame(placement.id, placement.timestamp), type_(type), camera_(camera),
       imagePath_(placement.imagePath), height_(placement.height)
 {
     setPose(placement.pose);
@@ -30,6 +30,20 @@ void EngineFrame::call(const std::string& command, void* argument)
 }
 
 Tarnel::Camera EngineFrame::camera(int /*idx*/) { return camera_; }
+
+Tarnel::GImage EngineFrame::image(int idx, int /*channel*/)
+{
+    if (idx != 0)
+        return Tarnel::GImage();
+    std::lock_guard<std::mutex> guard(_lock);
+    return picture_;
+}
+
+void EngineFrame::keepPicture(const Tarnel::GImage& picture)
+{
+    std::lock_guard<std::mutex> guard(_lock);
+    picture_ = picture;
+}
 
 bool EngineFrame::lonLatAlt(Point3d& out, int /*idx*/)
 {

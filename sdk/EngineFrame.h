@@ -1,9 +1,10 @@
 #pragma once
 // The engine's own view of a frame it has placed: pose in east-north-up
-// metres from the run's first GPS fix, the pinhole camera it was placed
-// with, its fix, its picture's file, the ground points it observes and the
-// link to the frame placed before it. Everything is set before the frame is
-// handed out; only the pose is locked.
+// metres from the run's first GPS fix, its pinhole camera, its fix, its
+// picture's file, the ground points it observes and the link to the frame
+// placed before it. Everything is set before the frame is handed out, but
+// for the picture a live frame keeps for a while (KeptPictures.h); only the
+// pose and that picture are locked.
 
 #include "framework/core/MapFrame.h"
 
@@ -17,9 +18,11 @@ struct FramePlacement;
 
 class EngineFrame : public Tarnel::MapFrame {
 public:
-    // previousId: the frame placed before this one, if any.
-    EngineFrame(const std::string& type, const FramePlacement& placement, std::optional<std::uint64_t> previousId,
-                const SPtr<Tarnel::FrameConnection>& link);
+    // camera: the placement's, or for a live frame the one of the smaller
+    // picture it keeps, so that the pixels it gives of what it observes lie
+    // in that picture. previousId: the frame placed before this one, if any.
+    EngineFrame(const std::string& type, const FramePlacement& placement, const Tarnel::Camera& camera,
+                std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link);
     ~EngineFrame() override;
 
     std::string type() override { return type_; }
@@ -28,6 +31,9 @@ public:
     void call(const std::string& command, void* argument) override;
     int cameraNum() override { return 1; }
     Tarnel::Camera camera(int idx) override;
+    // Camera 0: the picture kept for the frame while it is kept; empty for
+    // a photo, which is read again from its file, and once let go.
+    Tarnel::GImage image(int idx, int channel) override;
     int GPSNum() override { return hasFix_ ? 1 : 0; }
     bool lonLatAlt(Point3d& out, int idx) override;
     // The fix in the map's own east-north-up frame, where the trajectory
@@ -43,6 +49,8 @@ public:
 
     // Before the frame is handed out.
     void setObservations(std::map<std::uint64_t, int> observed);
+    // The kept picture, of the camera's size; an empty one lets it go.
+    void keepPicture(const Tarnel::GImage& picture);
 
 private:
     std::string type_;
@@ -54,6 +62,7 @@ private:
     std::optional<double> height_;
     std::map<std::uint64_t, int> observed_;
     std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>> connections_;
+    Tarnel::GImage picture_;  // guarded by _lock
 };
 
 }  // namespace orvanesdk

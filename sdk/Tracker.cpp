@@ -135,30 +135,41 @@ void Tracker::drape(const FramePlacement& placed)
 std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame)
 {
     const FramePlacement placed = place(frame);
+    const std::string name = "Frame " + std::to_string(placed.id);
+    bool mapped = false;
+    if (!placed.fix)
+        log_->write(name + " has no GPS fix; it is not placed.");
+    else if (!placed.onGround())
+        log_->write(name + " has no height above the ground; it is not draped.");
+    else if (!PixelSampler(placed.image).usable())
+        log_->write(name + " has no picture the engine can read; it is not draped.");
+    else
+        mapped = true;
+
+    // A live frame that sees ground points keeps a small copy of its
+    // picture for a while, and describes that copy: its camera is scaled to
+    // it, and so are the pixels it gives of what it sees.
+    const Tarnel::GImage kept = mapped && placed.imagePath.empty() ? keptCopyOf(placed.image) : Tarnel::GImage();
+    const Tarnel::Camera camera = kept.empty() ? placed.camera : pinholeFor(placed.camera, kept.cols, kept.rows);
     const auto link = std::make_shared<Tarnel::FrameConnection>();
-    auto current = std::make_shared<EngineFrame>("CurrentFrame", placed, previousId_, link);
-    auto kept = std::make_shared<EngineFrame>("KeyFrame", placed, previousId_, link);
+    auto current = std::make_shared<EngineFrame>("CurrentFrame", placed, camera, previousId_, link);
+    auto keyFrame = std::make_shared<EngineFrame>("KeyFrame", placed, camera, previousId_, link);
     previousId_ = placed.id;
 
-    map_->addFrame(kept);
-    const std::string name = "Frame " + std::to_string(placed.id);
-    if (!placed.fix) {
-        log_->write(name + " has no GPS fix; it is not placed.");
-    } else if (!placed.onGround()) {
-        log_->write(name + " has no height above the ground; it is not draped.");
-    } else if (!PixelSampler(placed.image).usable()) {
-        log_->write(name + " has no picture the engine can read; it is not draped.");
-    } else {
+    map_->addFrame(keyFrame);
+    if (mapped) {
         const std::vector<SPtr<EnginePoint>> points = groundPoints(placed);
         const std::uint64_t firstId = map_->addPoints(points);
         std::map<std::uint64_t, int> observed;
         for (std::size_t k = 0; k < points.size(); ++k)
             observed[firstId + k] = points[k]->featureIndex();
-        for (EngineFrame* frame : {current.get(), kept.get()})
+        for (EngineFrame* frame : {current.get(), keyFrame.get()})
             frame->setObservations(observed);
         drape(placed);
+        if (!kept.empty())
+            keptPictures_.keep(keyFrame, kept);
     }
-    return {current, kept, std::make_shared<Tarnel::CurrentFrameEvent>(current), map_, mosaic_};
+    return {current, keyFrame, std::make_shared<Tarnel::CurrentFrameEvent>(current), map_, mosaic_};
 }
 
 }  // namespace orvanesdk

@@ -9,6 +9,7 @@
 #include "sdk/EngineMap.h"
 #include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
+#include "sdk/KeptPictures.h"
 #include "sdk/Mosaic.h"
 
 #include <memory>
@@ -43,6 +44,7 @@ private:
     std::optional<std::uint64_t> previousId_;
     SPtr<EngineMap> map_;
     SPtr<Mosaic> mosaic_;
+    KeptPictures keptPictures_;
     std::shared_ptr<EngineLog> log_;
     // Cameras already said to have no calibration, by description and size.
     std::set<std::string> uncalibrated_;

@@ -1,13 +1,11 @@
 #include "framework/util/ReplaceFile.h"
 
 #include "framework/util/Paths.h"
+#include "framework/util/StaleTemporaries.h"
 
 #include <atomic>
 #include <climits>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +16,6 @@
 namespace Tarnel {
 
 namespace {
-
-// "<target>.tmp<pid>.<n>": the pid tells a temporary that its writer left
-// behind from one still being written.
-const std::string temporaryMark = ".tmp";
 
 std::string folderOf(const std::string& path)
 {
@@ -72,57 +66,13 @@ int createTemporary(int folder, const std::string& name, std::string& temporary)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = name + temporaryMark + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        temporary = StaleTemporaries::temporaryName(name, counter++);
         const int fd =
             ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
-}
-
-bool allDigits(const std::string& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The writer's pid when `entry` is a temporary of `target` by our naming,
-// else 0.
-long writerOf(const std::string& entry, const std::string& targetName)
-{
-    const std::string prefix = targetName + temporaryMark;
-    if (entry.compare(0, prefix.size(), prefix) != 0)
-        return 0;
-    const std::string rest = entry.substr(prefix.size());
-    const size_t dot = rest.find('.');
-    if (dot == std::string::npos || !allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1)) ||
-        dot > 9)
-        return 0;
-    return std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
-}
-
-bool processAlive(long pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-// Our own temporaries may belong to another thread that is saving the same
-// file right now; those of a live process are that process's business.
-void removeStaleTemporaries(int folder, const std::string& name)
-{
-    const int listed = ::dup(folder);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const long pid = writerOf(entry->d_name, name);
-        if (pid > 0 && pid != ::getpid() && !processAlive(pid))
-            ::unlinkat(folder, entry->d_name, 0);
-    }
-    ::closedir(dir);
 }
 
 // The parts of a relative path; false for an empty one or one with a part
@@ -202,7 +152,7 @@ WriteResult PendingFile::prepare(int folder, const std::string& name, const std:
         return outcome(WriteResult::RefusedLink, shownPath);
     if (exists && !S_ISREG(existing.st_mode))
         return outcome(WriteResult::NoRegularFile);
-    removeStaleTemporaries(folder, name);
+    StaleTemporaries::instance().remove(folder, name);
     std::string temporary;
     const int fd = createTemporary(folder, name, temporary);
     if (fd < 0)

@@ -72,9 +72,12 @@ LiveStatus DatasetNetwork::liveStatus()
 void DatasetNetwork::announce(const QString& link)
 {
     const std::string text = link.toStdString();
+    // Stored first: whoever reads the log line may ask for the state at once.
+    {
+        std::lock_guard<std::mutex> lock(linkLock_);
+        link_ = text;
+    }
     orvaneLog().stream << text;
-    std::lock_guard<std::mutex> lock(linkLock_);
-    link_ = text;
 }
 
 bool DatasetNetwork::open(const std::string& path)

@@ -5,25 +5,13 @@
 std::size_t LiveFrameQueue::push(SPtr<OrvaneFrame> frame, std::size_t bytes, Clock::time_point now)
 {
     const bool taking = taken_ && now - lastTake_ <= kIdle;
-    frames_.push_back({std::move(frame), bytes});
-    bytes_ += bytes;
-    std::size_t skipped = 0;
-    while (frames_.size() > 1 && (!taking || frames_.size() > kMaxFrames || bytes_ > kMaxBytes)) {
-        bytes_ -= frames_.front().bytes;
-        frames_.pop_front();
-        ++skipped;
-    }
-    return skipped;
+    frames_.push(std::move(frame), bytes);
+    return taking ? frames_.trim(kMaxFrames, kMaxBytes) : frames_.trim(1, kMaxBytes);
 }
 
 SPtr<OrvaneFrame> LiveFrameQueue::take(Clock::time_point now)
 {
     taken_ = true;
     lastTake_ = now;
-    if (frames_.empty())
-        return nullptr;
-    SPtr<OrvaneFrame> frame = std::move(frames_.front().frame);
-    bytes_ -= frames_.front().bytes;
-    frames_.pop_front();
-    return frame;
+    return frames_.takeOldest();
 }

@@ -7,11 +7,10 @@
 // paused one) only the newest waits, so frames that nobody will map hold
 // no memory. Not locked: its owner guards it.
 
-#include "framework/core/GObject.h"
+#include "project/frame/FrameBacklog.h"
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 
 class OrvaneFrame;
 
@@ -34,13 +33,7 @@ public:
     std::size_t size() const { return frames_.size(); }
 
 private:
-    struct Waiting {
-        SPtr<OrvaneFrame> frame;
-        std::size_t bytes;
-    };
-
-    std::deque<Waiting> frames_;
-    std::size_t bytes_ = 0;
+    FrameBacklog frames_;
     bool taken_ = false;
     Clock::time_point lastTake_;
 };

@@ -185,6 +185,9 @@ bool OrvaneProject::openDataset(const std::string& kind, const std::string& file
         std::lock_guard<std::mutex> lock(lock_);
         opening_ = dataset;
     }
+    // Before the open: a live dataset delivers from the moment its open
+    // starts the receive thread.
+    dataset->setObjectHandle(this);
     const bool opened = dataset->openProject(file, contents) && !openCancelled_.load();
     {
         std::lock_guard<std::mutex> lock(lock_);
@@ -192,7 +195,6 @@ bool OrvaneProject::openDataset(const std::string& kind, const std::string& file
     }
     if (!opened)
         return false;
-    dataset->setObjectHandle(this);
     setDataset(dataset);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
 #include "framework/util/ReplaceFile.h"
+#include "project/frame/FrameBacklog.h"
 #include "project/project/LiveProgress.h"
 #include "project/project/RunLedger.h"
 
@@ -88,9 +89,11 @@ public:
     std::string fileToSave(const std::string& file);
 
     // Replaces the receiver and hands it the kept map and mosaic (each also
-    // when empty). Returns once no delivery to the old receiver is under way,
-    // so the old one may go away then; a receiver must therefore not call it
-    // from inside its own handle. Always true.
+    // when empty). The first receiver then gets the live frames that came
+    // before it, in order and ahead of any later one.
+    // Returns once no delivery to the old receiver is under way, so the old
+    // one may go away then; a receiver must therefore not call it from
+    // inside its own handle. Always true.
     bool setObjectHandle(Tarnel::GObjectHandle* handle);
     // Lets go of the receiver for good, as setObjectHandle(nullptr) does, and
     // sends no "MainWindow System Stop" from then on, so that a project the
@@ -164,6 +167,7 @@ private:
     bool writeFailed(const Tarnel::WriteResult& result, const QString& file);
 
     void route(const SPtr<Tarnel::GObject>& object, std::uint64_t run);
+    void handOverEarlyFrames(Tarnel::GObjectHandle& handle);
     void sendStop(std::uint64_t run);
     bool stopRun();
     void feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset);
@@ -182,6 +186,14 @@ private:
     SPtr<OrvaneDataset> opening_;
     Tarnel::GObjectHandle* handle_ = nullptr;
     bool detached_ = false;
+    // A live stream starts while the project opens, and the window attaches
+    // only once the open is done: the live frames of that gap wait for the
+    // first receiver (about a second of them, as for the run), and later
+    // ones wait behind them while it is handed them. A project let go of
+    // before keeps none.
+    enum class Early { Keeping, HandingOver, Done };
+    Early early_ = Early::Keeping;
+    FrameBacklog earlyFrames_;
     // Deliveries under way, by the receiver generation they took their
     // receiver from; setObjectHandle waits for the older generations.
     std::uint64_t handleGeneration_ = 0;
@@ -201,7 +213,7 @@ private:
     std::atomic<std::uint64_t> mapped_{0};
 
     // Guards the engine, map, mosaic, dataset, the dataset being opened,
-    // receiver, channel, the save failure and the skipped photos against the
+    // receiver, early frames, channel, the save failure and the skipped photos against the
     // run thread, the engine's threads, and a save or an open on a thread of
     // its own.
     std::mutex lock_;

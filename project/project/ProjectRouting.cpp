@@ -2,6 +2,8 @@
 
 #include "framework/commands/Commands.h"
 #include "framework/core/GEvent.h"
+#include "project/frame/OrvaneFrame.h"
+#include "project/network/LiveFrameQueue.h"
 #include "project/project/RunChannel.h"
 
 RunChannel::~RunChannel() = default;
@@ -37,6 +39,12 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
             return;
         }
         forward = map_;
+    } else if (early_ != Early::Done) {
+        if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object)) {
+            earlyFrames_.push(frame, frame->loadedImage().byteSize());
+            earlyFrames_.trim(LiveFrameQueue::kMaxFrames, LiveFrameQueue::kMaxBytes);
+            return;
+        }
     }
     Tarnel::GObjectHandle* receiver = handle_;
     if (!receiver)
@@ -72,12 +80,19 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
 {
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
+    // Let go of after the lock.
+    std::vector<SPtr<OrvaneFrame>> dropped;
+    bool handOver = false;
     {
         std::unique_lock<std::mutex> lock(lock_);
         handle_ = handle;
         detached_ = false;
         map = map_;
         tiles = tileManager_;
+        handOver = handle && early_ == Early::Keeping;
+        early_ = handOver ? Early::HandingOver : Early::Done;
+        if (!handOver)
+            dropped = earlyFrames_.takeAll();
         const std::uint64_t retired = handleGeneration_++;
         delivered_.wait(lock, [&] { return deliveries_.empty() || deliveries_.begin()->first > retired; });
     }
@@ -85,7 +100,28 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
         handle->handle(map);
         handle->handle(tiles);
     }
+    if (handOver)
+        handOverEarlyFrames(*handle);
     return true;
+}
+
+void OrvaneProject::handOverEarlyFrames(Tarnel::GObjectHandle& handle)
+{
+    // Frames that arrive meanwhile join the waiting ones, so the receiver
+    // gets them all in the order they came.
+    for (;;) {
+        std::vector<SPtr<OrvaneFrame>> frames;
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            frames = earlyFrames_.takeAll();
+            if (frames.empty()) {
+                early_ = Early::Done;
+                return;
+            }
+        }
+        for (const SPtr<OrvaneFrame>& frame : frames)
+            handle.handle(frame);
+    }
 }
 
 void OrvaneProject::detach()

@@ -1028,6 +1028,14 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
         <translation>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</translation>
     </message>
+    <message>
+        <source>Picture no longer kept</source>
+        <translation>Picture no longer kept</translation>
+    </message>
+    <message>
+        <source>Photo not readable</source>
+        <translation>Photo not readable</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -1027,6 +1027,14 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
         <translation>实时 H.264 流在数据包末尾截断了一幅画面：此后每幅画面都要等到下一幅开始才送出，引用被截断画面的画面将被略过，直到下一个关键画面。</translation>
     </message>
+    <message>
+        <source>Picture no longer kept</source>
+        <translation>画面已不再保留</translation>
+    </message>
+    <message>
+        <source>Photo not readable</source>
+        <translation>照片无法读取</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -22,6 +22,7 @@
 #include "framework/config/Config.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -136,8 +138,9 @@ protected:
     }
 
     // Opens the survey in the window and waits until the screen shows the
-    // base map where it belongs; saves what the screen shows for the log.
-    void openAndLook(const char* shotName)
+    // base map where it belongs, at most `deadlineMs` from the opening;
+    // saves what the screen shows for the log.
+    void openAndLook(const char* shotName, qint64 deadlineMs = 30000)
     {
         WindowSetup setup;
         setup.visualizer = "qglmap";
@@ -151,13 +154,17 @@ protected:
         view2D = visualizer->view2D();
         mapView = view2D->mapView();
 
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
         ASSERT_TRUE(window.slotOpen(QString::fromStdString(projectFile)));
         ASSERT_TRUE(waitUntil([&] { return view2D->markers()->size() == 6; }));
         double share = 0;
-        const bool shown = waitUntil([&] {
-            share = shareInPlace();
-            return share >= 0.9;
-        });
+        const bool shown = waitUntil(
+            [&] {
+                share = shareInPlace();
+                return share >= 0.9;
+            },
+            int(std::max<qint64>(0, deadlineMs - sinceOpen.elapsed())));
         const QImage shot = screen(window);
         QDir().mkpath(ORVANE_SCREENSHOT_DIR);
         const QString file = QString(ORVANE_SCREENSHOT_DIR) + "/" + shotName;
@@ -232,7 +239,9 @@ TEST_F(BaseMap, ComesFromTheCacheWhileTheNetworkHangs)
 {
     server.setDefaultReply(TileReply::png(600000));
     fillTileCache(QString::fromStdString(tempDir()) + "/orvane/mapcache/TileCache.qmdb");
-    openAndLook("base-map-from-cache.png");
+    // Cached tiles that waited for a network slot would show only after a
+    // fetch's time-out.
+    openAndLook("base-map-from-cache.png", core::TileService::Global()->timeout / 2);
     EXPECT_EQ(core::TileService::Global()->CopyStatistics().tilesFromNet, 0);
 }
 

@@ -416,9 +416,10 @@ TEST(RunControl, ShowingTheRunningProjectAgainKeepsItRunning)
 // skipped instead of a share of an unknown total.
 TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
 {
+    const RefusingPort reserved;
     Road road("qglmap");
     MainWindowData& d = road.d();
-    const std::uint16_t port = LoopbackPeer().port();
+    const std::uint16_t port = reserved.port();
     const std::string at = "the stream at 127.0.0.1:" + std::to_string(port);
     road.open(makeLiveProject(tempDir() + "/live", "flight", port));
     const auto link = [&] { return d.linkLabel->isVisible() ? d.linkLabel->text().toStdString() : std::string(); };

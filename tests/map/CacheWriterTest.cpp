@@ -51,6 +51,9 @@ protected:
 
 TEST(CacheFolders, FirstUseWithoutANamedRootMakesTheHomeCache)
 {
+    // The cache folders are made once per process, at their first use.
+    if (orvane::test::rerunAlone())
+        return;
     orvane::test::coreApp();
     CacheFolders* folders = CacheFolders::Global();
     EXPECT_EQ(folders->CacheRoot(), home() + "/mapscache/");
@@ -59,6 +62,9 @@ TEST(CacheFolders, FirstUseWithoutANamedRootMakesTheHomeCache)
 
 TEST(CacheFolders, ARootNamedBeforeFirstUseIsTheOnlyCacheMadeAndARootMovesEverything)
 {
+    // The cache folders are made once per process, at their first use.
+    if (orvane::test::rerunAlone())
+        return;
     orvane::test::coreApp();
     const QString named = home() + "/named/";
     CacheFolders::UseCacheRoot(named);

@@ -111,6 +111,16 @@ SPtr<TestFrame> nadirFrame(std::uint64_t id, double lat, double lng, double heig
     return frame;
 }
 
+SPtr<TestFrame> liveFrame(std::uint64_t id, int width, int height)
+{
+    auto frame = std::make_shared<TestFrame>(id, quarteredPicture(width, height));
+    frame->fix = Point3d(108.9, 34.2 + double(id) * 1e-5, 450);
+    frame->heightAboveGround = 50;
+    const double focal = 0.6 * width;
+    frame->camera_ = Tarnel::Camera({double(width), double(height), focal, focal, width / 2.0, height / 2.0});
+    return frame;
+}
+
 void Collector::handle(const SPtr<Tarnel::GObject>& object)
 {
     {

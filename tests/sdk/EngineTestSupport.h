@@ -82,6 +82,10 @@ private:
 // A 64 x 48 quartered picture seen by a pinhole camera with focal length 40,
 // flown height metres above the ground at the given place.
 SPtr<TestFrame> nadirFrame(std::uint64_t id, double lat, double lng, double height);
+// A frame of a live stream, without a file: a quartered width x height
+// picture seen straight down from 50 m, about a metre north of the frame
+// with the id before.
+SPtr<TestFrame> liveFrame(std::uint64_t id, int width, int height);
 
 class Collector : public Tarnel::GObjectHandle {
 public:

@@ -3,6 +3,7 @@
 #include "framework/core/GEvent.h"
 #include "project/files/ConfigXml.h"
 #include "tests/support/NamedPipe.h"
+#include "tests/support/ScopedText.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ bool stopped(const std::vector<Collector::Item>& items)
 TEST(Recording, WritesEveryCallAndAsksToStopAfterTheSetNumberOfFrames)
 {
     const std::string record = tempDir() + "/calls.txt";
-    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
+    const ScopedText recordFile(Tarnel::Config::Instance(), "OrvaneSDK.RecordFile", record);
     Tarnel::Config store;
     store.Insert("OrvaneSDK.StopAfter", "2");
     Collector collector;
@@ -79,7 +80,7 @@ TEST(Recording, KeepsNothingOfTheCallsMadeWhileOff)
     ASSERT_NE(engine, nullptr);
     engine->call("SetConfig", &store);
     engine->processFrame(std::make_shared<TestFrame>(1, Tarnel::GImage()));
-    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
+    const ScopedText recordFile(Tarnel::Config::Instance(), "OrvaneSDK.RecordFile", record);
     engine->call("SetConfig", &store);
     engine->processFrame(std::make_shared<TestFrame>(2, Tarnel::GImage()));
     engine.reset();
@@ -105,7 +106,7 @@ TEST(Recording, TheFileIsNamedByTheProgramNeverByAProject)
 
     // Named by the program, a pipe in its place holds no call.
     const NamedPipe pipe(tempDir() + "/calls.pipe");
-    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", pipe.path());
+    const ScopedText recordFile(Tarnel::Config::Instance(), "OrvaneSDK.RecordFile", pipe.path());
     Tarnel::Config plain;
     EXPECT_TRUE(returnsWithin(
         [&] {

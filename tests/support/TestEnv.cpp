@@ -6,6 +6,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -13,12 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <csignal>
 #include <stdexcept>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace orvane::test {
 
@@ -27,6 +32,55 @@ std::string& tempDirStorage()
 {
     static std::string dir;
     return dir;
+}
+
+namespace {
+int casesStarted = 0;
+// The environment before the first case, which a case may change (and a
+// case run again alone must not inherit).
+std::vector<std::string> environmentAtStart;
+}  // namespace
+
+FolderPerCase::FolderPerCase(std::string processDir) : processDir_(std::move(processDir)) {}
+
+void FolderPerCase::keepStartEnvironment()
+{
+    environmentAtStart.clear();
+    for (char** entry = environ; *entry; ++entry)
+        environmentAtStart.emplace_back(*entry);
+}
+
+std::vector<char*> FolderPerCase::startEnvironment()
+{
+    std::vector<char*> entries;
+    for (std::string& entry : environmentAtStart)
+        entries.push_back(entry.data());
+    entries.push_back(nullptr);
+    return entries;
+}
+
+int FolderPerCase::started()
+{
+    return casesStarted;
+}
+
+void FolderPerCase::OnTestStart(const ::testing::TestInfo&)
+{
+    const std::string dir = processDir_ + "/" + std::to_string(++casesStarted);
+    std::filesystem::create_directories(dir);
+    useFolder(dir);
+}
+
+void FolderPerCase::OnTestEnd(const ::testing::TestInfo&)
+{
+    useFolder(processDir_);
+}
+
+void FolderPerCase::useFolder(const std::string& dir)
+{
+    tempDirStorage() = dir;
+    ::setenv("HOME", dir.c_str(), 1);
+    ::setenv("TMPDIR", dir.c_str(), 1);
 }
 }  // namespace detail
 
@@ -85,6 +139,98 @@ std::optional<bool> withFileSizeLimit(std::size_t bytes, const std::function<boo
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return std::nullopt;
     return WEXITSTATUS(status) == 1;
+}
+
+namespace {
+
+const char* const kCaseAlone = "ORVANE_TEST_CASE_ALONE";
+
+std::string ownPath()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+// Starts this program again with the arguments, in the environment it was
+// started in (plus `extra`), and waits for it; its exit status, -1 when it
+// did not exit.
+int runAgain(std::vector<std::string> arguments, const std::string& extra = std::string())
+{
+    std::string program = ownPath();
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> environment = detail::FolderPerCase::startEnvironment();
+    std::string added = extra;
+    if (!added.empty())
+        environment.insert(environment.end() - 1, added.data());
+    std::fflush(nullptr);
+    pid_t child = -1;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool isCaseAlone()
+{
+    return std::getenv(kCaseAlone) != nullptr;
+}
+
+int runEachCaseAlone(const char* program)
+{
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const std::string listing = runCommand("'" + std::string(program) + "' --gtest_list_tests '--gtest_filter=" +
+                                           filter + "' 2>/dev/null").output;
+    std::vector<std::string> cases;
+    std::string suite;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            continue;
+        const std::string word = line.substr(line.find_first_not_of(' '));
+        const std::string name = word.substr(0, word.find_first_of(" #"));
+        if (line[0] != ' ')
+            suite = name;
+        else
+            cases.push_back(suite + name);
+    }
+    if (GTEST_FLAG_GET(shuffle)) {
+        const int seed = GTEST_FLAG_GET(random_seed);
+        std::mt19937 order(seed != 0 ? unsigned(seed) : unsigned(std::random_device()()));
+        std::shuffle(cases.begin(), cases.end(), order);
+    }
+    std::printf("Each case runs in a process of its own: the program's window outlives its case.\n");
+    std::vector<std::string> failed;
+    for (const std::string& name : cases) {
+        if (runAgain({"--gtest_brief=1", "--gtest_filter=" + name}, std::string(kCaseAlone) + "=1") != 0)
+            failed.push_back(name);
+    }
+    for (const std::string& name : failed)
+        std::printf("[  FAILED  ] %s\n", name.c_str());
+    std::printf("%zu passed, %zu failed\n", cases.size() - failed.size(), failed.size());
+    return failed.empty() ? 0 : 1;
+}
+
+}  // namespace detail
+
+bool rerunAlone()
+{
+    if (detail::FolderPerCase::started() <= 1)
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const int status =
+        runAgain({std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+    EXPECT_EQ(status, 0) << "the case failed in a process of its own; its output is above";
+    return true;
 }
 
 CommandResult runCommand(const std::string& command)

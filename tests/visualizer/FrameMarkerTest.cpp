@@ -102,20 +102,29 @@ TEST_F(FrameMarkers, IconsFollowTheFrameTypes)
     EXPECT_EQ(markers()->icon(SLAMFrameItemGroup::Finished), QImage(":/markers/images/finished.png"));
 
     view->updateFrame(frame(7, "OrvaneFrame"));
+    view->updateFrame(frame(6, "OrvaneFrame"));
     SLAMFrameItem* marker = markers()->marker(7);
+    SLAMFrameItem* next = markers()->marker(6);
     ASSERT_NE(marker, nullptr);
+    ASSERT_NE(next, nullptr);
+    using S = SLAMFrameItemGroup::Status;
+    // The engine reports each frame as its current one and as kept, in
+    // either order; one frame is current ("start") until the next one is.
     const struct {
+        std::uint64_t id;
         const char* type;
-        SLAMFrameItemGroup::Status status;
-    } steps[] = {{"CurrentFrame", SLAMFrameItemGroup::Start},
-                 {"EngineFrame", SLAMFrameItemGroup::Finished},
-                 {"InvalidFrame", SLAMFrameItemGroup::Finished},
-                 {"OrvaneFrame", SLAMFrameItemGroup::Ready}};
+        S seven;
+        S six;
+    } steps[] = {{7, "CurrentFrame", S::Start, S::Ready},  {7, "KeyFrame", S::Start, S::Ready},
+                 {6, "KeyFrame", S::Start, S::Finished},   {6, "CurrentFrame", S::Finished, S::Start},
+                 {7, "InvalidFrame", S::Finished, S::Start}, {6, "OrvaneFrame", S::Finished, S::Ready},
+                 {6, "EngineFrame", S::Finished, S::Finished}};
     EXPECT_EQ(marker->icon(), markers()->icon(SLAMFrameItemGroup::Ready));
     for (const auto& step : steps) {
-        view->updateFrame(frame(7, step.type));
+        view->updateFrame(frame(step.id, step.type));
         EXPECT_EQ(markers()->marker(7), marker) << "a second frame of the id makes no second marker";
-        EXPECT_EQ(marker->icon(), markers()->icon(step.status)) << step.type;
+        EXPECT_EQ(marker->icon(), markers()->icon(step.seven)) << step.id << " " << step.type;
+        EXPECT_EQ(next->icon(), markers()->icon(step.six)) << step.id << " " << step.type;
     }
 
     // Only project frames make markers.
@@ -123,7 +132,7 @@ TEST_F(FrameMarkers, IconsFollowTheFrameTypes)
     view->updateFrame(frame(9, "EngineFrame"));
     EXPECT_EQ(markers()->marker(8), nullptr);
     EXPECT_EQ(markers()->marker(9), nullptr);
-    EXPECT_EQ(markers()->size(), 1u);
+    EXPECT_EQ(markers()->size(), 2u);
 }
 
 TEST_F(FrameMarkers, SitAtTheirPositionAndFollowTheMap)

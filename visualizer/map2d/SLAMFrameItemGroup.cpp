@@ -85,6 +85,7 @@ void SLAMFrameItemGroup::replaceFrames(const std::vector<SPtr<Tarnel::MapFrame>>
 {
     Markers reusable;
     reusable.swap(markers_);
+    current_ = nullptr;
     extent_ = Extent();
     for (const SPtr<Tarnel::MapFrame>& frame : frames)
         mark(frame, reusable);
@@ -99,7 +100,20 @@ void SLAMFrameItemGroup::mark(const SPtr<Tarnel::MapFrame>& frame, Markers& reus
     const Status status = statusOf(frame->type());
     const auto found = markers_.find(frame->_id);
     if (found != markers_.end()) {
-        found->second->setIcon(icons_[status]);
+        SLAMFrameItem* marker = found->second;
+        if (status == Start) {
+            // The frame before the current one is done with.
+            if (current_ && current_ != marker)
+                current_->setIcon(icons_[Finished]);
+            current_ = marker;
+        } else if (marker == current_) {
+            // The engine also reports its current frame as kept: it stays
+            // "start" until the next one is current.
+            if (status == Finished)
+                return;
+            current_ = nullptr;
+        }
+        marker->setIcon(icons_[status]);
         return;
     }
     if (status != Ready)

@@ -110,6 +110,8 @@ private:
 
     Markers markers_;
     MarkerIconLayer* iconLayer_ = nullptr;
+    // The marker showing "start": the engine has one current frame.
+    SLAMFrameItem* current_ = nullptr;
     Extent extent_;
     mapcontrol::MapGraphicItem* const map_;
     QImage icons_[3];

@@ -4,8 +4,11 @@
 #include "visualizer/widgets/ImageCellWidgets.h"
 
 #include <QGridLayout>
+#include <QLabel>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -17,13 +20,35 @@ namespace {
 constexpr int kCell = 128;
 constexpr float kCross = 64;
 
-// The cell of one observation; false when the frame gives no picture or no
-// observation pixel, leaving the cell empty.
+// Said in a cell in place of the picture.
+void showNote(GImageWidget& cell, const QString& text)
+{
+    auto* note = new QLabel(text, &cell);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(&cell);
+    layout->addWidget(note);
+}
+
+// Why the frame gives no picture: a frame without a file had its picture
+// only while the engine kept it (it keeps those of its newest frames), a
+// photo's file could not be read.
+QString missingPictureNote(Tarnel::MapFrame& frame)
+{
+    std::string path;
+    frame.call("GetImagePath", &path);
+    return path.empty() ? QObject::tr("Picture no longer kept") : QObject::tr("Photo not readable");
+}
+
+// The cell of one observation; false when the frame gives no picture (the
+// cell says why) or no observation pixel (the cell stays empty).
 bool fillCell(GImageWidget& cell, Tarnel::MapFrame& frame, int featureIndex, const Point3d& position)
 {
     QImage picture = framePicture(frame);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        showNote(cell, missingPictureNote(frame));
         return false;
+    }
     Point2d observed;
     if (!frame.featurePixel(featureIndex, observed))
         return false;
@@ -38,7 +63,6 @@ bool fillCell(GImageWidget& cell, Tarnel::MapFrame& frame, int featureIndex, con
 
     cell.pixmap = QPixmap::fromImage(picture);
     cell.mouseDoubleClickEvent(nullptr);
-    cell.imageChanged = true;
     cell.update();
     cell.viewRect = QRectF(kCell / 2 - observed.x, kCell / 2 - observed.y, picture.width(), picture.height());
     return true;

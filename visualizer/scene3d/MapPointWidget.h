@@ -3,7 +3,9 @@
 // observes the point, in a grid of ceil(sqrt(n)) columns, each showing the
 // frame's photograph at its own scale with the observation at the centre of
 // the cell, a green cross on the observation and a red line from it to
-// where the point projects into the frame.
+// where the point projects into the frame. A cell whose frame gives no
+// picture says why: a live frame's picture is kept by the engine for its
+// newest frames only, a photo's file may not be readable.
 
 #include "framework/core/Map.h"
 #include "framework/geometry/Point.h"

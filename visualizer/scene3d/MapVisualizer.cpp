@@ -68,7 +68,11 @@ void MapVisualizer::update(const SPtr<Tarnel::Map>& map)
         sceneCenter_ = built.center;
         sceneRadius_ = built.radius;
         origin_ = built.origin;
-        homeRotation_ = currentPose_.rotation;
+        // Home shows the ground as the 2D map does, north up, along the
+        // current frame's line of sight (the newest frame's before one is
+        // current) when that looks down.
+        const Point3d viewAxis = hasCurrentFrame_ ? currentPose_.rotation * Point3d(0, 0, 1) : built.newestViewAxis;
+        homeRotation_ = northUpView(viewAxis, built.ground);
         homePosition_ = sceneCenter_ - homeRotation_ * Point3d(0, 0, 1) * sceneRadius_;
         lastSwapSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -82,6 +86,7 @@ void MapVisualizer::clear()
     std::swap(arrays_, emptied);
     std::swap(currentLinks_, noLinks);
     currentPose_ = FramePose();
+    hasCurrentFrame_ = false;
     dirty_ = true;
     linksDirty_ = true;
     sceneCenter_ = Point3d();
@@ -109,6 +114,7 @@ void MapVisualizer::setCurrentFrame(const SPtr<Tarnel::Map>& map, const SPtr<Tar
     }
     std::lock_guard<std::mutex> guard(lock_);
     currentPose_ = {pose.rotation, pose.translation, pose.scale * 0.1};
+    hasCurrentFrame_ = true;
     std::swap(currentLinks_, links);
     linksDirty_ = true;
 }
@@ -254,7 +260,15 @@ void MapVisualizer::draw()
     glPopMatrix();
 
     if (drawCurrent) {
-        drawFrustum(currentColour, currentPose_, directions);
+        FramePose current = currentPose_;
+        current.glyphScale = frustumDepth(current.glyphScale, sceneRadius_);
+        // The current frame is also one of the map's frames: its frustum
+        // lies on that frame's, and shows over it.
+        GLint depthTest = GL_LESS;
+        glGetIntegerv(GL_DEPTH_FUNC, &depthTest);
+        glDepthFunc(GL_LEQUAL);
+        drawFrustum(currentColour, current, directions);
+        glDepthFunc(GLenum(depthTest));
         glLineWidth(GLfloat(connectionWidth));
         drawBuffer(buffers_[LinksBuffer], GL_DOUBLE, GL_LINES, currentLinks_.size());
     }

@@ -68,6 +68,7 @@ private:
     mutable std::mutex lock_;
     SceneArrays arrays_;
     FramePose currentPose_;
+    bool hasCurrentFrame_ = false;
     std::vector<Point3d> currentLinks_;
     Tarnel::Camera camera_;
     std::array<unsigned, kBufferCount> buffers_{};

@@ -1,5 +1,12 @@
 #include "visualizer/scene3d/SceneArrays.h"
 
+#include <algorithm>
+
+double frustumDepth(double glyphScale, double sceneRadius)
+{
+    return std::max(glyphScale, sceneRadius / 25);
+}
+
 Tarnel::Camera defaultSceneCamera()
 {
     return Tarnel::Camera({640, 480, 500, 500, 320, 240});

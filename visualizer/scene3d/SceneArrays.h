@@ -7,6 +7,7 @@
 #include "framework/camera/Camera.h"
 #include "framework/geometry/Point.h"
 #include "framework/geometry/SO3.h"
+#include "visualizer/scene3d/NorthUp.h"
 
 #include <array>
 #include <vector>
@@ -37,6 +38,9 @@ struct BuiltScene {
     Point3d origin;
     Point3d center;  // absolute
     double radius = 0;
+    GroundAxes ground;
+    // Where the newest frame looks; +z without frames.
+    Point3d newestViewAxis{0, 0, 1};
 };
 
 // Where the scene is and where the home camera stands; absolute.
@@ -46,6 +50,11 @@ struct SceneView {
     Tarnel::SO3 homeRotation;
     Point3d homePosition;
 };
+
+// How deep a frame's frustum is drawn: its glyph scale, but at least a
+// twenty-fifth of the scene's radius, so that frames are seen as cameras
+// when the whole scene is in view, whatever the engine's scale.
+double frustumDepth(double glyphScale, double sceneRadius);
 
 // The camera frustums are drawn with when the map gives none: 640 x 480
 // pixels, focal lengths 500, principal point (320, 240).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -101,6 +102,7 @@ bool buildScene(Tarnel::Map& map, BuiltScene& out)
         origin = points.front()->position();
 
     Bounds bounds;
+    std::optional<Point3d> someGps;
     arrays.trajectory.reserve(frames.size());
     arrays.framePoses.reserve(frames.size());
     for (const auto& frame : frames) {
@@ -110,8 +112,11 @@ bool buildScene(Tarnel::Map& map, BuiltScene& out)
         arrays.trajectory.push_back(toFloat(p));
         bounds.add(p);
         Point3d gps;
-        if (frame->ecef(gps, 0))
+        if (frame->ecef(gps, 0)) {
             arrays.gpsTrack.push_back(toFloat(gps - origin));
+            someGps = gps;
+        }
+        built.newestViewAxis = pose.rotation * Point3d(0, 0, 1);
         addConnections(map, *frame, p, origin, arrays.connections);
     }
 
@@ -133,6 +138,9 @@ bool buildScene(Tarnel::Map& map, BuiltScene& out)
     built.origin = origin;
     built.center = bounds.empty() ? origin : bounds.center() + origin;
     built.radius = bounds.empty() ? 0 : bounds.radius();
+    built.ground = groundAxesAt(someGps);
+    for (FramePose& glyph : arrays.framePoses)
+        glyph.glyphScale = frustumDepth(glyph.glyphScale, built.radius);
     out = std::move(built);
     return true;
 }

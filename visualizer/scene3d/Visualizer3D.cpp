@@ -98,6 +98,8 @@ void Visualizer3D::clearMap()
         ++mapGeneration_;
     }
     selection_ = 0;
+    // A map point's window belongs to the project it was picked in.
+    pointWindow_.reset();
     // Through the builder, after any rebuild from the old map still under
     // way, so that none puts the old scene back.
     builder_.request(ClearScene);
@@ -294,11 +296,14 @@ void Visualizer3D::drawWithNames()
     if (!lens.isValid())
         lens = defaultSceneCamera();
     const auto directions = cornerDirections(lens);
+    const double sceneRadius = scene_.view().radius;
     for (const auto& frame : frames) {
         if (!frame)
             continue;
         const Tarnel::SIM3 pose = frame->pose();
-        const auto c = frustumCorners(directions, pose.rotation, pose.translation, pose.scale / 20);
+        // Picking quads lie half as deep as the drawn frustums.
+        const double depth = frustumDepth(pose.scale * 0.1, sceneRadius) / 2;
+        const auto c = frustumCorners(directions, pose.rotation, pose.translation, depth);
         glPushName(nameOf(frame->_id));
         glBegin(GL_QUADS);
         vertex(c[0]);

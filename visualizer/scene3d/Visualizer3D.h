@@ -46,8 +46,8 @@ public:
     virtual bool setCurrentFrame(const SPtr<Tarnel::MapFrame>& frame);
     virtual bool spare();
 
-    // Drops the held map and empties the scene: a new project starts on an
-    // empty view.
+    // Drops the held map, closes the point window and empties the scene: a
+    // new project starts on an empty view.
     void clearMap();
     // Puts the camera at the scene's home pose and repaints: looking along
     // the current frame's viewing axis at the scene's centre, back far

@@ -3,12 +3,12 @@
 #include "project/dataset/DatasetImages.h"
 #include "project/project/OrvaneProject.h"
 #include "tests/project/dataset/TaggedJpeg.h"
+#include "tests/project/network/LoopbackPeer.h"
 #include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
 
 #include <QColor>
 #include <QImage>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -82,11 +82,10 @@ std::string makeSurveyProject(const std::string& folder, const std::string& name
 
 std::string makeLiveProject(const std::string& folder, const std::string& name, unsigned port)
 {
-    // A port that was free a moment ago: nobody listens there.
+    // Held for the whole process, so nobody ever answers there.
     if (port == 0) {
-        QTcpServer probe;
-        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
+        static const RefusingPort nobody;
+        port = nobody.port();
     }
     std::filesystem::create_directories(folder);
     OrvaneProject project;

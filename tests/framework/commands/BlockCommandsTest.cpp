@@ -2,6 +2,7 @@
 #include "framework/config/Config.h"
 
 #include "tests/framework/config/ScriptRun.h"
+#include "tests/support/ScopedText.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,8 @@ TEST(BlockCommands, StrayEndsAreIgnored)
 
 TEST(BlockCommands, BlockOpenAtTheEndOfTheFileIsDropped)
 {
+    // Text that comes from no file.
+    const orvane::test::ScopedText noFile(Config::Instance(), "Config.ParsingFile", "");
     Config store;
     Output output = parse(store, "if 1\necho never\n");
     EXPECT_EQ(output.err, "Warning: block still open at the end of \"\"; dropped.\n");

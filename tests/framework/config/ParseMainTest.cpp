@@ -1,4 +1,5 @@
 #include "framework/config/Config.h"
+#include "tests/support/ScopedText.h"
 #include "tests/support/TestEnv.h"
 
 #include "tests/framework/config/ScriptRun.h"
@@ -185,8 +186,8 @@ TEST(ParseMain, SettingsSavedAfterAProjectRunNothingAtTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(marker)) << readFile(settings);
 
     // Whatever route such a name takes into the store, it is not saved.
-    global.Insert("!", "system");
-    global.Insert("${!} touch " + marker, "1");
+    const orvane::test::ScopedText bang(global, "!", "system");
+    const orvane::test::ScopedText command(global, "${!} touch " + marker, "1");
     testing::internal::CaptureStderr();
     ASSERT_TRUE(global.Save(settings));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("left out"), std::string::npos);

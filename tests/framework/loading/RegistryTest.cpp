@@ -19,6 +19,9 @@ namespace {
 using Tarnel::Registry;
 using namespace orvane::test;
 
+// The registry searches once per process, so every case below runs in a
+// process of its own (rerunAlone).
+
 std::vector<std::string> searchOrder()
 {
     const auto folders = Registry::Instance().folders();
@@ -55,6 +58,8 @@ void setFirstArgument(const char* path)
 
 TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 {
+    if (rerunAlone())
+        return;
     setFirstArgument("/opt/app/bin/orvane");
     // The configuration's value takes the place of the environment's.
     ::setenv("LD_LIBRARY_PATH", "/env/ld", 1);
@@ -71,6 +76,8 @@ TEST(Registry, ProgramFolderThenListsThenSystemFolders)
 
 TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
 {
+    if (rerunAlone())
+        return;
     // bin/orvane with its libraries and the engine in lib/orvane, the
     // layout of an installed program, started through a link elsewhere.
     const std::string prefix = relocatedTree(tempDir() + "/prefix");
@@ -94,6 +101,8 @@ TEST(Registry, AnInstalledProgramFindsItsOwnLibraryFolder)
 
 TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 {
+    if (rerunAlone())
+        return;
     // Started through PATH: never the root folder, which "orvane" has as
     // its folder part.
     setFirstArgument("orvane");
@@ -104,6 +113,8 @@ TEST(Registry, ProgramStartedByBareNameSearchesItsRealFolder)
 
 TEST(Registry, WorkingFolderIsNeverSearched)
 {
+    if (rerunAlone())
+        return;
     // A library dropped beside a project someone sent, in the folder the
     // program was started from, must not replace ours.
     const std::string here = makeFolder("work");
@@ -123,6 +134,8 @@ TEST(Registry, WorkingFolderIsNeverSearched)
 
 TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 {
+    if (rerunAlone())
+        return;
     const std::string a = makeFolder("a");
     const std::string b = makeFolder("b");
     const std::string c = makeFolder("c");
@@ -159,6 +172,8 @@ TEST(Registry, FirstLoadableCopyInSearchOrderWins)
 
 TEST(Registry, NameGainsSoUnlessItEndsInIt)
 {
+    if (rerunAlone())
+        return;
     const std::string libs = searchOnlyNewFolder();
     copyLoadable(libs, "libY.so.1.so");
     copyLoadable(libs, "libZ.so");
@@ -172,6 +187,8 @@ TEST(Registry, NameGainsSoUnlessItEndsInIt)
 
 TEST(Registry, FailedSearchIsRememberedForTheProcess)
 {
+    if (rerunAlone())
+        return;
     const std::string libs = searchOnlyNewFolder();
 
     EXPECT_FALSE(Registry::Get(""));
@@ -186,6 +203,8 @@ TEST(Registry, FailedSearchIsRememberedForTheProcess)
 
 TEST(Registry, NameWithAFolderIsRefusedAndAddsNoFolder)
 {
+    if (rerunAlone())
+        return;
     // "MainWindow.Visualizer=sub/evil" beside a project someone sent, or a
     // folder named outright: neither is loaded, and neither folder joins the
     // search of the names that follow.

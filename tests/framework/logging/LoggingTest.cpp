@@ -10,6 +10,8 @@
 #include <functional>
 #include <iomanip>
 #include <locale>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -119,12 +121,19 @@ TEST(Logging, SinksGetTheLocalTimeOfTheMessage)
 {
     ::setenv("TZ", "Asia/Kolkata", 1);  // +05:30, no daylight saving
     ::tzset();
+    // The other cases of this program run in UTC.
+    const std::unique_ptr<const char, void (*)(const char*)> backToUtc("UTC", [](const char* zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    });
     Journal journal;
     RecordingSink sink("sink", &journal);
     logging::addLogSink(&sink);
     const std::time_t before = std::time(nullptr);
     StandardErrorCapture quiet;
-    logging::LogMessage("Orvane", 3, "native", 0).stream << "now";
+    // A thread converts the time once per second: a fresh one has not
+    // converted it in the zone of an earlier case yet.
+    std::thread([] { logging::LogMessage("Orvane", 3, "native", 0).stream << "now"; }).join();
     const std::time_t after = std::time(nullptr);
 
     const struct ::tm got = journal.events().at(0).localTime;

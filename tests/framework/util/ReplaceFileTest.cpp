@@ -1,12 +1,15 @@
 #include "framework/util/ReplaceFile.h"
+#include "framework/util/StaleTemporaries.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -20,6 +23,24 @@ using orvane::test::writeFile;
 
 // The user a stranger's files belong to.
 constexpr uid_t kStranger = 65534;
+
+// The pid of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
 
 // A link to a file of ours is followed when we made it, or when it lies in a
 // folder only we may write to; a stranger's link in a folder that others
@@ -172,6 +193,42 @@ TEST(ReplaceFileBelow, APendingFileChangesNothingUntilCommitted)
     EXPECT_EQ(readFile(folder + "/list.txt"), "new");
     EXPECT_FALSE(pending.commit()) << "once";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// A writer killed while it saved leaves its temporary beside the target;
+// the next write of that target removes it. Saving many files into one
+// folder lists the folder for such temporaries once, not once per file:
+// for the thousands of thumbnails of a survey that made saving quadratic.
+TEST(ReplaceFileBelow, ListsAFolderOnceForWhatKilledWritersLeft)
+{
+    const std::string folder = caseDir();
+    const std::string thumbnails = folder + "/thumbnail";
+    fs::create_directories(thumbnails);
+    const pid_t ended = endedProcess();
+    const auto leftBy = [](const std::string& target, long writer) {
+        return target + ".tmp" + std::to_string(writer) + ".0";
+    };
+    // Of targets written below, of one that is not, and of a live writer.
+    for (const std::string& name : {leftBy("a.jpg", ended), leftBy("b.jpg", ended), leftBy("c.jpg", ended),
+                                    leftBy("a.jpg", 1)})
+        writeFile(thumbnails + "/" + name, "left");
+    Tarnel::StaleTemporaries& temporaries = Tarnel::StaleTemporaries::instance();
+    const std::size_t before = temporaries.listings();
+
+    constexpr int kFiles = 100;
+    std::set<std::string> expected{leftBy("c.jpg", ended), leftBy("a.jpg", 1)};
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = i == 0 ? "a.jpg" : i == 1 ? "b.jpg" : std::to_string(i) + ".jpg";
+        ASSERT_TRUE(Tarnel::replaceFileBelow(folder, "thumbnail/" + name, "thumbnail"));
+        expected.insert(name);
+    }
+    EXPECT_EQ(namesIn(thumbnails), expected);
+    EXPECT_EQ(temporaries.listings() - before, 1u) << "for " << kFiles << " files";
+
+    // The same folder by its path is not listed again; another one is.
+    ASSERT_TRUE(Tarnel::replaceFile(thumbnails + "/a.jpg", "again"));
+    ASSERT_TRUE(Tarnel::replaceFileBelow(folder, "site.orv", "project"));
+    EXPECT_EQ(temporaries.listings() - before, 2u);
 }
 
 TEST(ReplaceFileBelow, LinkBelowNamesTheFirstLinkOnTheWay)

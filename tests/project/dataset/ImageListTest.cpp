@@ -202,6 +202,9 @@ TEST_F(ImageList, FirstCalibrationOfACameraIsSharedByItsFrames)
 
 TEST_F(ImageList, EnvironmentCalibratesEveryCameraWithoutOne)
 {
+    // The variable is read once per process, and stays for the cases after.
+    if (orvane::test::rerunAlone())
+        return;
     ::setenv("CameraParameters", "[640 480 500 500 320 240]", 1);
     makeTaggedJpeg(tempDir() + "/a.jpg", 64, 48, "-Model=One");
     makeTaggedJpeg(tempDir() + "/b.jpg", 64, 48, "-Model=Two");

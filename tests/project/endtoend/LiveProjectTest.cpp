@@ -115,6 +115,27 @@ protected:
     OrvaneProject project_;
 };
 
+// The stream begins while the project opens, before a window attaches to
+// it: the first window to attach still gets every frame, in order.
+TEST_F(LiveRun, FramesThatCameBeforeAWindowAttachedReachIt)
+{
+    constexpr std::uint64_t kFrames = 3;
+    std::string packets;
+    for (std::uint64_t i = 0; i < kFrames; ++i)
+        packets += orvane::test::nadirRawPacket(double(i), static_cast<unsigned char>(i));
+    ASSERT_TRUE(peer_.send(packets));
+    ASSERT_TRUE(eventually([&] { return project_.liveProgress().received == kFrames; }));
+
+    RecordingHandle receiver;
+    project_.setObjectHandle(&receiver);
+    ASSERT_TRUE(eventually([&] { return framesIn(receiver).size() >= kFrames; }))
+        << framesIn(receiver).size() << " frames reached the window";
+    std::vector<std::uint64_t> ids;
+    for (const auto& frame : framesIn(receiver))
+        ids.push_back(frame->_id);
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{0, 1, 2}));
+}
+
 // A burst of about a second of frames at 30 a second, all at once, while
 // the run takes one frame a pass: every frame reaches the engine.
 TEST_F(LiveRun, ABurstOfASecondOfFramesReachesTheEngineWhole)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ TEST(ScanReal, ReadsLikeTheCLibraryInTheCLocale)
 
 TEST(ScanReal, IgnoresADecimalCommaLocale)
 {
+    // The cases after this one read numbers in the C locale again.
+    struct BackToTheCLocale {
+        ~BackToTheCLocale() { std::locale::global(std::locale::classic()); }
+    } backToTheCLocale;
     if (!orvane::test::useDecimalCommaLocale())
         GTEST_SKIP() << "no decimal-comma locale could be made";
     EXPECT_EQ(scanReal("12.5"), 12.5);

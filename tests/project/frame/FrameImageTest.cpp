@@ -3,7 +3,9 @@
 #include "framework/config/Config.h"
 #include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/frame/PictureFile.h"
 #include "tests/project/frame/ClaimedSizeJpeg.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestEnv.h"
 
 #include <QColor>
@@ -157,11 +159,8 @@ TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), refused + "Orvane:3 Failed to load image: " + bomb + "\n");
 
     // The limit is a setting: below a picture's size it turns the picture
-    // away, at its size it lets it through. Put back afterwards: the store
-    // is the process's, and a test run whole goes on with it.
-    int& limit = Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", 250000000);
-    const int before = limit;
-    limit = 100;
+    // away, at its size it lets it through.
+    ScopedValue<int> limit(Tarnel::Config::Instance().GetInt("Dataset.MaxPixels", int(maxPicturePixels())), 100);
     const std::string honest = tempDir() + "/honest.png";
     ASSERT_TRUE(QImage(11, 10, QImage::Format_RGB32).save(QString::fromStdString(honest)));
     OrvaneFrame small(1, 0);
@@ -170,7 +169,6 @@ TEST(PictureLimit, PicturesStatingTooManyPixelsAreNotDecoded)
     EXPECT_TRUE(small.image(0, 0).empty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("states 11 x 10 pixels, more than Dataset.MaxPixels (100)"),
               std::string::npos);
-    limit = 110;
+    limit.set(110);
     EXPECT_FALSE(small.image(0, 0).empty());
-    limit = before;
 }

@@ -9,6 +9,7 @@
 #include "tests/project/frame/ClaimedSizeJpeg.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TestEnv.h"
 #include "tools/framesender/FramePacketWriter.h"
@@ -308,10 +309,12 @@ TEST(NetworkPacket, EveryPayloadKindIsHeldToTheDatasetsPixelLimit)
         SCOPED_TRACE(c.name);
         programLimit.set(c.program > 0 ? c.program : 250000000);
         orvane::test::LogLines log;
+        // Nobody answers there, so the receive thread never feeds the
+        // decoder this test feeds: only the project's variables matter.
+        const orvane::test::RefusingPort nobody;
         DatasetNetwork dataset;
-        // A port nobody listens on: only the project's variables matter here.
         ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(
-            orvane::test::LoopbackPeer().port(),
+            nobody.port(),
             c.project > 0 ? "Dataset.MaxPixels = " + std::to_string(c.project) + "\n" : std::string())));
 
         EXPECT_EQ(feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw), 320, 240) != nullptr, c.allowed) << "raw";
@@ -348,6 +351,9 @@ TEST(NetworkPacket, NewCameraIsAnnouncedOncePerKey)
 
 TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
 {
+    // The calibration folder is fixed by its first lookup in the process.
+    if (orvane::test::rerunAlone())
+        return;
     const std::string calib = tempDir() + "/calib";
     ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
     writeFile(calib + "/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
@@ -358,10 +364,11 @@ TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
     writeFile(tempDir() + "/CAM_4_2.cam", "../CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
     Tarnel::Config::Instance().Insert("MainWindow.DataFolder", tempDir());
 
+    // Nobody answers there: only the project's variables matter here.
+    const orvane::test::RefusingPort nobody;
     DatasetNetwork dataset;
-    // A port nobody listens on: only the project's variables matter here.
     ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(
-        orvane::test::LoopbackPeer().port(), "CAM_8_2.Paraments = [8 2 5 5 4 1 0.1]\n")));
+        nobody.port(), "CAM_8_2.Paraments = [8 2 5 5 4 1 0.1]\n")));
     const struct {
         std::string camera;
         int width;
@@ -390,7 +397,8 @@ TEST(NetworkPacket, ACalibrationWrittenLaterIsFound)
 {
     const std::string calib = tempDir() + "/later";
     ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
-    Tarnel::Config::Instance().Insert("MainWindow.CalibFolder", calib);
+    const orvane::test::ScopedValue<std::string> folder(
+        Tarnel::Config::Instance().GetString("MainWindow.CalibFolder", calib), calib);
     {
         DatasetNetwork before;
         const SPtr<OrvaneFrame> frame = feedRaw(before, fieldsOf(fs::PayloadKind::Raw));

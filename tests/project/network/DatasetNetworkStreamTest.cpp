@@ -14,13 +14,16 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = orvane::framestream;
 using orvane::test::FrameCollector;
 using orvane::test::LogLines;
 using orvane::test::LoopbackPeer;
+using orvane::test::RefusingPort;
 using orvane::test::writeNetworkProject;
 using Clock = std::chrono::steady_clock;
 
@@ -183,8 +186,8 @@ TEST(DatasetNetworkStop, IsPromptWhateverTheThreadWaitsFor)
     };
     LoopbackPeer silent;
     EXPECT_LT(stopTime(silent.port(), &silent), std::chrono::milliseconds(3200)) << "reading";
-    const std::uint16_t refused = LoopbackPeer().port();
-    EXPECT_LT(stopTime(refused, nullptr), std::chrono::milliseconds(3200)) << "reconnecting";
+    const RefusingPort refused;
+    EXPECT_LT(stopTime(refused.port(), nullptr), std::chrono::milliseconds(3200)) << "reconnecting";
 }
 
 TEST(DatasetNetworkStop, AFailedOpenStartsNoThread)
@@ -224,16 +227,44 @@ std::vector<std::string> linkLines(LogLines& log)
     return log.containing("the stream at 127.0.0.1:");
 }
 
+// The link state the dataset reports at the moment each link line is logged,
+// on the thread that logs it: whoever reads the line may ask for the state.
+class LinkStateAtEachLine : public logging::LogSink {
+public:
+    explicit LinkStateAtEachLine(DatasetNetwork& dataset) : dataset_(dataset) { logging::addLogSink(this); }
+    ~LinkStateAtEachLine() override { logging::removeLogSink(this); }
+
+    void send(int, const char*, const char*, int, const struct ::tm*, const char* message, size_t length) override
+    {
+        const std::string line(message, length);
+        if (line.find("the stream at 127.0.0.1:") == std::string::npos)
+            return;
+        const std::string state = dataset_.liveStatus().link.toStdString();
+        std::lock_guard<std::mutex> lock(mutex_);
+        states_.push_back(state);
+    }
+    std::vector<std::string> states()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return states_;
+    }
+
+private:
+    DatasetNetwork& dataset_;
+    std::mutex mutex_;
+    std::vector<std::string> states_;
+};
+
 // The user must see whether the stream is there: each change of the link is
 // logged and kept for the status bar, in the words logged.
 TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
 {
     {
         LogLines log;
-        const std::uint16_t refused = LoopbackPeer().port();
+        const RefusingPort refused;
         DatasetNetwork dataset;
-        ASSERT_TRUE(dataset.open(writeNetworkProject(refused)));
-        const std::string waiting = "waiting for the stream at 127.0.0.1:" + std::to_string(refused);
+        ASSERT_TRUE(dataset.open(writeNetworkProject(refused.port())));
+        const std::string waiting = "waiting for the stream at 127.0.0.1:" + std::to_string(refused.port());
         ASSERT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == waiting; }));
         EXPECT_TRUE(holdsFor(std::chrono::milliseconds(500),
                              [&] { return dataset.liveStatus().link.toStdString() == waiting; }))
@@ -244,18 +275,21 @@ TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
     LogLines log;
     LoopbackPeer peer;
     DatasetNetwork dataset;
+    LinkStateAtEachLine stateAtLine(dataset);
     const std::string at = "the stream at 127.0.0.1:" + std::to_string(peer.port());
     const std::vector<std::string> expected = {"waiting for " + at, "connected to " + at,
                                                at + " dropped; waiting for it again", "connected to " + at};
     ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
     ASSERT_TRUE(peer.acceptGreeted());
     ASSERT_TRUE(eventually([&] { return linkLines(log).size() == 2; }));
+    // The state is stored before the line is logged, so it is there already.
     EXPECT_EQ(dataset.liveStatus().link.toStdString(), expected[1]);
     peer.hangUp();
     ASSERT_TRUE(peer.acceptGreeted());
-    ASSERT_TRUE(eventually([&] { return linkLines(log).size() == 4; }));
+    ASSERT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == expected.back() &&
+                                        linkLines(log).size() == 4; }));
     EXPECT_EQ(linkLines(log), expected);
-    EXPECT_EQ(dataset.liveStatus().link.toStdString(), expected.back());
+    EXPECT_EQ(stateAtLine.states(), expected) << "the state is stored before it is told";
 }
 
 // A port outside 1-65535 in a project file must not be bent into another

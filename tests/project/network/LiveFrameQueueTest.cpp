@@ -37,8 +37,9 @@ TEST(LiveFrameQueue, KeepsABurstForARunThatTakesFramesAndSkipsOnlyBeyondIt)
         SCOPED_TRACE(c.name);
         LiveFrameQueue queue;
         const LiveFrameQueue::Clock::time_point burst = LiveFrameQueue::Clock::now();
-        if (c.sinceTake >= LiveFrameQueue::Clock::duration::zero())
+        if (c.sinceTake >= LiveFrameQueue::Clock::duration::zero()) {
             EXPECT_FALSE(queue.take(burst - c.sinceTake));
+        }
         std::size_t skipped = 0;
         for (std::size_t id = 0; id < c.frames; ++id)
             skipped += queue.push(std::make_shared<OrvaneFrame>(id, double(id)), c.bytes, burst);

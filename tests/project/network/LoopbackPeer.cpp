@@ -47,6 +47,27 @@ LoopbackPeer::LoopbackPeer(std::uint16_t port)
     port_ = ntohs(address.sin_port);
 }
 
+RefusingPort::RefusingPort()
+{
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // Shared only with a listener that asks for it too, as LoopbackPeer does.
+    const int yes = 1;
+    if (socket_ < 0 || ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort()
+{
+    if (socket_ >= 0)
+        ::close(socket_);
+}
+
 LoopbackPeer::~LoopbackPeer()
 {
     hangUp();

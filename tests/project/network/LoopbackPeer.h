@@ -38,6 +38,25 @@ private:
     std::uint16_t port_ = 0;
 };
 
+// A loopback port that refuses every connection for as long as this lives:
+// bound without listening, so the kernel hands it to no other process (to
+// another test's peer or sender, which would answer in its place, as it may
+// on a port that was merely free a moment ago). A LoopbackPeer of this test
+// may still listen on it later.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::uint16_t port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    std::uint16_t port_ = 0;
+};
+
 // A packet of a small raw picture (16 x 12, every byte `shade`) taken
 // straight down from 90 m at a fixed spot, its header's time `time`: a frame
 // the engine places.

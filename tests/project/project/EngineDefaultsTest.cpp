@@ -1,6 +1,7 @@
 #include "project/project/EngineDefaults.h"
 
 #include "framework/config/Config.h"
+#include "tests/support/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ TEST(EngineDefaultsTest, OfflineTable)
 
 TEST(EngineDefaultsTest, OnlineAndCoordinateEntries)
 {
-    Tarnel::Config::Instance().Insert("MainWindow.Coordinate", "GPS");
+    const orvane::test::ScopedValue<std::string> coordinate(
+        Tarnel::Config::Instance().GetString("MainWindow.Coordinate", "GCJ"), "GPS");
     std::vector<EngineDefault> expected = offlineTable;
     expected[2].second = "2";
     expected[7].second = "GPS";

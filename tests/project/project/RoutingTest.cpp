@@ -15,8 +15,9 @@ TEST(RoutingTest, EachResultKindReachesTheReceiverAsItShould)
     auto map = std::make_shared<SavingMap>();
     auto tiles = std::make_shared<SavingTiles>();
 
-    // Kept and forwarded only when someone listens.
-    project.handle(frame);
+    // Kept and forwarded only when someone listens (live frames wait for
+    // the first receiver: AttachTest).
+    project.handle(event);
     project.handle(map);
     ASSERT_TRUE(project.setObjectHandle(&receiver));
     std::vector<SPtr<Tarnel::GObject>> expected{map, nullptr};

@@ -14,6 +14,7 @@
 
 using orvane::test::ranAlone;
 using orvane::test::readFile;
+using orvane::test::rerunAlone;
 using orvane::test::tempDir;
 using namespace std::chrono_literals;
 
@@ -95,8 +96,8 @@ TEST_P(MissingPartTest, RunEndsAtOnceWithoutEngineOrDataset)
 {
     const bool haveEngine = GetParam();
     // Without the engine: in a copy of the test program away from the one
-    // beside it.
-    if (!haveEngine && ranAlone())
+    // beside it, started from a process that has not loaded the engine.
+    if (!haveEngine && (rerunAlone() || ranAlone()))
         return;
     if (haveEngine)
         findStandInEngine();

@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 
 #include <cstring>
 #include <vector>
@@ -169,6 +170,24 @@ TEST(MapPointWidget, PicturesFromFilesGreyPicturesAndNone)
     EXPECT_EQ(fromGrey.pixel(52, 42), kGreen) << "marks keep their colour on a grey picture";
     EXPECT_TRUE(cells[2]->pixmap.isNull());
     EXPECT_TRUE(cells[3]->pixmap.isNull());
+}
+
+TEST(MapPointWidget, ACellWithoutAPictureSaysWhy)
+{
+    guiApp();
+    Observed scene;
+    scene.observer(1, {50, 40})->picture = greyPicture(64, 48);
+    scene.observer(2, {50, 40});  // a live frame whose picture is no longer kept
+    scene.observer(3, {50, 40})->imagePath = tempDir() + "/gone.jpg";
+
+    MapPointWidget widget(scene.map, scene.point);
+    const auto cells = cellsOf(widget);
+    ASSERT_EQ(cells.size(), 3u);
+    const std::string want[] = {"", "Picture no longer kept", "Photo not readable"};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const QLabel* note = cells[i]->findChild<QLabel*>();
+        EXPECT_EQ(note ? note->text().toStdString() : std::string(), want[i]) << "cell " << i;
+    }
 }
 
 TEST(MapPointWidget, ThickLines)

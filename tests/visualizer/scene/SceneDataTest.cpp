@@ -61,7 +61,10 @@ TEST(SceneData, FramesInIdOrderRelativeToTheFirstFrame)
     expectNear(arrays.trajectory[3], {-10, 0, 0}, "the largest id last");
 
     ASSERT_EQ(arrays.framePoses.size(), 4u);
-    EXPECT_DOUBLE_EQ(arrays.framePoses[0].glyphScale, 0.1);
+    // A tenth of the frame's scale, but a twenty-fifth of the scene's
+    // radius at least (17 x 5 units: 8.86), so frames are seen at Home.
+    const double radius = 0.5 * std::hypot(17, 5);
+    EXPECT_DOUBLE_EQ(arrays.framePoses[0].glyphScale, radius / 25);
     EXPECT_DOUBLE_EQ(arrays.framePoses[1].glyphScale, 0.4);
     EXPECT_DOUBLE_EQ(arrays.framePoses[0].rotation.z, kHalf);
     expectNear(arrays.framePoses[1].translation, {4, 5, 0}, "pose relative to the origin");
@@ -187,7 +190,8 @@ TEST(SceneData, CentreRadiusAndHomePose)
         for (const Point3d& p : c.points)
             map->addPoint(p);
         MapVisualizer scene;
-        // The home camera looks along the current frame's axis.
+        // A current frame that looks across the ground: home looks
+        // straight down instead, with north up.
         auto current = std::make_shared<FakeFrame>(0, Point3d(), 1, kTurnX);
         current->connected = std::vector<std::uint64_t>{};
         scene.setCurrentFrame(map, current);
@@ -195,9 +199,47 @@ TEST(SceneData, CentreRadiusAndHomePose)
         const SceneView view = scene.view();
         expectNear(view.center, c.center, c.name);
         EXPECT_NEAR(view.radius, c.radius, 1e-9) << c.name;
-        EXPECT_DOUBLE_EQ(view.homeRotation.x, kHalf) << c.name;
-        // The turned z axis is -y: home stands one radius along +y.
-        expectNear(view.homePosition, c.center + Point3d(0, c.radius, 0), c.name);
+        expectNear(view.homeRotation * Point3d(0, 0, 1), {0, 0, -1}, c.name);
+        expectNear(view.homeRotation * Point3d(0, -1, 0), {0, 1, 0}, c.name);
+        // One radius above the centre.
+        expectNear(view.homePosition, c.center + Point3d(0, 0, c.radius), c.name);
+    }
+}
+
+// At Home the 3D tab shows the ground as the 2D map does: north up, looking
+// down along the newest frame's line of sight when that looks down, in a
+// local east-north-up world and in earth-centred coordinates alike.
+TEST(SceneData, HomeLooksDownWithNorthUp)
+{
+    const double a = kHalf;
+    const double s = std::sin(-67.5 * M_PI / 180);
+    const double c = std::cos(-67.5 * M_PI / 180);
+    const Point3d equator{6378137, 0, 0};  // latitude 0, longitude 0
+    struct Case {
+        const char* name;
+        Tarnel::SO3 frame;
+        std::optional<Point3d> gps;  // absolute
+        Point3d view;
+        Point3d pictureUp;
+    };
+    const Case cases[] = {
+        {"straight down, picture top to the east", {a, -a, 0, 0}, std::nullopt, {0, 0, -1}, {0, 1, 0}},
+        {"down to the north at 45 degrees", {s, 0, 0, c}, std::nullopt, {0, a, -a}, {0, a, a}},
+        {"looking up", {}, std::nullopt, {0, 0, -1}, {0, 1, 0}},
+        {"earth-centred, straight down", {0, -a, 0, a}, equator, {-1, 0, 0}, {0, 0, 1}},
+        {"earth-centred, looking along the ground", {}, equator, {-1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Case& k : cases) {
+        auto map = std::make_shared<FakeMap>();
+        const Point3d at = k.gps ? *k.gps : Point3d();
+        map->addFrame(1, at + Point3d(0, 0, 0), 1, {});
+        auto newest = map->addFrame(2, at + Point3d(0, 10, 0), 1, k.frame);
+        newest->gps = at;
+        MapVisualizer scene;
+        scene.update(map);
+        const SceneView view = scene.view();
+        expectNear(view.homeRotation * Point3d(0, 0, 1), k.view, k.name, 1e-9);
+        expectNear(view.homeRotation * Point3d(0, -1, 0), k.pictureUp, k.name, 1e-9);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/config/Config.h"
 #include "framework/config/ConfigWithType.h"
+#include "tests/support/ScopedValue.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/scene/FakeScene.h"
@@ -18,8 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +31,8 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
 
 using namespace orvane::test;
@@ -274,7 +280,8 @@ TEST(SceneView, CtrlClickOnAPointSelectsItAndOpensItsWindow)
     EXPECT_EQ(rig.view.selection(), std::int64_t(Visualizer3D::kPointNameOffset + 1));
     ASSERT_NE(rig.view.pointWindow(), nullptr);
     EXPECT_TRUE(rig.view.pointWindow()->isVisible());
-    EXPECT_EQ(rig.view.pointWindow()->findChildren<QWidget*>().size(), 2) << "one cell per observing frame";
+    ASSERT_NE(rig.view.pointWindow()->layout(), nullptr);
+    EXPECT_EQ(rig.view.pointWindow()->layout()->count(), 2) << "one cell per observing frame";
     const qglviewer::Vec centre = rig.view.sceneCenter();
     EXPECT_NEAR(centre.x, at.x, 0.3);
     EXPECT_NEAR(centre.y, at.y, 0.3);
@@ -287,6 +294,70 @@ TEST(SceneView, CtrlClickOnAPointSelectsItAndOpensItsWindow)
     // Without Ctrl the viewer handles the press; the selection stays.
     rig.ctrlClick(rig.pixelOf(at), Qt::NoModifier);
     EXPECT_EQ(rig.view.selection(), std::int64_t(Visualizer3D::kPointNameOffset + 1));
+
+    // The next project takes the point's window with its map.
+    const QPointer<QWidget> window = rig.view.pointWindow().get();
+    rig.view.clearMap();
+    EXPECT_EQ(rig.view.pointWindow(), nullptr);
+    EXPECT_TRUE(window.isNull());
+}
+
+// At Home the user sees the survey as on the 2D map, whichever way the
+// camera's picture is turned: the northern frame, the current one (red over
+// its own blue), straight above the southern one (blue), and each frame as
+// a camera frustum, not a dot. Read from the screen, after the event loop ran.
+TEST(SceneView, HomeShowsNorthUpAndFramesAsCameras)
+{
+    std::vector<std::unique_ptr<ScopedValue<int>>> switches;
+    for (const Layer& layer : kLayers) {
+        const bool frames = std::string(layer.switchName) == "SLAM.Frames" ||
+                            std::string(layer.switchName) == "SLAM.CurrentFrame";
+        switches.push_back(std::make_unique<ScopedValue<int>>(
+            Tarnel::Config::Instance().GetInt(layer.switchName, 1), frames ? 1 : 0));
+    }
+    const ScopedValue<int> all(Tarnel::Config::Instance().GetInt("SLAM.All", 1), 1);
+    const Rgb8 blue{0, 0, 255};
+    const Rgb8 red{255, 0, 0};
+    setColour("MainWindow.FrameColor", blue);
+    setColour("MainWindow.CurrentFrameColor", red);
+
+    ViewRig rig;
+    // Looking straight down, the top of the picture to the east, as on an
+    // east-west flight line; the world is east-north-up.
+    const double a = std::sqrt(0.5);
+    const Tarnel::SO3 topEast{a, -a, 0, 0};
+    auto map = std::make_shared<FakeMap>();
+    map->addFrame(1, kBase, 1, topEast);
+    map->addFrame(2, kBase + Point3d(0, 40, 0), 1, topEast);
+    auto current = std::make_shared<FakeFrame>(2, kBase + Point3d(0, 40, 0), 1, topEast);
+    current->connected = std::vector<std::uint64_t>{};
+    rig.view.setMap(map);
+    rig.view.setCurrentFrame(current);
+    rig.show(map);
+
+    const auto boxOf = [](const QImage& shot, const Rgb8& colour) {
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                if (std::abs(qRed(c) - colour.x) + std::abs(qGreen(c) - colour.y) + std::abs(qBlue(c) - colour.z) < 40)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    };
+    QRect frames;
+    QRect north;
+    ASSERT_TRUE(waitUntil([&] {
+        const QPoint at = rig.view.mapToGlobal(QPoint(0, 0));
+        const QImage shot = rig.view.screen()->grabWindow(0, at.x(), at.y(), rig.view.width(), rig.view.height()).toImage();
+        frames = boxOf(shot, blue);
+        north = boxOf(shot, red);
+        return !frames.isEmpty() && !north.isEmpty();
+    })) << "the current frame shows over its own frustum";
+    EXPECT_LT(north.bottom(), frames.bottom() - 100) << "north is up";
+    EXPECT_NEAR(north.center().x(), frames.center().x(), 3) << "straight up";
+    EXPECT_GE(frames.width(), 6) << "a frame is drawn as a camera";
+    EXPECT_GE(north.height(), 6) << "a frame is drawn as a camera";
 }
 
 TEST(SceneView, CtrlClickOnAFrameSelectsItAndLinksWhatItObserves)
@@ -323,14 +394,14 @@ TEST(SceneView, TheCameraGoesHomeOncePerMap)
     const SceneView home = rig.view.scene().view();
     EXPECT_NEAR(home.radius, 25, 1e-9);
     EXPECT_NEAR(rig.view.camera()->sceneRadius(), 250, 1e-6);
-    // Back along the current view until the scene's sphere fits the
-    // narrower field of view; so both frames are on screen.
+    // Above the ground, looking down, back until the scene's sphere fits
+    // the narrower field of view; so both frames are on screen.
     qglviewer::Camera& camera = *rig.view.camera();
     // Projections use the matrices of the last paint: bring them up to date.
     camera.computeProjectionMatrix();
     camera.computeModelViewMatrix();
     const double halfAngle = 0.5 * std::min(camera.fieldOfView(), double(camera.horizontalFieldOfView()));
-    EXPECT_NEAR(camera.position().z, -25 / std::sin(halfAngle), 1e-6);
+    EXPECT_NEAR(camera.position().z, 25 / std::sin(halfAngle), 1e-6);
     for (const qglviewer::Vec& frame : {qglviewer::Vec(0, 0, 0), qglviewer::Vec(30, 40, 0)}) {
         const qglviewer::Vec pixel = camera.projectedCoordinatesOf(frame);
         EXPECT_TRUE(pixel.x >= 0 && pixel.x <= camera.screenWidth() && pixel.y >= 0 &&
