@@ -29,7 +29,9 @@ function(orvane_add_gtest name)
   set(_properties "LABELS \"${ARG_LABELS}\"")
   if("gl" IN_LIST ARG_LABELS)
     set(_environment "${ORVANE_GL_TEST_ENVIRONMENT}")
-    string(APPEND _properties " ENVIRONMENT \"${_environment}\"")
+    # One display holds every window: a test that reads the screen's pixels
+    # would read another test's window lying over its own.
+    string(APPEND _properties " ENVIRONMENT \"${_environment}\" RESOURCE_LOCK x_display")
   endif()
   # Labels and environment are set after discovery: the discovery script
   # flattens PROPERTIES into one list, which would turn a second list item
@@ -43,7 +45,7 @@ function(orvane_add_gtest name)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/whole-and-shuffled.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name}.whole PROPERTIES LABELS "whole;${ARG_LABELS}" TIMEOUT 1500)
   if(_environment)
-    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}")
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}" RESOURCE_LOCK x_display)
   endif()
 
   if("tsan" IN_LIST ARG_LABELS)
