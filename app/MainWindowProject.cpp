@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <chrono>
 #include <future>
 
 namespace {
@@ -92,9 +93,10 @@ bool MainWindow::openProjectFile(const QString& file)
         },
         cancelled);
     // Tens of thousands of photos take a while to look up: the window keeps
-    // answering while it waits for them.
+    // answering while it waits for them. Looked up already, they are not
+    // waited for: serving the events would repaint a map of as many markers.
     const auto photosLookedUp = [&missing] {
-        if (missing.valid())
+        if (missing.valid() && missing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             runBesideEventLoop(
                 [&missing] {
                     missing.wait();
