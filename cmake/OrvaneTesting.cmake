@@ -26,12 +26,18 @@ function(orvane_add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
   set(_environment "")
+  if("address" IN_LIST ORVANE_SANITIZE)
+    list(APPEND _environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-qt.supp")
+  endif()
   set(_properties "LABELS \"${ARG_LABELS}\"")
   if("gl" IN_LIST ARG_LABELS)
-    set(_environment "${ORVANE_GL_TEST_ENVIRONMENT}")
+    list(APPEND _environment ${ORVANE_GL_TEST_ENVIRONMENT})
     # One display holds every window: a test that reads the screen's pixels
     # would read another test's window lying over its own.
-    string(APPEND _properties " ENVIRONMENT \"${_environment}\" RESOURCE_LOCK x_display")
+    string(APPEND _properties " RESOURCE_LOCK x_display")
+  endif()
+  if(_environment)
+    string(APPEND _properties " ENVIRONMENT \"${_environment}\"")
   endif()
   # Labels and environment are set after discovery: the discovery script
   # flattens PROPERTIES into one list, which would turn a second list item
@@ -45,7 +51,10 @@ function(orvane_add_gtest name)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/whole-and-shuffled.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name}.whole PROPERTIES LABELS "whole;${ARG_LABELS}" TIMEOUT 1500)
   if(_environment)
-    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}" RESOURCE_LOCK x_display)
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}")
+  endif()
+  if("gl" IN_LIST ARG_LABELS)
+    set_tests_properties(${name}.whole PROPERTIES RESOURCE_LOCK x_display)
   endif()
 
   if("tsan" IN_LIST ARG_LABELS)

@@ -164,9 +164,14 @@ TEST_F(LiveRun, ABurstOfASecondOfFramesReachesTheEngineWhole)
 
 // A burst far beyond what may wait for the run: the frames it skips may be
 // skipped, but they are counted, shown with the live progress and logged.
+// The engine may in turn drop frames it is handed when it falls behind (it
+// says so in its own log): what the run accounts for is every frame received
+// either handed to the engine or skipped.
 TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
 {
     constexpr int kFrames = 200;
+    const std::string record = tempDir() + "/engine-calls.txt";
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
     orvane::test::LogLines log;
     ASSERT_TRUE(eventually([&] { return project_.liveProgress().link.startsWith("connected to the stream"); }));
     project_.start();
@@ -177,8 +182,8 @@ TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
     ASSERT_TRUE(peer_.send(burst));
     ASSERT_TRUE(eventually([&] {
         const LiveProgress live = project_.liveProgress();
-        return live.received == kFrames && live.mapped + live.skipped == kFrames;
-    })) << "received " << project_.liveProgress().received << ", mapped " << project_.liveProgress().mapped
+        return live.received == kFrames && processedIds(record).size() + live.skipped == kFrames;
+    })) << "received " << project_.liveProgress().received << ", handed to the engine " << processedIds(record).size()
         << ", skipped " << project_.liveProgress().skipped;
     const LiveProgress live = project_.liveProgress();
     EXPECT_GT(live.skipped, 0u) << "the burst is far beyond what may wait for the run";
@@ -187,8 +192,14 @@ TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
                     .empty();
     })) << "skipped frames are logged while the run goes";
     project_.stop();
-    EXPECT_EQ(log.startingWith("Live run: "),
-              std::vector<std::string>{"Live run: " + std::to_string(kFrames) + " frames received, " +
-                                       std::to_string(live.mapped) + " mapped, " + std::to_string(live.skipped) +
-                                       " skipped."});
+    // The engine may still map frames it holds after the run's last line.
+    const std::vector<std::string> said = log.startingWith("Live run: ");
+    ASSERT_EQ(said.size(), 1u);
+    const std::string head = "Live run: " + std::to_string(kFrames) + " frames received, ";
+    const std::string tail = " mapped, " + std::to_string(live.skipped) + " skipped.";
+    ASSERT_EQ(said[0].rfind(head, 0), 0u) << said[0];
+    ASSERT_GT(said[0].size(), head.size() + tail.size()) << said[0];
+    EXPECT_EQ(said[0].substr(said[0].size() - tail.size()), tail);
+    const std::string mapped = said[0].substr(head.size(), said[0].size() - head.size() - tail.size());
+    EXPECT_LE(std::stoull(mapped), processedIds(record).size()) << said[0];
 }
