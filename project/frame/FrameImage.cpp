@@ -102,19 +102,22 @@ Tarnel::GImage makeThumbnail(const std::string& path)
     return thumbnailOrReport(path, readThumbnail(path));
 }
 
-std::string encodeThumbnail(const Tarnel::GImage& thumbnail)
+std::string encodeJpeg(const QImage& picture, int quality)
 {
-    const QImage picture = qimageViewOf(thumbnail);
-    if (picture.isNull())
-        return std::string();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(thumbnailQuality);
+    writer.setQuality(quality);
     if (!writer.write(picture))
         return std::string();
     return bytes.toStdString();
+}
+
+std::string encodeThumbnail(const Tarnel::GImage& thumbnail)
+{
+    const QImage picture = qimageViewOf(thumbnail);
+    return picture.isNull() ? std::string() : encodeJpeg(picture, thumbnailQuality);
 }
 
 Tarnel::GImage thumbnailFromBytes(const std::string& encoded)

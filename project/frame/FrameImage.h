@@ -34,6 +34,10 @@ Tarnel::GImage makeThumbnail(const std::string& path);
 Tarnel::GImage readThumbnail(const std::string& path);
 Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail);
 
+// A JPEG file of the picture at the given quality (0-100), in memory; empty
+// when it cannot be encoded.
+std::string encodeJpeg(const QImage& picture, int quality);
+
 // A thumbnail kept small: encoded as JPEG, a few KB instead of the 48 KB of
 // its pixels; and decoded again (type 24). Empty for an empty thumbnail, or
 // bytes that hold no JPEG picture.

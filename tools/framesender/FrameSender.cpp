@@ -1,5 +1,6 @@
 #include "tools/framesender/FrameSender.h"
 
+#include "project/frame/FrameImage.h"
 #include "tools/framesender/TestPicture.h"
 
 #include <QFile>
@@ -144,8 +145,7 @@ std::string FrameSender::payload(int index) const
     case PayloadKind::Jpeg:
         break;
     }
-    return jpegPayload(makeTestPicture(index, settings_.width, settings_.height),
-                       settings_.jpegQuality);
+    return encodeJpeg(makeTestPicture(index, settings_.width, settings_.height), settings_.jpegQuality);
 }
 
 FrameFields FrameSender::fields(int index, double seconds) const

@@ -1,7 +1,5 @@
 #include "tools/framesender/TestPicture.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 
 namespace orvane::framestream {
 
@@ -33,18 +31,6 @@ std::string rawRgbPayload(const QImage& picture)
     for (int y = 0; y < rgb.height(); ++y)
         bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rowBytes);
     return bytes;
-}
-
-std::string jpegPayload(const QImage& picture, int quality)
-{
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(picture))
-        return {};
-    return encoded.toStdString();
 }
 
 }  // namespace orvane::framestream

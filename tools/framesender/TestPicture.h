@@ -14,7 +14,4 @@ QImage makeTestPicture(int index, int width, int height);
 // Red, green, blue per pixel, rows without padding.
 std::string rawRgbPayload(const QImage& picture);
 
-// A JPEG file of the picture; empty when it cannot be encoded.
-std::string jpegPayload(const QImage& picture, int quality);
-
 }  // namespace orvane::framestream
