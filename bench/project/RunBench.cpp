@@ -163,14 +163,18 @@ std::string saveSurveyProject(const std::string& folder, const std::string& phot
 }
 
 // Photos whose marker shows that the engine has placed them, of the first
-// `photos` frames.
+// `photos` frames: done with, or the engine's current frame, which keeps the
+// "start" icon until the next one (the last photo keeps it after the run).
 std::size_t placedPhotos(const SLAMFrameItemGroup& markers, int photos)
 {
     const qint64 finished = markers.icon(SLAMFrameItemGroup::Finished).cacheKey();
+    const qint64 current = markers.icon(SLAMFrameItemGroup::Start).cacheKey();
     std::size_t placed = 0;
     for (int id = 0; id < photos; ++id)
-        if (const SLAMFrameItem* marker = markers.marker(std::uint64_t(id)))
-            placed += marker->icon().cacheKey() == finished;
+        if (const SLAMFrameItem* marker = markers.marker(std::uint64_t(id))) {
+            const qint64 shown = marker->icon().cacheKey();
+            placed += shown == finished || shown == current;
+        }
     return placed;
 }
 
