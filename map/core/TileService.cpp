@@ -141,16 +141,20 @@ QByteArray TileService::FetchTile(const MapType::Types& type, const Point& pos, 
 QByteArray TileService::FetchMissingTile(const MapType::Types& type, const Point& pos, const int& zoom,
                                          const std::function<bool()>& abandoned)
 {
-    if (useMemoryCache) {
-        const QByteArray found = FindTile(TileKey(type, pos, zoom));
-        if (!found.isEmpty()) {
-            Count(FromMem);
-            return found;
-        }
-    }
-    if (accessMode == TileAccess::DatabaseOnly)
-        return {};
+    const QByteArray remembered = FromMemory(TileKey(type, pos, zoom));
+    if (!remembered.isEmpty() || accessMode == TileAccess::DatabaseOnly)
+        return remembered;
     return FetchFromServer(type, pos, zoom, abandoned);
+}
+
+QByteArray TileService::FromMemory(const TileKey& key)
+{
+    if (!useMemoryCache)
+        return {};
+    const QByteArray found = FindTile(key);
+    if (!found.isEmpty())
+        Count(FromMem);
+    return found;
 }
 
 void TileService::Remember(const TileKey& key, const QByteArray& bytes)
@@ -164,13 +168,9 @@ void TileService::Remember(const TileKey& key, const QByteArray& bytes)
 QByteArray TileService::FetchCachedTile(const MapType::Types& type, const Point& pos, const int& zoom)
 {
     const TileKey key(type, pos, zoom);
-    if (useMemoryCache) {
-        const QByteArray found = FindTile(key);
-        if (!found.isEmpty()) {
-            Count(FromMem);
-            return found;
-        }
-    }
+    const QByteArray remembered = FromMemory(key);
+    if (!remembered.isEmpty())
+        return remembered;
     if (accessMode == TileAccess::Network)
         return {};
     // A copy that does not decode, kept by an older version, is a miss: the

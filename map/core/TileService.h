@@ -62,6 +62,9 @@ private:
     void Count(Counter counter);
     QByteArray FetchFromServer(const MapType::Types& type, const Point& pos, const int& zoom,
                                const std::function<bool()>& abandoned);
+    // The tile from the memory cache, counted there; empty when it is not
+    // there or the memory cache is off.
+    QByteArray FromMemory(const TileKey& key);
     // Into the memory cache, which keeps its limit at every insertion.
     void Remember(const TileKey& key, const QByteArray& bytes);
     QString CacheFile() const;
