@@ -55,7 +55,7 @@ void FrameVisualizer::showFrame(const SPtr<MapFrame>& frame)
 {
     if (frame)
         pictures_.request(frame);
-    replaceFrame(frame);
+    showArrivedFrame(frame);
 }
 
 void FrameVisualizer::frameArrived(const SPtr<OrvaneFrame>& frame)
@@ -65,11 +65,6 @@ void FrameVisualizer::frameArrived(const SPtr<OrvaneFrame>& frame)
 }
 
 void FrameVisualizer::showArrivedFrame(const SPtr<MapFrame>& frame)
-{
-    replaceFrame(frame);
-}
-
-void FrameVisualizer::replaceFrame(const SPtr<MapFrame>& frame)
 {
     {
         std::lock_guard<std::mutex> lock(frameMutex);

@@ -63,8 +63,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Swaps the current frame; signals for a frame.
-    void replaceFrame(const SPtr<MapFrame>& frame);
     // Puts the finished pictures of the current frame on the views, when
     // they are there. frameMutex held.
     void showPictures();
