@@ -116,9 +116,10 @@ bool buildScene(Tarnel::Map& map, BuiltScene& out)
             arrays.gpsTrack.push_back(toFloat(gps - origin));
             someGps = gps;
         }
-        built.newestViewAxis = pose.rotation * Point3d(0, 0, 1);
         addConnections(map, *frame, p, origin, arrays.connections);
     }
+    if (!arrays.framePoses.empty())
+        built.newestViewAxis = arrays.framePoses.back().rotation * Point3d(0, 0, 1);
 
     if (!points.empty()) {
         arrays.points.resize(points.size());
