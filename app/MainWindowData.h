@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <array>
 #include <cstddef>
 
 class CommandAction;
@@ -39,6 +40,12 @@ struct MainWindowData {
     // Drops the project (which stops its run) and clears the visualizer
     // before anything else goes.
     ~MainWindowData();
+
+    // The actions that need a shown project: off until one is shown.
+    std::array<CommandAction*, 7> projectActions() const
+    {
+        return {actStart, actProjectOptions, actHome, actExportPly, actExportPng, actExportTif, actExportOther};
+    }
 
     QMenu* fileMenu = nullptr;
     QMenu* exportMenu = nullptr;

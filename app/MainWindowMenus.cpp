@@ -62,9 +62,10 @@ void MainWindow::createMenus()
     d.actHelp = new CommandAction("MainWindow Help", tr("Hel&p"), d.helpMenu);
 
     // Nothing to run, set or export before a project is shown.
-    for (CommandAction* action : {d.actPause, d.actStop, d.actStart, d.actProjectOptions, d.actHome, d.actExportPly,
-                                  d.actExportPng, d.actExportTif, d.actExportOther})
+    for (CommandAction* action : d.projectActions())
         action->setEnabled(false);
+    d.actPause->setEnabled(false);
+    d.actStop->setEnabled(false);
     menuBar()->setContentsMargins(0, 0, 0, 0);
 
     d.progressBar = new QProgressBar(this);

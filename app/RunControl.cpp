@@ -26,8 +26,7 @@ const QString kPercentFormat = QStringLiteral("%p%");
 
 void MainWindow::enableProjectActions()
 {
-    for (CommandAction* action : {d_->actStart, d_->actProjectOptions, d_->actHome, d_->actExportPly, d_->actExportPng,
-                                  d_->actExportTif, d_->actExportOther})
+    for (CommandAction* action : d_->projectActions())
         action->setEnabled(true);
 }
 
