@@ -49,11 +49,6 @@ public:
     // picture, and starts afresh (forgetting what was learnt of the peer).
     void finish(const UnitSink& sink);
 
-    // Whether payload ends are taken as unit ends.
-    bool endsUnitsWithPayloads() const { return trust_ == Trust::PayloadEnds; }
-    // Whether this stream cut a unit that was taken as whole.
-    bool sawCut() const { return trust_ == Trust::NextUnit; }
-
 private:
     enum class Opening { Unknown, NewUnit, SameUnit };
     // What ends a unit: learning whether payload ends do, payload ends

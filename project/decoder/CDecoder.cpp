@@ -127,14 +127,9 @@ int CDecoder::flush(const PictureSink& sink)
     units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
         pictures += decodeUnit(unit, size, number, sink);
     });
-    if (avcodec_is_open(m_pCodecCtx.get())) {
-        // An empty packet asks for every picture held for reordering; then
-        // the decoder is reset for the next stream.
-        if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
-            pictures += receivePictures(sink);
-        avcodec_flush_buffers(m_pCodecCtx.get());
-    }
-    damagedFrom_.reset();
+    // The pictures held for reordering come out, and the decoder is reset
+    // for the next stream.
+    pictures += restart(sink);
     cutSaid_ = false;
     oversizeSaid_ = false;
     return pictures;
@@ -214,6 +209,7 @@ int CDecoder::restart(const PictureSink& sink)
 {
     int pictures = 0;
     if (avcodec_is_open(m_pCodecCtx.get())) {
+        // An empty packet asks for every picture held for reordering.
         if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
             pictures += receivePictures(sink);
         avcodec_flush_buffers(m_pCodecCtx.get());
