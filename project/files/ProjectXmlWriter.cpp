@@ -38,16 +38,21 @@ bool hasEscapedTwin(const std::string& name, const std::map<std::string, std::st
     const size_t last = name.rfind('.');
     if (name.find('\\') != std::string::npos || last == std::string::npos || name.find('.') == last)
         return false;
-    std::string twin;
-    for (size_t i = 0; i < last; ++i) {
-        if (name[i] == '.')
-            twin += '\\';
-        twin += name[i];
-    }
-    return texts.count(twin + name.substr(last)) != 0;
+    return texts.count(escapeDots(name.substr(0, last)) + name.substr(last)) != 0;
 }
 
 }  // namespace
+
+std::string escapeDots(const std::string& name)
+{
+    std::string escaped;
+    for (char c : name) {
+        if (c == '.')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
 
 std::vector<std::string> splitVariableName(const std::string& name)
 {

@@ -22,6 +22,8 @@ class XMLElement;
 // The pieces a variable name is stored under. A dot ends a piece unless a
 // backslash comes before it (the backslash is dropped) or a digit after it.
 std::vector<std::string> splitVariableName(const std::string& name);
+// The name with a backslash before each dot: stored as one piece.
+std::string escapeDots(const std::string& name);
 
 class ProjectXmlWriter {
 public:

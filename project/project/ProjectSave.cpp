@@ -26,18 +26,6 @@ void makeFolder(const QString& folder)
     QDir().mkdir(folder);
 }
 
-// The name the XML form keeps whole as one element.
-std::string escapeDots(const std::string& name)
-{
-    std::string escaped;
-    for (char c : name) {
-        if (c == '.')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 void setCameraVariables(Tarnel::Config& config, const std::string& prefix, const Tarnel::Camera& camera)
 {
     config.Insert(prefix + ".CameraType", camera.type());
