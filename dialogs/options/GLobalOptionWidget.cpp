@@ -49,11 +49,6 @@ GLobalOptionWidget::GLobalOptionWidget(QWidget* parent)
     rows_->addRow(new NumericWidget(store, tr("DefaultZoom"), "MainWindow.DefaultZoom", "", nullptr, 18, 1, 18, 1));
     rows_->addRow(
         new NumericWidget(store, tr("MapCacheSize"), "MainWindow.MapCacheSize", "MB", nullptr, 200, 50, 1024, 1));
-    // Nothing of this window is in force before Apply, so nothing of it
-    // reaches the store before: Cancel leaves the store, and what the next
-    // window shows, as the map and the language are.
-    for (SettingBaseWidget* row : rows_->rows())
-        row->setWritesAtOnce(false);
     grid->addWidget(rows_, 0, 0, 1, 6);
     grid->setSpacing(0);
     grid->setAlignment(Qt::AlignTop);

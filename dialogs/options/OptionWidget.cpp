@@ -57,10 +57,15 @@ void OptionWidget::slotReset()
     fusionPage_->resetAll();
 }
 
-void OptionWidget::slotApply()
+void OptionWidget::applyAll()
 {
     slamPage_->applyAll();
     fusionPage_->applyAll();
+}
+
+void OptionWidget::slotApply()
+{
+    applyAll();
     if (!saveShowingProgress(this, *project_, "")) {
         QMessageBox::warning(this, tr("Project Options"), saveFailureText(*project_, ""));
         return;

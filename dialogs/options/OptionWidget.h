@@ -1,9 +1,10 @@
 #pragma once
 // The project option window: the SLAM and fusion tabs over the project's own
-// store, with Reset, Cancel and Apply. Every edit reaches the store at once;
-// Apply also writes what resets left pending, saves the project file and
-// closes; Cancel only closes. The window holds the project for as long as it
-// exists and does not delete itself when closed.
+// store, with Reset, Cancel and Apply. Edits and resets reach the store with
+// Apply, which also saves the project file and closes; Cancel and the close
+// button leave the store as it was, so a later save of the project keeps its
+// values. The window holds the project for as long as it exists and does not
+// delete itself when closed.
 
 #include "framework/core/SPtr.h"
 
@@ -23,6 +24,9 @@ public:
     // Embedded in the new-project wizard, whose Finish saves and whose
     // Cancel cancels, the window keeps only its Reset button.
     void hideApplyAndCancel();
+    // Writes every row's value into the project's store, as Apply does
+    // before it saves.
+    void applyAll();
 
 public slots:
     void slotReset();

@@ -18,6 +18,7 @@ SettingPage::~SettingPage() = default;
 void SettingPage::addRow(SettingBaseWidget* row)
 {
     grid_->addWidget(row, rows_.size(), 0, 1, 5);
+    row->setWritesAtOnce(false);
     rows_.append(row);
     QList<QLabel*> labels;
     for (SettingBaseWidget* each : rows_)

@@ -74,6 +74,7 @@ void NewWidzard::accept()
     const QString file = projectFile();
     if (!mayWriteProjectFile(file))
         return;
+    static_cast<OptionPage*>(page(OptionsPage))->applyOptions();
     if (!saveShowingProgress(this, *project, "")) {
         QMessageBox::warning(this, tr("Create Project Warning"), saveFailureText(*project, ""));
         return;

@@ -24,9 +24,9 @@ public:
     NewWidzard(QWidget* parent, const QStringList& imageFiles);
     ~NewWidzard() override;
 
-    // Finish: saves the project under a progress dialog; a failed save is
-    // shown in a box naming the file and the reason, and the wizard stays
-    // open.
+    // Finish: writes the option page's values into the project and saves
+    // it under a progress dialog; a failed save is shown in a box naming the
+    // file and the reason, and the wizard stays open.
     void accept() override;
 
     // "<folder>/<name>.orv", the file Finish writes.

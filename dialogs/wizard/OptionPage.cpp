@@ -29,3 +29,9 @@ void OptionPage::initializePage()
     else
         (new QHBoxLayout(this))->addWidget(optionWidget);
 }
+
+void OptionPage::applyOptions()
+{
+    if (optionWidget)
+        optionWidget->applyAll();
+}

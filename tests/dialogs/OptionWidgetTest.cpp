@@ -1,5 +1,6 @@
-// The project option window over an opened project: the rows it shows, the
-// writes of its rows, and what Apply, Reset and Cancel save.
+// The project option window over an opened project: the rows it shows, and
+// what Apply, Reset, Cancel and the close button leave in the store and the
+// project file.
 
 #include "dialogs/options/OptionWidget.h"
 #include "dialogs/settings/NumericWidget.h"
@@ -11,7 +12,10 @@
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/ModalCloser.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -121,40 +125,83 @@ TEST_F(ProjectOptions, TabsRowsAndTheProjectsValues)
     EXPECT_EQ(slider(window, "SLAM.MaxOverlap")->value(), 80);
 }
 
-TEST_F(ProjectOptions, EditsReachTheStoreAtOnceAndApplySavesAndCloses)
+TEST_F(ProjectOptions, EditsReachTheStoreWithApplyWhichSavesAndCloses)
 {
     OptionWidget window(project, nullptr);
     window.show();
     slider(window, "Tessara.PlaneFittingThreshold")->setValue(255);
-    EXPECT_EQ(text("Tessara.PlaneFittingThreshold"), "25.5");
     EXPECT_EQ(field(window, "Tessara.PlaneFittingThreshold"), "25.5 m");
     row(window, "Tessara.Blender")->findChild<QComboBox*>()->setCurrentText("SeamMultiband");
-    EXPECT_EQ(text("Tessara.Blender"), "SeamMultiband");
-    EXPECT_EQ(projectFileValue(file, "Tessara/PlaneFittingThreshold"), "") << "nothing saved before Apply";
+    EXPECT_EQ(text("Tessara.PlaneFittingThreshold"), "20") << "nothing reaches the store before Apply";
+    EXPECT_EQ(text("Tessara.Blender"), "Multiband");
 
     clickButton(&window, "Apply");
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(text("Tessara.PlaneFittingThreshold"), "25.5");
     EXPECT_EQ(projectFileValue(file, "Tessara/PlaneFittingThreshold"), "25.5");
     EXPECT_EQ(projectFileValue(file, "Tessara/Blender"), "SeamMultiband");
     EXPECT_EQ(projectFileValue(file, "SLAM/MaxOverlap"), "0.8");
 }
 
-TEST_F(ProjectOptions, ResetWritesTheRowDefaultsAndOnlyApplySavesThem)
+// What the user sees of a Cancel: the next save of the project writes the
+// file it would have written had the window never been opened.
+TEST_F(ProjectOptions, CancelAndTheCloseButtonPutBackWhatTheRowsChanged)
 {
-    {
-        OptionWidget window(project, nullptr);
-        window.show();
-        clickButton(&window, "Reset");
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(text("SLAM.MaxOverlap"), "0.95");
-        EXPECT_EQ(text("Tessara.PlaneFittingThreshold"), "10");
-        clickButton(&window, "Cancel");
-        EXPECT_FALSE(window.isVisible());
+    const std::string original = readFile(file);
+    struct Case {
+        const char* name;
+        bool reset;
+        bool closeButton;
+    } cases[] = {
+        {"Cancel", false, false},
+        {"close button", false, true},
+        {"Reset, Cancel", true, false},
+        {"Reset, close button", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, original);
+        project = std::make_shared<OrvaneProject>(file);
+        ASSERT_TRUE(project->save(""));
+        const std::string saved = readFile(file);
+        {
+            OptionWidget window(project, nullptr);
+            window.show();
+            const auto rows = window.findChildren<SettingBaseWidget*>();
+            ASSERT_EQ(rows.size(), 9);
+            for (SettingBaseWidget* each : rows) {
+                if (auto* combo = each->findChild<QComboBox*>()) {
+                    combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+                    continue;
+                }
+                QSlider* moved = each->findChild<QSlider*>();
+                moved->setValue(moved->value() == moved->maximum() ? moved->minimum() : moved->maximum());
+            }
+            if (c.reset)
+                clickButton(&window, "Reset");
+            if (c.closeButton) {
+                // What the window system sends when the title bar's button
+                // is pressed.
+                QCloseEvent close;
+                QCoreApplication::sendEvent(window.windowHandle(), &close);
+            } else {
+                clickButton(&window, "Cancel");
+            }
+            EXPECT_FALSE(window.isVisible());
+        }
+        ASSERT_TRUE(project->save(""));
+        EXPECT_EQ(readFile(file), saved);
     }
-    EXPECT_EQ(text("SLAM.MaxOverlap"), "0.95") << "Cancel reverts nothing";
-    EXPECT_EQ(projectFileValue(file, "SLAM/MaxOverlap"), "0.8");
+}
 
+TEST_F(ProjectOptions, ResetMovesTheRowsToTheDefaultsThatApplySaves)
+{
     OptionWidget window(project, nullptr);
+    window.show();
+    clickButton(&window, "Reset");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(field(window, "SLAM.MaxOverlap"), "0.95 ");
+    EXPECT_EQ(field(window, "Tessara.PlaneFittingThreshold"), "10 m");
     clickButton(&window, "Apply");
     EXPECT_EQ(projectFileValue(file, "SLAM/MaxOverlap"), "0.95");
     EXPECT_EQ(projectFileValue(file, "Tessara/PlaneFittingThreshold"), "10");
@@ -173,8 +220,10 @@ TEST_F(ProjectOptions, AnOlderWindowsApplyWritesItsOwnTextBack)
     OptionWidget first(project, nullptr);
     slider(first, "SLAM.nFeature")->setValue(1500);
     OptionWidget second(project, nullptr);
-    EXPECT_EQ(field(second, "SLAM.nFeature"), "1500 ");
+    EXPECT_EQ(field(second, "SLAM.nFeature"), "1000 ") << "another window's edit is not in force before its Apply";
     slider(second, "SLAM.nFeature")->setValue(2500);
+    clickButton(&second, "Apply");
+    EXPECT_EQ(projectFileValue(file, "SLAM/nFeature"), "2500");
     clickButton(&first, "Apply");
     EXPECT_EQ(text("SLAM.nFeature"), "1500");
     EXPECT_EQ(projectFileValue(file, "SLAM/nFeature"), "1500");

@@ -258,19 +258,21 @@ TEST_F(WizardTest, TheSourcePageRefusesWhatIsNoAddressOrPort)
     }
 }
 
-TEST_F(WizardTest, TheOptionPageBuildsOneFreshWindowPerEntry)
+TEST_F(WizardTest, TheOptionPageWritesAtFinishAndBackDropsItsValues)
 {
+    const std::string file = createFolder + "/Live/Live.orv";
     NewWidzard wizard(nullptr, {});
     wizard.show();
     fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
     wizard.next();
     wizard.next();
     optionRow(wizard, "Tessara.CacheMB")->findChild<QSlider*>()->setValue(1500);
+    EXPECT_EQ(variable(wizard, "Tessara.CacheMB"), "<none>") << "nothing reaches the project before Finish";
     wizard.back();
     wizard.next();
     auto* page = wizard.currentPage();
     ASSERT_EQ(page->findChildren<OptionWidget*>().size(), 1u);
-    EXPECT_EQ(optionRow(*page, "Tessara.CacheMB")->findChild<QSlider*>()->value(), 1500) << "written values stay";
+    EXPECT_EQ(optionRow(*page, "Tessara.CacheMB")->findChild<QSlider*>()->value(), 1000) << "Back dropped it";
 
     // Finish and Cancel are the wizard's; the options keep only Reset.
     QStringList shown;
@@ -281,7 +283,14 @@ TEST_F(WizardTest, TheOptionPageBuildsOneFreshWindowPerEntry)
     EXPECT_FALSE(shown.contains("&Apply"));
     EXPECT_FALSE(shown.contains("&Cancel"));
     clickButton(page, "Reset");
-    EXPECT_EQ(variable(wizard, "Tessara.CacheMB"), "1000");
+    optionRow(*page, "Tessara.MaxZoom")->findChild<QSlider*>()->setValue(17);
+    EXPECT_EQ(variable(wizard, "Tessara.CacheMB"), "<none>");
+    EXPECT_EQ(variable(wizard, "Tessara.MaxZoom"), "<none>");
+
+    wizard.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(variable(wizard, "ProjectFile"), file);
+    EXPECT_EQ(projectFileValue(file, "Tessara/MaxZoom"), "17");
+    EXPECT_EQ(projectFileValue(file, "Tessara/CacheMB"), "1000") << "the reset's default";
 }
 
 TEST_F(WizardTest, AFailedFinishIsShownAndTheWizardStays)
