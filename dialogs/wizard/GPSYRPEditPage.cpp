@@ -356,7 +356,7 @@ void GPSYRPEditPage::fillTable()
         Point3d position, positionSigma(unknownSigma, unknownSigma, unknownSigma), attitude,
             attitudeSigma(unknownSigma, unknownSigma, unknownSigma);
         Point2d height(0, unknownSigma);
-        frame.lonLatAlt(position, 0);
+        const bool located = frame.lonLatAlt(position, 0);
         frame.lonLatAltSigma(positionSigma, 0);
         frame.height(height, 0);
         frame.pitchYawRoll(attitude, 0);
@@ -365,8 +365,15 @@ void GPSYRPEditPage::fillTable()
                                  positionSigma.z, height.x,        height.y,        attitude.x,
                                  attitude.y,      attitude.z,      attitudeSigma.x, attitudeSigma.y,
                                  attitudeSigma.z};
-        for (int i = 0; i < 13; ++i)
-            setNumberCell(row, i + 2, values[i]);
+        // Without a fix the photo has no place: a position of 0, 0, 0 with an
+        // endless sigma would read as one.
+        constexpr int positionValues = 5;
+        for (int i = 0; i < 13; ++i) {
+            if (!located && i < positionValues)
+                setTextCell(row, i + 2, tr("no GPS"));
+            else
+                setNumberCell(row, i + 2, values[i]);
+        }
     }
     table->resizeColumnsToContents();
 }

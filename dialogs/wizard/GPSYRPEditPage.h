@@ -7,7 +7,8 @@
 // calibration program for that size, whose calibration it then shows in
 // place of the guess. A camera that is valid shows its own
 // parameters. A box says when a calibration is for another picture size.
-// Below the parameter fields a table lists every frame.
+// Below the parameter fields a table lists every frame; a photo without a
+// GPS fix says "no GPS" where its position and its sigmas would be.
 // Next builds one camera from the fields and gives it to every frame.
 
 #include "dialogs/wizard/ProjectWizardPage.h"

@@ -235,6 +235,10 @@ NONINFRINGEMENT</translation>
         <source>Calibration needed.</source>
         <translation>Calibration needed.</translation>
     </message>
+    <message>
+        <source>no GPS</source>
+        <translation>no GPS</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

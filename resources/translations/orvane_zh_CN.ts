@@ -234,6 +234,10 @@ NONINFRINGEMENT</source>
         <source>Calibration needed.</source>
         <translation>需要标定。</translation>
     </message>
+    <message>
+        <source>no GPS</source>
+        <translation>无 GPS</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

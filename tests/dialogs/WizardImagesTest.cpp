@@ -382,13 +382,21 @@ TEST_F(WizardTest, TheTableShowsEveryFramesRecord)
     fs::create_directories(folder + "/plain");
     for (const std::string& path : photos(folder + "/plain", "TestCam", 1, ""))
         images.push_back(path);
+    // A photo whose GPS tags exiftool took out again.
+    fs::create_directories(folder + "/stripped");
+    const std::string stripped = photos(folder + "/stripped", "TestCam", 1).front();
+    ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-gps:all=", "-overwrite_original",
+                                             QString::fromLocal8Bit(stripped.c_str())}),
+              0);
+    images.push_back(stripped);
 
+    // Also closes the box that names the photos without a position.
+    ModalCloser no(ModalCloser::pressButton("No"));
     NewWidzard wizard(nullptr, qpaths(images));
     wizard.show();
-    ModalCloser no(ModalCloser::pressButton("No"));
     wizard.next();
     auto* table = wizard.currentPage()->findChild<QTableWidget*>();
-    ASSERT_EQ(table->rowCount(), 3);
+    ASSERT_EQ(table->rowCount(), 4);
     ASSERT_EQ(table->columnCount(), 15);
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "Longtitude");
     EXPECT_EQ(table->horizontalHeaderItem(14)->text(), "RollSigma");
@@ -405,6 +413,8 @@ TEST_F(WizardTest, TheTableShowsEveryFramesRecord)
     // The time is the photo's own date (the tests run in UTC).
     EXPECT_EQ(row(0), "photo1 2017-06-01 12:00:00 113.9 22.5 80 5 10 100.5 10 -89.9 45.2 0 1 10 1");
     EXPECT_EQ(row(2), "photo1 2017-06-01 12:00:00 113.9 22.5 80 5 10 0 1e+100 0 0 0 1e+100 1e+100 1e+100");
+    EXPECT_EQ(row(3), "photo1 2017-06-01 12:00:00 no GPS no GPS no GPS no GPS no GPS 0 1e+100 0 0 0 1e+100 1e+100 "
+                      "1e+100");
     EXPECT_EQ(table->item(0, 0)->flags(), Qt::ItemIsEditable);
     EXPECT_EQ(table->item(0, 1)->flags(), Qt::ItemIsEditable);
     EXPECT_TRUE(table->item(0, 10)->flags() & Qt::ItemIsSelectable);
