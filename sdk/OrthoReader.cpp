@@ -2,6 +2,7 @@
 
 #include "framework/util/BoundedRead.h"
 #include "framework/util/InputFile.h"
+#include "framework/util/SidecarFiles.h"
 #include "project/frame/PictureFile.h"
 #include "sdk/EngineLog.h"
 
@@ -158,12 +159,14 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
         return nullptr;
     }
 
-    const std::string worldPath = path.substr(0, path.rfind('.')) + ".tfw";
+    Tarnel::Sidecars sidecars;
     std::string worldText, why;
     WorldPlacement where;
-    if (Tarnel::readBounded(worldPath, WorldPlacement::FileLimit, worldText, why) != Tarnel::ReadResult::Read ||
+    if (!Tarnel::sidecarsOf(path, sidecars) ||
+        Tarnel::readBounded(sidecars.worldFile, WorldPlacement::FileLimit, worldText, why) !=
+            Tarnel::ReadResult::Read ||
         !WorldPlacement::fromWorldFileText(worldText, where)) {
-        error = "No usable world file " + worldPath + "; " + path + " can not be placed on the map.";
+        error = "No usable world file " + sidecars.worldFile + "; " + path + " can not be placed on the map.";
         return nullptr;
     }
 
