@@ -16,8 +16,8 @@ namespace orvanesdk {
 // at a half, a quarter, ... of its resolution, whatever its size.
 constexpr std::int64_t kMaxOrthoPixels = 8200LL * 8200LL;
 // The most pixels read of an ortho that holds no reduced-resolution copy
-// small enough (131072 a side): read in a minute or two. A few kilobytes of
-// compressed TIFF can state far more.
+// small enough (131072 a side): read in a few minutes, a stop answered at
+// once. A few kilobytes of compressed TIFF can state far more.
 constexpr std::int64_t kMaxReadOrthoPixels = 1LL << 34;
 
 // A mosaic cut from an ortho image in Web Mercator and the world file beside

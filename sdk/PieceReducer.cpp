@@ -3,7 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 namespace orvanesdk {
 namespace {
@@ -26,9 +26,13 @@ PieceReducer::PieceReducer(std::uint32_t width, std::uint32_t height, int shift,
     : width_(width), height_(height), shift_(shift), offsetX_(offsetX), offsetY_(offsetY),
       image_(int(shownSide(width, shift, offsetX)), int(shownSide(height, shift, offsetY)), QImage::Format_ARGB32)
 {
-    if (shift_ > 0 && !image_.isNull()) {
-        sumRows_ = ((pieceHeight - 1) >> shift_) + 2;
+    if (shift_ == 0 || image_.isNull())
+        return;
+    sumRows_ = ((pieceHeight - 1) >> shift_) + 2;
+    try {
         sums_.assign(std::size_t(sumRows_) * std::size_t(image_.width()) * 4, 0);
+    } catch (const std::bad_alloc&) {
+        image_ = QImage();
     }
 }
 

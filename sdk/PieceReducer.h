@@ -32,7 +32,7 @@ public:
     // Bytes of sums held at a time, beside the shown image.
     static std::uint64_t sumBytes(std::uint32_t shownWidth, int shift, std::uint32_t pieceHeight);
 
-    // Null when there was no memory for it.
+    // Null when there was no memory for it or for the sums.
     const QImage& image() const { return image_; }
 
     // A piece of pieceWidth x rows pixels whose top-left pixel is source
