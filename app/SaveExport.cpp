@@ -69,7 +69,7 @@ QString besideObstacle(const QString& file)
             return MainWindow::tr("%1 is no regular file (a folder, a pipe or a device), so nothing was exported. "
                                   "Move it away and export again.")
                 .arg(name);
-        if (beside == sidecars.worldFile && std::uint64_t(info.size()) > Tarnel::kWorldFileMaxBytes)
+        if (beside == sidecars.worldFile && Tarnel::tooLargeForWorldFile(beside))
             return MainWindow::tr("%1 holds %2 bytes, too many for a world file: it is some other file, which the "
                                   "export leaves as it is, so nothing was exported. Move it away and export again.")
                 .arg(name)

@@ -18,7 +18,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 mode=${1:-}
 catalogues=(resources/translations/orvane_en.ts resources/translations/orvane_zh_CN.ts)
-sources=(app dialogs visualizer map project framework)
+sources=(app dialogs visualizer map project framework sdk)
 # The folders of the code that builds the window, its panels and dialogs.
 shown=(app dialogs visualizer)
 

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <sys/stat.h>
 
 namespace orvanesdk {
 namespace {
@@ -430,9 +429,7 @@ bool Mosaic::save(const std::string& fileName)
         return Tarnel::replaceFile(fileName, encoded.toStdString());
     // A file too large to be a world file is some other file of the user's:
     // it is left as it is, and the export fails.
-    struct stat world;
-    if (::lstat(sidecars.worldFile.c_str(), &world) == 0 && S_ISREG(world.st_mode) &&
-        std::uint64_t(world.st_size) > Tarnel::kWorldFileMaxBytes)
+    if (Tarnel::tooLargeForWorldFile(sidecars.worldFile))
         return false;
     // The image and the files that place it go together: each is written
     // beside its target first, and they take their places only once all

@@ -2,15 +2,19 @@
 
 #include "framework/util/BoundedRead.h"
 #include "framework/util/InputFile.h"
+#include "framework/util/SidecarFiles.h"
 #include "project/frame/PictureFile.h"
 #include "sdk/EngineLog.h"
+#include "sdk/OrthoLevels.h"
+#include "sdk/PieceReducer.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QString>
 
 #include <tiffio.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
@@ -22,6 +26,38 @@ namespace {
 // What one strip or tile may decode to: small enough to be read in a
 // moment, so that a stop is answered soon.
 constexpr std::int64_t kMaxPieceBytes = 16 << 20;
+// The sums a reduction keeps beside the shown image, a band of shown rows
+// as high as a row of pieces: an image of very wide rows is reduced further.
+constexpr std::uint64_t kMaxSumBytes = 64 << 20;
+// The most halvings done while reading: sums of 8-bit values over boxes of
+// 4096 x 4096 pixels still fit in 32 bits.
+constexpr int kMaxReadShift = 12;
+
+QString name(const std::string& path)
+{
+    return QString::fromLocal8Bit(path.c_str());
+}
+
+std::string local(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString number(std::int64_t value)
+{
+    return QString::number(value);
+}
+
+QString noTiffImage(const std::string& path)
+{
+    return QCoreApplication::translate("OrthoReader", "Can not read %1: it is no TIFF image.").arg(name(path));
+}
+
+std::string endedByStop(const std::string& path)
+{
+    return local(
+        QCoreApplication::translate("OrthoReader", "Reading %1 was ended: the engine is stopping.").arg(name(path)));
+}
 
 // The first message the library gives for the file, kept for the error.
 int keepFirstError(TIFF*, void* userData, const char*, const char* format, va_list args)
@@ -45,6 +81,23 @@ struct TiffCloser {
 };
 using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
+// "Can not read <path>: " and the library's words, or `otherwise` when it
+// said nothing.
+std::string libraryFailure(const std::string& path, const std::string& libraryError, const QString& otherwise)
+{
+    if (libraryError.empty())
+        return local(otherwise);
+    return local(QCoreApplication::translate("OrthoReader", "Can not read %1: %2.")
+                     .arg(name(path), QString::fromLocal8Bit(libraryError.c_str())));
+}
+
+// A BigTIFF, which the library reads as well as a classic TIFF: orthos
+// above 4 GB are written so.
+bool isBigTiff(const char* head, ssize_t size)
+{
+    return size >= 4 && (std::equal(head, head + 4, "II\x2B\0") || std::equal(head, head + 4, "MM\0\x2B"));
+}
+
 // Opens the file through the guard, as TIFF only; empty, with the reason,
 // otherwise. Memory mapping is left out: a file cut short while mapped
 // would end the program.
@@ -52,13 +105,14 @@ TiffFile openTiff(const std::string& path, std::string& libraryError, std::strin
 {
     Tarnel::InputFile input(path);
     if (!input.isOpen()) {
-        error = "Can not read " + path + ": it is missing or no regular file.";
+        error = local(QCoreApplication::translate("OrthoReader", "Can not read %1: it is missing or no regular file.")
+                          .arg(name(path)));
         return nullptr;
     }
     char head[8] = {};
     const ssize_t got = ::pread(input.descriptor(), head, sizeof head, 0);
-    if (got <= 0 || signatureFormat(QByteArray(head, int(got))) != "tiff") {
-        error = "Can not read " + path + ": it is no TIFF image.";
+    if (got <= 0 || (signatureFormat(QByteArray(head, int(got))) != "tiff" && !isBigTiff(head, got))) {
+        error = local(noTiffImage(path));
         return nullptr;
     }
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
@@ -70,69 +124,148 @@ TiffFile openTiff(const std::string& path, std::string& libraryError, std::strin
     TiffFile tif(TIFFFdOpenExt(fd, path.c_str(), "rm", options.get()));
     if (!tif) {
         ::close(fd);
-        error = "Can not read " + path + ": " + (libraryError.empty() ? "no TIFF image" : libraryError) + ".";
+        error = libraryFailure(path, libraryError, noTiffImage(path));
     }
     return tif;
 }
 
-// Copies a piece that the library gave bottom row first into the image at
-// (x, y), as far as the image reaches, with its alpha no longer multiplied
-// in.
-void copyPiece(const std::vector<std::uint32_t>& raster, std::uint32_t pieceWidth, std::uint32_t rows, QImage& image,
-               std::uint32_t x, std::uint32_t y)
+// Which level of the file is read, how much it is reduced while read, and
+// where the shown image lies.
+struct View {
+    const OrthoLevel* level = nullptr;
+    int shift = 0;  // of the shown image against the full one
+    // Where the level's first pixel lies in the box of its first shown pixel.
+    std::uint32_t offsetX = 0, offsetY = 0;
+    std::uint32_t width = 0, height = 0;
+    WorldPlacement place;
+};
+
+// value / 2^shift, rounded down also below zero.
+std::int64_t floorShift(std::int64_t value, int shift)
 {
-    const std::uint32_t width = std::min<std::uint32_t>(pieceWidth, std::uint32_t(image.width()) - x);
-    for (std::uint32_t r = 0; r < rows && y + r < std::uint32_t(image.height()); ++r) {
-        const std::uint32_t* in = raster.data() + std::size_t(rows - 1 - r) * pieceWidth;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y + r))) + x;
-        for (std::uint32_t c = 0; c < width; ++c)
-            out[c] = qUnpremultiply(qRgba(int(TIFFGetR(in[c])), int(TIFFGetG(in[c])), int(TIFFGetB(in[c])),
-                                          int(TIFFGetA(in[c]))));
-    }
+    return value >= 0 ? value >> shift : -((-value + (std::int64_t(1) << shift) - 1) >> shift);
 }
 
-// Decodes the whole image a strip or a tile at a time; false, with the
-// reason, when a piece is too large or cannot be read, or when `stopped`.
-bool decode(TIFF* tif, QImage& image, const std::function<bool()>& stopped, const std::string& path,
-            const std::string& libraryError, std::string& error)
+// The finest view that keeps within the pixel limits; false when none
+// does. A reduced copy's first pixel is taken to lie where the full image's
+// first pixel lies, to the nearest of its own pixels; an image reduced
+// while it is read keeps its exact place.
+bool chooseView(const std::vector<OrthoLevel>& levels, const WorldPlacement& where, View& view)
 {
-    const std::uint32_t width = std::uint32_t(image.width()), height = std::uint32_t(image.height());
-    std::uint32_t pieceWidth = width, pieceHeight = 0;
-    const bool tiled = TIFFIsTiled(tif);
-    if (tiled) {
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &pieceWidth);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &pieceHeight);
-    } else {
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &pieceHeight);
-        pieceHeight = std::min(pieceHeight, height);
+    const std::int64_t limit = std::min(maxPicturePixels(), kMaxOrthoPixels);
+    for (int shift = 0; shift <= where.zoom; ++shift) {
+        const OrthoLevel& level = levelFor(levels, shift);
+        const int reduce = shift - level.shift;
+        if (reduce > kMaxReadShift)
+            return false;
+        if (std::int64_t(level.width) * level.height > kMaxReadOrthoPixels)
+            continue;
+        const std::int64_t half = level.shift > 0 ? std::int64_t(1) << (level.shift - 1) : 0;
+        const std::int64_t levelLeft = floorShift(where.left + half, level.shift);
+        const std::int64_t levelTop = floorShift(where.top + half, level.shift);
+        const std::int64_t left = floorShift(levelLeft, reduce), top = floorShift(levelTop, reduce);
+        const auto offsetX = std::uint32_t(levelLeft - left * (std::int64_t(1) << reduce));
+        const auto offsetY = std::uint32_t(levelTop - top * (std::int64_t(1) << reduce));
+        const std::uint32_t width = PieceReducer::shownSide(level.width, reduce, offsetX);
+        const std::uint32_t height = PieceReducer::shownSide(level.height, reduce, offsetY);
+        if (std::int64_t(width) * height > limit ||
+            PieceReducer::sumBytes(width, reduce, level.pieceHeight) > kMaxSumBytes)
+            continue;
+        view = {&level, shift, offsetX, offsetY, width, height, {where.zoom - shift, left, top}};
+        return true;
     }
-    if (pieceWidth == 0 || pieceHeight == 0 || std::int64_t(pieceWidth) * pieceHeight * 4 > kMaxPieceBytes) {
-        error = "Can not read " + path + ": its " + (tiled ? "tiles" : "strips") + " of " +
-                std::to_string(pieceWidth) + " x " + std::to_string(pieceHeight) +
-                " pixels are too large to be read a piece at a time.";
-        return false;
-    }
-    std::vector<std::uint32_t> raster(std::size_t(pieceWidth) * pieceHeight);
-    for (std::uint32_t y = 0; y < height; y += pieceHeight) {
-        for (std::uint32_t x = 0; x < width; x += pieceWidth) {
+    return false;
+}
+
+// What the log says before the pixels are read: a large image takes a
+// while.
+QString readingMessage(const std::string& path, const OrthoLevel& full, const View& view)
+{
+    const QString file = name(path), width = number(full.width), height = number(full.height);
+    if (view.shift == 0)
+        return QCoreApplication::translate("OrthoReader", "Reading %1: %2 x %3 pixels, shown at full resolution.")
+            .arg(file, width, height);
+    const QString shownWidth = number(view.width), shownHeight = number(view.height);
+    const QString part = number(std::int64_t(1) << view.shift);
+    if (view.level->shift == 0)
+        return QCoreApplication::translate("OrthoReader",
+                                           "Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their "
+                                           "resolution.")
+            .arg(file, width, height, shownWidth, shownHeight, part);
+    return QCoreApplication::translate("OrthoReader",
+                                       "Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their "
+                                       "resolution, from the file's own copy of %7 x %8 pixels.")
+        .arg(file, width, height, shownWidth, shownHeight, part, number(view.level->width),
+             number(view.level->height));
+}
+
+// False, with the reason, when the level's pieces cannot be read one at a
+// time.
+bool piecesReadable(const OrthoLevel& level, const std::string& path, std::string& error)
+{
+    if (level.pieceWidth > 0 && level.pieceHeight > 0 &&
+        std::int64_t(level.pieceWidth) * level.pieceHeight * 4 <= kMaxPieceBytes)
+        return true;
+    const QString text =
+        level.tiled ? QCoreApplication::translate("OrthoReader", "Can not read %1: its tiles of %2 x %3 pixels are "
+                                                                 "too large to be read a piece at a time.")
+                    : QCoreApplication::translate("OrthoReader", "Can not read %1: its strips of %2 x %3 pixels are "
+                                                                 "too large to be read a piece at a time.");
+    error = local(text.arg(name(path), number(level.pieceWidth), number(level.pieceHeight)));
+    return false;
+}
+
+// Reads the current directory, the view's level, a strip or a tile at a
+// time into the reducer; false, with the reason, when a piece cannot be
+// read or when `stopped`.
+bool readPieces(TIFF* tif, const OrthoLevel& level, PieceReducer& reducer, const std::function<bool()>& stopped,
+                const std::string& path, const std::string& libraryError, std::string& error)
+{
+    std::vector<std::uint32_t> raster(std::size_t(level.pieceWidth) * level.pieceHeight);
+    for (std::uint64_t y = 0; y < level.height; y += level.pieceHeight) {
+        // A partial last strip holds only the rows left; a tile is whole.
+        const auto rows = level.tiled ? level.pieceHeight
+                                      : std::uint32_t(std::min<std::uint64_t>(level.pieceHeight, level.height - y));
+        for (std::uint64_t x = 0; x < level.width; x += level.pieceWidth) {
             if (stopped && stopped()) {
-                error = "Reading " + path + " was ended: the engine is stopping.";
+                error = endedByStop(path);
                 return false;
             }
-            const int read = tiled ? TIFFReadRGBATileExt(tif, x, y, raster.data(), 1)
-                                   : TIFFReadRGBAStripExt(tif, y, raster.data(), 1);
+            const int read = level.tiled ? TIFFReadRGBATileExt(tif, std::uint32_t(x), std::uint32_t(y),
+                                                               raster.data(), 1)
+                                         : TIFFReadRGBAStripExt(tif, std::uint32_t(y), raster.data(), 1);
             if (!read) {
-                error = "Can not read " + path + ": " + (libraryError.empty() ? "a piece is damaged" : libraryError) +
-                        ".";
+                error = libraryFailure(
+                    path, libraryError,
+                    QCoreApplication::translate("OrthoReader", "Can not read %1: a piece is damaged.").arg(name(path)));
                 return false;
             }
-            // A partial last strip holds only the rows left.
-            copyPiece(raster, pieceWidth, tiled ? pieceHeight : std::min(pieceHeight, height - y), image, x, y);
-            if (!tiled)
+            reducer.add(raster, level.pieceWidth, rows, std::uint32_t(x), std::uint32_t(y));
+            if (!level.tiled)
                 break;
         }
+        reducer.finishAbove(std::uint32_t(std::min<std::uint64_t>(y + level.pieceHeight, level.height)));
     }
     return true;
+}
+
+// The view's image; null, with the reason, when it cannot be read.
+QImage readView(TIFF* tif, const View& view, const std::function<bool()>& stopped, const std::string& path,
+                const std::string& libraryError, std::string& error)
+{
+    const OrthoLevel& level = *view.level;
+    if (!piecesReadable(level, path, error))
+        return QImage();
+    PieceReducer reducer(level.width, level.height, view.shift - level.shift, view.offsetX, view.offsetY,
+                         level.pieceHeight);
+    if (reducer.image().isNull()) {
+        error = local(QCoreApplication::translate("OrthoReader", "Can not read %1: there is no memory for its pixels.")
+                          .arg(name(path)));
+        return QImage();
+    }
+    if (!readPieces(tif, level, reducer, stopped, path, libraryError, error))
+        return QImage();
+    return reducer.image();
 }
 
 }  // namespace
@@ -144,44 +277,53 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
     const TiffFile tif = openTiff(path, libraryError, error);
     if (!tif)
         return nullptr;
-    std::uint32_t width = 0, height = 0;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) ||
-        width == 0 || height == 0) {
-        error = "Can not read " + path + ": it states no size.";
+    const std::vector<OrthoLevel> levels = orthoLevels(tif.get());
+    if (levels.empty()) {
+        error =
+            local(QCoreApplication::translate("OrthoReader", "Can not read %1: it states no size.").arg(name(path)));
         return nullptr;
     }
-    const std::string breach = pictureSizeBreach(
-        QSize(int(std::min<std::uint32_t>(width, INT32_MAX)), int(std::min<std::uint32_t>(height, INT32_MAX))),
-        {std::min<std::int64_t>(maxPicturePixels(), kMaxOrthoPixels), "an ortho image may have"});
-    if (!breach.empty()) {
-        error = "Can not read " + path + ": it " + breach + ".";
-        return nullptr;
-    }
+    const OrthoLevel& full = levels.front();
 
-    const std::string worldPath = path.substr(0, path.rfind('.')) + ".tfw";
+    Tarnel::Sidecars sidecars;
     std::string worldText, why;
     WorldPlacement where;
-    if (Tarnel::readBounded(worldPath, WorldPlacement::FileLimit, worldText, why) != Tarnel::ReadResult::Read ||
+    if (!Tarnel::sidecarsOf(path, sidecars) ||
+        Tarnel::readBounded(sidecars.worldFile, WorldPlacement::FileLimit, worldText, why) !=
+            Tarnel::ReadResult::Read ||
         !WorldPlacement::fromWorldFileText(worldText, where)) {
-        error = "No usable world file " + worldPath + "; " + path + " can not be placed on the map.";
+        error = local(QCoreApplication::translate("OrthoReader",
+                                                  "No usable world file %1; %2 can not be placed on the map.")
+                          .arg(name(sidecars.worldFile), name(path)));
         return nullptr;
     }
 
-    // Said before the pixels are read: a large image takes a while.
-    if (log)
-        log->write("Reading " + path + ": " + std::to_string(width) + " x " + std::to_string(height) + " pixels.");
-    QImage image(int(width), int(height), QImage::Format_ARGB32);
-    if (image.isNull()) {
-        error = "Can not read " + path + ": there is no memory for its pixels.";
+    View view;
+    if (!chooseView(levels, where, view)) {
+        error = local(QCoreApplication::translate("OrthoReader",
+                                                  "Can not read %1: it states %2 x %3 pixels, more than an ortho "
+                                                  "image may have (%4), and holds no reduced-resolution copy that "
+                                                  "may be read in their place.")
+                          .arg(name(path), number(full.width), number(full.height), number(kMaxReadOrthoPixels)));
         return nullptr;
     }
-    if (!decode(tif.get(), image, stopped, path, libraryError, error))
+    // What the library said of the other directories is no concern of the
+    // one read.
+    libraryError.clear();
+    if (!TIFFSetSubDirectory(tif.get(), view.level->directory)) {
+        error = libraryFailure(path, libraryError, noTiffImage(path));
+        return nullptr;
+    }
+    if (log)
+        log->write(local(readingMessage(path, full, view)));
+    const QImage image = readView(tif.get(), view, stopped, path, libraryError, error);
+    if (image.isNull())
         return nullptr;
     auto mosaic = std::make_shared<Mosaic>(
-        settings.coordinate, std::min(settings.minZoom, where.zoom), where.zoom,
+        settings.coordinate, std::min(settings.minZoom, view.place.zoom), view.place.zoom,
         TileStorage{settings.cacheFolder, std::size_t(settings.cacheMB) << 20, log});
-    if (!mosaic->place(image, where, stopped)) {
-        error = "Reading " + path + " was ended: the engine is stopping.";
+    if (!mosaic->place(image, view.place, stopped)) {
+        error = endedByStop(path);
         return nullptr;
     }
     return mosaic;

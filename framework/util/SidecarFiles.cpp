@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sys/stat.h>
 
 namespace Tarnel {
 
@@ -17,6 +18,13 @@ bool sidecarsOf(const std::string& image, Sidecars& out)
     const std::string base = image.substr(0, dot);
     out = {base + ".tfw", base + ".prj"};
     return true;
+}
+
+bool tooLargeForWorldFile(const std::string& worldFile)
+{
+    struct stat status;
+    return ::lstat(worldFile.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           std::uint64_t(status.st_size) > kWorldFileMaxBytes;
 }
 
 }  // namespace Tarnel

@@ -23,4 +23,9 @@ struct Sidecars {
 // ".tiff", in any case; false for any other name.
 bool sidecarsOf(const std::string& image, Sidecars& out);
 
+// True when `worldFile` names a regular file (not through a link) larger
+// than kWorldFileMaxBytes: some other file of the user's, which an export
+// leaves as it is.
+bool tooLargeForWorldFile(const std::string& worldFile);
+
 }  // namespace Tarnel

@@ -837,6 +837,65 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>OrthoReader</name>
+    <message>
+        <source>Can not read %1: it is no TIFF image.</source>
+        <translation>Can not read %1: it is no TIFF image.</translation>
+    </message>
+    <message>
+        <source>Reading %1 was ended: the engine is stopping.</source>
+        <translation>Reading %1 was ended: the engine is stopping.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: %2.</source>
+        <translation>Can not read %1: %2.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: it is missing or no regular file.</source>
+        <translation>Can not read %1: it is missing or no regular file.</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels, shown at full resolution.</source>
+        <translation>Reading %1: %2 x %3 pixels, shown at full resolution.</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their resolution.</source>
+        <translation>Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their resolution.</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their resolution, from the file&apos;s own copy of %7 x %8 pixels.</source>
+        <translation>Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their resolution, from the file&apos;s own copy of %7 x %8 pixels.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its tiles of %2 x %3 pixels are too large to be read a piece at a time.</source>
+        <translation>Can not read %1: its tiles of %2 x %3 pixels are too large to be read a piece at a time.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its strips of %2 x %3 pixels are too large to be read a piece at a time.</source>
+        <translation>Can not read %1: its strips of %2 x %3 pixels are too large to be read a piece at a time.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: a piece is damaged.</source>
+        <translation>Can not read %1: a piece is damaged.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: there is no memory for its pixels.</source>
+        <translation>Can not read %1: there is no memory for its pixels.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: it states no size.</source>
+        <translation>Can not read %1: it states no size.</translation>
+    </message>
+    <message>
+        <source>No usable world file %1; %2 can not be placed on the map.</source>
+        <translation>No usable world file %1; %2 can not be placed on the map.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: it states %2 x %3 pixels, more than an ortho image may have (%4), and holds no reduced-resolution copy that may be read in their place.</source>
+        <translation>Can not read %1: it states %2 x %3 pixels, more than an ortho image may have (%4), and holds no reduced-resolution copy that may be read in their place.</translation>
+    </message>
+</context>
+<context>
     <name>PanelPictures</name>
     <message>
         <source>Failed to load image: %1</source>

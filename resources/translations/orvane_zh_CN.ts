@@ -836,6 +836,65 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>OrthoReader</name>
+    <message>
+        <source>Can not read %1: it is no TIFF image.</source>
+        <translation>无法读取 %1：它不是 TIFF 图像。</translation>
+    </message>
+    <message>
+        <source>Reading %1 was ended: the engine is stopping.</source>
+        <translation>%1 的读取已中止：引擎正在停止。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: %2.</source>
+        <translation>无法读取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: it is missing or no regular file.</source>
+        <translation>无法读取 %1：文件不存在或不是普通文件。</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels, shown at full resolution.</source>
+        <translation>正在读取 %1：%2 x %3 像素，以全分辨率显示。</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their resolution.</source>
+        <translation>正在读取 %1：%2 x %3 像素，以 %4 x %5 像素显示，即原分辨率的 1/%6。</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their resolution, from the file&apos;s own copy of %7 x %8 pixels.</source>
+        <translation>正在读取 %1：%2 x %3 像素，以 %4 x %5 像素显示，即原分辨率的 1/%6，取自文件自带的 %7 x %8 像素的缩小副本。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its tiles of %2 x %3 pixels are too large to be read a piece at a time.</source>
+        <translation>无法读取 %1：其 %2 x %3 像素的图块太大，无法逐块读取。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its strips of %2 x %3 pixels are too large to be read a piece at a time.</source>
+        <translation>无法读取 %1：其 %2 x %3 像素的条带太大，无法逐块读取。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: a piece is damaged.</source>
+        <translation>无法读取 %1：有一块数据已损坏。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: there is no memory for its pixels.</source>
+        <translation>无法读取 %1：没有足够的内存存放其像素。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: it states no size.</source>
+        <translation>无法读取 %1：文件未给出图像尺寸。</translation>
+    </message>
+    <message>
+        <source>No usable world file %1; %2 can not be placed on the map.</source>
+        <translation>没有可用的坐标文件 %1；无法将 %2 放到地图上。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: it states %2 x %3 pixels, more than an ortho image may have (%4), and holds no reduced-resolution copy that may be read in their place.</source>
+        <translation>无法读取 %1：它声明有 %2 x %3 像素，超过正射影像所允许的像素数（%4），且文件中没有可代替读取的缩小副本。</translation>
+    </message>
+</context>
+<context>
     <name>PanelPictures</name>
     <message>
         <source>Failed to load image: %1</source>

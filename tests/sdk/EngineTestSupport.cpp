@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <sstream>
 
 namespace orvane::test {
 
@@ -57,6 +59,11 @@ Rgba pixelAt(const Tarnel::GImage& image, int x, int y)
 {
     const unsigned char* p = image.data + (std::size_t(y) * image.cols + x) * 4;
     return {p[2], p[1], p[0], p[3]};
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgba& colour)
+{
+    return out << "rgba(" << colour.r << ", " << colour.g << ", " << colour.b << ", " << colour.a << ")";
 }
 
 TileIndex webMercatorTile(double lat, double lng, int zoom)
@@ -145,6 +152,72 @@ std::vector<Collector::Item> Collector::items()
 {
     std::lock_guard<std::mutex> guard(lock_);
     return items_;
+}
+
+void CapturingSink::send(int, const char*, const char*, int, const struct ::tm*, const char* message, size_t length)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    const std::string line(message, length);
+    text_ += line;
+    sent_.notify_all();
+    if (!holdAt_.empty() && line.find(holdAt_) != std::string::npos)
+        sent_.wait(guard, [this] { return released_; });
+}
+
+std::string CapturingSink::text()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return text_;
+}
+
+bool CapturingSink::waitFor(const std::string& message, std::chrono::seconds deadline)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return sent_.wait_for(guard, deadline, [&] { return text_.find(message) != std::string::npos; });
+}
+
+void CapturingSink::holdAt(const std::string& message)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    holdAt_ = message;
+}
+
+void CapturingSink::release()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        released_ = true;
+    }
+    sent_.notify_all();
+}
+
+LoggingEngine::LoggingEngine(Tarnel::Config* store)
+{
+    if (!engine)
+        return;
+    engine->call("AddLogSink", &sink);
+    if (store)
+        engine->call("SetConfig", store);
+    engine->setObjectHandle(&collector);
+}
+
+void openFile(OrvaneSystem& engine, const std::string& path)
+{
+    std::string argument = path;
+    engine.call("Open", &argument);
+}
+
+std::string worldFileText(int zoom, long long left, long long top)
+{
+    const double halfEquator = M_PI * 6378137.0;
+    const double metres = 2 * halfEquator / std::ldexp(256.0, zoom);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(17);
+    text << metres << "\n0\n0\n" << -metres << "\n"
+         << (double(left) + 0.5) * metres - halfEquator << "\n"
+         << halfEquator - (double(top) + 0.5) * metres << "\n";
+    return text.str();
 }
 
 }  // namespace orvane::test

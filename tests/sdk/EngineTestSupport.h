@@ -8,6 +8,7 @@
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
 #include "framework/config/Config.h"
+#include "framework/logging/LogSink.h"
 #include "project/engine/OrvaneSystem.h"
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -42,6 +44,7 @@ struct Rgba {
     int r, g, b, a;
     bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
+std::ostream& operator<<(std::ostream& out, const Rgba& colour);
 inline const Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255};
 // A pixel of a type-24 picture.
 Rgba pixelAt(const Tarnel::GImage& image, int x, int y);
@@ -119,5 +122,47 @@ private:
 
 // Everything the engine hands out for one frame comes as five objects.
 constexpr std::size_t kResultsPerFrame = 5;
+
+// The engine's log, as the window's log pane gets it.
+class CapturingSink : public logging::LogSink {
+public:
+    void send(int, const char*, const char*, int, const struct ::tm*, const char* message, size_t length) override;
+    std::string text();
+    // Until the engine's log holds `message`; false when the deadline passed
+    // first. The engine reports from its own threads.
+    bool waitFor(const std::string& message, std::chrono::seconds deadline = std::chrono::seconds(30));
+    // The engine's thread that logs a message holding `message` waits in
+    // the sink until release(), so that a test acts while the engine stands
+    // at that point of its work.
+    void holdAt(const std::string& message);
+    void release();
+
+private:
+    std::mutex lock_;
+    std::condition_variable sent_;
+    std::string text_;
+    std::string holdAt_;
+    bool released_ = false;
+};
+
+// An engine that logs into a capturing sink and hands its results to a
+// collector, given the store with "SetConfig" when there is one; it goes
+// first, before either.
+struct LoggingEngine {
+    explicit LoggingEngine(Tarnel::Config* store = nullptr);
+
+    CapturingSink sink;
+    Collector collector;
+    SPtr<OrvaneSystem> engine = loadEngine();
+};
+
+// Has the engine open a file, as the window does.
+void openFile(OrvaneSystem& engine, const std::string& path);
+
+// The world file (six numbers) of an image whose top-left pixel is pixel
+// (left, top) of the Web Mercator world image at the zoom level: square
+// pixels of the equator's length over 256 x 2^zoom, north up, the last two
+// numbers the centre of the top-left pixel.
+std::string worldFileText(int zoom, long long left, long long top);
 
 }  // namespace orvane::test

@@ -1,0 +1,165 @@
+// The peak memory of opening a drone ortho of 30,000 x 30,000 pixels with no
+// reduced-resolution copy (read whole and reduced to a quarter on the way)
+// through the stand-in engine, against the bound: the peak of opening the
+// largest ortho the mosaic exports, 8192 x 8192 pixels, shown whole. Each
+// open runs in a process of its own, forked from this one before it started
+// a thread, and lasts until the engine handed out its mosaic, as a user has
+// it with "Tessara.CacheMB" at its default. Both are opaque, in tiles of
+// 256, and shown at zoom level 19. Goal: at most 1.
+
+#include "bench/support/BenchGoal.h"
+#include "framework/config/Config.h"
+#include "framework/core/GObjectHandle.h"
+#include "framework/core/TileManager.h"
+#include "project/engine/EngineLoader.h"
+#include "project/engine/OrvaneSystem.h"
+
+#include <QByteArray>
+
+#include <tiffio.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kLarge = 30000;
+constexpr std::uint32_t kBound = 8192;
+constexpr std::uint32_t kTile = 256;
+
+// An opaque picture of the given side at the zoom level, in Web Mercator
+// near 30 N 120 E, with its world file: every tile the same ground, written
+// compressed once.
+bool writeOrtho(const std::string& file, std::uint32_t side, int zoom)
+{
+    TIFF* tif = TIFFOpen(file.c_str(), "w8");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
+    QByteArray ground(int(kTile * kTile * 3), '\0');
+    for (std::uint32_t i = 0; i < kTile * kTile; ++i) {
+        ground[int(i * 3)] = char(60 + i % 97);
+        ground[int(i * 3 + 1)] = char(90 + (i / kTile) % 61);
+        ground[int(i * 3 + 2)] = char(40 + (i * 7) % 53);
+    }
+    const QByteArray compressed = qCompress(ground, 6).mid(4);
+    bool written = true;
+    for (ttile_t tile = 0; tile < TIFFNumberOfTiles(tif) && written; ++tile)
+        written = TIFFWriteRawTile(tif, tile, const_cast<char*>(compressed.constData()), compressed.size()) >= 0;
+    written = written && TIFFWriteDirectory(tif);
+    TIFFClose(tif);
+    // Metres of a pixel: the equator's length over 256 x 2^zoom; the last
+    // two numbers are the centre of the top-left pixel.
+    const double half = M_PI * 6378137.0;
+    const double metres = 2 * half / std::ldexp(256.0, zoom);
+    const double left = std::floor((120.0 + 180) / 360 * std::ldexp(256.0, zoom));
+    const double top = std::floor(0.4125 * std::ldexp(256.0, zoom));
+    std::ofstream world(file.substr(0, file.size() - 4) + ".tfw");
+    world.imbue(std::locale::classic());
+    world.precision(17);
+    world << metres << "\n0\n0\n" << -metres << "\n"
+          << (left + 0.5) * metres - half << "\n"
+          << half - (top + 0.5) * metres << "\n";
+    return written && bool(world);
+}
+
+// Waits for the engine's mosaic.
+class MosaicCatcher : public Tarnel::GObjectHandle {
+public:
+    void handle(const SPtr<Tarnel::GObject>& object) override
+    {
+        if (!std::dynamic_pointer_cast<Tarnel::TileManager>(object))
+            return;
+        std::lock_guard<std::mutex> guard(lock_);
+        caught_ = true;
+        changed_.notify_all();
+    }
+    bool wait()
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        return changed_.wait_for(guard, std::chrono::minutes(10), [this] { return caught_; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool caught_ = false;
+};
+
+// Opens the ortho in an engine of a child process until the mosaic comes:
+// the child's peak resident memory in MB, negative when it failed.
+double peakOpenMB(const std::string& file, double& seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("TARNEL_LIBRARY_PATH", ORVANE_SDK_DIR, 1);
+        SPtr<OrvaneSystem> engine = createOrvaneSystem();
+        if (!engine)
+            ::_exit(1);
+        Tarnel::Config store;
+        store.Insert("Tessara.Coordinate", "GPS");
+        store.Insert("Tessara.MaxZoom", "19");
+        store.Insert("Tessara.MinZoom", "15");
+        engine->call("SetConfig", &store);
+        MosaicCatcher catcher;
+        engine->setObjectHandle(&catcher);
+        std::string path = file;
+        engine->call("Open", &path);
+        ::_exit(catcher.wait() ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return double(usage.ru_maxrss) / 1024;
+}
+
+}  // namespace
+
+int main()
+{
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/orvane-bench-ortho";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string large = folder + "/large.tif", bound = folder + "/bound.tif";
+    BenchGoals goals;
+    const char* row = "peak memory opening a 30000 x 30000 ortho without reduced copies / opening an 8192 x 8192 one";
+    if (!writeOrtho(large, kLarge, 21) || !writeOrtho(bound, kBound, 19)) {
+        goals.broken(row);
+        return goals.exitCode();
+    }
+    double largeSeconds = 0, boundSeconds = 0;
+    const double boundMB = peakOpenMB(bound, boundSeconds);
+    const double largeMB = peakOpenMB(large, largeSeconds);
+    std::filesystem::remove_all(folder);
+    if (boundMB <= 0 || largeMB <= 0) {
+        goals.broken(row);
+        return goals.exitCode();
+    }
+    std::printf("8192 x 8192: %.0f MB at its peak, open in %.1f s; 30000 x 30000: %.0f MB, open in %.1f s\n", boundMB,
+                boundSeconds, largeMB, largeSeconds);
+    goals.check(row, largeMB / boundMB, 1.0);
+    return goals.exitCode();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// An ortho image shown at 1/2^shift of its resolution, built from the pieces
+// (strips or tiles) the TIFF library decodes, without ever holding the
+// image whole: each shown pixel is the area mean of the source pixels it
+// covers, so that a reduced ortho looks as the full one seen from afar.
+// The boxes of source pixels are laid on the shown grid, which may begin
+// inside a box (an offset), so that an image whose first pixel lies at an
+// odd place of the world keeps its exact place when reduced.
+//
+// Pieces come top to bottom, those of one row of tiles left to right; only
+// the shown rows that the current row of pieces touches are summed at a
+// time. Pieces are as the library gives them: 32-bit ABGR with alpha
+// multiplied in, bottom row first.
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvanesdk {
+
+class PieceReducer {
+public:
+    // The source is width x height pixels; its pixel (x, y) falls into the
+    // shown pixel ((x + offsetX) >> shift, (y + offsetY) >> shift); offsets
+    // are below 2^shift. pieceHeight: the most rows a piece has.
+    PieceReducer(std::uint32_t width, std::uint32_t height, int shift, std::uint32_t offsetX,
+                 std::uint32_t offsetY, std::uint32_t pieceHeight);
+
+    // The shown size of a source size along one axis.
+    static std::uint32_t shownSide(std::uint32_t side, int shift, std::uint32_t offset);
+    // Bytes of sums held at a time, beside the shown image.
+    static std::uint64_t sumBytes(std::uint32_t shownWidth, int shift, std::uint32_t pieceHeight);
+
+    // Null when there was no memory for it or for the sums.
+    const QImage& image() const { return image_; }
+
+    // A piece of pieceWidth x rows pixels whose top-left pixel is source
+    // pixel (x, y); what lies past the source's right or bottom edge is left
+    // out.
+    void add(const std::vector<std::uint32_t>& raster, std::uint32_t pieceWidth, std::uint32_t rows,
+             std::uint32_t x, std::uint32_t y);
+    // Every piece above source row y has been added: the shown rows they
+    // complete are written.
+    void finishAbove(std::uint32_t y);
+
+private:
+    std::uint32_t boxCount(std::uint32_t shown, std::uint32_t offset, std::uint32_t side) const;
+
+    const std::uint32_t width_, height_;
+    const int shift_;
+    const std::uint32_t offsetX_, offsetY_;
+    QImage image_;
+    // Red, green, blue and alpha sums of the shown rows from firstRow_ on.
+    std::vector<std::uint32_t> sums_;
+    std::uint32_t sumRows_ = 0;
+    std::uint32_t firstRow_ = 0;
+};
+
+}  // namespace orvanesdk
