@@ -10,13 +10,12 @@
 
 #include "framework/image/GImage.h"
 
+#include <QCache>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <mutex>
-#include <unordered_map>
-#include <utility>
 
 class ThumbnailCache {
 public:
@@ -44,14 +43,7 @@ public:
     std::size_t count();
 
 private:
-    using Entry = std::pair<std::uint64_t, Tarnel::GImage>;
-
-    void drop(std::list<Entry>::iterator entry);
-
-    const std::size_t maxBytes_;
     std::mutex lock_;
-    // Most recently asked for first.
-    std::list<Entry> order_;
-    std::unordered_map<std::uint64_t, std::list<Entry>::iterator> index_;
-    std::size_t bytes_ = 0;
+    // Costs are pixel bytes; the least recently asked for goes first.
+    QCache<quint64, Tarnel::GImage> kept_;
 };
