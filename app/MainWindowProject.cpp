@@ -9,7 +9,6 @@
 #include "app/ResultHandOver.h"
 #include "app/StartFolder.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
-#include "dialogs/progress/BackgroundWork.h"
 #include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -19,6 +18,7 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/project/OrvaneProject.h"
+#include "project/threads/BesideEventLoop.h"
 #include "visualizer/OrvaneVisualizer.h"
 
 #include <QCloseEvent>

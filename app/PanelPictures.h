@@ -12,7 +12,7 @@
 
 #include "framework/core/MapFrame.h"
 #include "framework/image/GImage.h"
-#include "visualizer/scene3d/CoalescingWorker.h"
+#include "project/threads/CoalescingWorker.h"
 
 #include <QImage>
 #include <QObject>
