@@ -22,17 +22,22 @@ std::uint64_t ThumbnailCache::newKey()
 
 Tarnel::GImage ThumbnailCache::get(std::uint64_t key, const std::function<Tarnel::GImage()>& read)
 {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (const Tarnel::GImage* kept = kept_.object(key))
-            return *kept;
-    }
+    if (std::optional<Tarnel::GImage> kept = find(key))
+        return *kept;
     Tarnel::GImage thumbnail = read();
     if (thumbnail.empty() || thumbnail.byteSize() > std::size_t(kept_.maxCost()))
         return thumbnail;
     std::lock_guard<std::mutex> guard(lock_);
     kept_.insert(key, new Tarnel::GImage(thumbnail), int(thumbnail.byteSize()));
     return thumbnail;
+}
+
+std::optional<Tarnel::GImage> ThumbnailCache::find(std::uint64_t key)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (const Tarnel::GImage* kept = kept_.object(key))
+        return *kept;
+    return std::nullopt;
 }
 
 void ThumbnailCache::forget(std::uint64_t key)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class ThumbnailCache {
 public:
@@ -34,6 +35,9 @@ public:
     // unless it is empty. `read` runs outside the cache's lock, so two
     // threads may read the same thumbnail at once; the later one is kept.
     Tarnel::GImage get(std::uint64_t key, const std::function<Tarnel::GImage()>& read);
+
+    // The thumbnail kept under the key, if any; it counts as asked for.
+    std::optional<Tarnel::GImage> find(std::uint64_t key);
 
     // Drops what is kept under the key: its frame is gone.
     void forget(std::uint64_t key);
