@@ -2,13 +2,11 @@
 
 #include "project/frame/OrvaneFrame.h"
 
-#include <QObject>
-
 #include <algorithm>
 #include <utility>
 
 ThumbnailLoader::ThumbnailLoader(QObject* context, std::function<void()> read)
-    : context_(context), read_(std::move(read)), worker_([this](unsigned) { readWaiting(); })
+    : read_(context, std::move(read)), worker_([this](unsigned) { readWaiting(); })
 {
 }
 
@@ -52,18 +50,7 @@ void ThumbnailLoader::readWaiting()
         const bool read = !frame->image(1, 0).empty();
         lock.lock();
         reading_.reset();
-        if (!read || readPosted_)
-            continue;
-        readPosted_ = true;
-        QMetaObject::invokeMethod(
-            context_,
-            [this] {
-                {
-                    std::lock_guard<std::mutex> guard(lock_);
-                    readPosted_ = false;
-                }
-                read_();
-            },
-            Qt::QueuedConnection);
+        if (read)
+            read_.post();
     }
 }

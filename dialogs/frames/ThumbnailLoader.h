@@ -8,6 +8,7 @@
 
 #include "framework/core/SPtr.h"
 #include "project/threads/CoalescingWorker.h"
+#include "project/threads/QueuedOnce.h"
 
 #include <cstddef>
 #include <functional>
@@ -39,12 +40,10 @@ private:
     void readWaiting();
     bool known(const SPtr<OrvaneFrame>& frame) const;
 
-    QObject* const context_;
-    const std::function<void()> read_;
+    QueuedOnce read_;
     std::mutex lock_;
     std::vector<std::weak_ptr<OrvaneFrame>> waiting_;
     std::weak_ptr<OrvaneFrame> reading_;
-    bool readPosted_ = false;
     // Last: it stops before what its job uses goes.
     CoalescingWorker worker_;
 };

@@ -4,7 +4,8 @@
 // strips all hold the same row, a picture of gigabytes in a few hundred
 // kilobytes that decodes in full.
 
-#include <QBuffer>
+#include "tests/support/PictureBytes.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -36,10 +37,7 @@ inline QByteArray pngClaiming(int width, int height)
 {
     QImage picture(16, 16, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(picture.save(&buffer, "PNG"));
+    QByteArray bytes = pictureBytes(picture, "PNG");
     // Signature (8), then the header chunk: length, "IHDR", width, height.
     EXPECT_EQ(bytes.mid(12, 4), QByteArray("IHDR"));
     putBigEndian(bytes, 16, std::uint32_t(width));
