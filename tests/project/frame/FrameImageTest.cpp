@@ -180,17 +180,22 @@ TEST(MakeThumbnail, TiffIsDecodedAPieceAtATimeAtTheReducedSize)
         const char* options;
         int tolerance;
     } layouts[] = {
-        {"tiles.tif", "-compress Zip -define tiff:tile-geometry=96x80", 0},
-        {"planes.tif", "-interlace Plane", 0},
+        {"tiles.tif", "-type TrueColor -compress Zip -define tiff:tile-geometry=96x80", 0},
+        {"planes.tif", "-type TrueColor -interlace Plane", 0},
         {"grey.tif", "-colorspace Gray", 0},
         {"palette.tif", "-type Palette", 0},
-        {"deep.tif", "-depth 16", 0},
-        {"jpeg.tif", "-compress JPEG -quality 95", 12},
+        {"deep.tif", "-type TrueColor -depth 16", 0},
+        {"jpeg.tif", "-type TrueColor -compress JPEG -quality 95", 12},
     };
+    // All written by one run of the tool, each from its own copy.
+    std::string command = "convert -respect-parentheses '" + source + "'";
+    for (const auto& layout : layouts)
+        command += std::string(" \\( +clone ") + layout.options + " -write '" + tempDir() + "/" + layout.file +
+                   "' +delete \\)";
+    ASSERT_EQ(runCommand(command + " null:").exitCode, 0);
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.file);
         const std::string path = tempDir() + "/" + layout.file;
-        ASSERT_EQ(runCommand("convert '" + source + "' " + layout.options + " '" + path + "'").exitCode, 0);
         const QImage whole(QString::fromStdString(path));
         ASSERT_EQ(whole.size(), QSize(1024, 768));
         const Tarnel::GImage reduced = makeThumbnail(path);
