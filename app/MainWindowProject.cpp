@@ -9,7 +9,6 @@
 #include "app/ResultHandOver.h"
 #include "app/StartFolder.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
-#include "dialogs/progress/BackgroundWork.h"
 #include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -19,6 +18,8 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/project/OrvaneProject.h"
+#include "project/threads/BesideEventLoop.h"
+#include "project/threads/WorkThread.h"
 #include "visualizer/OrvaneVisualizer.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,16 @@ constexpr std::size_t kVisualizerBatch = 8192;
 bool isGeoTiffSuffix(const QString& suffix)
 {
     return suffix == "tif" || suffix == "tiff";
+}
+
+// Frees the frames on the thread kept for background work when it is free:
+// freeing the tens of thousands of a survey shown before is nothing the
+// window needs to wait for.
+void letGoAside(std::vector<SPtr<OrvaneFrame>> frames)
+{
+    auto held = std::make_shared<std::vector<SPtr<OrvaneFrame>>>(std::move(frames));
+    if (!WorkThread::instance().tryStart([held] { held->clear(); }))
+        held->clear();
 }
 
 }  // namespace
@@ -158,6 +169,11 @@ bool MainWindow::slotOpen(SPtr<OrvaneProject> prj)
 
 bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<SPtr<OrvaneFrame>>& frames)
 {
+    // Held until the new frames are shown, so that the list, the markers
+    // and the old project only let go of them here, and freed aside.
+    std::vector<SPtr<OrvaneFrame>> shownBefore;
+    if (d_->project && prj != d_->project)
+        d_->project->frames(shownBefore);
     slotClear();
     if (prj != d_->project) {
         detachProject();
@@ -194,6 +210,7 @@ bool MainWindow::showProject(const SPtr<OrvaneProject>& prj, const std::vector<S
         d_->upperTabs->setCurrentWidget(d_->frameVisualizer);
     followLiveStatus();
 
+    letGoAside(std::move(shownBefore));
     enableProjectActions();
     const std::string name = prj->projectName();
     orvaneLog().stream << tr("Project %1 opened.").arg(QString::fromLocal8Bit(name.c_str())).toLocal8Bit().constData();

@@ -35,7 +35,7 @@ Tarnel::GImage requestedPicture(Tarnel::MapFrame& frame)
 }  // namespace
 
 PanelPictures::PanelPictures(QObject* context, std::function<void()> ready)
-    : context_(context), ready_(std::move(ready)), bound_(512, 512), worker_([this](unsigned) { makeWaiting(); })
+    : ready_(context, std::move(ready)), bound_(512, 512), worker_([this](unsigned) { makeWaiting(); })
 {
 }
 
@@ -97,19 +97,7 @@ void PanelPictures::makeWaiting()
     if (generation != generation_)
         return;
     finished_ = std::move(set);
-    if (readyPosted_)
-        return;
-    readyPosted_ = true;
-    QMetaObject::invokeMethod(
-        context_,
-        [this] {
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                readyPosted_ = false;
-            }
-            ready_();
-        },
-        Qt::QueuedConnection);
+    ready_.post();
 }
 
 PanelPictures::Set PanelPictures::make(const Request& request)

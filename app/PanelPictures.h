@@ -12,7 +12,8 @@
 
 #include "framework/core/MapFrame.h"
 #include "framework/image/GImage.h"
-#include "visualizer/scene3d/CoalescingWorker.h"
+#include "project/threads/CoalescingWorker.h"
+#include "project/threads/QueuedOnce.h"
 
 #include <QImage>
 #include <QObject>
@@ -69,14 +70,12 @@ private:
     void makeWaiting();
     static Set make(const Request& request);
 
-    QObject* const context_;
-    const std::function<void()> ready_;
+    QueuedOnce ready_;
     std::mutex lock_;
     std::optional<Request> waiting_;
     std::optional<Set> finished_;
     QSize bound_;
     std::uint64_t generation_ = 0;
-    bool readyPosted_ = false;
     // Last: it stops before what its job uses goes.
     CoalescingWorker worker_;
 };

@@ -2,8 +2,8 @@
 // as the program shows it), against opening the same project file with
 // OrvaneProject::open alone, each run taking the two in turn. Goals:
 //  - the window's whole open (reading the project, listing its frames and
-//    marking them on the map: both are there when it returns) within 2 times
-//    the plain open;
+//    marking them on the map: both are there when it returns) within 1.5
+//    times the plain open;
 //  - the GUI thread never held for more than 100 ms while the window opens
 //    it: a timer on the GUI thread measures the longest wait between its
 //    ticks, from the call to its return.
@@ -42,7 +42,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPhotos = 8000;
-constexpr double kOpenGoal = 2.0;
+// The plain open takes some 50 ms, so one round is easily thrown off by the
+// rest of the machine: the medians of this many rounds are steady.
+constexpr int kRounds = 15;
+constexpr double kOpenGoal = 1.5;
 constexpr double kGapGoalSeconds = 0.100;
 
 double secondsSince(Clock::time_point start)
@@ -78,6 +81,12 @@ std::string saveSurvey(const std::string& folder)
     made.projectType() = "Images";
     made.setDataset(std::make_shared<bench::FrameListDataset>(std::move(frames)));
     return made.save("") ? folder + "/survey.orv" : std::string();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // The longest the GUI thread went without serving its events while `work`
@@ -131,8 +140,11 @@ int main(int argc, char** argv)
     app.processEvents();
     auto* builtIn = dynamic_cast<VisualizerQGLMap*>(window.data()->visualizer.get());
     const SLAMFrameItemGroup* markers = builtIn ? builtIn->view2D()->markers() : nullptr;
-    std::vector<double> openRatios, gapRatios;
-    for (int run = 0; run < kBenchRuns; ++run) {
+    std::vector<double> projectOpens, windowOpens, gapRatios;
+    // As in the window, the survey opened before is still there while the
+    // next one opens, and goes only after it.
+    std::vector<SPtr<OrvaneFrame>> openedBefore;
+    for (int run = 0; run < kRounds; ++run) {
         Clock::time_point start = Clock::now();
         std::vector<SPtr<OrvaneFrame>> frames;
         {
@@ -141,6 +153,7 @@ int main(int argc, char** argv)
                 break;
         }
         const double projectOpen = secondsSince(start);
+        openedBefore.swap(frames);
         frames.clear();
 
         bool opened = false;
@@ -157,10 +170,16 @@ int main(int argc, char** argv)
                     run + 1, projectOpen, windowOpen, listed, marked, gap * 1e3);
         if (!opened || listed != kPhotos || marked != std::size_t(kPhotos))
             break;
-        openRatios.push_back(windowOpen / projectOpen);
+        projectOpens.push_back(projectOpen);
+        windowOpens.push_back(windowOpen);
         gapRatios.push_back(gap / kGapGoalSeconds);
     }
-    goals.checkRuns(openRow, openRatios, kOpenGoal);
+    // The median of each, then their ratio: the ratio of one round divides
+    // two times the rest of the machine may each throw off.
+    if (windowOpens.size() == std::size_t(kRounds))
+        goals.check(openRow, median(windowOpens) / median(projectOpens), kOpenGoal);
+    else
+        goals.broken(openRow);
     goals.checkRuns(gapRow, gapRatios, 1.0);
     return goals.exitCode();
 }

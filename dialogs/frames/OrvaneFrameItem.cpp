@@ -1,5 +1,6 @@
 #include "dialogs/frames/OrvaneFrameItem.h"
 
+#include "dialogs/frames/OrvaneFrameListWidget.h"
 #include "framework/config/Config.h"
 #include "framework/util/Paths.h"
 #include "project/frame/FrameImage.h"
@@ -8,6 +9,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+
+#include <optional>
 
 namespace {
 
@@ -72,9 +75,16 @@ QVariant OrvaneFrameItem::data(int role) const
 
 QVariant OrvaneFrameItem::icon() const
 {
-    // Read back through the bounded thumbnail cache; the icon shares the
+    // Taken from the bounded thumbnail cache, never read here: the list
+    // reads it on its own thread and paints again. The icon shares the
     // thumbnail's pixels and goes with the paint that asked for it.
-    const Tarnel::GImage thumbnail = frame->image(1, 0);
+    const std::optional<Tarnel::GImage> atHand = frame->thumbnailAtHand();
+    if (!atHand) {
+        if (auto* list = qobject_cast<OrvaneFrameListWidget*>(listWidget()))
+            list->loadThumbnail(frame);
+        return defaultIcon();
+    }
+    const Tarnel::GImage& thumbnail = *atHand;
     if (thumbnail.empty())
         return defaultIcon();
     const QImage picture = sharedPicture(thumbnail);

@@ -19,8 +19,9 @@ public:
     ~OrvaneFrameItem() override;
 
     // What was set on the item; else the text, tips and decoration from the
-    // frame (its thumbnail, else the default icon), and the list's grid cell
-    // as size, so that laying the list out asks for no picture.
+    // frame (its thumbnail, else the default icon, which also stands in
+    // while a frame list reads the thumbnail), and the list's grid cell as
+    // size, so that laying the list out asks for no picture.
     QVariant data(int role) const override;
 
     SPtr<OrvaneFrame> frame;

@@ -11,6 +11,7 @@
 OrvaneFrameListWidget::OrvaneFrameListWidget(QWidget* parent, const std::vector<SPtr<OrvaneFrame>>& frames)
     : QListWidget(parent)
     , iconSize_(80, 80)
+    , thumbnails_(this, [this] { viewport()->update(); })
 {
     setViewMode(QListView::IconMode);
     setDragDropMode(QAbstractItemView::DropOnly);
@@ -70,6 +71,11 @@ std::vector<SPtr<OrvaneFrame>> OrvaneFrameListWidget::frames() const
         if (auto* frameItem = dynamic_cast<OrvaneFrameItem*>(item(row)))
             all.push_back(frameItem->frame);
     return all;
+}
+
+void OrvaneFrameListWidget::loadThumbnail(const SPtr<OrvaneFrame>& frame)
+{
+    thumbnails_.request(frame);
 }
 
 void OrvaneFrameListWidget::itemDoubleClickedSlot(QListWidgetItem* item)

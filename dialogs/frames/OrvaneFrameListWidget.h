@@ -1,9 +1,11 @@
 #pragma once
-// Frames as a grid of 80 x 80 thumbnails with their file names. A double
-// click opens the image file with the desktop's default program. The window
+// Frames as a grid of 80 x 80 thumbnails with their file names; thumbnails
+// that have to be read are read off the GUI thread. A double click opens the
+// image file with the desktop's default program. The window
 // shows the open project's frames in it; the new-project wizard the images
 // it has read.
 
+#include "dialogs/frames/ThumbnailLoader.h"
 #include "framework/core/SPtr.h"
 
 #include <QListWidget>
@@ -26,6 +28,9 @@ public:
     bool addFrames(const std::vector<SPtr<OrvaneFrame>>& frames);
     // The frames of the items, in list order.
     std::vector<SPtr<OrvaneFrame>> frames() const;
+    // Reads the frame's thumbnail off the GUI thread and paints the list
+    // again once it is read; for items whose thumbnail is not at hand.
+    void loadThumbnail(const SPtr<OrvaneFrame>& frame);
 
 public slots:
     void itemDoubleClickedSlot(QListWidgetItem* item);
@@ -40,4 +45,5 @@ private:
 
     // Named apart from QAbstractItemView::iconSize(), which it would hide.
     QSize iconSize_;
+    ThumbnailLoader thumbnails_;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// Long work off the GUI thread: it runs on another thread while the GUI
-// thread keeps serving events, so the windows keep painting and a progress
-// dialog can move.
+// Long work off the GUI thread under a progress dialog that moves while it
+// runs (see BesideEventLoop.h).
 
 #include <QString>
 
@@ -9,14 +8,9 @@
 
 class QWidget;
 
-// Runs `work` on the thread kept for such work (see WorkThread.h), or on a
-// new thread while that one is busy; `poll` runs on the GUI thread every
-// 10 ms while it goes on. Returns the work's result once it has returned.
-bool runBesideEventLoop(const std::function<bool()>& work, const std::function<void()>& poll);
-
-// The same under a modal progress dialog with this label: `fraction` (0 to
-// 1) drives its bar; without one, or while it is negative, the bar shows
-// that work goes on. The work must not touch widgets. Without `cancel` the
+// Runs `work` as runBesideEventLoop does, under a modal progress dialog
+// with this label: `fraction` (0 to 1) drives its bar; without one, or while
+// it is negative, the bar shows that work goes on. The work must not touch widgets. Without `cancel` the
 // dialog has no Cancel button: the work cannot be stopped half way. With
 // one, Cancel (or Escape) calls it once, on the GUI thread, to ask the work
 // to end early; the dialog stays, saying so, until the work has ended.

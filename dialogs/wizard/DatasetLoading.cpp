@@ -1,7 +1,7 @@
 #include "dialogs/wizard/DatasetLoading.h"
 
-#include "dialogs/progress/BackgroundWork.h"
 #include "project/dataset/OrvaneDataset.h"
+#include "project/threads/BesideEventLoop.h"
 
 #include <QProgressDialog>
 #include <QPushButton>

@@ -16,6 +16,10 @@ constexpr int thumbnailWidth = 128;
 // Kept thumbnails are shown at 80 x 60; at this quality they look as the
 // pixels do.
 constexpr int thumbnailQuality = 90;
+// The program saves thumbnails 128 pixels wide and as tall as the photo's
+// shape makes them: a saved one of more than this many pixels a side (as
+// their product) is none the program wrote.
+constexpr int kMaxSavedThumbnailSide = 512;
 
 Tarnel::GImage copyRows(const QImage& picture, int type)
 {
@@ -39,6 +43,15 @@ QSize reducedDecodeSize(const QSize& full)
             return QSize(width, (full.height() + factor - 1) / factor);
     }
     return full;
+}
+
+// The thumbnail of a picture decoded at a reduced size.
+Tarnel::GImage thumbnailOf(const QImage& picture)
+{
+    if (picture.isNull())
+        return Tarnel::GImage();
+    const QImage scaled = picture.scaledToWidth(thumbnailWidth, Qt::FastTransformation);
+    return copyRows(scaled.convertToFormat(QImage::Format_RGB32), 24);
 }
 
 }  // namespace
@@ -83,11 +96,16 @@ Tarnel::GImage readPicture(const std::string& path)
 
 Tarnel::GImage readThumbnail(const std::string& path)
 {
-    const QImage picture = readPictureFile(path, reducedDecodeSize);
-    if (picture.isNull())
-        return Tarnel::GImage();
-    const QImage scaled = picture.scaledToWidth(thumbnailWidth, Qt::FastTransformation);
-    return copyRows(scaled.convertToFormat(QImage::Format_RGB32), 24);
+    return thumbnailOf(readPictureFile(path, reducedDecodeSize));
+}
+
+Tarnel::GImage readSavedThumbnail(const std::string& path, bool& tooLarge)
+{
+    QSize stated;
+    const PixelLimit limit{std::int64_t(kMaxSavedThumbnailSide) * kMaxSavedThumbnailSide, "a thumbnail"};
+    const QImage picture = readPictureFile(path, reducedDecodeSize, limit, &stated);
+    tooLarge = stated.isValid() && !pictureSizeBreach(stated, limit).empty();
+    return thumbnailOf(picture);
 }
 
 Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail)

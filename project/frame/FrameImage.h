@@ -34,6 +34,14 @@ Tarnel::GImage makeThumbnail(const std::string& path);
 Tarnel::GImage readThumbnail(const std::string& path);
 Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail);
 
+// A thumbnail saved beside a project (path in the local 8-bit encoding),
+// read as readThumbnail reads a photo, but only when the file states no more
+// pixels than the thumbnails the program saves, with room to spare (512 x
+// 512): a few bytes can state a picture of a gigabyte. `tooLarge` tells that
+// it states more, which is logged and not decoded. Empty, and not logged,
+// when the file cannot be read.
+Tarnel::GImage readSavedThumbnail(const std::string& path, bool& tooLarge);
+
 // A JPEG file of the picture at the given quality (0-100), in memory; empty
 // when it cannot be encoded.
 std::string encodeJpeg(const QImage& picture, int quality);

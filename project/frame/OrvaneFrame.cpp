@@ -129,13 +129,34 @@ Tarnel::GImage OrvaneFrame::readBackThumbnail()
     if (!folder || thumbnailFailed_.load())
         return Tarnel::GImage();
     const std::string file = *folder + "/" + Tarnel::getFileName(_imagePath);
-    Tarnel::GImage thumbnail = readThumbnail(file);
+    bool tooLarge = false;
+    Tarnel::GImage thumbnail = readSavedThumbnail(file, tooLarge);
+    if (tooLarge) {
+        // No thumbnail the program saved: one is made from the photo, and
+        // kept as the few KB a frame keeps, so it is made once.
+        thumbnail = makeThumbnail(_imagePath);
+        setThumbnailBytes(encodeThumbnail(thumbnail));
+    }
+    if (!thumbnail.empty())
+        return thumbnail;
     // A project saved without this thumbnail simply has none; one that is
-    // there and cannot be read is told once.
+    // there and cannot be read is told once. Neither is looked for again.
     std::error_code error;
-    if (thumbnail.empty() && !thumbnailFailed_.exchange(true) && std::filesystem::exists(file, error))
+    if (!thumbnailFailed_.exchange(true) && !tooLarge && std::filesystem::exists(file, error))
         orvaneLog().stream << "Failed to read image: " << file;
     return thumbnail;
+}
+
+std::optional<Tarnel::GImage> OrvaneFrame::thumbnailAtHand()
+{
+    {
+        std::lock_guard<std::mutex> guard(thumbnailLock_);
+        if (!_thumbnail.empty() || (!thumbnailFolder_ && thumbnailBytes_.empty()))
+            return _thumbnail;
+        if (thumbnailBytes_.empty() && thumbnailFailed_.load())
+            return Tarnel::GImage();
+    }
+    return ThumbnailCache::instance().find(thumbnailKey_);
 }
 
 int OrvaneFrame::IMUNum()

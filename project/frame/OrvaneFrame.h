@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class OrvaneFrame : public Tarnel::MapFrame {
@@ -44,13 +45,18 @@ public:
     // by the dataset before the frame is shared. Either the picture file of
     // the image's own file name in a folder (the "thumbnail" folder saved
     // beside a project; its text shared by the project's frames; a missing
-    // file gives no thumbnail), or the bytes of an encoded picture, which
-    // the frame keeps.
+    // file gives no thumbnail, one larger than a thumbnail is made again
+    // from the photo), or the bytes of an encoded picture, which the frame
+    // keeps.
     void setThumbnailFolder(SPtr<const std::string> folder);
     void setThumbnailBytes(std::string encoded);
     // Whether the frame holds its thumbnail, as a picture or as encoded
     // bytes; a thumbnail file is only known once it is read.
     bool holdsThumbnail();
+    // The thumbnail when it can be had without reading or decoding: held by
+    // the frame, kept in the thumbnail cache, or known to be none. Nothing
+    // when it has yet to be read back (image(1, 0) reads it).
+    std::optional<Tarnel::GImage> thumbnailAtHand();
 
     int IMUNum() override;
     bool pitchYawRoll(Point3d& out, int idx) override;
@@ -89,6 +95,7 @@ private:
     std::string thumbnailBytes_;
     // The thumbnail cache's key for this frame.
     const std::uint64_t thumbnailKey_;
-    // A thumbnail file that could not be read is reported and not read again.
+    // A thumbnail file that is not there or could not be read is not read
+    // again.
     std::atomic<bool> thumbnailFailed_{false};
 };

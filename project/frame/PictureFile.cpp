@@ -3,6 +3,7 @@
 #include "framework/config/Config.h"
 #include "framework/util/InputFile.h"
 #include "project/frame/OrvaneLog.h"
+#include "project/frame/TiffReduced.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -15,13 +16,23 @@ namespace {
 
 constexpr int kDefaultMaxPixels = 250000000;
 
-QImage readChecked(QImageReader& reader, const std::string& what, DecodeSize decodeSize, const PixelLimit& limit)
+QImage readChecked(QImageReader& reader, const std::string& what, DecodeSize decodeSize, const PixelLimit& limit,
+                   QSize* statedSize = nullptr)
 {
     const QSize stated = reader.size();
+    if (statedSize)
+        *statedSize = stated;
     if (!stated.isValid() || !pictureSizeAllowed(stated, what, limit))
         return QImage();
-    if (decodeSize)
-        reader.setScaledSize(decodeSize(stated));
+    if (decodeSize) {
+        const QSize reduced = decodeSize(stated);
+        if (reduced != stated && reader.format() == "tiff") {
+            if (std::optional<QImage> picture = readTiffReduced(*reader.device(), reduced))
+                return *picture;
+            reader.device()->seek(0);
+        }
+        reader.setScaledSize(reduced);
+    }
     return reader.read();
 }
 
@@ -101,13 +112,13 @@ bool openPictureFile(QFile& file, const std::string& path)
     return false;
 }
 
-QImage readPictureFile(const std::string& path, DecodeSize decodeSize)
+QImage readPictureFile(const std::string& path, DecodeSize decodeSize, const PixelLimit& limit, QSize* stated)
 {
     QFile file;
     QImageReader reader;
     if (!openPictureFile(file, path) || !setAcceptedFormat(reader, file, photoFormats()))
         return QImage();
-    return readChecked(reader, path, decodeSize, photoPixelLimit());
+    return readChecked(reader, path, decodeSize, limit, stated);
 }
 
 QImage readPictureData(const QByteArray& data, const char* format, const std::string& what, const PixelLimit& limit)

@@ -63,9 +63,11 @@ bool openPictureFile(QFile& file, const std::string& path);
 
 // The picture of an image file (path in the local 8-bit encoding), opened
 // through the framework's file guard. Null when the file cannot be read, is
-// no JPEG, PNG or TIFF picture, states no size or states too many pixels
-// (the last two are logged).
-QImage readPictureFile(const std::string& path, DecodeSize decodeSize = nullptr);
+// no JPEG, PNG or TIFF picture, states no size or states more pixels than
+// `limit` allows (the last two are logged). `stated`, when given, gets the
+// size the file states (invalid when it states none).
+QImage readPictureFile(const std::string& path, DecodeSize decodeSize = nullptr,
+                       const PixelLimit& limit = photoPixelLimit(), QSize* stated = nullptr);
 
 // The picture held in `data` in the given format (a stream payload), null
 // when the content is no picture of that format; `what` names it in the

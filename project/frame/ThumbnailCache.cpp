@@ -1,9 +1,10 @@
 #include "project/frame/ThumbnailCache.h"
 
+#include <algorithm>
 #include <atomic>
-#include <iterator>
+#include <climits>
 
-ThumbnailCache::ThumbnailCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
+ThumbnailCache::ThumbnailCache(std::size_t maxBytes) : kept_(int(std::min<std::size_t>(maxBytes, INT_MAX))) {}
 
 ThumbnailCache& ThumbnailCache::instance()
 {
@@ -21,52 +22,38 @@ std::uint64_t ThumbnailCache::newKey()
 
 Tarnel::GImage ThumbnailCache::get(std::uint64_t key, const std::function<Tarnel::GImage()>& read)
 {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        const auto found = index_.find(key);
-        if (found != index_.end()) {
-            order_.splice(order_.begin(), order_, found->second);
-            return found->second->second;
-        }
-    }
+    if (std::optional<Tarnel::GImage> kept = find(key))
+        return *kept;
     Tarnel::GImage thumbnail = read();
-    if (thumbnail.empty() || thumbnail.byteSize() > maxBytes_)
+    if (thumbnail.empty() || thumbnail.byteSize() > std::size_t(kept_.maxCost()))
         return thumbnail;
     std::lock_guard<std::mutex> guard(lock_);
-    const auto found = index_.find(key);
-    if (found != index_.end())
-        drop(found->second);
-    order_.emplace_front(key, thumbnail);
-    index_[key] = order_.begin();
-    bytes_ += thumbnail.byteSize();
-    while (bytes_ > maxBytes_)
-        drop(std::prev(order_.end()));
+    kept_.insert(key, new Tarnel::GImage(thumbnail), int(thumbnail.byteSize()));
     return thumbnail;
+}
+
+std::optional<Tarnel::GImage> ThumbnailCache::find(std::uint64_t key)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (const Tarnel::GImage* kept = kept_.object(key))
+        return *kept;
+    return std::nullopt;
 }
 
 void ThumbnailCache::forget(std::uint64_t key)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    const auto found = index_.find(key);
-    if (found != index_.end())
-        drop(found->second);
-}
-
-void ThumbnailCache::drop(std::list<Entry>::iterator entry)
-{
-    bytes_ -= entry->second.byteSize();
-    index_.erase(entry->first);
-    order_.erase(entry);
+    kept_.remove(key);
 }
 
 std::size_t ThumbnailCache::bytes()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    return bytes_;
+    return std::size_t(kept_.totalCost());
 }
 
 std::size_t ThumbnailCache::count()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    return order_.size();
+    return std::size_t(kept_.count());
 }

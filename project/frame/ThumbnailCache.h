@@ -10,13 +10,13 @@
 
 #include "framework/image/GImage.h"
 
+#include <QCache>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <mutex>
-#include <unordered_map>
-#include <utility>
+#include <optional>
 
 class ThumbnailCache {
 public:
@@ -36,6 +36,9 @@ public:
     // threads may read the same thumbnail at once; the later one is kept.
     Tarnel::GImage get(std::uint64_t key, const std::function<Tarnel::GImage()>& read);
 
+    // The thumbnail kept under the key, if any; it counts as asked for.
+    std::optional<Tarnel::GImage> find(std::uint64_t key);
+
     // Drops what is kept under the key: its frame is gone.
     void forget(std::uint64_t key);
 
@@ -44,14 +47,7 @@ public:
     std::size_t count();
 
 private:
-    using Entry = std::pair<std::uint64_t, Tarnel::GImage>;
-
-    void drop(std::list<Entry>::iterator entry);
-
-    const std::size_t maxBytes_;
     std::mutex lock_;
-    // Most recently asked for first.
-    std::list<Entry> order_;
-    std::unordered_map<std::uint64_t, std::list<Entry>::iterator> index_;
-    std::size_t bytes_ = 0;
+    // Costs are pixel bytes; the least recently asked for goes first.
+    QCache<quint64, Tarnel::GImage> kept_;
 };

@@ -359,10 +359,13 @@ TEST(OpenProject, HoldsAFewKilobytesPerFrameAndNotItsThumbnail)
     const double perFrame = (double(largeHeld) - double(smallHeld)) / (kLarge - kSmall);
     EXPECT_LT(perFrame, 4096) << "bytes held per frame; a thumbnail alone is 128 x 96 x 4 = 49152";
 
-    // The thumbnails on screen are there all the same.
+    // The thumbnails on screen are there all the same, once the list has
+    // read them.
     OrvaneFrameListWidget& list = *harness.data().frameList;
-    const QImage shown = list.item(0)->icon().pixmap(80, 60).toImage();
-    EXPECT_EQ(QColor(shown.pixel(40, 30)).green() / 10, 16) << "the thumbnail file's colour";
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = list.item(0)->icon().pixmap(80, 60).toImage();
+        return QColor(shown.pixel(40, 30)).green() / 10 == 16;
+    })) << "the thumbnail file's colour";
 }
 
 // The largest project file accepted: as many bytes, elements and frames as a

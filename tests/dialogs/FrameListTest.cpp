@@ -14,10 +14,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace orvane::test;
 
@@ -40,16 +43,31 @@ std::vector<SPtr<OrvaneFrame>> frames(int count)
     return made;
 }
 
+// The folder the window gives its icons, with a grey picture of our own.
+void greyDefaultIcon()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(QString::fromStdString(tempDir() + "/image.png")));
+    Tarnel::Config::Instance().Insert("MainWindow.IconFolder", tempDir());
+}
+
+QImage onScreen(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->windowHandle()
+        ->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage();
+}
+
 }  // namespace
 
 TEST(FrameList, ItemsShowTheFileNameAndTheWholePathAsTips)
 {
     guiApp();
-    // The folder the window gives its icons; a picture of our own here.
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::gray);
-    ASSERT_TRUE(picture.save(QString::fromStdString(tempDir() + "/image.png")));
-    Tarnel::Config::Instance().Insert("MainWindow.IconFolder", tempDir());
+    greyDefaultIcon();
     OrvaneFrameListWidget list(nullptr, {frameAt("/data/航拍 1/DJI_0001.JPG"), frameAt("bare.jpg")});
     ASSERT_EQ(list.count(), 2);
     QListWidgetItem* item = list.item(0);
@@ -94,6 +112,29 @@ TEST(FrameList, ThumbnailsShowInTheirStoredOrderAndAreHeldOnce)
     const QImage shown = list.item(1)->icon().pixmap(2, 2).toImage();
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::blue));
     EXPECT_EQ(shown.constBits(), bgra.data);
+}
+
+// Painting the list reads no file: a thumbnail saved beside a project is
+// read on the list's own thread, the default icon standing in meanwhile, and
+// shows once it is read.
+TEST(FrameList, ThumbnailsAreReadOffTheGuiThreadAndShownOnceRead)
+{
+    guiApp();
+    greyDefaultIcon();
+    const std::string folder = tempDir() + "/thumbnail";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    QImage saved(128, 96, QImage::Format_RGB32);
+    saved.fill(Qt::red);
+    ASSERT_TRUE(saved.save(QString::fromStdString(folder + "/a.png")));
+    SPtr<OrvaneFrame> frame = frameAt("/photos/a.png");
+    frame->setThumbnailFolder(std::make_shared<const std::string>(folder));
+
+    OrvaneFrameListWidget list(nullptr, {frame});
+    EXPECT_EQ(QColor(list.item(0)->icon().pixmap(8, 8).toImage().pixel(4, 4)), QColor(Qt::gray))
+        << "the GUI thread read the thumbnail";
+    list.resize(200, 200);
+    list.show();
+    EXPECT_TRUE(waitUntil([&] { return pixelsOf(onScreen(list.viewport()), qRgb(255, 0, 0)) > 1000; }));
 }
 
 TEST(FrameList, AddsUnderAProgressDialogAndRemovesTheSelection)

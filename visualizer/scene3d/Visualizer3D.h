@@ -15,7 +15,7 @@
 
 #include "framework/core/Map.h"
 #include "framework/geometry/SE3.h"
-#include "visualizer/scene3d/CoalescingWorker.h"
+#include "project/threads/CoalescingWorker.h"
 #include "visualizer/scene3d/MapPointWidget.h"
 #include "visualizer/scene3d/MapVisualizer.h"
 

@@ -5,6 +5,7 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/PictureFile.h"
 #include "tests/project/frame/ClaimedSizeJpeg.h"
+#include "tests/project/frame/ClaimedSizePictures.h"
 #include "tests/support/ScopedValue.h"
 #include "tests/support/TestEnv.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -30,6 +32,26 @@ QImage sample(QImage::Format format)
     for (int i = 0; i < 6; ++i)
         picture.setPixelColor(i % 3, i / 3, colours[i]);
     return picture.convertToFormat(format);
+}
+
+long peakKb()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QRgb pixelOf(const Tarnel::GImage& thumbnail, int x, int y)
+{
+    const unsigned char* at = thumbnail.data + (std::size_t(y) * thumbnail.cols + x) * 4;
+    return qRgb(at[2], at[1], at[0]);
+}
+
+void expectNear(QRgb shown, QRgb expected, int tolerance)
+{
+    EXPECT_NEAR(qRed(shown), qRed(expected), tolerance);
+    EXPECT_NEAR(qGreen(shown), qGreen(expected), tolerance);
+    EXPECT_NEAR(qBlue(shown), qBlue(expected), tolerance);
 }
 
 std::vector<unsigned char> pixels(const Tarnel::GImage& image)
@@ -123,6 +145,67 @@ TEST(MakeThumbnail, ScalesTo128WideFromAReducedDecode)
         EXPECT_NEAR(right[0], 255, 8);
         EXPECT_NEAR(right[2], 0, 8);
         EXPECT_EQ(left[3], 255);
+    }
+}
+
+// The toolkit decodes a TIFF whole, however large, before it scales it: the
+// thumbnail of a TIFF photo is decoded a strip or a tile at a time instead,
+// and only the pieces that hold a row of the reduced picture.
+TEST(MakeThumbnail, TiffIsDecodedAPieceAtATimeAtTheReducedSize)
+{
+    // 900 MB as pixels, 200 KB as a file.
+    const std::string huge = tempDir() + "/huge.tif";
+    writeFile(huge, tiffRedAndBlue(15000, 15000).toStdString());
+    const long before = peakKb();
+    const Tarnel::GImage thumbnail = makeThumbnail(huge);
+    EXPECT_LT(peakKb() - before, 100 * 1024) << "KB taken at the peak";
+    ASSERT_EQ(thumbnail.cols, 128);
+    ASSERT_EQ(thumbnail.rows, 128);
+    expectNear(pixelOf(thumbnail, 32, 64), qRgb(255, 0, 0), 0);
+    expectNear(pixelOf(thumbnail, 96, 64), qRgb(0, 0, 255), 0);
+
+    // The layouts TIFF photos come in, against the toolkit's own decode of
+    // each, in the middle of each quarter of a picture of four colours.
+    if (!haveProgram("convert"))
+        GTEST_SKIP() << "convert (imagemagick) is needed";
+    QImage quarters(1024, 768, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(230, 30, 20), qRgb(20, 180, 60), qRgb(40, 60, 220), qRgb(240, 220, 30)};
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            quarters.setPixel(x, y, colours[(y >= 384) * 2 + (x >= 512)]);
+    const std::string source = tempDir() + "/quarters.png";
+    ASSERT_TRUE(quarters.save(QString::fromStdString(source)));
+    const struct {
+        const char* file;
+        const char* options;
+        int tolerance;
+    } layouts[] = {
+        {"tiles.tif", "-type TrueColor -compress Zip -define tiff:tile-geometry=96x80", 0},
+        {"planes.tif", "-type TrueColor -interlace Plane", 0},
+        {"grey.tif", "-colorspace Gray", 0},
+        {"palette.tif", "-type Palette", 0},
+        {"deep.tif", "-type TrueColor -depth 16", 0},
+        {"jpeg.tif", "-type TrueColor -compress JPEG -quality 95", 12},
+    };
+    // All written by one run of the tool, each from its own copy.
+    std::string command = "convert -respect-parentheses '" + source + "'";
+    for (const auto& layout : layouts)
+        command += std::string(" \\( +clone ") + layout.options + " -write '" + tempDir() + "/" + layout.file +
+                   "' +delete \\)";
+    ASSERT_EQ(runCommand(command + " null:").exitCode, 0);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.file);
+        const std::string path = tempDir() + "/" + layout.file;
+        const QImage whole(QString::fromStdString(path));
+        ASSERT_EQ(whole.size(), QSize(1024, 768));
+        const Tarnel::GImage reduced = makeThumbnail(path);
+        ASSERT_EQ(reduced.cols, 128);
+        ASSERT_EQ(reduced.rows, 96);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const int column = quarter % 2, row = quarter / 2;
+            expectNear(pixelOf(reduced, 32 + 64 * column, 24 + 48 * row),
+                       whole.pixel(256 + 512 * column, 192 + 384 * row), layout.tolerance);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/ThumbnailCache.h"
+#include "tests/project/frame/ClaimedSizePictures.h"
 #include "tests/support/TestEnv.h"
 
 #include <QImage>
@@ -302,6 +303,40 @@ TEST(OrvaneFrame, ThumbnailIsReadBackFromItsFileOrBytes)
     const Tarnel::GImage decoded = kept.image(1, 0);
     ASSERT_EQ(decoded.cols, 128);
     EXPECT_NEAR(decoded.data[2], 200, 4) << "JPEG at its quality";
+}
+
+// A saved thumbnail is read only when it is of a thumbnail's size: a few
+// bytes of someone's project can state a picture of a gigabyte. One that
+// states more is made again from its photo, once.
+TEST(OrvaneFrame, ThumbnailLargerThanAThumbnailIsMadeAgainFromThePhoto)
+{
+    const std::string folder = tempDir() + "/thumbnail";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string photo = tempDir() + "/DJI_0001.JPG";
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(20, 200, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString(photo), "JPEG", 95));
+    const std::string saved = folder + "/DJI_0001.JPG";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"PNG", pngClaiming(15000, 15000)}, {"TIFF", tiffRedAndBlue(15000, 15000)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(saved, c.bytes.toStdString());
+        OrvaneFrame frame(0, 0);
+        frame._imagePath = photo;
+        frame.setThumbnailFolder(std::make_shared<const std::string>(folder));
+        testing::internal::CaptureStderr();
+        const Tarnel::GImage thumbnail = frame.image(1, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Orvane:3 Picture not decoded: " + saved +
+                      " states 15000 x 15000 pixels, more than a thumbnail (262144)\n");
+        ASSERT_EQ(thumbnail.cols, 128);
+        EXPECT_EQ(thumbnail.rows, 96);
+        EXPECT_NEAR(thumbnail.data[1], 200, 8) << "the photo's green";
+        EXPECT_TRUE(frame.holdsThumbnail()) << "kept as the few KB a frame keeps, so it is made once";
+    }
 }
 
 TEST(OrvaneFrame, ThumbnailIsNotHeldUpByAFullPictureBeingRead)

@@ -1,5 +1,6 @@
 #pragma once
-// One thread kept for the process for the work the GUI thread waits on, one
+// One thread kept for the process for the work the GUI thread waits on, and
+// for work it hands off without waiting (freeing what it let go of), one
 // work at a time. What the work allocates (opening a survey's project takes
 // tens of megabytes) comes from that thread's own heap arena, where the
 // memory of earlier work went back when it was freed. A new thread for each

@@ -1,4 +1,4 @@
-#include "visualizer/scene3d/CoalescingWorker.h"
+#include "project/threads/CoalescingWorker.h"
 
 #include <utility>
 

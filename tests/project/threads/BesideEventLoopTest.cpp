@@ -2,9 +2,9 @@
 // one open after another reuses the memory the earlier ones gave back, and a
 // wait begun inside another wait still runs at once, beside the first.
 
-#include "dialogs/progress/BackgroundWork.h"
-#include "tests/support/gui/GuiTest.h"
+#include "project/threads/BesideEventLoop.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,8 +16,6 @@
 #include <condition_variable>
 #include <mutex>
 
-using namespace orvane::test;
-
 namespace {
 
 long threadId()
@@ -25,9 +23,18 @@ long threadId()
     return static_cast<long>(::syscall(SYS_gettid));
 }
 
-TEST(BackgroundWork, RunsOneWorkAfterAnotherOnTheKeptThread)
+QCoreApplication& coreApp()
 {
-    guiApp();
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+TEST(BesideEventLoop, RunsOneWorkAfterAnotherOnTheKeptThread)
+{
+    coreApp();
     long first = 0;
     long second = 0;
     EXPECT_TRUE(runBesideEventLoop(
@@ -46,9 +53,9 @@ TEST(BackgroundWork, RunsOneWorkAfterAnotherOnTheKeptThread)
     EXPECT_EQ(first, second);
 }
 
-TEST(BackgroundWork, AWaitInsideAWaitRunsBesideIt)
+TEST(BesideEventLoop, AWaitInsideAWaitRunsBesideIt)
 {
-    guiApp();
+    coreApp();
     std::mutex mutex;
     std::condition_variable changed;
     bool innerRan = false;

@@ -1,4 +1,4 @@
-#include "dialogs/progress/WorkThread.h"
+#include "project/threads/WorkThread.h"
 
 #include <utility>
 
