@@ -47,8 +47,10 @@ struct HttpGetRequest {
 // answer is Ok; one with two different lengths is an Error. Everything is
 // bounded: the head of each answer (MaxHeadBytes, MaxHeadFields), the body
 // (maxBodyBytes), the redirects (MaxRedirects, http and https only) and the
-// whole exchange (timeoutMs). Nothing of the
-// exchange is kept when the call returns but the connection.
+// whole exchange (timeoutMs). A redirect to this computer or its local
+// network (see IsLocalAddress) is an Error unless the URL itself led
+// there. Nothing of the exchange is kept when the call returns but the
+// connection.
 GetResult HttpGet(const HttpGetRequest& request);
 
 }  // namespace core

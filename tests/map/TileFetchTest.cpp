@@ -370,6 +370,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Redirect{"InALoop", "{url}", false, 1 + core::MaxRedirects}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tile server on the internet may not send the fetch on to this computer
+// or its local network, however the address is written; a tile address
+// that is there itself may.
+TEST_F(TileFetch, RedirectsGoToThisComputerOrItsNetworkOnlyFromThere)
+{
+    const QString port = QString::number(server.port());
+    const QStringList local = {"http://127.0.0.1:" + port + "/admin", "http://127.9.9.9/", "http://localhost:" + port + "/",
+                               "http://LOCALHOST./", "http://admin.localhost/", "http://2130706433/", "http://0x7f.1/",
+                               "http://0.0.0.0/", "http://10.1.2.3/", "http://172.16.0.1/", "http://172.31.255.254/",
+                               "http://192.168.1.1/", "http://100.64.0.1/", "http://169.254.169.254/latest/meta-data/",
+                               "http://[::1]:" + port + "/", "http://[::]/", "http://[fe80::1]/", "http://[fd00::1]/",
+                               "http://[fec0::1]/", "http://[::ffff:127.0.0.1]/", "http://[::ffff:10.0.0.1]/"};
+    const QStringList global = {"http://93.184.216.34/tile.png", "http://172.32.0.1/", "http://100.128.0.1/",
+                                "http://[2a00:1450::1]/", "http://tiles.example.org/"};
+    int x = 0;
+    for (const QString& location : local + global) {
+        SCOPED_TRACE(location.toStdString());
+        server.setReply(url(x, 8), TileReply::redirect(location.toLatin1(), 302));
+        EXPECT_EQ(!fetch(x, 8).isEmpty(), global.contains(location));
+        ++x;
+    }
+    // Only the tile addresses and the global locations were asked for.
+    EXPECT_EQ(server.requestCount(), local.size() + 2 * global.size());
+    EXPECT_EQ(service->CopyStatistics().networkErrors, local.size());
+
+    service->SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    const QString here = "http://127.0.0.1:" + port;
+    const QString there = "http://localhost:" + port + "/next.png";
+    server.setReply(here + "/first.png", TileReply::redirect(there.toLatin1(), 302));
+    const core::GetResult got = service->Get(here + "/first.png", {}, 5000);
+    EXPECT_EQ(got.outcome, core::GetResult::Ok);
+    EXPECT_EQ(got.body, TileServer::tileBytes(there, TileReply::Body::Png));
+}
+
 TEST_F(TileFetch, AbandonedFetchStopsAtOnceAndCountsNothing)
 {
     server.setDefaultReply(TileReply{200, TileReply::Body::Png, {}, 20000});
