@@ -71,17 +71,19 @@ size_t takeHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* reception = static_cast<Reception*>(user);
     const size_t bytes = size * count;
-    if (bytes >= 5 && std::equal(data, data + 5, "HTTP/")) {
+    const QByteArray line = QByteArray::fromRawData(data, static_cast<int>(std::min<size_t>(bytes, MaxHeadBytes + 1)));
+    if (line.startsWith("HTTP/")) {
         reception->headBytes = 0;
         reception->headFields = 0;
         reception->contentLength = QByteArray();
         reception->body.clear();
+    } else if (line != "\r\n" && line != "\n") {
+        ++reception->headFields;
     }
-    reception->headBytes += static_cast<int>(std::min<size_t>(bytes, MaxHeadBytes + 1));
-    ++reception->headFields;
+    reception->headBytes += line.size();
     if (reception->headBytes > MaxHeadBytes || reception->headFields > MaxHeadFields)
         return 0;
-    if (!lengthsAgree(*reception, QByteArray::fromRawData(data, static_cast<int>(bytes))))
+    if (!lengthsAgree(*reception, line))
         return 0;
     return bytes;
 }

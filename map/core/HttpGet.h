@@ -19,7 +19,8 @@ struct GetResult {
 
 // What an answer other than a tile may hold at most.
 constexpr qint64 DefaultMaxReplyBytes = 16 << 20;
-// The status line and header fields of one answer, at most.
+// The head of one answer, at most: its bytes (the status line, the fields
+// and the empty line that ends them) and its fields.
 constexpr int MaxHeadBytes = 64 * 1024;
 constexpr int MaxHeadFields = 100;
 // Redirects followed, only to http and https.

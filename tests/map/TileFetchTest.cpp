@@ -86,6 +86,19 @@ QByteArray cut(TileReply::Body body, double share)
     return whole.left(int(whole.size() * share));
 }
 
+// A whole tile after a head of `fields` fields and, with its status line
+// and the empty line that ends it, `bytes` bytes.
+TileReply tileWithHead(int fields, int bytes)
+{
+    const QByteArray png = TileServer::tileBytes(QStringLiteral("head"), TileReply::Body::Png);
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) + "\r\n";
+    for (int i = 2; i < fields; ++i)
+        head += "X-Field-" + QByteArray::number(i) + ": a\r\n";
+    const int padding = bytes - head.size() - int(qstrlen("X-Last: \r\n\r\n"));
+    head += "X-Last: " + QByteArray(padding, 'v') + "\r\n\r\n";
+    return TileReply::verbatim(head + png);
+}
+
 struct FailingReply {
     const char* name;
     std::function<TileReply()> reply;
@@ -186,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                      &core::TileStatistics::networkErrors, 60000},
         FailingReply{"EndlessHeaders", [] { return TileReply::stream(TileReply::Body::EndlessHeaders); },
                      &core::TileStatistics::networkErrors, 60000},
+        FailingReply{"HeadOfTooManyFields", [] { return tileWithHead(core::MaxHeadFields + 1, 4000); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"HeadTooLong", [] { return tileWithHead(10, core::MaxHeadBytes + 1); },
+                     &core::TileStatistics::networkErrors},
         FailingReply{"TooSlow", [] { return TileReply{200, TileReply::Body::Png, {}, 30000}; },
                      &core::TileStatistics::timeOuts, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -206,6 +223,15 @@ TEST_F(TileFetch, WholeTilesOfEveryKindAreKept)
         EXPECT_EQ(fetch(x, 2), bytes);
         ++x;
     }
+}
+
+TEST_F(TileFetch, HeadsUpToTheirLimitsAreRead)
+{
+    const QByteArray png = TileServer::tileBytes(QStringLiteral("head"), TileReply::Body::Png);
+    server.setReply(url(1, 1), tileWithHead(core::MaxHeadFields, 4000));
+    server.setReply(url(1, 2), tileWithHead(10, core::MaxHeadBytes));
+    EXPECT_EQ(fetch(1, 1), png);
+    EXPECT_EQ(fetch(1, 2), png);
 }
 
 TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)
