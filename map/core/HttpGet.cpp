@@ -1,5 +1,7 @@
 #include "map/core/HttpGet.h"
 
+#include "map/core/LocalAddress.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -69,19 +71,71 @@ size_t takeHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* reception = static_cast<Reception*>(user);
     const size_t bytes = size * count;
-    if (bytes >= 5 && std::equal(data, data + 5, "HTTP/")) {
+    const QByteArray line = QByteArray::fromRawData(data, static_cast<int>(std::min<size_t>(bytes, MaxHeadBytes + 1)));
+    if (line.startsWith("HTTP/")) {
         reception->headBytes = 0;
         reception->headFields = 0;
         reception->contentLength = QByteArray();
         reception->body.clear();
+    } else if (line != "\r\n" && line != "\n") {
+        ++reception->headFields;
     }
-    reception->headBytes += static_cast<int>(std::min<size_t>(bytes, MaxHeadBytes + 1));
-    ++reception->headFields;
+    reception->headBytes += line.size();
     if (reception->headBytes > MaxHeadBytes || reception->headFields > MaxHeadFields)
         return 0;
-    if (!lengthsAgree(*reception, QByteArray::fromRawData(data, static_cast<int>(bytes))))
+    if (!lengthsAgree(*reception, line))
         return 0;
     return bytes;
+}
+
+// Where the requests of one exchange go. An answer may send the fetch on
+// to this computer or its local network only when the first request went
+// there: otherwise a server on the internet could have the program ask a
+// local service (an admin page, a cloud's metadata) and keep its answer as
+// a tile. Through a proxy, which resolves the names itself, only what the
+// URL names by itself is known; without one, the address connected to.
+class Destinations {
+public:
+    Destinations(CURL* easy, bool proxied) : easy_(easy), proxied_(proxied) {}
+
+    bool Allow(const char* connectedAddress)
+    {
+        const bool local = IsLocal(connectedAddress);
+        if (!seen_) {
+            seen_ = true;
+            localAllowed_ = local;
+        }
+        return localAllowed_ || !local;
+    }
+
+private:
+    bool IsLocal(const char* connectedAddress) const
+    {
+        if (!proxied_ && IsLocalAddress(QHostAddress(QString::fromLatin1(connectedAddress))))
+            return true;
+        char* url = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url);
+        CURLU* parsed = curl_url();
+        char* host = nullptr;
+        bool local = false;
+        if (url != nullptr && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK
+            && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+            local = IsLocalHost(QString::fromUtf8(host));
+        curl_free(host);
+        curl_url_cleanup(parsed);
+        return local;
+    }
+
+    CURL* easy_;
+    bool proxied_;
+    bool seen_ = false;
+    bool localAllowed_ = false;
+};
+
+// Called before each request of the exchange, on its connection.
+int checkDestination(void* user, char* connectedAddress, char*, int, int)
+{
+    return static_cast<Destinations*>(user)->Allow(connectedAddress) ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 size_t takeBody(char* data, size_t size, size_t count, void* user)
@@ -144,6 +198,8 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
     const QByteArray proxyUser = request.proxy.user().toUtf8();
     const QByteArray proxyPassword = request.proxy.password().toUtf8();
 
+    Destinations destinations(easy_, !proxy.isEmpty());
+
     curl_easy_reset(easy_);
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -152,8 +208,10 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(MaxRedirects));
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, request.userAgent.constData());
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers);
-    // An empty text keeps curl from taking a proxy from the environment.
+    // Empty texts keep curl from taking a proxy, or hosts to reach without
+    // the proxy, from the environment.
     curl_easy_setopt(easy_, CURLOPT_PROXY, proxy.constData());
+    curl_easy_setopt(easy_, CURLOPT_NOPROXY, "");
     if (!proxyUser.isEmpty()) {
         curl_easy_setopt(easy_, CURLOPT_PROXYUSERNAME, proxyUser.constData());
         curl_easy_setopt(easy_, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
@@ -169,6 +227,8 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &reception);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, takeBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &reception);
+    curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, checkDestination);
+    curl_easy_setopt(easy_, CURLOPT_PREREQDATA, &destinations);
 
     curl_multi_add_handle(multi_, easy_);
     // curl's own time-out ends the transfer; the steady clock makes sure

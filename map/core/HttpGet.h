@@ -19,7 +19,8 @@ struct GetResult {
 
 // What an answer other than a tile may hold at most.
 constexpr qint64 DefaultMaxReplyBytes = 16 << 20;
-// The status line and header fields of one answer, at most.
+// The head of one answer, at most: its bytes (the status line, the fields
+// and the empty line that ends them) and its fields.
 constexpr int MaxHeadBytes = 64 * 1024;
 constexpr int MaxHeadFields = 100;
 // Redirects followed, only to http and https.
@@ -47,8 +48,10 @@ struct HttpGetRequest {
 // answer is Ok; one with two different lengths is an Error. Everything is
 // bounded: the head of each answer (MaxHeadBytes, MaxHeadFields), the body
 // (maxBodyBytes), the redirects (MaxRedirects, http and https only) and the
-// whole exchange (timeoutMs). Nothing of the
-// exchange is kept when the call returns but the connection.
+// whole exchange (timeoutMs). A redirect to this computer or its local
+// network (see IsLocalAddress) is an Error unless the URL itself led
+// there. Nothing of the exchange is kept when the call returns but the
+// connection.
 GetResult HttpGet(const HttpGetRequest& request);
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "map/core/TileImage.h"
 
+#include "framework/image/PictureSignature.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -50,11 +52,8 @@ bool jpegIsWhole(const QByteArray& bytes)
 // device), which blocks or reads without end.
 const char* tileFormat(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return "png";
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return "jpeg";
-    return nullptr;
+    const char* format = Tarnel::pictureSignature(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return qstrcmp(format, "png") == 0 || qstrcmp(format, "jpeg") == 0 ? format : nullptr;
 }
 
 // Qt's readers decode a picture cut short without complaint (JPEG fills in

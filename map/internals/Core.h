@@ -13,14 +13,13 @@
 #include <QList>
 #include <QObject>
 #include <QRunnable>
-#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -39,6 +38,18 @@ struct TileRequest {
     // The tile row that the Pergo service numbers from the south uses this.
     int maxRow = 0;
     quint64 ticket = 0;
+    // The tile shows in the view, not only in the margin around it.
+    bool inView = false;
+    // Tries that failed since the view asked for the tile; the pause before
+    // the next try grows with them.
+    int failures = 0;
+    // The layers fetched so far, the next layer to fetch and its failed
+    // tries.
+    QList<QByteArray> layers;
+    int layer = 0;
+    int layerTries = 0;
+    // When a tile that waits after a failed try may be tried again.
+    std::chrono::steady_clock::time_point due;
 };
 
 inline bool operator==(const TileRequest& a, const TileRequest& b)
@@ -61,11 +72,14 @@ inline bool operator==(const TileRequest& a, const TileRequest& b)
 // request carries its own position, zoom and map type. When the view
 // moves, requests for tiles it no longer shows are dropped, queued or
 // running: a fetch in flight gives up its network slot at once, so the new
-// place never waits for the old one. The visible tiles that could not be
-// had (server gone, tile database locked) are asked for again by
-// themselves, in rounds after pauses that grow while the view stays where
-// it is (RetryPauseMs), so the view fills once the cause is gone; the
-// pauses are timed on the Core's own thread, whose event loop must run.
+// place never waits for the old one. A tile whose try failed (server
+// flaky or gone, tile database locked) waits before its next try, each
+// tile after its own pause, which grows with its failures (RetryPauseMs),
+// and holds no network slot while it waits; so the view fills once the
+// cause is gone, and one tile that failed late does not hold up the rest.
+// A tile back from its pause waits for a slot before the tiles outside
+// the view. The pauses are timed on the Core's own thread, whose event
+// loop must run; a change of the view asks for its waiting tiles at once.
 //
 // Signals: OnNeedInvalidation, OnTileLoadComplete and OnTilesStillToLoad
 // come from pool threads as well as from the view's thread; connect to
@@ -130,10 +144,10 @@ public:
     // View pixels that 100 m, 1 km, 10 km, 100 km, 1000 km and 5000 km span.
     std::array<int, 6> ScaleValues() const { return scaleValues_; }
 
-    // The pause before the n-th round (n from 1) of asking again for the
-    // tiles that failed since the view last changed: one second, doubled
-    // each round, at most 16 seconds.
-    static int RetryPauseMs(int round);
+    // The pause of a tile before its next try, after its n-th failed one
+    // (n from 1) since the view asked for it: a tenth of a second, doubled
+    // with each failure, at most 16 seconds.
+    static int RetryPauseMs(int failures);
 
     // The fields the map view reads and writes directly (GUI thread only).
     bool wheelZooming = false;
@@ -171,7 +185,8 @@ signals:
     void OnNeedInvalidation();
 
 private:
-    // What became of a run's request.
+    // What became of a run's request; Failed: it waits for its next try
+    // when the view still wants it.
     enum class Outcome { Stored, Present, Failed, Left };
 
     // A request taken by a run; holdsSlot once it may use the network.
@@ -193,25 +208,31 @@ private:
     // Takes the job's request out of those in progress; call with
     // queueMutex_ held.
     void LeaveInProgress(const Job& job);
-    // Waits up to ms, less when the request is no longer wanted.
-    void PauseUnlessUnwanted(const Job& job, int ms);
     bool TakeJob(Job& job);
     Outcome Work(Job& job);
     bool LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile);
-    void LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile);
+    // Tries the layers still missing, each once; false when a try failed
+    // and the tile is to wait before its next, or the view left it. Layers
+    // given up are left out.
+    bool LoadFromNetwork(Job& job);
     // Waits for a network slot by handing the request back, unless one is
     // free; false when the request is parked or no longer wanted.
     bool TakeSlotOrPark(Job& job);
+    // Queues a request for the next free network slot, behind the others
+    // of the view but before those outside it; call with queueMutex_ held.
+    void WaitForSlot(const TileRequest& request);
     Outcome StoreIfWanted(const Job& job, std::shared_ptr<MapTile> tile);
     // Ends the job; true when it was the last of the view's work.
     bool EndJob(const Job& job, Outcome outcome);
-    // Keeps a failed tile the view still shows for the next round; call with
+    // Keeps a failed tile the view still shows for its next try; call with
     // queueMutex_ held.
-    void NoteFailure(const Job& job);
-    // Core's thread: starts the pause before the next round.
+    void WaitToRetry(const Job& job);
+    // Core's thread: times the next try of the waiting tile due first.
     void ScheduleRetry();
-    // Core's thread: asks again for the tiles that failed.
-    void RetryFailedTiles();
+    // Core's thread: queues the waiting tiles whose pause is over.
+    void RetryDueTiles();
+    // Core's thread: the tile shows in the view.
+    bool TileInView(const core::Point& pos) const;
     // Queues a request unless the tile is on its way already; call with
     // queueMutex_ held.
     bool QueueRequest(const TileRequest& request);
@@ -240,23 +261,21 @@ private:
     // Guard the queues, the requests in progress, the network slots,
     // pending_ and generation_. Fresh requests wait in requestQueue_ for
     // a look into the caches; those the caches lack wait in networkQueue_
-    // for a slot.
+    // for a slot; tiles whose try failed wait in waiting_ for their pause
+    // to end.
     QList<TileRequest> requestQueue_;
     QList<TileRequest> networkQueue_;
     QList<TileRequest> inProgress_;
+    QList<TileRequest> waiting_;
     std::mutex queueMutex_;
-    std::condition_variable droppedCondition_;
     int freeSlots_ = 5;
     quint64 nextTicket_ = 0;
     // Set by new requests, cleared by the run that finishes the queue.
     bool finishPending_ = false;
+    // A ScheduleRetry is posted to the Core's thread and has not run yet.
+    bool retryPosted_ = false;
     std::atomic<int> pending_{0};
     std::atomic<quint64> generation_{0};
-    // Visible tiles that failed since the last round; guarded by
-    // queueMutex_.
-    QSet<core::Point> failed_;
-    // Rounds since the view last changed; Core's thread only.
-    int retryRounds_ = 0;
     QTimer retryTimer_;
 
     std::atomic<int> runningCount_{0};

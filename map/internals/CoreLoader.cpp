@@ -16,8 +16,7 @@ namespace internals {
 namespace {
 
 constexpr int kMaxPoolThreads = 10;
-constexpr int kRetryPauseMs = 500;
-constexpr int kFirstRetryMs = 1000;
+constexpr int kFirstRetryMs = 100;
 constexpr int kLastRetryMs = 16000;
 
 // Tells the request of one queuing from the others.
@@ -39,7 +38,7 @@ Core::Core()
     paintTileRect = PixelRect(0, 0, projection->TilePixelSize().Width, projection->TilePixelSize().Height);
     core::TileService::Global();
     retryTimer_.setSingleShot(true);
-    connect(&retryTimer_, &QTimer::timeout, this, &Core::RetryFailedTiles);
+    connect(&retryTimer_, &QTimer::timeout, this, &Core::RetryDueTiles);
 }
 
 Core::~Core()
@@ -58,12 +57,10 @@ void Core::DropRequests()
     requestQueue_.clear();
     networkQueue_.clear();
     inProgress_.clear();
+    waiting_.clear();
     finishPending_ = false;
     pending_ = 0;
-    failed_.clear();
-    retryRounds_ = 0;
     ++generation_;
-    droppedCondition_.notify_all();
 }
 
 bool Core::Wanted(const Job& job) const
@@ -82,13 +79,6 @@ bool Core::StillWanted(const Job& job)
 {
     std::unique_lock lock(queueMutex_);
     return Wanted(job);
-}
-
-void Core::PauseUnlessUnwanted(const Job& job, int ms)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_lock lock(queueMutex_);
-    droppedCondition_.wait_until(lock, until, [&] { return !Wanted(job); });
 }
 
 void Core::UpdatePending()
@@ -117,7 +107,8 @@ QList<core::Point> Core::VisibleTiles() const
 }
 
 // Requests for places the view has left are dropped before the new ones are
-// queued, so the view's own tiles never wait behind them.
+// queued, so the view's own tiles never wait behind them. Tiles waiting
+// after a failed try are asked for at once, their pauses started over.
 void Core::RequestVisibleTiles()
 {
     QList<core::Point> visible;
@@ -133,12 +124,17 @@ void Core::RequestVisibleTiles()
         std::unique_lock lock(queueMutex_);
         for (QList<TileRequest>* list : {&requestQueue_, &networkQueue_, &inProgress_})
             list->erase(std::remove_if(list->begin(), list->end(), left), list->end());
-        // The view asks for all of its tiles again: the pauses start over.
-        failed_.clear();
-        retryRounds_ = 0;
-        droppedCondition_.notify_all();
-        for (const core::Point& pos : qAsConst(visible))
-            QueueRequest({pos, zoom, mapType, maxTile_.Height, ++nextTicket_});
+        waiting_.clear();
+        for (const core::Point& pos : qAsConst(visible)) {
+            TileRequest request;
+            request.pos = pos;
+            request.zoom = zoom;
+            request.type = mapType;
+            request.maxRow = maxTile_.Height;
+            request.ticket = ++nextTicket_;
+            request.inView = TileInView(pos);
+            QueueRequest(request);
+        }
         UpdatePending();
     }
     UpdateScaleValues();
@@ -155,40 +151,82 @@ bool Core::QueueRequest(const TileRequest& request)
     return true;
 }
 
-int Core::RetryPauseMs(int round)
+bool Core::TileInView(const core::Point& pos) const
+{
+    const core::IntSize tile = projection->TilePixelSize();
+    const qint64 left = qint64(pos.X) * tile.Width + viewOffset.X;
+    const qint64 top = qint64(pos.Y) * tile.Height + viewOffset.Y;
+    return left < viewWidth_ && left + tile.Width > 0 && top < viewHeight_ && top + tile.Height > 0;
+}
+
+int Core::RetryPauseMs(int failures)
 {
     int pause = kFirstRetryMs;
-    for (int n = 1; n < round && pause < kLastRetryMs; ++n)
+    for (int n = 1; n < failures && pause < kLastRetryMs; ++n)
         pause *= 2;
     return std::min(pause, kLastRetryMs);
 }
 
-void Core::NoteFailure(const Job& job)
+void Core::WaitToRetry(const Job& job)
 {
     if (!Wanted(job))
         return;
-    failed_.insert(job.request.pos);
-    QMetaObject::invokeMethod(this, [this] { ScheduleRetry(); }, Qt::QueuedConnection);
+    TileRequest request = job.request;
+    ++request.failures;
+    request.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(RetryPauseMs(request.failures));
+    waiting_.append(request);
+    if (!retryPosted_) {
+        retryPosted_ = true;
+        QMetaObject::invokeMethod(this, [this] { ScheduleRetry(); }, Qt::QueuedConnection);
+    }
 }
 
 void Core::ScheduleRetry()
 {
-    bool any = false;
+    std::chrono::steady_clock::time_point first;
     {
         std::unique_lock lock(queueMutex_);
-        any = !failed_.isEmpty();
+        retryPosted_ = false;
+        if (waiting_.isEmpty())
+            return;
+        first = std::min_element(waiting_.begin(), waiting_.end(), [](const TileRequest& a, const TileRequest& b) {
+                    return a.due < b.due;
+                })->due;
     }
-    if (any && !retryTimer_.isActive())
-        retryTimer_.start(RetryPauseMs(++retryRounds_));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+    const int ms = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    if (!retryTimer_.isActive() || retryTimer_.remainingTime() > ms)
+        retryTimer_.start(ms);
 }
 
-void Core::RetryFailedTiles()
+// Every tile back from its pause starts a run, as a queued request does.
+void Core::RetryDueTiles()
 {
-    std::unique_lock lock(queueMutex_);
-    for (const core::Point& pos : qAsConst(failed_))
-        QueueRequest({pos, zoom, mapType, maxTile_.Height, ++nextTicket_});
-    failed_.clear();
-    UpdatePending();
+    {
+        std::unique_lock lock(queueMutex_);
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->due > now) {
+                ++it;
+                continue;
+            }
+            it->inView = TileInView(it->pos);
+            WaitForSlot(*it);
+            it = waiting_.erase(it);
+            finishPending_ = true;
+            pool_.start(this);
+        }
+        UpdatePending();
+    }
+    ScheduleRetry();
+}
+
+void Core::WaitForSlot(const TileRequest& request)
+{
+    auto at = networkQueue_.end();
+    if (request.inView)
+        at = std::find_if(networkQueue_.begin(), networkQueue_.end(), [](const TileRequest& r) { return !r.inView; });
+    networkQueue_.insert(at, request);
 }
 
 void Core::UpdateScaleValues()
@@ -252,30 +290,35 @@ bool Core::TakeSlotOrPark(Job& job)
     }
     // A run that frees a slot takes it up.
     LeaveInProgress(job);
-    networkQueue_.append(job.request);
+    WaitForSlot(job.request);
     job.parked = true;
     UpdatePending();
     return false;
 }
 
+// A fresh request looks into the caches before it waits for a slot; one
+// back from a pause after a failed try does so once it holds its slot, as
+// the tile may have come into them meanwhile (a tile database unlocked).
 Core::Outcome Core::Work(Job& job)
 {
     const std::shared_ptr<const MapTile> present = tileTable.FindTile(job.request.pos);
     if (present && present->zoom == job.request.zoom && present->LayerCount() > 0)
         return Outcome::Present;
-    auto tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
-    if (!job.holdsSlot) {
+    const bool retried = job.request.failures > 0;
+    if ((!job.holdsSlot || retried) && job.request.layers.isEmpty()) {
+        auto tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
         if (LoadFromCaches(job, tile))
             return StoreIfWanted(job, std::move(tile));
-        if (core::TileService::Global()->accessMode == core::TileAccess::DatabaseOnly)
-            return Outcome::Failed;
-        if (!TakeSlotOrPark(job))
-            return Outcome::Left;
-        tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
     }
-    LoadFromNetwork(job, tile);
-    if (tile->LayerCount() == 0)
+    if (core::TileService::Global()->accessMode == core::TileAccess::DatabaseOnly)
         return Outcome::Failed;
+    if (!job.holdsSlot && !TakeSlotOrPark(job))
+        return Outcome::Left;
+    if (!LoadFromNetwork(job))
+        return Outcome::Failed;
+    auto tile = std::make_shared<MapTile>(job.request.zoom, job.request.pos);
+    for (const QByteArray& layer : qAsConst(job.request.layers))
+        tile->AddLayer(layer);
     return StoreIfWanted(job, std::move(tile));
 }
 
@@ -299,28 +342,34 @@ bool Core::LoadFromCaches(const Job& job, const std::shared_ptr<MapTile>& tile)
     return true;
 }
 
-// Fetches every layer, each with its tries; a layer that never comes is
-// left out. Stops early when the view no longer wants the tile. The caches
-// were asked before: layers found there are in memory now.
-void Core::LoadFromNetwork(const Job& job, const std::shared_ptr<MapTile>& tile)
+// A layer gets `retries` tries (one at least), the tile's pause between
+// them; then it is left out, unless no layer came at all: such a tile
+// starts over after its next pause. The caches were asked before: layers
+// found there are in memory now.
+bool Core::LoadFromNetwork(Job& job)
 {
     core::TileService* service = core::TileService::Global();
     const auto dropped = [this, &job] { return !StillWanted(job); };
-    const core::Point fetchPos = FetchPosition(job.request);
-    const int retries = service->retries;
-    for (const core::MapType::Types layer : service->LayerTypes(static_cast<core::MapType::Types>(job.request.type))) {
-        bool fetched = false;
-        for (int attempt = 0; attempt < std::max(1, retries) && !fetched; ++attempt) {
-            if (!StillWanted(job))
-                return;
-            const QByteArray bytes = service->FetchMissingTile(layer, fetchPos, job.request.zoom, dropped);
-            fetched = !bytes.isEmpty();
-            if (fetched)
-                tile->AddLayer(bytes);
-            else if (retries > 0)
-                PauseUnlessUnwanted(job, kRetryPauseMs);
-        }
+    TileRequest& request = job.request;
+    const core::Point fetchPos = FetchPosition(request);
+    const int tries = std::max(1, service->retries.load());
+    const QVector<core::MapType::Types> layers = service->LayerTypes(static_cast<core::MapType::Types>(request.type));
+    while (request.layer < layers.size()) {
+        if (!StillWanted(job))
+            return false;
+        const QByteArray bytes = service->FetchMissingTile(layers.at(request.layer), fetchPos, request.zoom, dropped);
+        if (bytes.isEmpty() && ++request.layerTries < tries)
+            return false;
+        if (!bytes.isEmpty())
+            request.layers.append(bytes);
+        ++request.layer;
+        request.layerTries = 0;
     }
+    if (request.layers.isEmpty()) {
+        request.layer = 0;
+        return false;
+    }
+    return true;
 }
 
 // Stored under the queue's lock, so a view that moves meanwhile never gets
@@ -336,7 +385,7 @@ bool Core::EndJob(const Job& job, Outcome outcome)
     std::unique_lock lock(queueMutex_);
     if (!job.parked) {
         if (outcome == Outcome::Failed)
-            NoteFailure(job);
+            WaitToRetry(job);
         LeaveInProgress(job);
     }
     if (job.holdsSlot)

@@ -1,6 +1,7 @@
 #include "project/frame/PictureFile.h"
 
 #include "framework/config/Config.h"
+#include "framework/image/PictureSignature.h"
 #include "framework/util/InputFile.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/frame/TiffReduced.h"
@@ -51,13 +52,7 @@ QByteArray signatureFormat(QIODevice& device)
 
 QByteArray signatureFormat(const QByteArray& head)
 {
-    if (head.startsWith("\xff\xd8\xff"))
-        return "jpeg";
-    if (head.startsWith("\x89PNG\r\n\x1a\n"))
-        return "png";
-    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
-        return "tiff";
-    return QByteArray();
+    return QByteArray(Tarnel::pictureSignature(std::string_view(head.constData(), size_t(head.size()))));
 }
 
 bool setAcceptedFormat(QImageReader& reader, QIODevice& device, const PictureFormats& accepted)

@@ -86,6 +86,19 @@ QByteArray cut(TileReply::Body body, double share)
     return whole.left(int(whole.size() * share));
 }
 
+// A whole tile after a head of `fields` fields and, with its status line
+// and the empty line that ends it, `bytes` bytes.
+TileReply tileWithHead(int fields, int bytes)
+{
+    const QByteArray png = TileServer::tileBytes(QStringLiteral("head"), TileReply::Body::Png);
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) + "\r\n";
+    for (int i = 2; i < fields; ++i)
+        head += "X-Field-" + QByteArray::number(i) + ": a\r\n";
+    const int padding = bytes - head.size() - int(qstrlen("X-Last: \r\n\r\n"));
+    head += "X-Last: " + QByteArray(padding, 'v') + "\r\n\r\n";
+    return TileReply::verbatim(head + png);
+}
+
 struct FailingReply {
     const char* name;
     std::function<TileReply()> reply;
@@ -186,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                      &core::TileStatistics::networkErrors, 60000},
         FailingReply{"EndlessHeaders", [] { return TileReply::stream(TileReply::Body::EndlessHeaders); },
                      &core::TileStatistics::networkErrors, 60000},
+        FailingReply{"HeadOfTooManyFields", [] { return tileWithHead(core::MaxHeadFields + 1, 4000); },
+                     &core::TileStatistics::networkErrors},
+        FailingReply{"HeadTooLong", [] { return tileWithHead(10, core::MaxHeadBytes + 1); },
+                     &core::TileStatistics::networkErrors},
         FailingReply{"TooSlow", [] { return TileReply{200, TileReply::Body::Png, {}, 30000}; },
                      &core::TileStatistics::timeOuts, 1500}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -206,6 +223,15 @@ TEST_F(TileFetch, WholeTilesOfEveryKindAreKept)
         EXPECT_EQ(fetch(x, 2), bytes);
         ++x;
     }
+}
+
+TEST_F(TileFetch, HeadsUpToTheirLimitsAreRead)
+{
+    const QByteArray png = TileServer::tileBytes(QStringLiteral("head"), TileReply::Body::Png);
+    server.setReply(url(1, 1), tileWithHead(core::MaxHeadFields, 4000));
+    server.setReply(url(1, 2), tileWithHead(10, core::MaxHeadBytes));
+    EXPECT_EQ(fetch(1, 1), png);
+    EXPECT_EQ(fetch(1, 2), png);
 }
 
 TEST_F(TileFetch, TimeOutEndsTheWaitAtTheConfiguredTime)
@@ -369,6 +395,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Redirect{"ToAnotherScheme", "ftp://127.0.0.1/tile.png", false, 1},
                       Redirect{"InALoop", "{url}", false, 1 + core::MaxRedirects}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tile server on the internet may not send the fetch on to this computer
+// or its local network, however the address is written; a tile address
+// that is there itself may.
+TEST_F(TileFetch, RedirectsGoToThisComputerOrItsNetworkOnlyFromThere)
+{
+    const QString port = QString::number(server.port());
+    const QStringList local = {"http://127.0.0.1:" + port + "/admin", "http://127.9.9.9/", "http://localhost:" + port + "/",
+                               "http://LOCALHOST./", "http://admin.localhost/", "http://2130706433/", "http://0x7f.1/",
+                               "http://0.0.0.0/", "http://10.1.2.3/", "http://172.16.0.1/", "http://172.31.255.254/",
+                               "http://192.168.1.1/", "http://100.64.0.1/", "http://169.254.169.254/latest/meta-data/",
+                               "http://[::1]:" + port + "/", "http://[::]/", "http://[fe80::1]/", "http://[fd00::1]/",
+                               "http://[fec0::1]/", "http://[::ffff:127.0.0.1]/", "http://[::ffff:10.0.0.1]/"};
+    const QStringList global = {"http://93.184.216.34/tile.png", "http://172.32.0.1/", "http://100.128.0.1/",
+                                "http://[2a00:1450::1]/", "http://tiles.example.org/"};
+    int x = 0;
+    for (const QString& location : local + global) {
+        SCOPED_TRACE(location.toStdString());
+        server.setReply(url(x, 8), TileReply::redirect(location.toLatin1(), 302));
+        EXPECT_EQ(!fetch(x, 8).isEmpty(), global.contains(location));
+        ++x;
+    }
+    // Only the tile addresses and the global locations were asked for.
+    EXPECT_EQ(server.requestCount(), local.size() + 2 * global.size());
+    EXPECT_EQ(service->CopyStatistics().networkErrors, local.size());
+
+    service->SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    const QString here = "http://127.0.0.1:" + port;
+    const QString there = "http://localhost:" + port + "/next.png";
+    server.setReply(here + "/first.png", TileReply::redirect(there.toLatin1(), 302));
+    const core::GetResult got = service->Get(here + "/first.png", {}, 5000);
+    EXPECT_EQ(got.outcome, core::GetResult::Ok);
+    EXPECT_EQ(got.body, TileServer::tileBytes(there, TileReply::Body::Png));
+}
 
 TEST_F(TileFetch, AbandonedFetchStopsAtOnceAndCountsNothing)
 {

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
+#include <thread>
 
 using core::MapType;
 using internals::PointLatLng;
@@ -89,8 +91,8 @@ TEST_F(TileLoader, HybridTileKeepsTheLayersThatArrivedAfterTheRetries)
                                                                       TileReply::Body::Png)});
     EXPECT_EQ(server.requestCount("maps3.yimg.com"), 1);
     EXPECT_EQ(server.requestCount("maps1.yimg.com"), 2);
-    // A pause of half a second after each failed try.
-    EXPECT_GE(took, 1000);
+    // A pause between the two tries; none after the last.
+    EXPECT_GE(took, internals::Core::RetryPauseMs(1));
 }
 
 TEST_F(TileLoader, WithoutRetriesEachLayerGetsOneTry)
@@ -104,28 +106,85 @@ TEST_F(TileLoader, WithoutRetriesEachLayerGetsOneTry)
 }
 
 // A visible tile that could not be had is not stored, and is asked for
-// again by itself, after pauses that grow.
+// again by itself, after pauses that grow with its failures.
 TEST_F(TileLoader, ATileWithoutAnyLayerIsNotStoredAndIsAskedForAgainLater)
 {
     server.setDefaultReply(TileReply::emptyBody());
     openView(MapType::OpenStreetMap, 0, 0, 0);
     ASSERT_TRUE(runEventsUntil([&] { return log.contains("complete") && core->Statistics().runningThreads == 0; }));
     EXPECT_EQ(core->tileTable.Count(), 0);
-    // Two tries a round; three rounds.
-    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() >= 6; }));
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() >= 5; }));
     EXPECT_EQ(core->tileTable.Count(), 0);
     const QList<orvane::test::LoggedRequest> requests = server.requests();
-    const auto gap = [&](int i) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(requests.at(i + 1).at - requests.at(i).at).count();
-    };
-    EXPECT_GE(gap(1), internals::Core::RetryPauseMs(1));
-    EXPECT_GE(gap(3), internals::Core::RetryPauseMs(2));
+    for (int i = 0; i + 1 < 5; ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(requests.at(i + 1).at - requests.at(i).at);
+        EXPECT_GE(gap.count(), internals::Core::RetryPauseMs(i + 1)) << "after failure " << i + 1;
+    }
     EXPECT_GT(internals::Core::RetryPauseMs(2), internals::Core::RetryPauseMs(1));
-    EXPECT_EQ(internals::Core::RetryPauseMs(100), internals::Core::RetryPauseMs(5));
+    EXPECT_EQ(internals::Core::RetryPauseMs(100), internals::Core::RetryPauseMs(1000));
 
     // Once the server has it, the tile comes without any move of the view.
     server.setDefaultReply(TileReply::png());
     ASSERT_TRUE(waitForTiles(1));
+}
+
+// Waits, without running the test thread's events, until the condition
+// holds; false at the deadline.
+bool waitWithoutEvents(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Every tile of the view is turned down once. The tiles wait for their
+// next try without a run: no network slot, no pool thread is held. Their
+// pauses are timed on the Core's thread, the test's, so while the test
+// runs no events they stay waiting, and once their pauses are over they
+// are all queued at the same moment: those in the view go first.
+TEST_F(TileLoader, TilesWaitForTheirNextTryWithoutASlotAndThoseInTheViewGoFirst)
+{
+    server.failFirst(1, TileReply::raw("busy", 503));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    const QList<core::Point> visible = core->VisibleTiles();
+    ASSERT_EQ(visible.size(), 25);
+    const auto inView = [&](const QString& url) {
+        for (const core::Point& p : visible) {
+            if (url == this->url(MapType::OpenStreetMap, p, 5)) {
+                const int left = p.X * 256 + core->viewOffset.X;
+                const int top = p.Y * 256 + core->viewOffset.Y;
+                return left < 800 && left + 256 > 0 && top < 600 && top + 256 > 0;
+            }
+        }
+        ADD_FAILURE() << "not a tile of the view: " << url.toStdString();
+        return false;
+    };
+    // Every run has ended (read first) after the one try of each tile.
+    ASSERT_TRUE(waitWithoutEvents([&] { return core->Statistics().runningThreads == 0 && server.requestCount() == 25; }));
+    EXPECT_EQ(core->tileTable.Count(), 0);
+    const auto allDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(internals::Core::RetryPauseMs(1));
+    ASSERT_TRUE(waitWithoutEvents([&] { return std::chrono::steady_clock::now() >= allDue; }));
+    EXPECT_EQ(server.requestCount(), 25);
+
+    ASSERT_TRUE(waitForTiles(25));
+    expectViewLoaded(MapType::OpenStreetMap);
+    const QList<orvane::test::LoggedRequest> log = server.requests();
+    ASSERT_EQ(log.size(), 50);
+    int shown = 0;
+    for (int i = 0; i < 25; ++i)
+        shown += inView(log.at(i).url) ? 1 : 0;
+    ASSERT_GT(shown, 5);
+    ASSERT_LT(shown, 25);
+    // A tile outside the view gets a slot once every tile in it has had
+    // one; five slots: all but four of those are done by then.
+    int shownBefore = 0;
+    for (int i = 25; i < 50 && inView(log.at(i).url); ++i)
+        ++shownBefore;
+    EXPECT_GE(shownBefore, shown - 4);
 }
 
 TEST_F(TileLoader, PergoRowsAreCountedFromTheSouth)

@@ -35,6 +35,9 @@ struct State {
     std::mutex mutex;
     TileReply defaultReply = TileReply::png();
     std::vector<std::pair<QString, TileReply>> rules;
+    int failuresPerUrl = 0;
+    TileReply failure;
+    QHash<QString, int> requestsPerUrl;
     QList<LoggedRequest> log;
     int inFlight = 0;
     int maxInFlight = 0;
@@ -197,6 +200,8 @@ private:
                     break;
                 }
             }
+            if (state_.requestsPerUrl[logged.url]++ < state_.failuresPerUrl)
+                reply = state_.failure;
             state_.maxInFlight = std::max(state_.maxInFlight, ++state_.inFlight);
         }
         answering_ = true;
@@ -519,10 +524,19 @@ void TileServer::setReply(const QString& urlPart, const TileReply& reply)
     worker_->state.rules.emplace_back(urlPart, reply);
 }
 
+void TileServer::failFirst(int count, const TileReply& failure)
+{
+    std::lock_guard<std::mutex> lock(worker_->state.mutex);
+    worker_->state.failuresPerUrl = count;
+    worker_->state.failure = failure;
+    worker_->state.requestsPerUrl.clear();
+}
+
 void TileServer::clearReplies()
 {
     std::lock_guard<std::mutex> lock(worker_->state.mutex);
     worker_->state.rules.clear();
+    worker_->state.failuresPerUrl = 0;
     worker_->state.defaultReply = TileReply::png();
 }
 

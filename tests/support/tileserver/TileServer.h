@@ -87,6 +87,10 @@ public:
     void setDefaultReply(const TileReply& reply);
     // URLs containing urlPart get this reply; the rule set last wins.
     void setReply(const QString& urlPart, const TileReply& reply);
+    // The first `count` requests for each URL, counted from this call, get
+    // `failure`; later ones the reply the rules give. A flaky server.
+    void failFirst(int count, const TileReply& failure);
+    // Also ends failFirst.
     void clearReplies();
 
     QList<LoggedRequest> requests() const;
