@@ -27,8 +27,8 @@ bool hasSliceHeader(int type)
     return type == 1 || type == 2 || type == 5;
 }
 
-// NAL units that, after a picture, begin the next access unit (H.264,
-// 7.4.1.2.3): SEI, parameter sets, delimiters and the prefix and reserved
+// NAL units that, after the slices of a picture, can only begin the next
+// access unit: SEI, parameter sets, delimiters and the prefix and reserved
 // kinds.
 bool opensUnit(int type)
 {

@@ -58,19 +58,19 @@ CDecoder::~CDecoder() = default;
 
 bool CDecoder::prepare()
 {
-    m_pAVCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    m_pCodecCtx.reset(m_pAVCodec ? avcodec_alloc_context3(m_pAVCodec) : nullptr);
-    if (!m_pAVCodec || !m_pCodecCtx) {
+    codec_ = avcodec_find_decoder(AV_CODEC_ID_H264);
+    context_.reset(codec_ ? avcodec_alloc_context3(codec_) : nullptr);
+    if (!codec_ || !context_) {
         qDebug("m_pAVCodec == NULL||m_pCodecCtx == NULL");
         return false;
     }
-    m_pCodecCtx->thread_count = kDecodingThreads;
-    m_pCodecCtx->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    context_->thread_count = kDecodingThreads;
+    context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
     applyPixelLimit();
-    if (avcodec_open2(m_pCodecCtx.get(), m_pAVCodec, nullptr) < 0) {
+    if (avcodec_open2(context_.get(), codec_, nullptr) < 0) {
         // The unopened context stays: decoding with it reports an error for
         // every access unit instead of failing silently.
-        m_pAVCodec = nullptr;
+        codec_ = nullptr;
         return false;
     }
     decoded_.reset(av_frame_alloc());
@@ -79,7 +79,6 @@ bool CDecoder::prepare()
         qDebug(" CDecoder avcodec_alloc_frame() == NULL ");
         return false;
     }
-    qDebug("CDecoder::prepare()2");
     return true;
 }
 
@@ -94,20 +93,20 @@ void CDecoder::applyPixelLimit()
 {
     // The decoder refuses a stream whose stated picture size is far above
     // the limit before it allocates any picture of that size.
-    if (m_pCodecCtx)
-        m_pCodecCtx->max_pixels =
+    if (context_)
+        context_->max_pixels =
             limitPixels_ > INT64_MAX - kAllocationSlack ? INT64_MAX : limitPixels_ + kAllocationSlack;
 }
 
 int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const PictureSink& sink)
 {
-    if (!m_pCodecCtx) {
+    if (!context_) {
         qDebug("m_pCodecCtx == NULL");
         prepare();
     }
     // Without a context nothing could take the bytes; keeping them would
     // grow the buffer with every payload.
-    if (!m_pCodecCtx || !packet_ || !decoded_)
+    if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
     units_.add(
@@ -121,7 +120,7 @@ int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const
 
 int CDecoder::flush(const PictureSink& sink)
 {
-    if (!m_pCodecCtx || !packet_ || !decoded_)
+    if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
     units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
@@ -148,10 +147,10 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
     packet_->size = int(size);
     packet_->pts = unit;
     int pictures = 0;
-    int result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
+    int result = avcodec_send_packet(context_.get(), packet_.get());
     if (result == AVERROR(EAGAIN)) {
         pictures += receivePictures(sink);
-        result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
+        result = avcodec_send_packet(context_.get(), packet_.get());
     }
     av_packet_unref(packet_.get());
     if (result < 0) {
@@ -170,7 +169,7 @@ int CDecoder::receivePictures(const PictureSink& sink)
 {
     int pictures = 0;
     for (;;) {
-        const int result = avcodec_receive_frame(m_pCodecCtx.get(), decoded_.get());
+        const int result = avcodec_receive_frame(context_.get(), decoded_.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return pictures;
         if (result < 0) {
@@ -208,11 +207,11 @@ void CDecoder::markDamaged(std::int64_t serial)
 int CDecoder::restart(const PictureSink& sink)
 {
     int pictures = 0;
-    if (avcodec_is_open(m_pCodecCtx.get())) {
+    if (avcodec_is_open(context_.get())) {
         // An empty packet asks for every picture held for reordering.
-        if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
+        if (avcodec_send_packet(context_.get(), nullptr) == 0)
             pictures += receivePictures(sink);
-        avcodec_flush_buffers(m_pCodecCtx.get());
+        avcodec_flush_buffers(context_.get());
     }
     damagedFrom_.reset();
     return pictures;

@@ -84,8 +84,8 @@ private:
 
     orvane::decoder::AccessUnitSplitter units_;
 
-    const AVCodec* m_pAVCodec = nullptr;
-    std::unique_ptr<AVCodecContext, ContextDeleter> m_pCodecCtx;
+    const AVCodec* codec_ = nullptr;
+    std::unique_ptr<AVCodecContext, ContextDeleter> context_;
     std::unique_ptr<AVFrame, FrameDeleter> decoded_;
     std::unique_ptr<AVPacket, PacketDeleter> packet_;
 

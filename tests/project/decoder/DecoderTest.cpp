@@ -428,8 +428,7 @@ TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
     DebugLines debug;
     CDecoder decoder;
     const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
-    EXPECT_EQ(DebugLines::lines(),
-              (std::vector<std::string>{"m_pCodecCtx == NULL", "CDecoder::prepare()2"}));
+    EXPECT_EQ(DebugLines::lines(), std::vector<std::string>{"m_pCodecCtx == NULL"});
     ASSERT_FALSE(outputs.empty());
     EXPECT_GT(psnrOf(outputs.back().picture, *stream.pictureOfUnit(int(outputs.back().number))),
               50.0);
