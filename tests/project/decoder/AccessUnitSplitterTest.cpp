@@ -181,8 +181,10 @@ TEST(AccessUnitSplitter, EndsUnitsWithoutDelimiters)
 TEST(AccessUnitSplitter, DropsAUnitThatNeverEnds)
 {
     AccessUnitSplitter splitter;
-    int units = 0;
-    const auto sink = [&](const std::uint8_t*, std::size_t, std::int64_t) { ++units; };
+    std::vector<std::string> units;
+    const auto sink = [&](const std::uint8_t* data, std::size_t size, std::int64_t) {
+        units.emplace_back(reinterpret_cast<const char*>(data), size);
+    };
     const std::string start = kDelimiter + std::string("\0\0\1\x06", 4);
     splitter.add(0, reinterpret_cast<const std::uint8_t*>(start.data()), start.size(), sink);
     const std::string sei(std::size_t(1) << 20, '\x55');
@@ -191,5 +193,8 @@ TEST(AccessUnitSplitter, DropsAUnitThatNeverEnds)
     const std::string u = unit(0) + unit(1);
     splitter.add(100, reinterpret_cast<const std::uint8_t*>(u.data()), u.size(), sink);
     splitter.finish(sink);
-    EXPECT_EQ(units, 2) << "the endless unit is dropped, the stream after it is split";
+    // Kept, the endless unit would lead the first picture after it.
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_TRUE(units[0] == unit(0)) << "the first unit after the flood has " << units[0].size() << " bytes";
+    EXPECT_TRUE(units[1] == unit(1));
 }
