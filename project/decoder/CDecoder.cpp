@@ -129,6 +129,7 @@ int CDecoder::flush(const PictureSink& sink)
     // The pictures held for reordering come out, and the decoder is reset
     // for the next stream.
     pictures += restart(sink);
+    pillarbox_.newStream();
     cutSaid_ = false;
     oversizeSaid_ = false;
     return pictures;
@@ -188,7 +189,8 @@ int CDecoder::receivePictures(const PictureSink& sink)
         // A picture decoded after a damaged one may refer to it.
         const bool damaged = damagedFrom_ && unit >= *damagedFrom_;
         Tarnel::GImage picture;
-        const bool converted = !damaged && sizeAllowed(*decoded_) && converter_.convert(*decoded_, picture);
+        const bool converted = !damaged && sizeAllowed(*decoded_) && converter_.convert(*decoded_, picture) &&
+                               pillarbox_.apply(picture);
         av_frame_unref(decoded_.get());
         if (converted) {
             const auto packet = packetOfUnit_.find(unit);

@@ -13,6 +13,7 @@
 #include "framework/image/GImage.h"
 #include "project/decoder/AccessUnitSplitter.h"
 #include "project/decoder/BgraConverter.h"
+#include "project/decoder/PillarboxCrop.h"
 
 #include <QByteArray>
 
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<AVPacket, PacketDeleter> packet_;
 
     orvane::decoder::BgraConverter converter_;
+    orvane::decoder::PillarboxCrop pillarbox_;
 
     // Units are numbered in decoding order; pictures carry that number
     // through the decoder and take their packet number from here.
