@@ -276,6 +276,11 @@ TEST(Decoder, KeepsOnePictureSizeThroughoutAStream)
          "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black,"
          "drawbox=x=100:y=600:w=120:h=40:color=white:t=fill:enable=gte(n\\,6)",
          960, 160},
+        // Black all over says nothing yet: the first picture that shows
+        // anything decides.
+        {"a 16:9 stream that begins black",
+         "testsrc2=size=1280x720:rate=25,negate,drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,3)",
+         1280, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
