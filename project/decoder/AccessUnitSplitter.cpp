@@ -71,7 +71,9 @@ void AccessUnitSplitter::learnFrom(Opening opening)
     if (opening == Opening::NewUnit) {
         if (++confirmations_ >= kConfirmations)
             trust_ = Trust::PayloadEnds;
-    } else if (opening == Opening::SameUnit) {
+    } else if (opening == Opening::SameUnit && !tellingPayloadFull_) {
+        // A shorter payload that did not end its picture: this peer cuts
+        // anywhere. A full one going on is what a payload cap does.
         confirmations_ = 0;
     }
 }
@@ -91,10 +93,12 @@ void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std:
 
     scan(sink, cut);
     if (unitOpen_ && unitHasPicture_) {
-        if (trust_ == Trust::PayloadEnds && size < largestPayload_)
+        if (trust_ == Trust::PayloadEnds && size < largestPayload_) {
             handOutAtPayloadEnd(sink);
-        else if (trust_ == Trust::Learning)
+        } else if (trust_ == Trust::Learning) {
             openingTells_ = true;
+            tellingPayloadFull_ = size >= largestPayload_;
+        }
     }
     largestPayload_ = std::max(largestPayload_, size);
     if (unitOpen_ && bytes_.size() - begin_ > kMaxUnitBytes)

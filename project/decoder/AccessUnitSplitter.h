@@ -10,6 +10,9 @@
 // unit), and each payload end taken as a unit end must be proven by the
 // bytes that follow it. A payload as large as the largest one before it is
 // never taken as a unit end: a peer with a payload cap cuts exactly there.
+// Such a peer ends each picture with a shorter payload, so while the habit
+// is learnt, full payloads that go on with their picture do not count
+// against it.
 //
 // When the bytes after a unit handed out at a payload end go on with its
 // picture, the unit was only the first part of it: that is reported, the
@@ -93,8 +96,10 @@ private:
     int confirmations_ = 0;
     std::size_t largestPayload_ = 0;
     // Learning: the previous payload ended right after a picture, so the
-    // new payload's opening tells whether it ended a unit.
+    // new payload's opening tells whether it ended a unit; it was as large
+    // as any before it, so a payload cap may have cut it.
     bool openingTells_ = false;
+    bool tellingPayloadFull_ = false;
     // The unit handed out at the last payload end waits for the first NAL
     // unit after it to prove it whole; a NAL unit that neither begins nor
     // continues a picture (filler, end of sequence) leaves it waiting.

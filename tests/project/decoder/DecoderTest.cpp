@@ -627,3 +627,26 @@ TEST(Decoder, AnswersEachPictureWithItsOwnUnitAndLosesNoneAtTheEnd)
         }
     }
 }
+
+// A peer with a payload cap sends each picture in full payloads and a
+// shorter last one. Once that habit is clear, each picture must come out of
+// the call that brought its last piece, whole.
+TEST(Decoder, AnswersEachCappedPictureWithItsLastPiece)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    if (!makeStream("cap1400", "testsrc2=size=640x360:rate=10", 20, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    const std::vector<std::size_t> cuts = cappedCuts(stream, 1400, false);
+    ASSERT_GT(cuts.size(), 2 * stream.unitStarts.size()) << "pictures of several pieces";
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, cuts);
+    EXPECT_EQ(unitsOf(outputs, stream, cuts, kDelimiter.size() + 4), allUnits(stream));
+    for (std::size_t i = std::size_t(orvane::decoder::AccessUnitSplitter::kConfirmations); i < outputs.size(); ++i) {
+        const std::size_t end = i + 1 < stream.unitStarts.size() ? stream.unitStarts[i + 1] : stream.bytes.size();
+        const std::size_t lastPiece = std::size_t(std::lower_bound(cuts.begin(), cuts.end(), end) - cuts.begin()) - 1;
+        EXPECT_EQ(outputs[i].call, lastPiece) << "picture " << i << " answered late";
+    }
+}
