@@ -39,6 +39,10 @@ public:
     // A unit still without its end after this many bytes is not H.264; it
     // is dropped.
     static constexpr std::size_t kMaxUnitBytes = std::size_t(64) << 20;
+    // Nor is one of more NAL units than a 1080p picture has macroblocks:
+    // the decoder would spend seconds on it in one call that nothing can
+    // stop.
+    static constexpr int kMaxUnitNals = 8192;
     // Payloads that must begin a new unit right after one that ended with a
     // picture before payload ends count as unit ends.
     static constexpr int kConfirmations = 2;
@@ -51,6 +55,9 @@ public:
     // The stream ended: hands the unit in progress to `sink` when it holds a
     // picture, and starts afresh (forgetting what was learnt of the peer).
     void finish(const UnitSink& sink);
+    // Called by a sink: add() hands out no further unit, drops the rest of
+    // the bytes and starts afresh, as finish() does.
+    void stop() { stopped_ = true; }
 
 private:
     enum class Opening { Unknown, NewUnit, SameUnit };
@@ -75,7 +82,9 @@ private:
     // Hands the unit in progress out at the payload's end; zero bytes at the
     // end may begin the next start code and stay.
     void handOutAtPayloadEnd(const UnitSink& sink);
-    void drop();
+    // Ends the unit in progress, handed out or dropped: the bytes up to
+    // `upTo` are done with.
+    void forgetUnit(std::size_t upTo);
     void compact();
 
     std::vector<std::uint8_t> bytes_;
@@ -87,6 +96,7 @@ private:
     // progress; bytes before it are no part of any unit.
     bool unitOpen_ = false;
     bool unitHasPicture_ = false;
+    int unitNals_ = 0;
     std::int64_t unitPacket_ = -1;
     std::size_t payloadStart_ = 0;
     std::int64_t packet_ = -1;
@@ -105,6 +115,7 @@ private:
     // continues a picture (filler, end of sequence) leaves it waiting.
     bool proofPending_ = false;
     bool proofSawNal_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace orvane::decoder

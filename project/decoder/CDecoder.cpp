@@ -1,5 +1,6 @@
 #include "project/decoder/CDecoder.h"
 
+#include "project/decoder/FfmpegLog.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/network/PayloadPicture.h"
 
@@ -54,10 +55,14 @@ CDecoder::CDecoder()
     limitName_ = limit.name;
 }
 
-CDecoder::~CDecoder() = default;
+CDecoder::~CDecoder()
+{
+    tellDecodingErrors(errorLines_.takeHeldBack());
+}
 
 bool CDecoder::prepare()
 {
+    orvane::decoder::throttleFfmpegLog();
     codec_ = avcodec_find_decoder(AV_CODEC_ID_H264);
     context_.reset(codec_ ? avcodec_alloc_context3(codec_) : nullptr);
     if (!codec_ || !context_) {
@@ -112,7 +117,10 @@ int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const
     units_.add(
         packetNumber, reinterpret_cast<const std::uint8_t*>(payload.constData()), std::size_t(payload.size()),
         [&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
-            pictures += decodeUnit(unit, size, number, sink);
+            if (stop_ && stop_->load())
+                units_.stop();
+            else
+                pictures += decodeUnit(unit, size, number, sink);
         },
         [&] { pictures += unitWasCut(sink); });
     return pictures;
@@ -129,6 +137,7 @@ int CDecoder::flush(const PictureSink& sink)
     // The pictures held for reordering come out, and the decoder is reset
     // for the next stream.
     pictures += restart(sink);
+    tellDecodingErrors(errorLines_.takeHeldBack());
     pillarbox_.newStream();
     cutSaid_ = false;
     oversizeSaid_ = false;
@@ -155,7 +164,7 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
     }
     av_packet_unref(packet_.get());
     if (result < 0) {
-        qDebug("Error while decoding frame.");
+        tellDecodingErrors(errorLines_.occurred());
         // Pictures that refer to this one would be decoded from a stand-in.
         markDamaged(unit);
     } else {
@@ -174,7 +183,7 @@ int CDecoder::receivePictures(const PictureSink& sink)
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return pictures;
         if (result < 0) {
-            qDebug("Error while decoding frame.");
+            tellDecodingErrors(errorLines_.occurred());
             return pictures;
         }
         std::int64_t unit = -1;
@@ -245,4 +254,13 @@ bool CDecoder::sizeAllowed(const AVFrame& frame)
         orvaneLog().stream << "Picture not decoded: H.264 stream " << breach;
     }
     return false;
+}
+
+void CDecoder::tellDecodingErrors(std::uint64_t errors)
+{
+    if (errors == 1)
+        qDebug("Error while decoding frame.");
+    else if (errors > 1)
+        qDebug("Error while decoding frame. (%llu times since the last such line)",
+               static_cast<unsigned long long>(errors));
 }

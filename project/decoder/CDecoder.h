@@ -13,10 +13,12 @@
 #include "framework/image/GImage.h"
 #include "project/decoder/AccessUnitSplitter.h"
 #include "project/decoder/BgraConverter.h"
+#include "project/decoder/LineThrottle.h"
 #include "project/decoder/PillarboxCrop.h"
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +52,11 @@ public:
     // The program's stream limit until set.
     void setPixelLimit(std::int64_t pixels, const std::string& name);
 
+    // The owner's stop request, read before each access unit: once it is
+    // set, decode() drops the rest of its payload and returns, and the next
+    // payload begins a stream afresh. `stop` must outlive the decoder.
+    void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
+
     // Feeds one payload, numbered by the packet that carried it, and hands
     // every picture that became ready to `sink`, in display order. Answers
     // how many there were.
@@ -82,6 +89,8 @@ private:
     int unitWasCut(const PictureSink& sink);
     bool sizeAllowed(const AVFrame& frame);
     void applyPixelLimit();
+    // Decoding errors are told at most once a second, with their count.
+    void tellDecodingErrors(std::uint64_t errors);
 
     orvane::decoder::AccessUnitSplitter units_;
 
@@ -101,6 +110,8 @@ private:
 
     std::int64_t limitPixels_ = 0;
     std::string limitName_;
+    const std::atomic<bool>* stop_ = nullptr;
+    orvane::decoder::LineThrottle errorLines_;
     // What was said of the stream under way.
     bool cutSaid_ = false;
     bool oversizeSaid_ = false;

@@ -217,3 +217,17 @@ TEST(AccessUnitSplitter, DropsAUnitThatNeverEnds)
     EXPECT_TRUE(units[0] == unit(0)) << "the first unit after the flood has " << units[0].size() << " bytes";
     EXPECT_TRUE(units[1] == unit(1));
 }
+
+// A delimiter, a first slice and ever more slices of the same picture: the
+// decoder would spend seconds on such a unit in one call. It is dropped, and
+// the stream after it is split as ever.
+TEST(AccessUnitSplitter, DropsAUnitOfTooManyNalUnits)
+{
+    std::string flood = kDelimiter + kNextFirstSlice;
+    for (int k = 0; k < AccessUnitSplitter::kMaxUnitNals; ++k)
+        flood += kLaterSlice;
+    std::vector<std::size_t> sizes;
+    for (const Out& out : split({unit(0), flood, unit(1), unit(1)}))
+        sizes.push_back(out.bytes.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{unit(0).size(), unit(1).size(), unit(1).size()}));
+}

@@ -25,6 +25,8 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <unistd.h>
@@ -649,4 +651,74 @@ TEST(Decoder, AnswersEachCappedPictureWithItsLastPiece)
         const std::size_t lastPiece = std::size_t(std::lower_bound(cuts.begin(), cuts.end(), end) - cuts.begin()) - 1;
         EXPECT_EQ(outputs[i].call, lastPiece) << "picture " << i << " answered late";
     }
+}
+
+// The receive thread must answer a stop request whatever one payload holds:
+// the decoder reads the request before each access unit and drops the rest
+// of the payload. Stopped from within the first picture's hand-over, no
+// later unit of that payload is decoded; the next payload starts afresh.
+TEST(Decoder, StopsWithinAPayloadWhenAskedAndStartsAfreshAfter)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    if (!makeStream("stopped", "testsrc2=size=64x64:rate=25", 30, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    std::atomic<bool> stop{false};
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    decoder.setStopRequest(&stop);
+    const QByteArray whole(stream.bytes.data(), int(stream.bytes.size()));
+    int pictures = 0;
+    EXPECT_EQ(decoder.decode(0, whole,
+                             [&](Tarnel::GImage&, std::int64_t) {
+                                 ++pictures;
+                                 stop = true;
+                             }),
+              1);
+    EXPECT_EQ(pictures, 1);
+
+    stop = false;
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
+    EXPECT_EQ(outputs.size(), stream.pictures.size());
+}
+
+// A flood of broken units, each a delimiter and a one-byte key slice: the
+// decoder says its errors a line a second with their count, and FFmpeg's
+// own lines are held to that pace too.
+TEST(Decoder, CountsDecodingErrorsInsteadOfWritingALineForEach)
+{
+    const std::string broken("\0\0\0\1\x09\x10\0\0\1\x65", 10);
+    std::string flood;
+    for (int k = 0; k < 20000; ++k)
+        flood += broken;
+    DebugLines debug;
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CDecoder decoder;
+        ASSERT_TRUE(decoder.prepare());
+        decoder.decode(0, QByteArray(flood.data(), int(flood.size())), [](Tarnel::GImage&, std::int64_t) {});
+        decoder.flush([](Tarnel::GImage&, std::int64_t) {});
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // A line at once, one a second after it, one with the rest at the end.
+    const long bound = 2 + long(seconds.count());
+    std::uint64_t told = 0;
+    long lines = 0;
+    for (const std::string& line : DebugLines::lines()) {
+        if (line.rfind("Error while decoding frame.", 0) != 0)
+            continue;
+        ++lines;
+        unsigned long long count = 1;
+        std::sscanf(line.c_str(), "Error while decoding frame. (%llu", &count);
+        told += count;
+    }
+    EXPECT_LE(lines, bound);
+    EXPECT_GE(told, 19999u) << "every broken unit but the last, which waits for the next one, is counted";
+    long ffmpegLines = 0;
+    for (std::size_t at = err.find("[h264 @"); at != std::string::npos; at = err.find("[h264 @", at + 1))
+        ++ffmpegLines;
+    EXPECT_LE(ffmpegLines, 2 * bound) << err.substr(0, 2000);
 }
