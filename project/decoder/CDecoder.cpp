@@ -165,6 +165,10 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
     av_packet_unref(packet_.get());
     if (result < 0) {
         tellDecodingErrors(errorLines_.occurred());
+        // A stream far above the pixel limit fails here, when the decoder
+        // would allocate its first picture: its size is told all the same.
+        if (context_->width > 0 && context_->height > 0)
+            sizeAllowed(context_->width, context_->height);
         // Pictures that refer to this one would be decoded from a stand-in.
         markDamaged(unit);
     } else {
@@ -198,7 +202,7 @@ int CDecoder::receivePictures(const PictureSink& sink)
         // A picture decoded after a damaged one may refer to it.
         const bool damaged = damagedFrom_ && unit >= *damagedFrom_;
         Tarnel::GImage picture;
-        const bool converted = !damaged && sizeAllowed(*decoded_) && converter_.convert(*decoded_, picture) &&
+        const bool converted = !damaged && sizeAllowed(decoded_->width, decoded_->height) && converter_.convert(*decoded_, picture) &&
                                pillarbox_.apply(picture);
         av_frame_unref(decoded_.get());
         if (converted) {
@@ -244,9 +248,9 @@ int CDecoder::unitWasCut(const PictureSink& sink)
     return restart(sink);
 }
 
-bool CDecoder::sizeAllowed(const AVFrame& frame)
+bool CDecoder::sizeAllowed(int width, int height)
 {
-    const std::string breach = pictureSizeBreach(QSize(frame.width, frame.height), {limitPixels_, limitName_});
+    const std::string breach = pictureSizeBreach(QSize(width, height), {limitPixels_, limitName_});
     if (breach.empty())
         return true;
     if (!oversizeSaid_) {

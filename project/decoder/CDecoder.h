@@ -87,7 +87,9 @@ private:
     // that needs no earlier one.
     int restart(const PictureSink& sink);
     int unitWasCut(const PictureSink& sink);
-    bool sizeAllowed(const AVFrame& frame);
+    // False, and said once per stream, when a picture of that size is above
+    // the pixel limit.
+    bool sizeAllowed(int width, int height);
     void applyPixelLimit();
     // Decoding errors are told at most once a second, with their count.
     void tellDecodingErrors(std::uint64_t errors);

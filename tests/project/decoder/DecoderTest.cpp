@@ -490,18 +490,38 @@ TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
               50.0);
 }
 
-TEST(Decoder, RefusesPicturesAboveThePixelLimit)
+// A stream above the pixel limit gives no picture and says so once, in the
+// same words as a JPEG or raw picture: just above it, the decoder allocates
+// the picture and it is refused; far above it, the decoder itself refuses to.
+TEST(Decoder, RefusesPicturesAboveThePixelLimitAndSaysSoOnce)
 {
-    EncodedStream stream;
-    if (!makeStream("limited", "testsrc2=size=160x120:rate=25", 12, stream))
-        GTEST_SKIP() << "needs ffmpeg with libx264";
-    orvane::test::PixelLimitGuard limit(160 * 120 - 1);
-    CDecoder refusing;
-    EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
-
-    limit.set(160 * 120);
-    CDecoder allowing;
-    EXPECT_EQ(decodeCut(allowing, stream.bytes, stream.unitStarts).size(), stream.pictures.size());
+    const struct {
+        const char* name;
+        const char* source;
+        int width, height, limit;
+    } cases[] = {
+        {"just above", "testsrc2=size=160x120:rate=25", 160, 120, 160 * 120 - 1},
+        {"far above", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodedStream stream;
+        if (!makeStream("limited", c.source, 6, stream))
+            GTEST_SKIP() << "needs ffmpeg with libx264";
+        orvane::test::PixelLimitGuard limit(c.limit);
+        {
+            orvane::test::LogLines log;
+            CDecoder refusing;
+            EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
+            EXPECT_EQ(log.count("Picture not decoded: H.264 stream states " + std::to_string(c.width) + " x " +
+                                std::to_string(c.height) + " pixels, more than Dataset.MaxPixels (" +
+                                std::to_string(c.limit) + ")"),
+                      1);
+        }
+        limit.set(c.width * c.height);
+        CDecoder allowing;
+        EXPECT_EQ(decodeCut(allowing, stream.bytes, stream.unitStarts).size(), stream.pictures.size());
+    }
 }
 
 // Each part has the byte size of the others (1280x720, turned 720x1280, then
