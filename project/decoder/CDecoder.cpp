@@ -12,6 +12,7 @@ extern "C" {
 #include <QObject>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -137,6 +138,10 @@ int CDecoder::flush(const PictureSink& sink)
     // The pictures held for reordering come out, and the decoder is reset
     // for the next stream.
     pictures += restart(sink);
+    if (!streamShown_)
+        tellSkippedPictures(nextUnit_ - streamFirstUnit_);
+    streamFirstUnit_ = nextUnit_;
+    streamShown_ = false;
     tellDecodingErrors(errorLines_.takeHeldBack());
     pillarbox_.newStream();
     cutSaid_ = false;
@@ -201,6 +206,10 @@ int CDecoder::receivePictures(const PictureSink& sink)
             markDamaged(unit);
         // A picture decoded after a damaged one may refer to it.
         const bool damaged = damagedFrom_ && unit >= *damagedFrom_;
+        if (!damaged && !streamShown_) {
+            streamShown_ = true;
+            tellSkippedPictures(std::max<std::int64_t>(0, unit - streamFirstUnit_));
+        }
         Tarnel::GImage picture;
         const bool converted = !damaged && sizeAllowed(decoded_->width, decoded_->height) && converter_.convert(*decoded_, picture) &&
                                pillarbox_.apply(picture);
@@ -267,4 +276,14 @@ void CDecoder::tellDecodingErrors(std::uint64_t errors)
     else if (errors > 1)
         qDebug("Error while decoding frame. (%llu times since the last such line)",
                static_cast<unsigned long long>(errors));
+}
+
+void CDecoder::tellSkippedPictures(std::int64_t pictures)
+{
+    if (pictures > 0)
+        orvaneLog().stream << QObject::tr("%1 pictures of the live H.264 stream were skipped while waiting for a key "
+                                          "picture.")
+                                  .arg(pictures)
+                                  .toUtf8()
+                                  .constData();
 }

@@ -93,6 +93,10 @@ private:
     void applyPixelLimit();
     // Decoding errors are told at most once a second, with their count.
     void tellDecodingErrors(std::uint64_t errors);
+    // A stream joined between key pictures gives none before the next one
+    // (or the picture a recovery point names); how many it skipped is told
+    // when its first picture comes out, or when it ends without one.
+    void tellSkippedPictures(std::int64_t pictures);
 
     orvane::decoder::AccessUnitSplitter units_;
 
@@ -109,6 +113,10 @@ private:
     std::int64_t nextUnit_ = 0;
     std::map<std::int64_t, std::int64_t> packetOfUnit_;
     std::optional<std::int64_t> damagedFrom_;
+    // The first unit of the stream under way, and whether a picture of it
+    // came out.
+    std::int64_t streamFirstUnit_ = 0;
+    bool streamShown_ = false;
 
     std::int64_t limitPixels_ = 0;
     std::string limitName_;

@@ -742,3 +742,55 @@ TEST(Decoder, CountsDecodingErrorsInsteadOfWritingALineForEach)
         ++ffmpegLines;
     EXPECT_LE(ffmpegLines, 2 * bound) << err.substr(0, 2000);
 }
+
+// Joined between key pictures, a stream gives no picture before the next key
+// picture or recovery point, just as ffmpeg decodes it; how many pictures
+// were skipped is said once.
+TEST(Decoder, SaysOnceHowManyPicturesAJoinSkipped)
+{
+    const struct {
+        const char* name;
+        bool intraRefresh;
+        int join;  // the first unit sent
+    } cases[] = {
+        {"between key pictures", false, 5},
+        {"at a key picture", false, 12},
+        {"into an intra refresh", true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodedStream stream;
+        orvane::test::EncodeOptions options;
+        options.bFrames = 0;
+        options.keyInterval = 12;
+        options.intraRefresh = c.intraRefresh;
+        if (!makeStream("joined", "testsrc2=size=160x120:rate=25", 36, stream, options))
+            GTEST_SKIP() << "needs ffmpeg with libx264";
+        const std::size_t offset = stream.unitStarts[std::size_t(c.join)];
+        const std::string tail = stream.bytes.substr(offset);
+        const std::string path = orvane::test::tempDir() + "/joined.h264";
+        orvane::test::writeFile(path, tail);
+        const int decodedByFfmpeg = std::atoi(
+            orvane::test::runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" +
+                                     path + "'")
+                .output.c_str());
+        const int skipped = int(stream.unitStarts.size()) - c.join - decodedByFfmpeg;
+        ASSERT_GE(skipped, 0);
+        std::vector<std::size_t> cuts;
+        for (std::size_t unit = std::size_t(c.join); unit < stream.unitStarts.size(); ++unit)
+            cuts.push_back(stream.unitStarts[unit] - offset);
+
+        orvane::test::LogLines log;
+        CDecoder decoder;
+        ASSERT_TRUE(decoder.prepare());
+        EXPECT_EQ(int(decodeCut(decoder, tail, cuts).size()), decodedByFfmpeg);
+        const std::vector<std::string> told = log.containing("skipped while waiting for a key picture");
+        if (skipped == 0) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{std::to_string(skipped) +
+                                                     " pictures of the live H.264 stream were skipped while waiting "
+                                                     "for a key picture."});
+        }
+    }
+}
