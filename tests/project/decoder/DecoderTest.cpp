@@ -251,58 +251,28 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"darkcolumn", "testsrc2=size=1280x720:rate=25", 1280, 720, 0},
         // The codec rings next to a busy 4:3 picture; its bars are still
         // bars.
-        SizeCase{"noisypillarbox", "testsrc2=size=960x720:rate=25,noise=alls=80:allf=t,pad=1280:720:160:0:black",
+        SizeCase{"noisypillarbox", "testsrc2=size=960x720:rate=25,noise=alls=100:allf=t,pad=1280:720:160:0:black",
                  960, 720, 160},
+        // Whether a stream is pillarboxed is decided once, on its first
+        // picture that shows anything: what later pictures show at the
+        // edges does not switch the picture size, and so the camera.
+        SizeCase{"redbandfirst",
+                 "color=c=gray:size=1280x720:rate=25[bg];color=c=red:size=40x720:rate=25[band];"
+                 "[bg][band]overlay=x=if(lt(n\\,6)\\,140\\,400):y=0",
+                 1280, 720, 0},
+        SizeCase{"labelinbarlater",
+                 "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black,"
+                 "drawbox=x=100:y=600:w=120:h=40:color=white:t=fill:enable=gte(n\\,6)",
+                 960, 720, 160},
+        SizeCase{"blackfirst",
+                 "testsrc2=size=1280x720:rate=25,negate,"
+                 "drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,3)",
+                 1280, 720, 0},
         SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 0},
         // The scaler writes whole blocks of pixels: past the last row of a
         // narrow odd width lies the picture's reference count.
         SizeCase{"oddwidth", "testsrc2=size=46x30:rate=25", 46, 30, 0}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
-
-// Whether a 1280x720 stream carries a 4:3 picture between bars is decided
-// once: what later pictures show at the edges does not switch the picture
-// size, and so the camera, in the middle of a stream.
-TEST(Decoder, KeepsOnePictureSizeThroughoutAStream)
-{
-    const struct {
-        const char* name;
-        const char* source;
-        int width;
-        int referenceLeft;
-    } cases[] = {
-        {"a red band over column 159 in the first pictures of a 16:9 stream",
-         "color=c=gray:size=1280x720:rate=25[bg];color=c=red:size=40x720:rate=25[band];"
-         "[bg][band]overlay=x=if(lt(n\\,6)\\,140\\,400):y=0",
-         1280, 0},
-        {"a label in a bar of the later pictures of a pillarboxed stream",
-         "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black,"
-         "drawbox=x=100:y=600:w=120:h=40:color=white:t=fill:enable=gte(n\\,6)",
-         960, 160},
-        // Black all over says nothing yet: the first picture that shows
-        // anything decides.
-        {"a 16:9 stream that begins black",
-         "testsrc2=size=1280x720:rate=25,negate,drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,3)",
-         1280, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EncodedStream stream;
-        if (!makeStream("onesize", c.source, 12, stream))
-            GTEST_SKIP() << "needs ffmpeg with libx264";
-        CDecoder decoder;
-        ASSERT_TRUE(decoder.prepare());
-        const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
-        EXPECT_EQ(outputs.size(), 12u);
-        for (const Output& out : outputs) {
-            SCOPED_TRACE("picture of packet " + std::to_string(out.number));
-            ASSERT_EQ(out.picture.cols, c.width);
-            const std::string* reference = stream.pictureOfUnit(int(out.number));
-            ASSERT_NE(reference, nullptr);
-            EXPECT_GT(psnrOf(out.picture, orvane::test::cropColumns(*reference, stream.width, c.referenceLeft, c.width)),
-                      50.0);
-        }
-    }
-}
 
 enum class Cut { UnitPerPayload, ThreeUnitsPerPayload, DelimiterAtTheEnd, FixedPieces };
 
