@@ -211,8 +211,8 @@ int CDecoder::receivePictures(const PictureSink& sink)
             tellSkippedPictures(std::max<std::int64_t>(0, unit - streamFirstUnit_));
         }
         Tarnel::GImage picture;
-        const bool converted = !damaged && sizeAllowed(decoded_->width, decoded_->height) && converter_.convert(*decoded_, picture) &&
-                               pillarbox_.apply(picture);
+        const bool converted = !damaged && sizeAllowed(decoded_->width, decoded_->height) &&
+                               converter_.convert(*decoded_, picture) && pillarbox_.apply(picture);
         av_frame_unref(decoded_.get());
         if (converted) {
             const auto packet = packetOfUnit_.find(unit);

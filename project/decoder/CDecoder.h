@@ -53,8 +53,8 @@ public:
     void setPixelLimit(std::int64_t pixels, const std::string& name);
 
     // The owner's stop request, read before each access unit: once it is
-    // set, decode() drops the rest of its payload and returns, and the next
-    // payload begins a stream afresh. `stop` must outlive the decoder.
+    // set, decode() drops the rest of its payload and returns; the next
+    // payload is split afresh. `stop` must outlive the decoder.
     void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
 
     // Feeds one payload, numbered by the packet that carried it, and hands

@@ -740,10 +740,9 @@ TEST(Decoder, SaysOnceHowManyPicturesAJoinSkipped)
         const std::string tail = stream.bytes.substr(offset);
         const std::string path = orvane::test::tempDir() + "/joined.h264";
         orvane::test::writeFile(path, tail);
-        const int decodedByFfmpeg = std::atoi(
-            orvane::test::runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" +
-                                     path + "'")
-                .output.c_str());
+        const std::string count =
+            "ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" + path + "'";
+        const int decodedByFfmpeg = std::atoi(orvane::test::runCommand(count).output.c_str());
         const int skipped = int(stream.unitStarts.size()) - c.join - decodedByFfmpeg;
         ASSERT_GE(skipped, 0);
         std::vector<std::size_t> cuts;
