@@ -106,9 +106,10 @@ private:
     int confirmations_ = 0;
     std::size_t largestPayload_ = 0;
     // Learning: the previous payload ended right after a picture, so the
-    // new payload's opening tells whether it ended a unit; it was as large
-    // as any before it, so a payload cap may have cut it.
+    // new payload's opening tells whether it ended a unit.
     bool openingTells_ = false;
+    // That payload was as large as any before it: a payload cap may have
+    // cut it.
     bool tellingPayloadFull_ = false;
     // The unit handed out at the last payload end waits for the first NAL
     // unit after it to prove it whole; a NAL unit that neither begins nor
