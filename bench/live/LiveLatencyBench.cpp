@@ -14,10 +14,13 @@
 // Goals at 10 frames a second: 95th percentile of send-to-screen at most
 // 150 ms (a lost frame counts as 5 s), and no frame of 300 lost. Then the
 // same stream as a peer with a payload cap sends it (pictures larger than
-// the largest P picture go in pieces of that size): at most 250 ms, and no
-// damaged picture reaches the engine. The engine maps the very frames the
-// window gets from the dataset, so each one is compared there with ffmpeg's
-// own decoding of its access unit, both averaged over 8x8 blocks. The rate
+// the largest P picture go in pieces of that size): at most 250 ms. Then
+// with the frame sender's --payload-cap 1400, every picture in pieces of a
+// network packet: the median at most 1.5 times the uncapped one of the same
+// run, the 95th percentile at most twice. With either cap no damaged picture
+// reaches the engine. The engine maps the very frames
+// the window gets from the dataset, so each one is compared there with
+// ffmpeg's own decoding of its access unit, both averaged over 8x8 blocks. The rate
 // is then raised step by step; the highest one held without loss is
 // reported, with where the time goes: receiving and decoding (until the
 // frame reaches the window), the run and the engine (until the engine's
@@ -83,6 +86,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kGoalRate = 10;
 constexpr double kGoalP95Ms = 150;
 constexpr double kCappedGoalP95Ms = 250;
+// A payload cap of one network packet, as --payload-cap 1400 of the frame
+// sender; its send-to-screen against the uncapped one.
+constexpr std::size_t kPacketCap = 1400;
+constexpr double kPacketCapGoalP50Ratio = 1.5;
+constexpr double kPacketCapGoalP95Ratio = 2.0;
 // Blocks of a picture this far from ffmpeg's decoding of its unit are
 // damaged: a picture decoded from part of its unit is far below, a whole
 // one (converted to BGRA by another path) far above.
@@ -585,9 +593,12 @@ int main(int argc, char** argv)
     BenchGoals goals;
 
     const int rates = int(std::size(kRisingRates));
-    const int frames = (2 * kBenchRuns + rates) * kFramesPerStep;
+    const int streamFrames = 2 * kFramesPerStep;
+    // The last session may start up to a stream's length later, at its first
+    // picture.
+    const int frames = (3 * kBenchRuns + rates) * kFramesPerStep + streamFrames;
     const std::string stream = home.path().toStdString() + "/live.h264";
-    if (!makeStream(stream, 2 * kFramesPerStep)) {
+    if (!makeStream(stream, streamFrames)) {
         std::fprintf(stderr, "ffmpeg could not make the stream\n");
         goals.broken("live latency");
         return goals.exitCode();
@@ -640,10 +651,13 @@ int main(int argc, char** argv)
 
     int first = 0;
     std::vector<double> p95s, cappedP95s;
+    std::vector<double> uncappedP50Ms, uncappedP95Ms;
     int lost = 0;
     for (int round = 0; round < kBenchRuns; ++round, first += kFramesPerStep) {
         const StepResult result = runStep(app, *window.data()->project, sender, ledger, *watch, first, kGoalRate);
         p95s.push_back(percentile(result.latency, 0.95) / kGoalP95Ms);
+        uncappedP50Ms.push_back(percentile(result.latency, 0.5));
+        uncappedP95Ms.push_back(percentile(result.latency, 0.95));
         lost += result.lost;
     }
     int held = lost == 0 ? kGoalRate : 0;
@@ -656,12 +670,15 @@ int main(int argc, char** argv)
     }
 
     // A peer that caps its payloads does so from its first one: a new
-    // connection.
+    // connection for each cap.
+    const auto reconnect = [&] {
+        sender.send(0, 0, 0);
+        const Clock::time_point reconnecting = Clock::now();
+        while (!sender.greeted() && Clock::now() - reconnecting < std::chrono::seconds(30))
+            app.processEvents(QEventLoop::AllEvents, 10);
+    };
     first = (kBenchRuns + rates) * kFramesPerStep;
-    sender.send(0, 0, 0);
-    const Clock::time_point reconnecting = Clock::now();
-    while (!sender.greeted() && Clock::now() - reconnecting < std::chrono::seconds(30))
-        app.processEvents(QEventLoop::AllEvents, 10);
+    reconnect();
     const std::size_t cap = largestPPicture(units);
     std::printf("payload cap: %zu bytes, the largest P picture\n", cap);
     window.checkPictures(true);
@@ -669,6 +686,18 @@ int main(int argc, char** argv)
         const StepResult result =
             runStep(app, *window.data()->project, sender, ledger, *watch, first, kGoalRate, cap);
         cappedP95s.push_back(percentile(result.latency, 0.95) / kCappedGoalP95Ms);
+    }
+    // Like the session before, the new connection begins with the stream's
+    // key picture: one joined later would wait for the next.
+    first = (first + streamFrames - 1) / streamFrames * streamFrames;
+    reconnect();
+    std::printf("payload cap: %zu bytes, a network packet\n", kPacketCap);
+    std::vector<double> packetCapP50s, packetCapP95s;
+    for (int round = 0; round < kBenchRuns; ++round, first += kFramesPerStep) {
+        const StepResult result =
+            runStep(app, *window.data()->project, sender, ledger, *watch, first, kGoalRate, kPacketCap);
+        packetCapP50s.push_back(percentile(result.latency, 0.5) / uncappedP50Ms[std::size_t(round)]);
+        packetCapP95s.push_back(percentile(result.latency, 0.95) / uncappedP95Ms[std::size_t(round)]);
     }
     window.checkPictures(false);
     std::printf("capped payloads: %d of %d pictures compared reached the engine damaged; the worst %.1f dB from "
@@ -685,6 +714,10 @@ int main(int argc, char** argv)
     goals.checkRuns("live send-to-screen p95 at 10 fps 1080p H.264 / 150 ms", p95s, 1.0);
     goals.check("live frames lost at 10 fps 1080p H.264, of 300", lost, 0.0);
     goals.checkRuns("live send-to-screen p95 at 10 fps 1080p H.264, capped payloads / 250 ms", cappedP95s, 1.0);
-    goals.check("live damaged pictures mapped at 10 fps 1080p H.264, capped payloads, of 300", window.damaged(), 0.0);
+    goals.checkRuns("live send-to-screen p50 at 10 fps 1080p H.264, --payload-cap 1400 / uncapped", packetCapP50s,
+                    kPacketCapGoalP50Ratio);
+    goals.checkRuns("live send-to-screen p95 at 10 fps 1080p H.264, --payload-cap 1400 / uncapped", packetCapP95s,
+                    kPacketCapGoalP95Ratio);
+    goals.check("live damaged pictures mapped at 10 fps 1080p H.264, capped payloads, of 600", window.damaged(), 0.0);
     return goals.exitCode();
 }

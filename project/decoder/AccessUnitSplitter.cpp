@@ -27,8 +27,8 @@ bool hasSliceHeader(int type)
     return type == 1 || type == 2 || type == 5;
 }
 
-// NAL units that, after a picture, begin the next access unit (H.264,
-// 7.4.1.2.3): SEI, parameter sets, delimiters and the prefix and reserved
+// NAL units that, after the slices of a picture, can only begin the next
+// access unit: SEI, parameter sets, delimiters and the prefix and reserved
 // kinds.
 bool opensUnit(int type)
 {
@@ -71,7 +71,9 @@ void AccessUnitSplitter::learnFrom(Opening opening)
     if (opening == Opening::NewUnit) {
         if (++confirmations_ >= kConfirmations)
             trust_ = Trust::PayloadEnds;
-    } else if (opening == Opening::SameUnit) {
+    } else if (opening == Opening::SameUnit && !tellingPayloadFull_) {
+        // A shorter payload that did not end its picture: this peer cuts
+        // anywhere. A full one going on is what a payload cap does.
         confirmations_ = 0;
     }
 }
@@ -90,15 +92,21 @@ void AccessUnitSplitter::add(std::int64_t packet, const std::uint8_t* data, std:
     openingTells_ = false;
 
     scan(sink, cut);
+    if (stopped_) {
+        *this = AccessUnitSplitter();
+        return;
+    }
     if (unitOpen_ && unitHasPicture_) {
-        if (trust_ == Trust::PayloadEnds && size < largestPayload_)
+        if (trust_ == Trust::PayloadEnds && size < largestPayload_) {
             handOutAtPayloadEnd(sink);
-        else if (trust_ == Trust::Learning)
+        } else if (trust_ == Trust::Learning) {
             openingTells_ = true;
+            tellingPayloadFull_ = size >= largestPayload_;
+        }
     }
     largestPayload_ = std::max(largestPayload_, size);
     if (unitOpen_ && bytes_.size() - begin_ > kMaxUnitBytes)
-        drop();
+        forgetUnit(bytes_.size());
     compact();
 }
 
@@ -124,7 +132,7 @@ void AccessUnitSplitter::scan(const UnitSink& sink, const CutSink& cut)
 {
     const std::size_t size = bytes_.size();
     std::size_t at = std::max(scanned_, begin_);
-    for (;;) {
+    while (!stopped_) {
         std::size_t code = at;
         while (code + 2 < size && !(bytes_[code] == 0 && bytes_[code + 1] == 0 && bytes_[code + 2] == 1))
             ++code;
@@ -159,6 +167,7 @@ void AccessUnitSplitter::scan(const UnitSink& sink, const CutSink& cut)
             if (beginsUnit) {
                 begin_ = start;
                 unitOpen_ = true;
+                unitNals_ = 0;
             } else {
                 // Part of no unit: the rest of a cut picture, or bytes of a
                 // stream joined in the middle of one.
@@ -173,6 +182,8 @@ void AccessUnitSplitter::scan(const UnitSink& sink, const CutSink& cut)
                 unitHasPicture_ = true;
             if (unitPacket_ < 0 && type != kDelimiterType && type != kFillerType)
                 unitPacket_ = packetAt(header);
+            if (++unitNals_ > kMaxUnitNals)
+                forgetUnit(header);
         }
         at = header;
     }
@@ -200,11 +211,7 @@ void AccessUnitSplitter::handOut(std::size_t end, const UnitSink& sink)
 {
     if (end > begin_)
         sink(bytes_.data() + begin_, end - begin_, unitPacket_);
-    begin_ = end;
-    scanned_ = std::max(scanned_, end);
-    unitOpen_ = false;
-    unitHasPicture_ = false;
-    unitPacket_ = -1;
+    forgetUnit(end);
 }
 
 void AccessUnitSplitter::handOutAtPayloadEnd(const UnitSink& sink)
@@ -222,11 +229,13 @@ void AccessUnitSplitter::handOutAtPayloadEnd(const UnitSink& sink)
     proofSawNal_ = false;
 }
 
-void AccessUnitSplitter::drop()
+void AccessUnitSplitter::forgetUnit(std::size_t upTo)
 {
-    begin_ = scanned_ = bytes_.size();
+    begin_ = upTo;
+    scanned_ = std::max(scanned_, upTo);
     unitOpen_ = false;
     unitHasPicture_ = false;
+    unitNals_ = 0;
     unitPacket_ = -1;
 }
 

@@ -10,6 +10,9 @@
 // unit), and each payload end taken as a unit end must be proven by the
 // bytes that follow it. A payload as large as the largest one before it is
 // never taken as a unit end: a peer with a payload cap cuts exactly there.
+// Such a peer ends each picture with a shorter payload, so while the habit
+// is learnt, full payloads that go on with their picture do not count
+// against it.
 //
 // When the bytes after a unit handed out at a payload end go on with its
 // picture, the unit was only the first part of it: that is reported, the
@@ -36,6 +39,10 @@ public:
     // A unit still without its end after this many bytes is not H.264; it
     // is dropped.
     static constexpr std::size_t kMaxUnitBytes = std::size_t(64) << 20;
+    // Nor is one of more NAL units than a 1080p picture has macroblocks:
+    // the decoder would spend seconds on it in one call that nothing can
+    // stop.
+    static constexpr int kMaxUnitNals = 8192;
     // Payloads that must begin a new unit right after one that ended with a
     // picture before payload ends count as unit ends.
     static constexpr int kConfirmations = 2;
@@ -48,6 +55,9 @@ public:
     // The stream ended: hands the unit in progress to `sink` when it holds a
     // picture, and starts afresh (forgetting what was learnt of the peer).
     void finish(const UnitSink& sink);
+    // Called by a sink: add() hands out no further unit, drops the rest of
+    // the bytes and starts afresh, as finish() does.
+    void stop() { stopped_ = true; }
 
 private:
     enum class Opening { Unknown, NewUnit, SameUnit };
@@ -72,7 +82,9 @@ private:
     // Hands the unit in progress out at the payload's end; zero bytes at the
     // end may begin the next start code and stay.
     void handOutAtPayloadEnd(const UnitSink& sink);
-    void drop();
+    // Ends the unit in progress, handed out or dropped: the bytes up to
+    // `upTo` are done with.
+    void forgetUnit(std::size_t upTo);
     void compact();
 
     std::vector<std::uint8_t> bytes_;
@@ -84,6 +96,7 @@ private:
     // progress; bytes before it are no part of any unit.
     bool unitOpen_ = false;
     bool unitHasPicture_ = false;
+    int unitNals_ = 0;
     std::int64_t unitPacket_ = -1;
     std::size_t payloadStart_ = 0;
     std::int64_t packet_ = -1;
@@ -95,11 +108,15 @@ private:
     // Learning: the previous payload ended right after a picture, so the
     // new payload's opening tells whether it ended a unit.
     bool openingTells_ = false;
+    // That payload was as large as any before it: a payload cap may have
+    // cut it.
+    bool tellingPayloadFull_ = false;
     // The unit handed out at the last payload end waits for the first NAL
     // unit after it to prove it whole; a NAL unit that neither begins nor
     // continues a picture (filler, end of sequence) leaves it waiting.
     bool proofPending_ = false;
     bool proofSawNal_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace orvane::decoder

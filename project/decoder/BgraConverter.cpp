@@ -19,23 +19,6 @@ constexpr int kBytesPerPixel = 4;
 // many pixels end where the scaler stops.
 constexpr int kScalerBlock = 32;
 
-// A 4:3 picture inside a 1280x720 stream: pillarbox bars of 160 columns. The
-// last bar column is probed; its blue bytes over all rows add up to less than
-// 1000 only when the bar is black.
-constexpr int kBarredWidth = 1280;
-constexpr int kBarredHeight = 720;
-constexpr int kBarWidth = 160;
-constexpr int kBrightBarSum = 999;
-
-bool hasBlackBars(const unsigned char* pixels)
-{
-    const std::size_t stride = std::size_t(kBarredWidth) * kBytesPerPixel;
-    long sum = 0;
-    for (int row = 0; row < kBarredHeight; ++row)
-        sum += pixels[row * stride + (kBarWidth - 1) * kBytesPerPixel];
-    return sum <= kBrightBarSum;
-}
-
 }  // namespace
 
 void BgraConverter::ScalerDeleter::operator()(SwsContext* context) const
@@ -103,20 +86,7 @@ bool BgraConverter::convert(const AVFrame& frame, Tarnel::GImage& picture)
         return false;
     if (!scale(frame, scaled))
         return false;
-    if (width_ == kBarredWidth && height_ == kBarredHeight && hasBlackBars(scaled.data)) {
-        const int width = kBarredWidth - 2 * kBarWidth;
-        const std::size_t sourceStride = std::size_t(kBarredWidth) * kBytesPerPixel;
-        const std::size_t rowBytes = std::size_t(width) * kBytesPerPixel;
-        Tarnel::GImage middle(width, kBarredHeight, kBgraType);
-        if (middle.empty())
-            return false;
-        for (int row = 0; row < kBarredHeight; ++row)
-            std::copy_n(scaled.data + row * sourceStride + kBarWidth * kBytesPerPixel, rowBytes,
-                        middle.data + row * rowBytes);
-        picture = std::move(middle);
-    } else {
-        picture = std::move(scaled);
-    }
+    picture = std::move(scaled);
     return true;
 }
 

@@ -21,8 +21,7 @@ public:
     BgraConverter& operator=(const BgraConverter&) = delete;
 
     // Converts `frame` into a new image of type 24 that owns its pixels and
-    // becomes `picture`. A 1280x720 picture with black side bars gives its
-    // 960x720 middle. False when the picture cannot be converted.
+    // becomes `picture`. False when the picture cannot be converted.
     bool convert(const AVFrame& frame, Tarnel::GImage& picture);
 
 private:

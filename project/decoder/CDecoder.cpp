@@ -1,5 +1,6 @@
 #include "project/decoder/CDecoder.h"
 
+#include "project/decoder/FfmpegLog.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/network/PayloadPicture.h"
 
@@ -11,6 +12,7 @@ extern "C" {
 #include <QObject>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -54,23 +56,27 @@ CDecoder::CDecoder()
     limitName_ = limit.name;
 }
 
-CDecoder::~CDecoder() = default;
+CDecoder::~CDecoder()
+{
+    tellDecodingErrors(errorLines_.takeHeldBack());
+}
 
 bool CDecoder::prepare()
 {
-    m_pAVCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    m_pCodecCtx.reset(m_pAVCodec ? avcodec_alloc_context3(m_pAVCodec) : nullptr);
-    if (!m_pAVCodec || !m_pCodecCtx) {
+    orvane::decoder::throttleFfmpegLog();
+    codec_ = avcodec_find_decoder(AV_CODEC_ID_H264);
+    context_.reset(codec_ ? avcodec_alloc_context3(codec_) : nullptr);
+    if (!codec_ || !context_) {
         qDebug("m_pAVCodec == NULL||m_pCodecCtx == NULL");
         return false;
     }
-    m_pCodecCtx->thread_count = kDecodingThreads;
-    m_pCodecCtx->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    context_->thread_count = kDecodingThreads;
+    context_->flags |= AV_CODEC_FLAG_LOW_DELAY;
     applyPixelLimit();
-    if (avcodec_open2(m_pCodecCtx.get(), m_pAVCodec, nullptr) < 0) {
+    if (avcodec_open2(context_.get(), codec_, nullptr) < 0) {
         // The unopened context stays: decoding with it reports an error for
         // every access unit instead of failing silently.
-        m_pAVCodec = nullptr;
+        codec_ = nullptr;
         return false;
     }
     decoded_.reset(av_frame_alloc());
@@ -79,7 +85,6 @@ bool CDecoder::prepare()
         qDebug(" CDecoder avcodec_alloc_frame() == NULL ");
         return false;
     }
-    qDebug("CDecoder::prepare()2");
     return true;
 }
 
@@ -94,26 +99,29 @@ void CDecoder::applyPixelLimit()
 {
     // The decoder refuses a stream whose stated picture size is far above
     // the limit before it allocates any picture of that size.
-    if (m_pCodecCtx)
-        m_pCodecCtx->max_pixels =
+    if (context_)
+        context_->max_pixels =
             limitPixels_ > INT64_MAX - kAllocationSlack ? INT64_MAX : limitPixels_ + kAllocationSlack;
 }
 
 int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const PictureSink& sink)
 {
-    if (!m_pCodecCtx) {
+    if (!context_) {
         qDebug("m_pCodecCtx == NULL");
         prepare();
     }
     // Without a context nothing could take the bytes; keeping them would
     // grow the buffer with every payload.
-    if (!m_pCodecCtx || !packet_ || !decoded_)
+    if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
     units_.add(
         packetNumber, reinterpret_cast<const std::uint8_t*>(payload.constData()), std::size_t(payload.size()),
         [&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
-            pictures += decodeUnit(unit, size, number, sink);
+            if (stop_ && stop_->load())
+                units_.stop();
+            else
+                pictures += decodeUnit(unit, size, number, sink);
         },
         [&] { pictures += unitWasCut(sink); });
     return pictures;
@@ -121,7 +129,7 @@ int CDecoder::decode(std::int64_t packetNumber, const QByteArray& payload, const
 
 int CDecoder::flush(const PictureSink& sink)
 {
-    if (!m_pCodecCtx || !packet_ || !decoded_)
+    if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
     units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
@@ -130,6 +138,12 @@ int CDecoder::flush(const PictureSink& sink)
     // The pictures held for reordering come out, and the decoder is reset
     // for the next stream.
     pictures += restart(sink);
+    if (!streamShown_)
+        tellSkippedPictures(nextUnit_ - streamFirstUnit_);
+    streamFirstUnit_ = nextUnit_;
+    streamShown_ = false;
+    tellDecodingErrors(errorLines_.takeHeldBack());
+    pillarbox_.newStream();
     cutSaid_ = false;
     oversizeSaid_ = false;
     return pictures;
@@ -148,14 +162,18 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
     packet_->size = int(size);
     packet_->pts = unit;
     int pictures = 0;
-    int result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
+    int result = avcodec_send_packet(context_.get(), packet_.get());
     if (result == AVERROR(EAGAIN)) {
         pictures += receivePictures(sink);
-        result = avcodec_send_packet(m_pCodecCtx.get(), packet_.get());
+        result = avcodec_send_packet(context_.get(), packet_.get());
     }
     av_packet_unref(packet_.get());
     if (result < 0) {
-        qDebug("Error while decoding frame.");
+        tellDecodingErrors(errorLines_.occurred());
+        // A stream far above the pixel limit fails here, when the decoder
+        // would allocate its first picture: its size is told all the same.
+        if (context_->width > 0 && context_->height > 0)
+            sizeAllowed(context_->width, context_->height);
         // Pictures that refer to this one would be decoded from a stand-in.
         markDamaged(unit);
     } else {
@@ -170,11 +188,11 @@ int CDecoder::receivePictures(const PictureSink& sink)
 {
     int pictures = 0;
     for (;;) {
-        const int result = avcodec_receive_frame(m_pCodecCtx.get(), decoded_.get());
+        const int result = avcodec_receive_frame(context_.get(), decoded_.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return pictures;
         if (result < 0) {
-            qDebug("Error while decoding frame.");
+            tellDecodingErrors(errorLines_.occurred());
             return pictures;
         }
         std::int64_t unit = -1;
@@ -188,8 +206,13 @@ int CDecoder::receivePictures(const PictureSink& sink)
             markDamaged(unit);
         // A picture decoded after a damaged one may refer to it.
         const bool damaged = damagedFrom_ && unit >= *damagedFrom_;
+        if (!damaged && !streamShown_) {
+            streamShown_ = true;
+            tellSkippedPictures(std::max<std::int64_t>(0, unit - streamFirstUnit_));
+        }
         Tarnel::GImage picture;
-        const bool converted = !damaged && sizeAllowed(*decoded_) && converter_.convert(*decoded_, picture);
+        const bool converted = !damaged && sizeAllowed(decoded_->width, decoded_->height) &&
+                               converter_.convert(*decoded_, picture) && pillarbox_.apply(picture);
         av_frame_unref(decoded_.get());
         if (converted) {
             const auto packet = packetOfUnit_.find(unit);
@@ -208,11 +231,11 @@ void CDecoder::markDamaged(std::int64_t serial)
 int CDecoder::restart(const PictureSink& sink)
 {
     int pictures = 0;
-    if (avcodec_is_open(m_pCodecCtx.get())) {
+    if (avcodec_is_open(context_.get())) {
         // An empty packet asks for every picture held for reordering.
-        if (avcodec_send_packet(m_pCodecCtx.get(), nullptr) == 0)
+        if (avcodec_send_packet(context_.get(), nullptr) == 0)
             pictures += receivePictures(sink);
-        avcodec_flush_buffers(m_pCodecCtx.get());
+        avcodec_flush_buffers(context_.get());
     }
     damagedFrom_.reset();
     return pictures;
@@ -234,9 +257,9 @@ int CDecoder::unitWasCut(const PictureSink& sink)
     return restart(sink);
 }
 
-bool CDecoder::sizeAllowed(const AVFrame& frame)
+bool CDecoder::sizeAllowed(int width, int height)
 {
-    const std::string breach = pictureSizeBreach(QSize(frame.width, frame.height), {limitPixels_, limitName_});
+    const std::string breach = pictureSizeBreach(QSize(width, height), {limitPixels_, limitName_});
     if (breach.empty())
         return true;
     if (!oversizeSaid_) {
@@ -244,4 +267,23 @@ bool CDecoder::sizeAllowed(const AVFrame& frame)
         orvaneLog().stream << "Picture not decoded: H.264 stream " << breach;
     }
     return false;
+}
+
+void CDecoder::tellDecodingErrors(std::uint64_t errors)
+{
+    if (errors == 1)
+        qDebug("Error while decoding frame.");
+    else if (errors > 1)
+        qDebug("Error while decoding frame. (%llu times since the last such line)",
+               static_cast<unsigned long long>(errors));
+}
+
+void CDecoder::tellSkippedPictures(std::int64_t pictures)
+{
+    if (pictures > 0)
+        orvaneLog().stream << QObject::tr("%1 pictures of the live H.264 stream were skipped while waiting for a key "
+                                          "picture.")
+                                  .arg(pictures)
+                                  .toUtf8()
+                                  .constData();
 }

@@ -13,9 +13,12 @@
 #include "framework/image/GImage.h"
 #include "project/decoder/AccessUnitSplitter.h"
 #include "project/decoder/BgraConverter.h"
+#include "project/decoder/LineThrottle.h"
+#include "project/decoder/PillarboxCrop.h"
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +52,11 @@ public:
     // The program's stream limit until set.
     void setPixelLimit(std::int64_t pixels, const std::string& name);
 
+    // The owner's stop request, read before each access unit: once it is
+    // set, decode() drops the rest of its payload and returns; the next
+    // payload is split afresh. `stop` must outlive the decoder.
+    void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
+
     // Feeds one payload, numbered by the packet that carried it, and hands
     // every picture that became ready to `sink`, in display order. Answers
     // how many there were.
@@ -79,26 +87,41 @@ private:
     // that needs no earlier one.
     int restart(const PictureSink& sink);
     int unitWasCut(const PictureSink& sink);
-    bool sizeAllowed(const AVFrame& frame);
+    // False, and said once per stream, when a picture of that size is above
+    // the pixel limit.
+    bool sizeAllowed(int width, int height);
     void applyPixelLimit();
+    // Decoding errors are told at most once a second, with their count.
+    void tellDecodingErrors(std::uint64_t errors);
+    // A stream joined between key pictures gives none before the next one
+    // (or the picture a recovery point names); how many it skipped is told
+    // when its first picture comes out, or when it ends without one.
+    void tellSkippedPictures(std::int64_t pictures);
 
     orvane::decoder::AccessUnitSplitter units_;
 
-    const AVCodec* m_pAVCodec = nullptr;
-    std::unique_ptr<AVCodecContext, ContextDeleter> m_pCodecCtx;
+    const AVCodec* codec_ = nullptr;
+    std::unique_ptr<AVCodecContext, ContextDeleter> context_;
     std::unique_ptr<AVFrame, FrameDeleter> decoded_;
     std::unique_ptr<AVPacket, PacketDeleter> packet_;
 
     orvane::decoder::BgraConverter converter_;
+    orvane::decoder::PillarboxCrop pillarbox_;
 
     // Units are numbered in decoding order; pictures carry that number
     // through the decoder and take their packet number from here.
     std::int64_t nextUnit_ = 0;
     std::map<std::int64_t, std::int64_t> packetOfUnit_;
     std::optional<std::int64_t> damagedFrom_;
+    // The first unit of the stream under way, and whether a picture of it
+    // came out.
+    std::int64_t streamFirstUnit_ = 0;
+    bool streamShown_ = false;
 
     std::int64_t limitPixels_ = 0;
     std::string limitName_;
+    const std::atomic<bool>* stop_ = nullptr;
+    orvane::decoder::LineThrottle errorLines_;
     // What was said of the stream under way.
     bool cutSaid_ = false;
     bool oversizeSaid_ = false;

@@ -35,6 +35,7 @@ SPtr<Tarnel::Dataset> createDatasetnet()
 DatasetNetwork::DatasetNetwork()
 {
     _name = "Untitled";
+    decoder_.setStopRequest(&stop_);
     decoder_.prepare();
 }
 

@@ -1099,6 +1099,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>Photo not readable</source>
         <translation>Photo not readable</translation>
     </message>
+    <message>
+        <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
+        <translation>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -1098,6 +1098,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>Photo not readable</source>
         <translation>照片无法读取</translation>
     </message>
+    <message>
+        <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
+        <translation>等待关键画面期间跳过了实时 H.264 流中的 %1 幅画面。</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -69,6 +69,18 @@ std::vector<std::string> pieces(const std::string& bytes, std::size_t size)
     return cut;
 }
 
+// Each unit as a peer with a payload cap sends it: in pieces of `cap`
+// bytes, the last one shorter.
+std::vector<std::string> capped(const std::vector<std::string>& units, std::size_t cap)
+{
+    std::vector<std::string> payloads;
+    for (const std::string& unit : units) {
+        const std::vector<std::string> unitPieces = pieces(unit, cap);
+        payloads.insert(payloads.end(), unitPieces.begin(), unitPieces.end());
+    }
+    return payloads;
+}
+
 struct Case {
     const char* name;
     std::vector<std::string> payloads;
@@ -86,11 +98,13 @@ std::vector<Case> cases()
     for (int n = 0; n < 6; ++n) {
         const std::size_t next = at + unit(n).size();
         // A unit is whole once the kind of the next one's delimiter is in
-        // (the fifth byte of its NAL unit); the last one only at the end.
-        // Its packet holds the header of its first NAL unit after the
+        // (the fifth byte of its NAL unit). Pieces of one size are what a
+        // payload cap makes: twice a piece happens to end where a unit
+        // ends, so the last unit ends with the last, shorter piece. Its
+        // packet holds the header of its first NAL unit after the
         // delimiter.
-        piecesOut.push_back(
-            {unit(n), std::int64_t((at + kDelimiter.size() + 4) / 5), n < 5 ? int((next + 4) / 5) : -1});
+        piecesOut.push_back({unit(n), std::int64_t((at + kDelimiter.size() + 4) / 5),
+                             n < 5 ? int((next + 4) / 5) : int((next - 1) / 5)});
         at = next;
     }
     // A picture larger than any payload before it, cut at that size by a
@@ -111,7 +125,8 @@ std::vector<Case> cases()
          {std::string("\xff\x17junk\x01", 7) + u0, u1},
          {{u0, 0, 1}, {u1, 1, -1}}},
         {"a delimiter alone is no unit", {u0, kDelimiter}, {{u0, 0, 1}}},
-        {"cut anywhere: every unit whole, none at a payload end", pieces(all, 5), piecesOut},
+        {"cut anywhere into pieces of one size: every unit whole, only a shorter piece ends one",
+         pieces(all, 5), piecesOut},
         {"a payload going on with the picture it ended is a cut: said before anything else, the rest of the "
          "picture dropped, and units wait for the next one from then on",
          {u0, u1, u2, kDelimiter + kNextFirstSlice, kLaterSlice + u1, u2, u3},
@@ -129,6 +144,10 @@ std::vector<Case> cases()
         {"a payload as large as the largest before it may have been cut at a cap: its picture waits",
          {u0, u1, u2, big.substr(0, u0.size()), big.substr(u0.size()), u3},
          {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {big, 3, 4}, {u3, 5, 5}}},
+        {"capped payloads: the short payload that ends a picture after full ones ends its unit, once two "
+         "have been seen to",
+         capped({u0, u1, u2, u3}, 10),
+         {{u0, 1, 4}, {u1, 5, 7}, {u2, 8, 9}, {u3, 11, 12}}},
         {"a filler after a unit leaves its proof to the next NAL unit",
          {u0, u1, u2, filler + u3},
          {{u0, 0, 1}, {u1, 1, 2}, {u2, 2, 2}, {u3, 3, 3}}},
@@ -181,8 +200,10 @@ TEST(AccessUnitSplitter, EndsUnitsWithoutDelimiters)
 TEST(AccessUnitSplitter, DropsAUnitThatNeverEnds)
 {
     AccessUnitSplitter splitter;
-    int units = 0;
-    const auto sink = [&](const std::uint8_t*, std::size_t, std::int64_t) { ++units; };
+    std::vector<std::string> units;
+    const auto sink = [&](const std::uint8_t* data, std::size_t size, std::int64_t) {
+        units.emplace_back(reinterpret_cast<const char*>(data), size);
+    };
     const std::string start = kDelimiter + std::string("\0\0\1\x06", 4);
     splitter.add(0, reinterpret_cast<const std::uint8_t*>(start.data()), start.size(), sink);
     const std::string sei(std::size_t(1) << 20, '\x55');
@@ -191,5 +212,22 @@ TEST(AccessUnitSplitter, DropsAUnitThatNeverEnds)
     const std::string u = unit(0) + unit(1);
     splitter.add(100, reinterpret_cast<const std::uint8_t*>(u.data()), u.size(), sink);
     splitter.finish(sink);
-    EXPECT_EQ(units, 2) << "the endless unit is dropped, the stream after it is split";
+    // Kept, the endless unit would lead the first picture after it.
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_TRUE(units[0] == unit(0)) << "the first unit after the flood has " << units[0].size() << " bytes";
+    EXPECT_TRUE(units[1] == unit(1));
+}
+
+// A delimiter, a first slice and ever more slices of the same picture: the
+// decoder would spend seconds on such a unit in one call. It is dropped, and
+// the stream after it is split as ever.
+TEST(AccessUnitSplitter, DropsAUnitOfTooManyNalUnits)
+{
+    std::string flood = kDelimiter + kNextFirstSlice;
+    for (int k = 0; k < AccessUnitSplitter::kMaxUnitNals; ++k)
+        flood += kLaterSlice;
+    std::vector<std::size_t> sizes;
+    for (const Out& out : split({unit(0), flood, unit(1), unit(1)}))
+        sizes.push_back(out.bytes.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{unit(0).size(), unit(1).size(), unit(1).size()}));
 }

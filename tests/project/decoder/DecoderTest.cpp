@@ -25,6 +25,8 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <unistd.h>
@@ -242,6 +244,30 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"hd", "testsrc2=size=1280x720:rate=25,negate", 1280, 720, 0},
         SizeCase{"pillarboxed", "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black", 960, 720,
                  160},
+        // Only bars black all over, in every channel, are bars: a 16:9
+        // picture whose column 159 is red or black keeps its edges.
+        SizeCase{"redcolumn", "testsrc2=size=1280x720:rate=25,drawbox=x=159:y=0:w=1:h=720:color=red:t=fill", 1280,
+                 720, 0},
+        SizeCase{"darkcolumn", "testsrc2=size=1280x720:rate=25", 1280, 720, 0},
+        // The codec rings next to a busy 4:3 picture; its bars are still
+        // bars.
+        SizeCase{"noisypillarbox", "testsrc2=size=960x720:rate=25,noise=alls=100:allf=t,pad=1280:720:160:0:black",
+                 960, 720, 160},
+        // Whether a stream is pillarboxed is decided once, on its first
+        // picture that shows anything: what later pictures show at the
+        // edges does not switch the picture size, and so the camera.
+        SizeCase{"redbandfirst",
+                 "color=c=gray:size=1280x720:rate=25[bg];color=c=red:size=40x720:rate=25[band];"
+                 "[bg][band]overlay=x=if(lt(n\\,6)\\,140\\,400):y=0",
+                 1280, 720, 0},
+        SizeCase{"labelinbarlater",
+                 "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black,"
+                 "drawbox=x=100:y=600:w=120:h=40:color=white:t=fill:enable=gte(n\\,6)",
+                 960, 720, 160},
+        SizeCase{"blackfirst",
+                 "testsrc2=size=1280x720:rate=25,negate,"
+                 "drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,3)",
+                 1280, 720, 0},
         SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 0},
         // The scaler writes whole blocks of pixels: past the last row of a
         // narrow odd width lies the picture's reference count.
@@ -428,25 +454,44 @@ TEST(Decoder, PreparesItselfOnFirstUseAndSaysSo)
     DebugLines debug;
     CDecoder decoder;
     const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
-    EXPECT_EQ(DebugLines::lines(),
-              (std::vector<std::string>{"m_pCodecCtx == NULL", "CDecoder::prepare()2"}));
+    EXPECT_EQ(DebugLines::lines(), std::vector<std::string>{"m_pCodecCtx == NULL"});
     ASSERT_FALSE(outputs.empty());
     EXPECT_GT(psnrOf(outputs.back().picture, *stream.pictureOfUnit(int(outputs.back().number))),
               50.0);
 }
 
-TEST(Decoder, RefusesPicturesAboveThePixelLimit)
+// A stream above the pixel limit gives no picture and says so once, in the
+// same words as a JPEG or raw picture: just above it, the decoder allocates
+// the picture and it is refused; far above it, the decoder itself refuses to.
+TEST(Decoder, RefusesPicturesAboveThePixelLimitAndSaysSoOnce)
 {
-    EncodedStream stream;
-    if (!makeStream("limited", "testsrc2=size=160x120:rate=25", 12, stream))
-        GTEST_SKIP() << "needs ffmpeg with libx264";
-    orvane::test::PixelLimitGuard limit(160 * 120 - 1);
-    CDecoder refusing;
-    EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
-
-    limit.set(160 * 120);
-    CDecoder allowing;
-    EXPECT_EQ(decodeCut(allowing, stream.bytes, stream.unitStarts).size(), stream.pictures.size());
+    const struct {
+        const char* name;
+        const char* source;
+        int width, height, limit;
+    } cases[] = {
+        {"just above", "testsrc2=size=160x120:rate=25", 160, 120, 160 * 120 - 1},
+        {"far above", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodedStream stream;
+        if (!makeStream("limited", c.source, 6, stream))
+            GTEST_SKIP() << "needs ffmpeg with libx264";
+        orvane::test::PixelLimitGuard limit(c.limit);
+        {
+            orvane::test::LogLines log;
+            CDecoder refusing;
+            EXPECT_TRUE(decodeCut(refusing, stream.bytes, stream.unitStarts).empty());
+            EXPECT_EQ(log.count("Picture not decoded: H.264 stream states " + std::to_string(c.width) + " x " +
+                                std::to_string(c.height) + " pixels, more than Dataset.MaxPixels (" +
+                                std::to_string(c.limit) + ")"),
+                      1);
+        }
+        limit.set(c.width * c.height);
+        CDecoder allowing;
+        EXPECT_EQ(decodeCut(allowing, stream.bytes, stream.unitStarts).size(), stream.pictures.size());
+    }
 }
 
 // Each part has the byte size of the others (1280x720, turned 720x1280, then
@@ -571,6 +616,150 @@ TEST(Decoder, AnswersEachPictureWithItsOwnUnitAndLosesNoneAtTheEnd)
             if (i >= std::size_t(orvane::decoder::AccessUnitSplitter::kConfirmations)) {
                 EXPECT_EQ(out.call, i) << "answered late";
             }
+        }
+    }
+}
+
+// A peer with a payload cap sends each picture in full payloads and a
+// shorter last one. Once that habit is clear, each picture must come out of
+// the call that brought its last piece, whole.
+TEST(Decoder, AnswersEachCappedPictureWithItsLastPiece)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    if (!makeStream("cap1400", "testsrc2=size=640x360:rate=10", 20, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    const std::vector<std::size_t> cuts = cappedCuts(stream, 1400, false);
+    ASSERT_GT(cuts.size(), 2 * stream.unitStarts.size()) << "pictures of several pieces";
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, cuts);
+    EXPECT_EQ(unitsOf(outputs, stream, cuts, kDelimiter.size() + 4), allUnits(stream));
+    for (std::size_t i = std::size_t(orvane::decoder::AccessUnitSplitter::kConfirmations); i < outputs.size(); ++i) {
+        const std::size_t end = i + 1 < stream.unitStarts.size() ? stream.unitStarts[i + 1] : stream.bytes.size();
+        const std::size_t lastPiece = std::size_t(std::lower_bound(cuts.begin(), cuts.end(), end) - cuts.begin()) - 1;
+        EXPECT_EQ(outputs[i].call, lastPiece) << "picture " << i << " answered late";
+    }
+}
+
+// The receive thread must answer a stop request whatever one payload holds:
+// the decoder reads the request before each access unit and drops the rest
+// of the payload. Stopped from within the first picture's hand-over, no
+// later unit of that payload is decoded; the next payload starts afresh.
+TEST(Decoder, StopsWithinAPayloadWhenAskedAndStartsAfreshAfter)
+{
+    EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    if (!makeStream("stopped", "testsrc2=size=64x64:rate=25", 30, stream, options))
+        GTEST_SKIP() << "needs ffmpeg with libx264";
+    std::atomic<bool> stop{false};
+    CDecoder decoder;
+    ASSERT_TRUE(decoder.prepare());
+    decoder.setStopRequest(&stop);
+    const QByteArray whole(stream.bytes.data(), int(stream.bytes.size()));
+    int pictures = 0;
+    EXPECT_EQ(decoder.decode(0, whole,
+                             [&](Tarnel::GImage&, std::int64_t) {
+                                 ++pictures;
+                                 stop = true;
+                             }),
+              1);
+    EXPECT_EQ(pictures, 1);
+
+    stop = false;
+    const std::vector<Output> outputs = decodeCut(decoder, stream.bytes, stream.unitStarts);
+    EXPECT_EQ(outputs.size(), stream.pictures.size());
+}
+
+// A flood of broken units, each a delimiter and a one-byte key slice: the
+// decoder says its errors a line a second with their count, and FFmpeg's
+// own lines are held to that pace too.
+TEST(Decoder, CountsDecodingErrorsInsteadOfWritingALineForEach)
+{
+    const std::string broken("\0\0\0\1\x09\x10\0\0\1\x65", 10);
+    std::string flood;
+    for (int k = 0; k < 20000; ++k)
+        flood += broken;
+    DebugLines debug;
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CDecoder decoder;
+        ASSERT_TRUE(decoder.prepare());
+        decoder.decode(0, QByteArray(flood.data(), int(flood.size())), [](Tarnel::GImage&, std::int64_t) {});
+        decoder.flush([](Tarnel::GImage&, std::int64_t) {});
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // A line at once, one a second after it, one with the rest at the end.
+    const long bound = 2 + long(seconds.count());
+    std::uint64_t told = 0;
+    long lines = 0;
+    for (const std::string& line : DebugLines::lines()) {
+        if (line.rfind("Error while decoding frame.", 0) != 0)
+            continue;
+        ++lines;
+        unsigned long long count = 1;
+        std::sscanf(line.c_str(), "Error while decoding frame. (%llu", &count);
+        told += count;
+    }
+    EXPECT_LE(lines, bound);
+    EXPECT_GE(told, 19999u) << "every broken unit but the last, which waits for the next one, is counted";
+    long ffmpegLines = 0;
+    for (std::size_t at = err.find("[h264 @"); at != std::string::npos; at = err.find("[h264 @", at + 1))
+        ++ffmpegLines;
+    EXPECT_LE(ffmpegLines, 2 * bound) << err.substr(0, 2000);
+}
+
+// Joined between key pictures, a stream gives no picture before the next key
+// picture or recovery point, just as ffmpeg decodes it; how many pictures
+// were skipped is said once.
+TEST(Decoder, SaysOnceHowManyPicturesAJoinSkipped)
+{
+    const struct {
+        const char* name;
+        bool intraRefresh;
+        int join;  // the first unit sent
+    } cases[] = {
+        {"between key pictures", false, 5},
+        {"at a key picture", false, 12},
+        {"into an intra refresh", true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodedStream stream;
+        orvane::test::EncodeOptions options;
+        options.bFrames = 0;
+        options.keyInterval = 12;
+        options.intraRefresh = c.intraRefresh;
+        if (!makeStream("joined", "testsrc2=size=160x120:rate=25", 36, stream, options))
+            GTEST_SKIP() << "needs ffmpeg with libx264";
+        const std::size_t offset = stream.unitStarts[std::size_t(c.join)];
+        const std::string tail = stream.bytes.substr(offset);
+        const std::string path = orvane::test::tempDir() + "/joined.h264";
+        orvane::test::writeFile(path, tail);
+        const std::string count =
+            "ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" + path + "'";
+        const int decodedByFfmpeg = std::atoi(orvane::test::runCommand(count).output.c_str());
+        const int skipped = int(stream.unitStarts.size()) - c.join - decodedByFfmpeg;
+        ASSERT_GE(skipped, 0);
+        std::vector<std::size_t> cuts;
+        for (std::size_t unit = std::size_t(c.join); unit < stream.unitStarts.size(); ++unit)
+            cuts.push_back(stream.unitStarts[unit] - offset);
+
+        orvane::test::LogLines log;
+        CDecoder decoder;
+        ASSERT_TRUE(decoder.prepare());
+        EXPECT_EQ(int(decodeCut(decoder, tail, cuts).size()), decodedByFfmpeg);
+        const std::vector<std::string> told = log.containing("skipped while waiting for a key picture");
+        if (skipped == 0) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{std::to_string(skipped) +
+                                                     " pictures of the live H.264 stream were skipped while waiting "
+                                                     "for a key picture."});
         }
     }
 }

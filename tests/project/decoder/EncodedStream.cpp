@@ -30,6 +30,8 @@ bool makeEncodedStream(const std::string& name, const std::string& source, int f
     if (options.keyInterval > 0)
         x264 += ":keyint=" + std::to_string(options.keyInterval) + ":min-keyint=" +
                 std::to_string(options.keyInterval) + ":scenecut=0";
+    if (options.intraRefresh)
+        x264 += ":intra-refresh=1";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v " +
                                std::to_string(frames) + " -pix_fmt " + options.pixelFormat +
                                " -c:v libx264 -preset veryfast -bf " + std::to_string(options.bFrames) +

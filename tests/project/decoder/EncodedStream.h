@@ -30,6 +30,9 @@ struct EncodeOptions {
     int bFrames = 2;     // at most this many B frames in a row
     int keyInterval = 0;  // pictures from one IDR picture to the next; 0: x264's own choice
     bool delimiters = true;
+    // Key pictures give way to a column of intra blocks sweeping across the
+    // pictures, with a recovery point where each sweep begins.
+    bool intraRefresh = false;
 };
 
 // Encodes `frames` pictures of the lavfi graph `source` with libx264.

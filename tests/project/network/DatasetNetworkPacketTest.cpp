@@ -460,3 +460,34 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
         }
     }
 }
+
+// The receive thread reads the stop request within a payload: asked to stop
+// while the first picture of an H.264 payload of many is handed over, the
+// dataset makes no frame of the rest.
+TEST(NetworkPacket, AStopRequestEndsAnH264PayloadAtOnce)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 0;
+    std::string error;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("stop", "testsrc2=size=64x64:rate=25", 30, stream, error, options))
+        << error;
+    // Not opened: stopping joins no thread, so the receiver may ask for it.
+    DatasetNetwork dataset;
+    struct Stopper : Tarnel::GObjectHandle {
+        DatasetNetwork* dataset = nullptr;
+        int frames = 0;
+        void handle(const SPtr<Tarnel::GObject>&) override
+        {
+            ++frames;
+            dataset->stop();
+        }
+    } stopper;
+    stopper.dataset = &dataset;
+    dataset.setObjectHandle(&stopper);
+    dataset.handlePacket(headerOf(fieldsOf(fs::PayloadKind::H264), stream.bytes.size()),
+                         QByteArray(stream.bytes.data(), int(stream.bytes.size())));
+    EXPECT_EQ(stopper.frames, 1);
+}
