@@ -68,8 +68,8 @@ private:
     CDecoder::PictureSink h264Frames(const FramePacketHeader& fallback);
     void produceFrame(const FramePacketHeader& header, const Tarnel::GImage& picture);
     void updateCamera(const QString& key);
-    // Logs a change of the link and keeps it for liveStatus().
-    void announce(const QString& link);
+    // Keeps a change of the link for liveStatus() and, when `log`, logs it.
+    void announce(const QString& link, bool log);
 
     std::atomic<Tarnel::GObjectHandle*> receiver_{nullptr};
     std::thread thread_;
