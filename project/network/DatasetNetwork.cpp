@@ -5,6 +5,7 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/network/FramePacketParser.h"
+#include "project/network/FrameTakenEvent.h"
 #include "project/network/LinkReport.h"
 #include "project/network/NetworkCamera.h"
 #include "project/network/NetworkRecord.h"
@@ -56,8 +57,14 @@ bool DatasetNetwork::setObjectHandle(Tarnel::GObjectHandle* handle)
 
 SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
 {
-    std::lock_guard<std::mutex> lock(queueLock_);
-    return waiting_.take();
+    SPtr<OrvaneFrame> frame;
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        frame = waiting_.take();
+    }
+    if (Tarnel::GObjectHandle* receiver = receiver_.load(); receiver && frame)
+        receiver->handle(std::make_shared<FrameTakenEvent>(*frame));
+    return frame;
 }
 
 LiveStatus DatasetNetwork::liveStatus()

@@ -3,7 +3,7 @@
 // with their position and attitude. A receive thread, running from open()
 // until the dataset stops, connects (and reconnects), reads packets, turns
 // each picture into an OrvaneFrame, hands it to the receiver at once and
-// queues it for grabFrame().
+// queues it for grabFrame(), which tells the receiver of each frame taken.
 
 #include "framework/camera/Camera.h"
 #include "framework/config/Config.h"
@@ -34,7 +34,9 @@ public:
 
     std::string type() override { return "DatasetNetwork"; }
     bool isOpened() override { return true; }
-    // The oldest frame not yet taken; empty when none waits.
+    // The oldest frame not yet taken; empty when none waits. The receiver
+    // is told of a frame taken with a FrameTakenEvent, on the caller's
+    // thread.
     SPtr<Tarnel::MapFrame> grabFrame() override;
     // Reads "Dataset.IP" and "Dataset.Port" from a project file (XML or
     // script form) and starts receiving; false, logged, when the file cannot

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
+#include "project/network/FrameTakenEvent.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/support/LogLines.h"
@@ -160,7 +161,9 @@ TEST_F(StreamTest, APacketCutByADropIsDiscarded)
     EXPECT_EQ(received[0]->image(0, 0).data[0], 60);
 }
 
-TEST_F(StreamTest, GrabFrameTakesTheNewestOnce)
+// The receiver learns which frames the run takes to map (those get a
+// marker), from a record that holds no picture.
+TEST_F(StreamTest, GrabFrameTakesTheNewestOnceAndTellsTheReceiver)
 {
     open();
     ASSERT_TRUE(peer.send(rawPacket(1, 1) + rawPacket(2, 2) + rawPacket(3, 3)));
@@ -169,6 +172,18 @@ TEST_F(StreamTest, GrabFrameTakesTheNewestOnce)
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->_id, 2u);
     EXPECT_FALSE(dataset.grabFrame());
+
+    const std::vector<SPtr<Tarnel::GObject>> told = frames.others();
+    ASSERT_EQ(told.size(), 1u);
+    const auto taken = std::dynamic_pointer_cast<FrameTakenEvent>(told[0]);
+    ASSERT_TRUE(taken);
+    const auto arrived = frames.waitFor(3)[2];
+    EXPECT_EQ(taken->frame->_id, 2u);
+    EXPECT_EQ(taken->frame->_timestamp, 3.0);
+    EXPECT_EQ(taken->frame->_gpsAttitude, arrived->_gpsAttitude);
+    EXPECT_EQ(taken->frame->_cameraName, "CAM_4_2");
+    EXPECT_TRUE(taken->frame->loadedImage().empty());
+    EXPECT_FALSE(arrived->loadedImage().empty()) << "the taken frame keeps its picture for the engine";
 }
 
 TEST(DatasetNetworkStop, IsPromptWhateverTheThreadWaitsFor)
@@ -361,7 +376,8 @@ TEST(DatasetNetworkLink, NamesAPeerThatSendsNoFrameStreamOnce)
                                   " does not send a frame stream";
         const std::string counted =
             c.connections == 1 ? named : named + " (" + std::to_string(c.connections) + " connections in a row)";
-        EXPECT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == counted; }))
+        EXPECT_TRUE(eventually(
+            [&] { return log.count(named) > 0 && dataset.liveStatus().link.toStdString() == counted; }))
             << dataset.liveStatus().link.toStdString();
         EXPECT_EQ(linkLines(log).size(), 2u) << "waiting and connected, once each";
         EXPECT_EQ(log.count(named), 1);
