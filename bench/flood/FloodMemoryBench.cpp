@@ -17,8 +17,8 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "bench/support/BenchGoal.h"
+#include "bench/support/LiveWindow.h"
 #include "bench/support/LoopbackSocket.h"
-#include "framework/config/Config.h"
 #include "map/core/TileService.h"
 #include "project/network/LiveFrameQueue.h"
 #include "project/project/OrvaneProject.h"
@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <poll.h>
@@ -147,24 +146,6 @@ private:
     std::atomic<bool> greeted_{false};
 };
 
-std::string writeProject(const std::string& folder, std::uint16_t port)
-{
-    OrvaneProject project;
-    project.projectName() = "flood";
-    project.projectFolder() = folder;
-    project.projectType() = "Internet";
-    Tarnel::Config& store = project.config();
-    store.Insert("Dataset.IP", "127.0.0.1");
-    store.Insert("Dataset.Port", std::to_string(port));
-    const std::string side = std::to_string(kSide);
-    store.Insert(std::string(kCamera) + "_" + side + "_" + side + ".Paraments",
-                 "[" + side + " " + side + " 50 50 32 32]");
-    store.Insert("Tessara.Coordinate", "GPS");
-    store.Insert("Tessara.MaxZoom", "19");
-    store.Insert("Tessara.MinZoom", "12");
-    return project.save("") ? folder + "/flood.orv" : std::string();
-}
-
 // Runs the event loop for `time`; answers the longest gap between two
 // ticks of a 10 ms timer beyond its interval, in milliseconds.
 double runFor(QApplication& app, std::chrono::milliseconds time)
@@ -187,18 +168,12 @@ double runFor(QApplication& app, std::chrono::milliseconds time)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    // As the program starts: the engine stand-in is found beside the program.
-    Tarnel::Config::Instance().ParseMain(argc, argv);
-    Tarnel::Config::Instance().Insert("MainWindow.MapType", "GoogleMap");
+    bench::WindowApp program(argc, argv);
+    QApplication& app = program.app();
     BenchGoals goals;
     const char* const path = "live memory after 60 s of a 64x64 H.264 flood / bound";
 
-    const std::vector<std::string> units = keyPictures(home.path().toStdString());
+    const std::vector<std::string> units = keyPictures(program.home());
     if (units.empty()) {
         std::fprintf(stderr, "ffmpeg could not make the pictures\n");
         goals.broken(path);
@@ -210,9 +185,12 @@ int main(int argc, char** argv)
     core::TileService::Global()->accessMode = core::TileAccess::DatabaseOnly;
     auto* visualizer = dynamic_cast<VisualizerQGLMap*>(window->data()->visualizer.get());
     Flood flood(units);
-    const std::string folder = home.path().toStdString() + "/flood";
+    const std::string folder = program.home() + "/flood";
     QDir().mkpath(QString::fromStdString(folder));
-    const std::string project = writeProject(folder, flood.port);
+    const std::string side = std::to_string(kSide);
+    const std::string project = bench::saveLiveProject(
+        folder, "flood", flood.port,
+        {{std::string(kCamera) + "_" + side + "_" + side + ".Paraments", "[" + side + " " + side + " 50 50 32 32]"}});
     if (!visualizer || project.empty() || !window->slotOpen(QString::fromStdString(project))) {
         std::fprintf(stderr, "the live project did not open\n");
         goals.broken(path);
