@@ -44,10 +44,12 @@ public:
     // the receive thread with the new address.
     bool open(const std::string& path) override;
     bool isOnline() override { return true; }
-    // Frames go to `handle` on the receive thread as they arrive.
+    // Frames go to `handle` on the receive thread as they arrive; frames
+    // taken by grabFrame are told of on its caller's thread.
     bool setObjectHandle(Tarnel::GObjectHandle* handle) override;
-    // The link's state as last logged ("waiting for the stream at ...",
-    // connected, dropped) and the frames produced and skipped so far.
+    // The link's state as last told ("waiting for the stream at ...",
+    // connected, dropped, with the count of fruitless connections in a row)
+    // and the frames produced and skipped so far.
     LiveStatus liveStatus() override;
 
     // Ends the receive thread at once, whatever it is waiting for.
