@@ -16,7 +16,6 @@
 #include <QDebug>
 #include <QObject>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -137,9 +136,9 @@ void DatasetNetwork::run()
                     [this](const QString& text, bool log) { announce(text, log); });
     link.waiting();
     // Nothing but bytes of something else on this connection so far, at
-    // least `count` of them.
+    // least `count` (> 0) of them.
     const auto onlyOtherBytes = [&](std::uint64_t count) {
-        return !link.broughtPackets() && !parser.inPacket() && parser.skipped() >= std::max<std::uint64_t>(count, 1);
+        return !link.broughtPackets() && !parser.inPacket() && parser.skipped() >= count;
     };
     const auto endConnection = [&] {
         peer.close();
