@@ -8,6 +8,7 @@
 #include "framework/core/TileManager.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/frame/OrvaneFrame.h"
+#include "project/network/FrameTakenEvent.h"
 #include "project/project/OrvaneProject.h"
 #include "visualizer/OrvaneVisualizer.h"
 
@@ -42,12 +43,13 @@ void MainWindow::dispatchResult(const SPtr<Tarnel::GObject>& object)
                 visualizer->goHome();
             }
         }
-        // A live project's frames are known only as they arrive: each gets
-        // its marker now, as an image project's frames get theirs when it
-        // is shown.
-        if (visualizer && showsLiveProject())
-            visualizer->updateFrame(frame);
         d_->frameVisualizer->showArrivedFrame(frame);
+    } else if (auto taken = std::dynamic_pointer_cast<FrameTakenEvent>(object)) {
+        // A live project's frame gets its marker when the run takes it to
+        // map it, as an image project's frames get theirs when it is shown;
+        // the frames a flood brings beyond what the run maps get none.
+        if (visualizer)
+            visualizer->updateFrame(taken->frame);
     } else if (auto engineFrame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object)) {
         if (visualizer)
             visualizer->updateFrame(engineFrame);

@@ -3,6 +3,7 @@
 #include "framework/core/GEvent.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "project/frame/OrvaneFrame.h"
 
 #include <utility>
 
@@ -10,6 +11,7 @@ ResultHandOver::ResultHandOver(QObject* context, Deliver deliver) : context_(con
 
 void ResultHandOver::post(const SPtr<Tarnel::GObject>& object)
 {
+    const bool ownFrame = bool(std::dynamic_pointer_cast<OrvaneFrame>(object));
     int* slot = nullptr;
     if (std::dynamic_pointer_cast<Tarnel::Map>(object))
         slot = &mapSlot_;
@@ -21,6 +23,10 @@ void ResultHandOver::post(const SPtr<Tarnel::GObject>& object)
     std::uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(lock_);
+        // The first own frame waiting keeps its place; the second takes
+        // the slot that newer ones replace.
+        if (ownFrame && ownFrames_++ > 0)
+            slot = &ownFrameSlot_;
         if (slot && *slot >= 0) {
             pending_[*slot] = object;
         } else {
@@ -51,8 +57,14 @@ void ResultHandOver::forget()
     std::lock_guard<std::mutex> lock(lock_);
     ++generation_;
     pending_.clear();
-    mapSlot_ = mosaicSlot_ = currentFrameSlot_ = -1;
+    clearSlots();
     posted_ = false;
+}
+
+void ResultHandOver::clearSlots()
+{
+    mapSlot_ = mosaicSlot_ = currentFrameSlot_ = ownFrameSlot_ = -1;
+    ownFrames_ = 0;
 }
 
 void ResultHandOver::deliverPending()
@@ -62,7 +74,7 @@ void ResultHandOver::deliverPending()
     {
         std::lock_guard<std::mutex> lock(lock_);
         batch.swap(pending_);
-        mapSlot_ = mosaicSlot_ = currentFrameSlot_ = -1;
+        clearSlots();
         posted_ = false;
         generation = generation_;
     }

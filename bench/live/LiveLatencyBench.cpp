@@ -30,6 +30,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "bench/support/BenchGoal.h"
+#include "bench/support/LiveWindow.h"
 #include "bench/support/LoopbackSocket.h"
 #include "framework/config/Config.h"
 #include "framework/core/MapFrame.h"
@@ -54,7 +55,6 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QStyleOptionGraphicsItem>
-#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -562,34 +562,12 @@ std::vector<double> decoderAlone(const std::vector<std::string>& units)
     return times;
 }
 
-std::string writeProject(const std::string& folder, std::uint16_t port)
-{
-    OrvaneProject project;
-    project.projectName() = "live";
-    project.projectFolder() = folder;
-    project.projectType() = "Internet";
-    Tarnel::Config& store = project.config();
-    store.Insert("Dataset.IP", "127.0.0.1");
-    store.Insert("Dataset.Port", std::to_string(port));
-    store.Insert("Tessara.Coordinate", "GPS");
-    store.Insert("Tessara.MaxZoom", "19");
-    store.Insert("Tessara.MinZoom", "12");
-    store.Insert("Tessara.CacheMB", "200");
-    return project.save("") ? folder + "/live.orv" : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    ::setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    // As the program starts: the engine stand-in is found beside the program.
-    Tarnel::Config::Instance().ParseMain(argc, argv);
-    Tarnel::Config::Instance().Insert("MainWindow.MapType", "GoogleMap");
+    bench::WindowApp program(argc, argv);
+    QApplication& app = program.app();
     BenchGoals goals;
 
     const int rates = int(std::size(kRisingRates));
@@ -597,7 +575,7 @@ int main(int argc, char** argv)
     // The last session may start up to a stream's length later, at its first
     // picture.
     const int frames = (3 * kBenchRuns + rates) * kFramesPerStep + streamFrames;
-    const std::string stream = home.path().toStdString() + "/live.h264";
+    const std::string stream = program.home() + "/live.h264";
     if (!makeStream(stream, streamFrames)) {
         std::fprintf(stderr, "ffmpeg could not make the stream\n");
         goals.broken("live latency");
@@ -626,9 +604,9 @@ int main(int argc, char** argv)
     Visualizer2D& view = *visualizer->view2D();
 
     Sender sender(units, ledger);
-    const std::string folder = home.path().toStdString() + "/live";
+    const std::string folder = program.home() + "/live";
     QDir().mkpath(QString::fromStdString(folder));
-    const std::string project = writeProject(folder, sender.port);
+    const std::string project = bench::saveLiveProject(folder, "live", sender.port, {{"Tessara.CacheMB", "200"}});
     if (project.empty() || !window.slotOpen(QString::fromStdString(project))) {
         std::fprintf(stderr, "the live project did not open\n");
         goals.broken("live latency");

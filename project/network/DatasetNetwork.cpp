@@ -5,6 +5,8 @@
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/network/FramePacketParser.h"
+#include "project/network/FrameTakenEvent.h"
+#include "project/network/LinkReport.h"
 #include "project/network/NetworkCamera.h"
 #include "project/network/NetworkRecord.h"
 #include "project/network/PayloadPicture.h"
@@ -22,6 +24,9 @@ const std::string kGreeting = "DatasetNetwork\n";
 // No single wait is longer, so a peer that went silent is noticed.
 constexpr PeerConnection::Duration kWait{3000};
 constexpr PeerConnection::Duration kRetryPause{100};
+// A stream begins with a packet: this many bytes before the first one come
+// from a peer that sends something else.
+constexpr std::uint64_t kOtherBytesLimit = 64 * 1024;
 
 [[maybe_unused]] const bool registered = Tarnel::DatasetFactory::Instance().Register("net", createDatasetnet);
 
@@ -52,8 +57,14 @@ bool DatasetNetwork::setObjectHandle(Tarnel::GObjectHandle* handle)
 
 SPtr<Tarnel::MapFrame> DatasetNetwork::grabFrame()
 {
-    std::lock_guard<std::mutex> lock(queueLock_);
-    return waiting_.take();
+    SPtr<OrvaneFrame> frame;
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        frame = waiting_.take();
+    }
+    if (Tarnel::GObjectHandle* receiver = receiver_.load(); receiver && frame)
+        receiver->handle(std::make_shared<FrameTakenEvent>(*frame));
+    return frame;
 }
 
 LiveStatus DatasetNetwork::liveStatus()
@@ -70,7 +81,7 @@ LiveStatus DatasetNetwork::liveStatus()
     return status;
 }
 
-void DatasetNetwork::announce(const QString& link)
+void DatasetNetwork::announce(const QString& link, bool log)
 {
     const std::string text = link.toStdString();
     // Stored first: whoever reads the log line may ask for the state at once.
@@ -78,7 +89,8 @@ void DatasetNetwork::announce(const QString& link)
         std::lock_guard<std::mutex> lock(linkLock_);
         link_ = text;
     }
-    orvaneLog().stream << text;
+    if (log)
+        orvaneLog().stream << text;
 }
 
 bool DatasetNetwork::open(const std::string& path)
@@ -121,30 +133,43 @@ void DatasetNetwork::run()
 {
     PeerConnection& peer = *peer_;
     FramePacketParser parser;
-    const QString endpoint = peerEndpoint(peerAddress_, peerPort_);
-    announce(QObject::tr("waiting for the stream at %1").arg(endpoint));
-    const auto dropped = [&] {
+    LinkReport link(peerEndpoint(peerAddress_, peerPort_),
+                    [this](const QString& text, bool log) { announce(text, log); });
+    link.waiting();
+    // Nothing but bytes of something else on this connection so far, at
+    // least `count` (> 0) of them.
+    const auto onlyOtherBytes = [&](std::uint64_t count) {
+        return !link.broughtPackets() && !parser.inPacket() && parser.skipped() >= count;
+    };
+    const auto endConnection = [&] {
+        peer.close();
         endOfStream();
         if (!stop_)
-            announce(QObject::tr("the stream at %1 dropped; waiting for it again").arg(endpoint));
+            peer.pause(link.ended(parser.skipped() > 0));
     };
     while (!stop_) {
         if (!peer.connected()) {
-            if (peer.connect(peerAddress_, peerPort_, kWait) && peer.sendAll(kGreeting, kWait)) {
-                parser.reset();
-                announce(QObject::tr("connected to the stream at %1").arg(endpoint));
-            } else {
+            if (!peer.connect(peerAddress_, peerPort_, kWait)) {
                 peer.pause(kRetryPause);
+                continue;
             }
+            parser.reset();
+            link.connected();
+            if (!peer.sendAll(kGreeting, kWait))
+                endConnection();
             continue;
         }
         const FramePacketParser::Space space = parser.space();
         std::size_t received = 0;
         switch (peer.readSome(space.data, space.size, kWait, received)) {
         case PeerConnection::ReadResult::Closed:
-            dropped();
+            endConnection();
             continue;
         case PeerConnection::ReadResult::TimedOut:
+            // A peer that answered with something else and fell silent
+            // (an HTTP server keeping the connection) sends no stream.
+            if (onlyOtherBytes(1))
+                endConnection();
             continue;
         case PeerConnection::ReadResult::Data:
             break;
@@ -152,13 +177,15 @@ void DatasetNetwork::run()
         switch (parser.commit(received)) {
         case FramePacketParser::Result::Broken:
             qDebug("DatasetNetwork: broken packet header, reconnecting.");
-            peer.close();
-            dropped();
+            endConnection();
             break;
         case FramePacketParser::Result::PacketReady:
+            link.packet();
             handlePacket(parser.header(), parser.payload());
             break;
         case FramePacketParser::Result::Pending:
+            if (onlyOtherBytes(kOtherBytesLimit))
+                endConnection();
             break;
         }
     }

@@ -3,7 +3,7 @@
 // with their position and attitude. A receive thread, running from open()
 // until the dataset stops, connects (and reconnects), reads packets, turns
 // each picture into an OrvaneFrame, hands it to the receiver at once and
-// queues it for grabFrame().
+// queues it for grabFrame(), which tells the receiver of each frame taken.
 
 #include "framework/camera/Camera.h"
 #include "framework/config/Config.h"
@@ -34,7 +34,9 @@ public:
 
     std::string type() override { return "DatasetNetwork"; }
     bool isOpened() override { return true; }
-    // The oldest frame not yet taken; empty when none waits.
+    // The oldest frame not yet taken; empty when none waits. The receiver
+    // is told of a frame taken with a FrameTakenEvent, on the caller's
+    // thread.
     SPtr<Tarnel::MapFrame> grabFrame() override;
     // Reads "Dataset.IP" and "Dataset.Port" from a project file (XML or
     // script form) and starts receiving; false, logged, when the file cannot
@@ -42,10 +44,12 @@ public:
     // the receive thread with the new address.
     bool open(const std::string& path) override;
     bool isOnline() override { return true; }
-    // Frames go to `handle` on the receive thread as they arrive.
+    // Frames go to `handle` on the receive thread as they arrive; frames
+    // taken by grabFrame are told of on its caller's thread.
     bool setObjectHandle(Tarnel::GObjectHandle* handle) override;
-    // The link's state as last logged ("waiting for the stream at ...",
-    // connected, dropped) and the frames produced and skipped so far.
+    // The link's state as last told ("waiting for the stream at ...",
+    // connected, dropped, with the count of fruitless connections in a row)
+    // and the frames produced and skipped so far.
     LiveStatus liveStatus() override;
 
     // Ends the receive thread at once, whatever it is waiting for.
@@ -68,8 +72,8 @@ private:
     CDecoder::PictureSink h264Frames(const FramePacketHeader& fallback);
     void produceFrame(const FramePacketHeader& header, const Tarnel::GImage& picture);
     void updateCamera(const QString& key);
-    // Logs a change of the link and keeps it for liveStatus().
-    void announce(const QString& link);
+    // Keeps a change of the link for liveStatus() and, when `log`, logs it.
+    void announce(const QString& link, bool log);
 
     std::atomic<Tarnel::GObjectHandle*> receiver_{nullptr};
     std::thread thread_;

@@ -37,6 +37,7 @@ FramePacketParser::Result FramePacketParser::commit(std::size_t count)
     if (start > 0) {
         std::memmove(headerBytes_, headerBytes_ + start, headerFill_ - start);
         headerFill_ -= start;
+        skipped_ += start;
     }
     if (headerFill_ < FramePacketHeader::kSize)
         return Result::Pending;
@@ -64,4 +65,5 @@ void FramePacketParser::reset()
     headerFill_ = 0;
     payloadFill_ = 0;
     inPayload_ = false;
+    skipped_ = 0;
 }

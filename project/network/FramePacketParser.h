@@ -47,8 +47,15 @@ public:
     // The last completed packet's header, in host byte order.
     const FramePacketHeader& header() const { return header_; }
     const QByteArray& payload() const { return payload_; }
+    // Bytes dropped since the last reset because no header could begin
+    // with them: what a peer that sends something else than the stream
+    // (an HTTP server, noise) leaves behind.
+    std::uint64_t skipped() const { return skipped_; }
+    // A header came and its payload is still being received.
+    bool inPacket() const { return inPayload_; }
 
-    // Forgets a packet in progress (a connection that dropped).
+    // Forgets a packet in progress (a connection that dropped) and the
+    // bytes skipped.
     void reset();
 
 private:
@@ -62,6 +69,7 @@ private:
     QByteArray payload_;
     std::size_t payloadFill_ = 0;
     bool inPayload_ = false;
+    std::uint64_t skipped_ = 0;
 };
 
 template <typename OnPacket>

@@ -1103,6 +1103,18 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
         <translation>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</translation>
     </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream</source>
+        <translation>the peer at %1 does not send a frame stream</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
+        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
+        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -1102,6 +1102,18 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
         <translation>等待关键画面期间跳过了实时 H.264 流中的 %1 幅画面。</translation>
     </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream</source>
+        <translation>%1 处的对端未发送帧流</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
+        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
+        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

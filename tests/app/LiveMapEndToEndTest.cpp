@@ -7,6 +7,8 @@
 
 #include "app/InfomationViewer.h"
 #include "framework/config/Config.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/project/OrvaneProject.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/project/network/LoopbackPeer.h"
@@ -108,7 +110,13 @@ TEST(LiveMapEndToEnd, AStreamLeftAloneGrowsOnTheMapAndTheNextProjectStartsClean)
     ASSERT_TRUE(window.slotOpen(QString::fromStdString(live)));
     ASSERT_TRUE(window.slotStart());
     SLAMFrameItemGroup& markers = *map2d.markers();
-    EXPECT_TRUE(waitUntil([&] { return markers.size() == std::size_t(kPhotos); }, 60000))
+    // Every frame the run took is marked; one that a later frame pushed out
+    // before the run took its first is counted as skipped instead.
+    const auto taken = [&] {
+        const LiveStatus live = data.project->dataset()->liveStatus();
+        return live.received == std::uint64_t(kPhotos) && live.framesWaiting == 0 ? live.received - live.skipped : 0;
+    };
+    EXPECT_TRUE(waitUntil([&] { return taken() > 0 && markers.size() == taken(); }, 60000))
         << markers.size() << " markers\n" << harness.terminalText().toStdString();
     EXPECT_TRUE(waitUntil([&] { return markersWith(markers, SLAMFrameItemGroup::Finished) > kPhotos / 2; }, 60000))
         << "markers of mapped frames\n" << harness.terminalText().toStdString();

@@ -7,6 +7,7 @@
 #include "framework/core/GEvent.h"
 #include "framework/core/Map.h"
 #include "framework/core/TileManager.h"
+#include "project/network/FrameTakenEvent.h"
 #include "app/ImageWidgets.h"
 #include "app/InfomationViewer.h"
 #include "tests/app/support/ProjectFixtures.h"
@@ -143,17 +144,19 @@ TEST(ResultDispatch, WithoutAVisualizerFramesStillReachTheFramePanel)
     EXPECT_TRUE(d.statusLabel->text().isEmpty() || !d.statusLabel->text().startsWith("Unable"));
 }
 
-// A live project's frames are known only as they arrive: each gets its
-// marker then. An image project's frames got theirs when it was shown, and
-// the run hands them over again without new markers.
-TEST(ResultDispatch, FramesOfALiveProjectGetTheirMarkersAsTheyArrive)
+// A live project's frame gets its marker when the run takes it to map it;
+// the frames a stream brings beyond what the run maps get none, so a flood
+// of pictures does not grow the map by a marker each. An image project's
+// frames got theirs when it was shown, and the run hands them over again
+// without new markers.
+TEST(ResultDispatch, FramesOfALiveProjectGetTheirMarkersWhenTheRunTakesThem)
 {
     WindowHarness harness;
     VisualizerCallLog& calls = recordedVisualizerCalls();
     struct Case {
         const char* what;
         std::string file;
-        bool marked;
+        bool live;
     };
     const Case cases[] = {
         {"live", makeLiveProject(tempDir() + "/live", "flight"), true},
@@ -163,19 +166,21 @@ TEST(ResultDispatch, FramesOfALiveProjectGetTheirMarkersAsTheyArrive)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(harness.window().slotOpen(QString::fromStdString(c.file)));
         calls.clear();
-        auto first = ownFrame(11, true);
-        auto second = ownFrame(12, false);
-        deliverFromAnotherThread(harness.window(), {first, second});
-        ASSERT_TRUE(waitUntil([&] { return shownFrame(harness.data()) == second; }));
-        std::vector<SPtr<Tarnel::GObject>> marked;
-        for (const VisualizerCall& call : calls.callsOf("updateFrame")) {
-            marked.push_back(call.object);
-            EXPECT_TRUE(call.onGuiThread);
-        }
-        if (c.marked)
-            EXPECT_EQ(marked, (std::vector<SPtr<Tarnel::GObject>>{first, second}));
-        else
-            EXPECT_TRUE(marked.empty());
+        std::vector<SPtr<Tarnel::GObject>> arrived;
+        for (std::uint64_t id = 11; id < 1011; ++id)
+            arrived.push_back(ownFrame(id, true));
+        deliverFromAnotherThread(harness.window(), arrived);
+        ASSERT_TRUE(waitUntil([&] { return shownFrame(harness.data()) == arrived.back(); }));
+        EXPECT_TRUE(calls.callsOf("updateFrame").empty()) << "frames as they arrive are not marked";
+        if (!c.live)
+            continue;
+        auto taken = std::make_shared<FrameTakenEvent>(*ownFrame(12, true));
+        deliverFromAnotherThread(harness.window(), {taken});
+        ASSERT_TRUE(waitUntil([&] { return !calls.callsOf("updateFrame").empty(); }));
+        const std::vector<VisualizerCall> marked = calls.callsOf("updateFrame");
+        ASSERT_EQ(marked.size(), 1u);
+        EXPECT_EQ(marked[0].object, taken->frame);
+        EXPECT_TRUE(marked[0].onGuiThread);
     }
 }
 

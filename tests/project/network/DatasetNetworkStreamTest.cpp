@@ -3,6 +3,7 @@
 
 #include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
+#include "project/network/FrameTakenEvent.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/support/LogLines.h"
@@ -160,7 +161,9 @@ TEST_F(StreamTest, APacketCutByADropIsDiscarded)
     EXPECT_EQ(received[0]->image(0, 0).data[0], 60);
 }
 
-TEST_F(StreamTest, GrabFrameTakesTheNewestOnce)
+// The receiver learns which frames the run takes to map (those get a
+// marker), from a record that holds no picture.
+TEST_F(StreamTest, GrabFrameTakesTheNewestOnceAndTellsTheReceiver)
 {
     open();
     ASSERT_TRUE(peer.send(rawPacket(1, 1) + rawPacket(2, 2) + rawPacket(3, 3)));
@@ -169,6 +172,18 @@ TEST_F(StreamTest, GrabFrameTakesTheNewestOnce)
     ASSERT_TRUE(newest);
     EXPECT_EQ(newest->_id, 2u);
     EXPECT_FALSE(dataset.grabFrame());
+
+    const std::vector<SPtr<Tarnel::GObject>> told = frames.others();
+    ASSERT_EQ(told.size(), 1u);
+    const auto taken = std::dynamic_pointer_cast<FrameTakenEvent>(told[0]);
+    ASSERT_TRUE(taken);
+    const auto arrived = frames.waitFor(3)[2];
+    EXPECT_EQ(taken->frame->_id, 2u);
+    EXPECT_EQ(taken->frame->_timestamp, 3.0);
+    EXPECT_EQ(taken->frame->_gpsAttitude, arrived->_gpsAttitude);
+    EXPECT_EQ(taken->frame->_cameraName, "CAM_4_2");
+    EXPECT_TRUE(taken->frame->loadedImage().empty());
+    EXPECT_FALSE(arrived->loadedImage().empty()) << "the taken frame keeps its picture for the engine";
 }
 
 TEST(DatasetNetworkStop, IsPromptWhateverTheThreadWaitsFor)
@@ -286,6 +301,9 @@ TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
     EXPECT_EQ(dataset.liveStatus().link.toStdString(), expected[1]);
     peer.hangUp();
     ASSERT_TRUE(peer.acceptGreeted());
+    // After a connection that brought nothing, the next one is told of once
+    // it brings the stream.
+    ASSERT_TRUE(peer.send(rawPacket(1, 10)));
     ASSERT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == expected.back() &&
                                         linkLines(log).size() == 4; }));
     EXPECT_EQ(linkLines(log), expected);
@@ -317,4 +335,83 @@ TEST(DatasetNetworkLink, RefusesAProjectFileWhosePortIsNoPort)
         EXPECT_EQ(said.size(), c.opens ? 0u : 1u);
         dataset.stop();
     }
+}
+
+// A peer on the live port that answers with something else than the frame
+// stream is named once; its further connections are counted in the status,
+// not logged, whether it closes after its answer, keeps sending, or keeps
+// the connection and falls silent.
+TEST(DatasetNetworkLink, NamesAPeerThatSendsNoFrameStreamOnce)
+{
+    const std::string http = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13\r\n\r\n<html></html>";
+    std::string junk;
+    while (junk.size() < 100 * 1024)
+        junk += "no frames here, only noise ";
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool peerCloses;
+        int connections;
+    };
+    const Case cases[] = {
+        {"HTTP, then closed", http, true, 3},
+        {"junk, kept coming", junk, false, 3},
+        {"HTTP, then silent", http, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogLines log;
+        LoopbackPeer peer;
+        DatasetNetwork dataset;
+        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+        for (int i = 0; i < c.connections; ++i) {
+            ASSERT_TRUE(peer.acceptGreeted());
+            ASSERT_TRUE(peer.send(c.answer));
+            if (c.peerCloses)
+                peer.hangUp();
+            else
+                ASSERT_TRUE(peer.receiverClosed()) << "the receiver ends a connection that brings no stream";
+        }
+        const std::string named = "the peer at 127.0.0.1:" + std::to_string(peer.port()) +
+                                  " does not send a frame stream";
+        const std::string counted =
+            c.connections == 1 ? named : named + " (" + std::to_string(c.connections) + " connections in a row)";
+        EXPECT_TRUE(eventually(
+            [&] { return log.count(named) > 0 && dataset.liveStatus().link.toStdString() == counted; }))
+            << dataset.liveStatus().link.toStdString();
+        EXPECT_EQ(linkLines(log).size(), 2u) << "waiting and connected, once each";
+        EXPECT_EQ(log.count(named), 1);
+        dataset.stop();
+    }
+}
+
+// A peer that takes every connection and drops it at once: the receiver
+// waits longer after each such drop, so the peer sees a handful of
+// connections in the time that took hundreds of thousands, and the log tells
+// of the first drop only.
+TEST(DatasetNetworkLink, BacksOffFromAPeerThatDropsEveryConnection)
+{
+    LogLines log;
+    LoopbackPeer peer;
+    DatasetNetwork dataset;
+    ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+    int connections = 0;
+    // Slowness of the machine can only lower the count.
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(1500);
+    for (Clock::time_point now; (now = Clock::now()) < end;) {
+        if (!peer.accept(std::chrono::duration_cast<std::chrono::milliseconds>(end - now) +
+                         std::chrono::milliseconds(1)))
+            continue;
+        ++connections;
+        peer.hangUp();
+    }
+    EXPECT_GE(connections, 2);
+    EXPECT_LE(connections, 8);
+    const std::string at = "the stream at 127.0.0.1:" + std::to_string(peer.port());
+    ASSERT_TRUE(eventually([&] {
+        return dataset.liveStatus().link.toStdString() ==
+               at + " dropped " + std::to_string(connections) + " times in a row; waiting for it again";
+    })) << dataset.liveStatus().link.toStdString();
+    EXPECT_EQ(linkLines(log),
+              (std::vector<std::string>{"waiting for " + at, "connected to " + at, at + " dropped; waiting for it again"}));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A frame receiver for tests: keeps what the receive thread hands over and
+// A frame receiver for tests: keeps what the dataset hands over and
 // lets the test wait, with a time-out, until enough has arrived.
 
 #include "framework/core/GObjectHandle.h"
@@ -18,8 +18,18 @@ public:
     void handle(const SPtr<Tarnel::GObject>& object) override
     {
         std::lock_guard<std::mutex> lock(lock_);
-        frames_.push_back(std::dynamic_pointer_cast<OrvaneFrame>(object));
+        if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
+            frames_.push_back(frame);
+        else
+            others_.push_back(object);
         arrived_.notify_all();
+    }
+
+    // What came that is not a frame, in order.
+    std::vector<SPtr<Tarnel::GObject>> others()
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        return others_;
     }
 
     // The frames so far, once there are at least `count` or after `timeout`.
@@ -35,6 +45,7 @@ private:
     std::mutex lock_;
     std::condition_variable arrived_;
     std::vector<SPtr<OrvaneFrame>> frames_;
+    std::vector<SPtr<Tarnel::GObject>> others_;
 };
 
 }  // namespace orvane::test

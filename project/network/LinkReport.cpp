@@ -1,0 +1,70 @@
+#include "project/network/LinkReport.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <utility>
+
+LinkReport::LinkReport(QString endpoint, Tell tell) : endpoint_(std::move(endpoint)), tell_(std::move(tell)) {}
+
+void LinkReport::waiting()
+{
+    tell_(QObject::tr("waiting for the stream at %1").arg(endpoint_), true);
+}
+
+void LinkReport::connected()
+{
+    packets_ = false;
+    // The status keeps the count of the run of fruitless connections.
+    if (!quiet_)
+        tell_(QObject::tr("connected to the stream at %1").arg(endpoint_), true);
+}
+
+void LinkReport::packet()
+{
+    if (packets_)
+        return;
+    packets_ = true;
+    fruitless_ = 0;
+    if (quiet_) {
+        quiet_ = false;
+        tell_(QObject::tr("connected to the stream at %1").arg(endpoint_), true);
+    }
+}
+
+LinkReport::Duration LinkReport::ended(bool otherBytes)
+{
+    if (packets_) {
+        packets_ = false;
+        quiet_ = false;
+        tell_(endText(End::Dropped, 1), true);
+        return kShortestPause;
+    }
+    const End end = otherBytes ? End::NotAStream : End::Dropped;
+    ++fruitless_;
+    if (quiet_ && end == lastEnd_) {
+        ++sameEnds_;
+        tell_(endText(end, sameEnds_), false);
+    } else {
+        quiet_ = true;
+        lastEnd_ = end;
+        sameEnds_ = 1;
+        tell_(endText(end, 1), true);
+    }
+    const std::uint64_t doublings = std::min<std::uint64_t>(fruitless_ - 1, 16);
+    return std::min(kLongestPause, kShortestPause * (std::int64_t(1) << doublings));
+}
+
+QString LinkReport::endText(End end, std::uint64_t count) const
+{
+    if (end == End::NotAStream) {
+        if (count == 1)
+            return QObject::tr("the peer at %1 does not send a frame stream").arg(endpoint_);
+        return QObject::tr("the peer at %1 does not send a frame stream (%2 connections in a row)")
+            .arg(endpoint_)
+            .arg(count);
+    }
+    if (count == 1)
+        return QObject::tr("the stream at %1 dropped; waiting for it again").arg(endpoint_);
+    return QObject::tr("the stream at %1 dropped %2 times in a row; waiting for it again").arg(endpoint_).arg(count);
+}

@@ -1,0 +1,48 @@
+// The hand-over of results to the GUI thread under a flood of frames: a
+// stream of small pictures sent as fast as the link allows must not pile
+// up, with their pictures, while the GUI thread is busy.
+
+#include "app/ResultHandOver.h"
+#include "framework/core/MapFrame.h"
+#include "project/frame/OrvaneFrame.h"
+#include "tests/support/gui/GuiTest.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace orvane::test;
+
+TEST(ResultHandOver, AStalledGuiThreadHoldsTwoOwnFramesHoweverManyCome)
+{
+    guiApp();
+    QObject context;
+    std::vector<SPtr<Tarnel::GObject>> delivered;
+    ResultHandOver handOver(&context, [&](const SPtr<Tarnel::GObject>& object) { delivered.push_back(object); });
+    constexpr int kFrames = 10000;
+    std::vector<std::weak_ptr<OrvaneFrame>> posted;
+    const auto engineFrame = std::make_shared<Tarnel::MapFrame>(7, 0);
+    // Posted while the GUI thread runs no events.
+    std::thread([&] {
+        for (int i = 0; i < kFrames; ++i) {
+            auto frame = std::make_shared<OrvaneFrame>(std::uint64_t(i), double(i));
+            posted.push_back(frame);
+            handOver.post(frame);
+            if (i == kFrames / 2)
+                handOver.post(engineFrame);
+        }
+    }).join();
+    const auto waiting = std::count_if(posted.begin(), posted.end(), [](const auto& frame) { return !frame.expired(); });
+    EXPECT_EQ(waiting, 2) << "only the first and the newest frame wait for the GUI thread";
+
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() >= 3; }));
+    ASSERT_EQ(delivered.size(), 3u);
+    EXPECT_EQ(delivered[0], posted.front().lock()) << "the first, which may decide the home";
+    EXPECT_EQ(delivered[1], posted.back().lock()) << "the newest, for the frame panel";
+    EXPECT_EQ(delivered[2], engineFrame) << "the engine's frames all pass";
+}
