@@ -116,9 +116,6 @@ private:
     bool openGeoTiff(const QString& file);
     // A box when photos of the opened project are not where its file says.
     void reportMissingPhotos(OrvaneProject& project, const MissingPhotos& missing, std::size_t frames);
-    // False, with a box, for an image project none of whose photos can be
-    // read: a run would map nothing.
-    bool hasPhotoToMap(OrvaneProject& project);
     void feedFramesToVisualizer(OrvaneProject& project, const std::vector<SPtr<OrvaneFrame>>& frames);
     // Runs the new-project wizard (on its image page with images) and opens
     // the project it saved.
@@ -137,6 +134,11 @@ private:
     void enableProjectActions();
     enum class RunState { Started, Paused, Stopped };
     void showRunState(RunState state);
+    // An image project's run that starts over: its photos wait again, the
+    // earlier map goes, and nothing its engine handed in still shows.
+    void showNewMap(OrvaneProject& project);
+    // The photos the run that ended could not read, in a box.
+    void reportUnreadPhotos(OrvaneProject& project);
     // Follows the shown project's live stream, when it has one: its link in
     // the status bar, and the run's frames in the progress bar.
     void followLiveStatus();

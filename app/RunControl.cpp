@@ -5,10 +5,10 @@
 #include "app/CommandAction.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
-#include "project/dataset/OrvaneDataset.h"
-#include "project/dataset/PhotoFiles.h"
+#include "app/ResultHandOver.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
+#include "visualizer/OrvaneVisualizer.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -34,10 +34,14 @@ bool MainWindow::slotStart()
 {
     if (!d_->project)
         return false;
-    if (!hasPhotoToMap(*d_->project))
-        return false;
-    const bool started = d_->project->start();
+    OrvaneProject& project = *d_->project;
+    const bool over = project.startsOver();
+    // Whether the photos can be read is found by the run itself: a photo
+    // may take seconds to read, or be no photo at all.
+    const bool started = project.start();
     if (started) {
+        if (over && !showsLiveProject())
+            showNewMap(project);
         showRunState(RunState::Started);
         // The counts begin again with the run.
         if (d_->liveTimer->isActive())
@@ -65,30 +69,49 @@ void MainWindow::slotStop()
     }
     if (!project || !project->stop())
         return;
+    // The answer to the closing command of a run that a new start replaced:
+    // the new run goes on.
+    if (project->running())
+        return;
     showRunState(RunState::Stopped);
-    const OrvaneProject::SkippedPhotos skipped = project->takeSkippedPhotos();
-    if (skipped.count > 0)
-        slotShowMessage(tr("Photos left out of the run because their picture could not be read: %1 (the first: %2).")
-                            .arg(skipped.count)
-                            .arg(QString::fromLocal8Bit(skipped.first.c_str())),
-                        0);
+    reportUnreadPhotos(*project);
 }
 
-bool MainWindow::hasPhotoToMap(OrvaneProject& project)
+void MainWindow::showNewMap(OrvaneProject& project)
 {
-    const SPtr<OrvaneDataset> dataset = project.dataset();
+    // The earlier engine is gone; what it handed in is of a map that is too.
+    d_->results->forget();
+    d_->progressBar->setValue(0);
+    OrvaneVisualizer* visualizer = d_->visualizer.get();
+    if (!visualizer)
+        return;
     std::vector<SPtr<OrvaneFrame>> frames;
-    // A run from the first photo takes the one read here.
-    if (!dataset || dataset->isOnline() || !project.frames(frames) || frames.empty() ||
-        anyPhotoReadable(frames, dataset->progress() <= 0))
-        return true;
-    const MissingPhotos missing = findMissingPhotos(frames);
-    const std::string first = missing.count > 0 ? missing.first : frames.front()->_imagePath;
-    showMessage(tr("Failed to start: none of the %1 photos of the project can be read (the first: %2).")
-                    .arg(frames.size())
-                    .arg(QString::fromLocal8Bit(first.c_str())),
-                0);
-    return false;
+    project.frames(frames);
+    // At one turn with the clear, which so keeps the markers for the same
+    // frames and only puts them back to waiting.
+    visualizer->clear("");
+    for (const SPtr<OrvaneFrame>& frame : frames)
+        visualizer->updateFrame(frame);
+}
+
+void MainWindow::reportUnreadPhotos(OrvaneProject& project)
+{
+    const OrvaneProject::SkippedPhotos skipped = project.takeSkippedPhotos();
+    if (skipped.count == 0)
+        return;
+    const QString first = QString::fromLocal8Bit(skipped.first.c_str());
+    std::vector<SPtr<OrvaneFrame>> frames;
+    project.frames(frames);
+    if (skipped.count == frames.size())
+        slotShowMessage(tr("Failed to start: none of the %1 photos of the project can be read (the first: %2).")
+                            .arg(frames.size())
+                            .arg(first),
+                        0);
+    else
+        slotShowMessage(tr("Photos left out of the run because their picture could not be read: %1 (the first: %2).")
+                            .arg(skipped.count)
+                            .arg(first),
+                        0);
 }
 
 void MainWindow::showRunState(RunState state)

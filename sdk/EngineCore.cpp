@@ -22,27 +22,43 @@ void releasePicture(Tarnel::MapFrame& frame)
 
 void EngineCore::postFrame(const SPtr<Tarnel::MapFrame>& frame)
 {
-    SPtr<Tarnel::MapFrame> dropped;
+    ++given_;
+    SPtr<Tarnel::MapFrame> pushedOut;
     if (isPhoto(*frame)) {
         std::unique_lock<std::mutex> guard(lock_);
         room_.wait(guard, [this] { return stopping_ || jobs_.size() < kPhotoQueueLimit; });
-        if (stopping_)
+        if (stopping_) {
+            ++done_;
             return;
+        }
         jobs_.push_back({frame, {}});
     } else {
         std::lock_guard<std::mutex> guard(lock_);
         if (jobs_.size() >= kQueueLimit) {
             const auto oldest = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame; });
             if (oldest != jobs_.end()) {
-                dropped = oldest->frame;
+                pushedOut = oldest->frame;
                 jobs_.erase(oldest);
             }
         }
         jobs_.push_back({frame, {}});
     }
     wake_.notify_one();
-    if (dropped)
-        log->write("Frame " + std::to_string(dropped->_id) + " dropped: the engine is behind.");
+    if (pushedOut) {
+        ++done_;
+        log->write("Frame " + std::to_string(pushedOut->_id) + " dropped: the engine is behind.");
+    }
+}
+
+FrameCount EngineCore::countFrames() const
+{
+    FrameCount count;
+    count.counted = true;
+    count.given = given_;
+    count.done = done_;
+    count.mapped = mapped_;
+    count.withoutPosition = withoutPosition_;
+    return count;
 }
 
 void EngineCore::postOpen(const std::string& path)
@@ -65,6 +81,7 @@ void EngineCore::requestStop()
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
+        done_ += std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame != nullptr; });
         jobs_.clear();
     }
     wake_.notify_one();
@@ -114,10 +131,16 @@ void EngineCore::runJob(const Job& job)
 
 void EngineCore::processFrame(Tarnel::MapFrame& frame)
 {
-    const std::vector<SPtr<Tarnel::GObject>> results = tracker_->process(frame);
+    const Tracker::Processed processed = tracker_->process(frame);
     releasePicture(frame);
-    for (const auto& result : results)
+    for (const auto& result : processed.results)
         deliver(result);
+    if (processed.outcome == Tracker::Outcome::Mapped)
+        ++mapped_;
+    else if (processed.outcome == Tracker::Outcome::NoPosition)
+        ++withoutPosition_;
+    // Last: whoever finds every frame done finds its results handed out.
+    ++done_;
 }
 
 void EngineCore::deliver(const SPtr<Tarnel::GObject>& object)

@@ -4,6 +4,7 @@
 
 #include "framework/core/GObjectHandle.h"
 #include "framework/core/MapFrame.h"
+#include "project/engine/FrameCount.h"
 #include "sdk/CallRecorder.h"
 #include "sdk/EngineLog.h"
 #include "sdk/EngineSettings.h"
@@ -32,6 +33,8 @@ public:
     void postFrame(const SPtr<Tarnel::MapFrame>& frame);
     void postOpen(const std::string& path);
     void setSettings(const EngineSettings& settings);
+    // Any thread: what became of the frames posted so far.
+    FrameCount countFrames() const;
     // The worker's loop; returns once a stop was requested.
     void run();
     void requestStop();
@@ -57,6 +60,11 @@ private:
     std::deque<Job> jobs_;
     EngineSettings settings_;
     std::atomic<bool> stopping_{false};
+    // Frames posted, and those done with: processed, or dropped unprocessed.
+    std::atomic<std::uint64_t> given_{0};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<std::uint64_t> mapped_{0};
+    std::atomic<std::uint64_t> withoutPosition_{0};
 
     // Worker thread only.
     std::unique_ptr<Tracker> tracker_;

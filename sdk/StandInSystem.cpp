@@ -35,6 +35,12 @@ void StandInSystem::call(const std::string& command, void* argument)
             core_->postOpen(path);
         return;
     }
+    // Asked every pass while a run waits for the engine: not recorded.
+    if (command == "CountFrames") {
+        if (argument)
+            *static_cast<FrameCount*>(argument) = core_->countFrames();
+        return;
+    }
     // The settings come first: they name the record file this call goes to.
     if (command == "SetConfig" && argument) {
         const EngineSettings settings = EngineSettings::read(*static_cast<Tarnel::Config*>(argument));

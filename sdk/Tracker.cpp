@@ -132,19 +132,22 @@ void Tracker::drape(const FramePlacement& placed)
     }
 }
 
-std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame)
+Tracker::Processed Tracker::process(Tarnel::MapFrame& frame)
 {
     const FramePlacement placed = place(frame);
     const std::string name = "Frame " + std::to_string(placed.id);
-    bool mapped = false;
-    if (!placed.fix)
+    Outcome outcome = Outcome::NotMapped;
+    if (!placed.fix) {
         log_->write(name + " has no GPS fix; it is not placed.");
-    else if (!placed.onGround())
+        outcome = Outcome::NoPosition;
+    } else if (!placed.onGround()) {
         log_->write(name + " has no height above the ground; it is not draped.");
-    else if (!PixelSampler(placed.image).usable())
+    } else if (!PixelSampler(placed.image).usable()) {
         log_->write(name + " has no picture the engine can read; it is not draped.");
-    else
-        mapped = true;
+    } else {
+        outcome = Outcome::Mapped;
+    }
+    const bool mapped = outcome == Outcome::Mapped;
 
     // A live frame that sees ground points keeps a small copy of its
     // picture for a while, and describes that copy: its camera is scaled to
@@ -169,7 +172,7 @@ std::vector<SPtr<Tarnel::GObject>> Tracker::process(Tarnel::MapFrame& frame)
         if (!kept.empty())
             keptPictures_.keep(keyFrame, kept);
     }
-    return {current, keyFrame, std::make_shared<Tarnel::CurrentFrameEvent>(current), map_, mosaic_};
+    return {{current, keyFrame, std::make_shared<Tarnel::CurrentFrameEvent>(current), map_, mosaic_}, outcome};
 }
 
 }  // namespace orvanesdk

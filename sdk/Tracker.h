@@ -24,10 +24,17 @@ class Tracker {
 public:
     Tracker(const EngineSettings& settings, std::shared_ptr<EngineLog> log);
 
-    // The results of one frame, in the order they are handed out: the
-    // current frame, the frame as kept in the map, the current-frame event,
-    // the map and the mosaic. What went wrong, if anything, is logged.
-    std::vector<SPtr<Tarnel::GObject>> process(Tarnel::MapFrame& frame);
+    // Whether a frame was placed on the map, or why not.
+    enum class Outcome { Mapped, NoPosition, NotMapped };
+    struct Processed {
+        // In the order they are handed out: the current frame, the frame as
+        // kept in the map, the current-frame event, the map and the mosaic.
+        std::vector<SPtr<Tarnel::GObject>> results;
+        Outcome outcome;
+    };
+
+    // One frame; what went wrong, if anything, is logged.
+    Processed process(Tarnel::MapFrame& frame);
 
 private:
     FramePlacement place(Tarnel::MapFrame& frame);

@@ -110,6 +110,11 @@ SPtr<Tarnel::MapFrame> DatasetImages::grabFrame()
     return frame;
 }
 
+void DatasetImages::rewind()
+{
+    _nextIndex.store(0);
+}
+
 bool DatasetImages::startOpening(const std::string& path)
 {
     _frameCount.store(0);

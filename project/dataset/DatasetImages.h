@@ -35,6 +35,8 @@ public:
     // The frames in order, each with its full picture loaded; empty after
     // the last.
     SPtr<Tarnel::MapFrame> grabFrame() override;
+    // Not while a run takes frames.
+    void rewind() override;
     // path: local 8-bit encoding. Replaces every frame, even when it fails.
     bool open(const std::string& path) override;
     // A project file (".orv") as its project has read it: the frames of its

@@ -36,3 +36,5 @@ bool OrvaneDataset::openProject(const std::string& path, const ProjectContents& 
 {
     return open(path);
 }
+
+void OrvaneDataset::rewind() {}

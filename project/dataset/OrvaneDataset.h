@@ -61,4 +61,7 @@ public:
     // project has read and parsed already, so that it is read once. The
     // default reads the file again with open.
     virtual bool openProject(const std::string& path, const ProjectContents& contents);
+    // Hands out its frames again from the first, for a run that maps them
+    // anew. A live dataset has no first frame: the default does nothing.
+    virtual void rewind();
 };

@@ -55,17 +55,3 @@ MissingPhotos findMissingPhotos(const std::vector<SPtr<OrvaneFrame>>& frames)
         missing.first = frames[first]->_imagePath;
     return missing;
 }
-
-bool anyPhotoReadable(const std::vector<SPtr<OrvaneFrame>>& frames, bool keepFirst)
-{
-    for (const auto& frame : frames) {
-        if (frame->_imagePath.empty() || !frame->loadedImage().empty())
-            return true;
-        if (!isFile(frame->_imagePath) || frame->image(0, 0).empty())
-            continue;
-        if (!(keepFirst && frame == frames.front()))
-            frame->call("ReleaseImage", nullptr);
-        return true;
-    }
-    return false;
-}

@@ -20,9 +20,3 @@ struct MissingPhotos {
 // The photos whose file is not there; frames of no file (live pictures)
 // are never missing.
 MissingPhotos findMissingPhotos(const std::vector<SPtr<OrvaneFrame>>& frames);
-
-// True when the picture of at least one frame can be had. Stops at the
-// first that can, which it loads and lets go again, unless it is the first
-// frame and `keepFirst` says that a run is about to take it: the run then
-// finds it read. A frame that holds its picture already is not read again.
-bool anyPhotoReadable(const std::vector<SPtr<OrvaneFrame>>& frames, bool keepFirst);

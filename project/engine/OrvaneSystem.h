@@ -13,6 +13,9 @@
 //   "SetConfig"   Tarnel::Config*    the run's settings; valid while the
 //                                    instance lives
 //   "Open"        std::string*       a ".tif" file, local 8-bit encoding
+//   "CountFrames" FrameCount*        fills in what it has done with the
+//                                    frames given so far (FrameCount.h);
+//                                    an engine that cannot say leaves it
 //
 // The table order of the operations is shared with engines built elsewhere:
 // append, never insert.

@@ -120,18 +120,27 @@ public:
     SPtr<OrvaneDataset> dataset();
     void setDataset(SPtr<OrvaneDataset> dataset);
 
-    // Resumes a paused run; otherwise ends any earlier run and starts a new
-    // run thread. Always true.
+    // Resumes a paused run; otherwise ends any earlier run, lets go of its
+    // engine and what it mapped, and starts a new run thread with a new
+    // engine: an image project's photos are mapped again from the first,
+    // a live project goes on with the stream. Always true.
     bool start();
+    // Whether start would begin a new map in place of an earlier run's:
+    // neither the first run nor a resume.
+    bool startsOver();
+    // Whether a run thread goes on or waits to be joined. After stop, true
+    // only when that stop answered the closing command of a run that a
+    // newer one replaced.
+    bool running() const;
     // Makes the run thread idle until start or stop. Always true.
     bool pause();
-    // Ends the run and joins its thread, logging the time it took. The window
-    // calls it for every "MainWindow System Stop" the project sends; the
-    // call that answers a command of a run that a newer run has replaced
-    // leaves the newer run going. Called on the run thread itself (a
-    // receiver that answers the closing command at once), it only asks the
-    // run to end; the next stop, start or the destructor joins it. Always
-    // true.
+    // Ends the run, joins its thread and lets go of its engine, logging the
+    // time it spent running (not paused). The window calls it for every
+    // "MainWindow System Stop" the project sends; the call that answers a
+    // command of a run that a newer run has replaced leaves the newer run
+    // going. Called on the run thread itself (a receiver that answers the
+    // closing command at once), it only asks the run to end; the next stop,
+    // start or the destructor joins it. Always true.
     bool stop();
     // The run thread's body.
     void run();
@@ -140,7 +149,7 @@ public:
     LiveProgress liveProgress();
     // The photos of the last run whose picture could not be read, which the
     // run left out, and the first of them; taking them clears them, so each
-    // run's are reported once.
+    // run's are reported once. Pictures are read on the run thread only.
     struct SkippedPhotos {
         std::size_t count = 0;
         std::string first;
@@ -171,9 +180,18 @@ private:
     void sendStop(std::uint64_t run);
     bool stopRun();
     void feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset);
+    // The live run's progress with the frames the engine has mapped.
+    LiveProgress liveProgress(OrvaneSystem& engine);
+    // The next photo whose picture can be read, passing over (and counting
+    // among the skipped photos) those that can not; empty at the end or on
+    // a stop. `taken` counts every photo taken from the dataset.
+    SPtr<Tarnel::MapFrame> nextReadablePhoto(OrvaneDataset& dataset, std::uint64_t& taken);
     // False, counted among the skipped photos, for a photo of a file whose
     // picture can not be read.
     bool photoReadable(Tarnel::MapFrame& frame);
+    // Tells the log how many of the run's `photos` the engine could not
+    // place for want of a position, and how many of the project's it mapped.
+    void tellPlacement(OrvaneSystem& engine, OrvaneDataset& dataset, std::uint64_t photos);
     SkippedPhotos peekSkippedPhotos();
     void keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> channel);
 
@@ -204,13 +222,20 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> pause_{false};
     // Steady-clock nanoseconds: the processing time is a duration, which a
-    // change of the system clock must not bend.
+    // change of the system clock must not bend. A run's time is from its
+    // start to its end less the time it was paused; pauses are counted
+    // from the window's pause to its resume or stop.
     std::atomic<std::int64_t> startTime_;
+    std::atomic<std::int64_t> endTime_{0};
+    std::atomic<std::int64_t> pausedSince_{0};
+    std::atomic<std::int64_t> pausedTime_{0};
     // The live dataset's counts when the latest run began, and the frames
-    // that run's engine reported as mapped (its current-frame events).
+    // that run's engine mapped: as the engine counts them, else as its
+    // current-frame events tell.
     std::atomic<std::uint64_t> receivedBefore_{0};
     std::atomic<std::uint64_t> skippedBefore_{0};
     std::atomic<std::uint64_t> mapped_{0};
+    std::atomic<bool> engineCounts_{false};
 
     // Guards the engine, map, mosaic, dataset, the dataset being opened,
     // receiver, early frames, channel, the save failure and the skipped photos against the

@@ -22,7 +22,7 @@ void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run
 {
     if (!object)
         return;
-    if (std::dynamic_pointer_cast<Tarnel::CurrentFrameEvent>(object) && run == ledger_.current())
+    if (!engineCounts_ && std::dynamic_pointer_cast<Tarnel::CurrentFrameEvent>(object) && run == ledger_.current())
         ++mapped_;
     SPtr<Tarnel::GObject> forward = object;
     std::unique_lock<std::mutex> lock(lock_);

@@ -4,6 +4,7 @@
 #include "framework/config/NumberText.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
+#include "project/engine/FrameCount.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/project/LiveRunLog.h"
@@ -30,26 +31,66 @@ std::int64_t nowNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// What the engine says of the frames it was given; not counted when it
+// cannot say.
+FrameCount countFrames(OrvaneSystem& engine)
+{
+    FrameCount count;
+    engine.call("CountFrames", &count);
+    return count;
+}
+
+// Whether the engine has placed or refused every frame it was given; an
+// engine that cannot say is taken to be done once it has them all.
+bool engineDone(OrvaneSystem& engine)
+{
+    const FrameCount count = countFrames(engine);
+    return !count.counted || count.done >= count.given;
+}
+
 }  // namespace
 
 bool OrvaneProject::start()
 {
-    if (pause_.exchange(false))
+    if (pause_.exchange(false)) {
+        pausedTime_ += nowNanoseconds() - pausedSince_;
         return true;
+    }
+    const bool over = startsOver();
     stopRun();
+    // The earlier run's engine is gone with stopRun: nothing it mapped can
+    // mix with the new map any more.
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        map_.reset();
+        tileManager_.reset();
+    }
     // Cleared here, before the thread exists, so a stop requested at any
     // moment from now on ends this run.
     stop_ = false;
     pause_ = false;
+    pausedTime_ = 0;
+    startTime_ = nowNanoseconds();
     if (const SPtr<OrvaneDataset> dataset = this->dataset()) {
+        // A new engine knows nothing of the photos an earlier one mapped.
+        dataset->rewind();
         const LiveStatus live = dataset->liveStatus();
         // The frames waiting now are the run's first.
         receivedBefore_ = live.received - std::min(live.received, live.framesWaiting);
         skippedBefore_ = live.skipped;
+        if (over)
+            orvaneLog().stream << (dataset->isOnline()
+                                       ? QObject::tr("A new map begins with the stream's newest frames; the map of "
+                                                     "the earlier run is not kept.")
+                                       : QObject::tr("A new map begins from the first photo; the map of the earlier "
+                                                     "run is not kept."))
+                                      .toUtf8()
+                                      .constData();
     }
     ledger_.begin();
     // After the new number: a late event of the earlier run no longer counts.
     mapped_ = 0;
+    engineCounts_ = false;
     {
         std::lock_guard<std::mutex> lock(lock_);
         skipped_ = SkippedPhotos();
@@ -58,9 +99,20 @@ bool OrvaneProject::start()
     return true;
 }
 
+bool OrvaneProject::startsOver()
+{
+    return !pause_ && ledger_.current() > 0;
+}
+
+bool OrvaneProject::running() const
+{
+    return thread_.joinable();
+}
+
 bool OrvaneProject::pause()
 {
-    pause_ = true;
+    if (!pause_.exchange(true))
+        pausedSince_ = nowNanoseconds();
     return true;
 }
 
@@ -74,13 +126,20 @@ bool OrvaneProject::stop()
 bool OrvaneProject::stopRun()
 {
     stop_ = true;
-    pause_ = false;
+    const std::int64_t stoppedAt = nowNanoseconds();
+    const bool paused = pause_.exchange(false);
     // A thread cannot join itself: the run ends on its own once it sees the
     // flag.
     if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id())
         return true;
     thread_.join();
-    const double seconds = static_cast<double>(nowNanoseconds() - startTime_) / 1e9;
+    // Its engine may still work on frames it was given: a stopped run maps
+    // nothing more.
+    keepEngine(nullptr, nullptr);
+    if (paused)
+        pausedTime_ += std::max<std::int64_t>(0, std::min<std::int64_t>(stoppedAt, endTime_) - pausedSince_);
+    const std::int64_t ran = std::max<std::int64_t>(0, endTime_ - startTime_ - pausedTime_);
+    const double seconds = static_cast<double>(ran) / 1e9;
     orvaneLog().stream << (QObject::tr("Project processed in ") + QString::number(seconds) +
                            QObject::tr(" seconds."))
                               .toUtf8()
@@ -108,9 +167,6 @@ void OrvaneProject::keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> chann
 void OrvaneProject::run()
 {
     const std::uint64_t number = ledger_.current();
-    startTime_ = nowNanoseconds();
-    keepEngine(nullptr, nullptr);
-
     SPtr<OrvaneSystem> engine = createOrvaneSystem();
     auto channel = std::make_shared<RunChannel>(*this, number);
     keepEngine(engine, channel);
@@ -120,8 +176,12 @@ void OrvaneProject::run()
     } else {
         engine->call("SetConfig", &config_);
         engine->setObjectHandle(channel.get());
+        // Known before the engine is given a frame, so that its events and
+        // its own count never both count one.
+        engineCounts_ = countFrames(*engine).counted;
         feedFrames(*engine, *dataset);
     }
+    endTime_ = nowNanoseconds();
     sendStop(number);
 }
 
@@ -139,14 +199,26 @@ LiveProgress OrvaneProject::liveProgress()
     return progress;
 }
 
+LiveProgress OrvaneProject::liveProgress(OrvaneSystem& engine)
+{
+    if (engineCounts_)
+        mapped_ = countFrames(engine).mapped;
+    return liveProgress();
+}
+
 void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
 {
     PassPacer pacer(passTime);
     LiveRunLog liveLog;
     const bool live = dataset.isOnline();
+    std::uint64_t photos = 0;
+    // Set once every photo is with the engine: the run then ends when the
+    // engine is done with them, so that its end, and an export then, find
+    // the whole map.
+    bool handedOver = false;
     while (!stop_) {
         if (live)
-            liveLog.update(liveProgress());
+            liveLog.update(liveProgress(engine));
         pacer.waitForPass();
         if (pause_) {
             std::this_thread::sleep_for(passTime);
@@ -154,36 +226,88 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
         }
         if (stop_)
             break;
-        SPtr<Tarnel::MapFrame> frame = dataset.grabFrame();
-        if (!frame) {
-            if (!dataset.isOnline())
-                break;
-            continue;
-        }
         if (live) {
-            engine.processFrame(frame);
+            if (SPtr<Tarnel::MapFrame> frame = dataset.grabFrame())
+                engine.processFrame(frame);
             continue;
         }
-        if (photoReadable(*frame)) {
-            engine.processFrame(frame);
-            handle(frame);
+        if (!handedOver) {
+            const std::uint64_t before = photos;
+            const SPtr<Tarnel::MapFrame> photo = nextReadablePhoto(dataset, photos);
+            if (photo) {
+                engine.processFrame(photo);
+                handle(photo);
+            }
+            if (photos != before)
+                Tarnel::Commands::Instance().Call("MainWindow Progress.SetPercent " +
+                                                  Tarnel::RealToText(dataset.progress(), 6));
+            if (photo || stop_)
+                continue;
+            handedOver = true;
         }
-        Tarnel::Commands::Instance().Call("MainWindow Progress.SetPercent " +
-                                          Tarnel::RealToText(dataset.progress(), 6));
+        if (engineDone(engine))
+            break;
     }
     if (live)
-        liveLog.finish(liveProgress());
+        liveLog.finish(liveProgress(engine));
+    tellPlacement(engine, dataset, photos);
     const SkippedPhotos skipped = peekSkippedPhotos();
     if (skipped.count > 0)
-        orvaneLog().stream << "Left out " << skipped.count << " photos whose picture could not be read, the first "
-                           << skipped.first;
+        orvaneLog().stream << QObject::tr("Left out %1 photos whose picture could not be read; the first: %2")
+                                  .arg(skipped.count)
+                                  .arg(QString::fromLocal8Bit(skipped.first.c_str()))
+                                  .toUtf8()
+                                  .constData();
+}
+
+SPtr<Tarnel::MapFrame> OrvaneProject::nextReadablePhoto(OrvaneDataset& dataset, std::uint64_t& taken)
+{
+    // A photo that can not be read gives the engine nothing, so it takes no
+    // pass of its own: a run of missing photos ends at once.
+    while (!stop_) {
+        SPtr<Tarnel::MapFrame> photo = dataset.grabFrame();
+        if (!photo)
+            return nullptr;
+        ++taken;
+        if (photoReadable(*photo))
+            return photo;
+    }
+    return nullptr;
+}
+
+void OrvaneProject::tellPlacement(OrvaneSystem& engine, OrvaneDataset& dataset, std::uint64_t photos)
+{
+    const FrameCount count = countFrames(engine);
+    if (!count.counted || count.given == 0)
+        return;
+    if (dataset.isOnline()) {
+        if (count.withoutPosition > 0)
+            orvaneLog().stream << QObject::tr("%1 of %2 live frames have no GPS position; they are not on the map.")
+                                      .arg(count.withoutPosition)
+                                      .arg(count.given)
+                                      .toUtf8()
+                                      .constData();
+        return;
+    }
+    if (count.withoutPosition > 0)
+        orvaneLog().stream << QObject::tr("%1 of %2 photos have no GPS position; they are not on the map.")
+                                  .arg(count.withoutPosition)
+                                  .arg(photos)
+                                  .toUtf8()
+                                  .constData();
+    // Of all the project's photos: a stopped run's map lacks those it did
+    // not reach.
+    std::vector<SPtr<Tarnel::MapFrame>> all;
+    dataset.frames(all);
+    orvaneLog().stream << QObject::tr("%1 of %2 photos mapped.").arg(count.mapped).arg(all.size()).toUtf8().constData();
 }
 
 bool OrvaneProject::photoReadable(Tarnel::MapFrame& frame)
 {
-    // A photo that moved or does not decode gives the engine nothing to map.
+    // The dataset hands out photos with their picture loaded: one it could
+    // not load is not read again.
     auto* photo = dynamic_cast<OrvaneFrame*>(&frame);
-    if (!photo || photo->_imagePath.empty() || !photo->image(0, 0).empty())
+    if (!photo || photo->_imagePath.empty() || !photo->loadedImage().empty())
         return true;
     std::lock_guard<std::mutex> lock(lock_);
     if (skipped_.count++ == 0)

@@ -1115,6 +1115,30 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
         <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
     </message>
+    <message>
+        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
+        <translation>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</translation>
+    </message>
+    <message>
+        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
+        <translation>A new map begins from the first photo; the map of the earlier run is not kept.</translation>
+    </message>
+    <message>
+        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
+        <translation>Left out %1 photos whose picture could not be read; the first: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
+        <translation>%1 of %2 live frames have no GPS position; they are not on the map.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
+        <translation>%1 of %2 photos have no GPS position; they are not on the map.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos mapped.</source>
+        <translation>%1 of %2 photos mapped.</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -1114,6 +1114,30 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
         <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
     </message>
+    <message>
+        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
+        <translation>新地图从视频流的最新帧开始；上一次运行的地图不再保留。</translation>
+    </message>
+    <message>
+        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
+        <translation>新地图从第一张照片开始；上一次运行的地图不再保留。</translation>
+    </message>
+    <message>
+        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
+        <translation>已略过 %1 张无法读取图像的照片；第一张：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
+        <translation>%2 个实时帧中有 %1 个没有 GPS 位置；它们不在地图上。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
+        <translation>%2 张照片中有 %1 张没有 GPS 位置；它们不在地图上。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos mapped.</source>
+        <translation>%2 张照片中有 %1 张已在地图上。</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

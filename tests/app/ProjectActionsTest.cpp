@@ -215,9 +215,9 @@ TEST(OpenProject, AFileThatIsNoProjectIsRefusedWithTheBox)
     }
 }
 
-// Photos moved away from their project: the open says so, Start refuses a
-// project none of whose photos can be read, and a run that has to leave
-// photos out says so when it ends.
+// Photos moved away from their project: the open says so, a run none of
+// whose photos can be read ends at once and says it could not start, and a
+// run that has to leave photos out says so when it ends.
 TEST(OpenProject, MovedPhotosAreToldAtOpenStartAndTheEndOfTheRun)
 {
     WindowHarness harness;
@@ -235,9 +235,10 @@ TEST(OpenProject, MovedPhotosAreToldAtOpenStartAndTheEndOfTheRun)
                              "/img/0.jpg.\nPut the photos back, or the project beside them, and open it again: the "
                              "missing photos can not be mapped.");
 
-    EXPECT_FALSE(harness.window().slotStart());
-    EXPECT_EQ(lastBox(), "Failed to start: none of the 2 photos of the project can be read (the first: " + folder +
-                             "/img/0.jpg).");
+    ASSERT_TRUE(harness.window().slotStart());
+    const std::string none =
+        "Failed to start: none of the 2 photos of the project can be read (the first: " + folder + "/img/0.jpg).";
+    EXPECT_TRUE(waitUntil([&] { return lastBox() == none; }, 120000)) << harness.closer().describe().toStdString();
     EXPECT_TRUE(d.actStart->isEnabled());
     EXPECT_FALSE(d.actStop->isEnabled());
 

@@ -222,7 +222,6 @@ TEST(ResultDispatch, APhotoRunInTheWindowDecodesEachPhotoOnce)
     const int before = fullJpegDecodes(320, 240);
 
     ASSERT_TRUE(harness.window().slotStart());
-    ASSERT_TRUE(waitUntil([&] { return d.actStart->isEnabled(); }, 120000)) << "the run did not end";
     const auto placed = [&] {
         int count = 0;
         for (const VisualizerCall& call : calls.callsOf("updateFrame"))

@@ -3,11 +3,15 @@
 
 #include "dialogs/options/GLobalOptionWidget.h"
 #include "dialogs/options/OptionWidget.h"
+#include "framework/core/Map.h"
+#include "project/dataset/OrvaneDataset.h"
+#include "project/frame/OrvaneFrame.h"
 #include "project/project/OrvaneProject.h"
 #include "tests/app/support/ExportedFiles.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/project/network/LoopbackPeer.h"
+#include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/visualizer/plugins/RecordedCalls.h"
@@ -18,14 +22,39 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <sstream>
 
 using namespace orvane::test;
 
 namespace {
+
+// The photos the engine has placed, as their results reach the window: it
+// hands out each one's current frame once the photo is in the map and the
+// mosaic.
+int placedPhotos()
+{
+    int count = 0;
+    for (const VisualizerCall& call : recordedVisualizerCalls().callsOf("updateFrame"))
+        count += std::static_pointer_cast<Tarnel::MapFrame>(call.object)->type() == "CurrentFrame";
+    return count;
+}
+
+// The frames of the newest map the visualizer was given.
+std::size_t framesOfShownMap()
+{
+    const std::vector<VisualizerCall> maps = recordedVisualizerCalls().callsOf("setMap");
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    if (!maps.empty() && maps.back().object)
+        std::static_pointer_cast<Tarnel::Map>(maps.back().object)->frames(frames);
+    return frames.size();
+}
 
 // The boxes and dialogs are answered by whatever `answer` says at the time.
 struct Road {
@@ -50,11 +79,12 @@ struct Road {
         ASSERT_TRUE(window().slotOpen(QString::fromStdString(file))) << harness->closer().describe().toStdString();
     }
 
-    // Runs the shown project until its run ends by itself.
-    void runToTheEnd()
+    // Runs the shown project until the engine has placed its photos.
+    void runToTheEnd(int photos)
     {
+        recordedVisualizerCalls().clear();
         ASSERT_TRUE(window().slotStart());
-        ASSERT_TRUE(waitUntil([&] { return d().actStart->isEnabled(); }, 120000)) << "the run did not end";
+        ASSERT_TRUE(waitUntil([&] { return placedPhotos() == photos; }, 120000)) << placedPhotos() << " placed";
     }
 
     // What was seen, without the progress dialogs of long work.
@@ -146,16 +176,11 @@ TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
     const std::string file = makeSurveyProject(folder, "survey", 4);
     ASSERT_FALSE(file.empty());
     road.open(file);
-    VisualizerCallLog& calls = recordedVisualizerCalls();
-    calls.clear();
     int highest = 0;
     QObject::connect(d.progressBar, &QProgressBar::valueChanged, [&](int value) { highest = std::max(highest, value); });
-    road.runToTheEnd();
-    EXPECT_EQ(runState(d), kStopped);
+    road.runToTheEnd(4);
+    EXPECT_TRUE(waitUntil([&] { return runState(d) == kStopped; }));
     EXPECT_EQ(highest, 10000) << "the bar went up to full";
-    // The engine goes on after the run: two frames of its own for each
-    // photo, the last of them with the finished map.
-    ASSERT_TRUE(waitUntil([&] { return calls.callsOf("updateFrame").size() >= 8; }, 120000));
 
     // The point cloud through its dialog: the suffix is added.
     const std::size_t boxes = road.boxes().size();
@@ -337,7 +362,7 @@ TEST(Save, AndExportRefuseLinksInsideTheProject)
         EXPECT_EQ(readFile(other + "/" + name), photoBytes) << name;
     EXPECT_EQ(readFile(file), before);
 
-    road.runToTheEnd();
+    road.runToTheEnd(4);
     const std::string tessara = folder + "/tessara";
     std::filesystem::create_directories(tessara);
     const std::string victim = tempDir() + "/victim.txt";
@@ -452,4 +477,152 @@ TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
     ASSERT_TRUE(waitUntil([&] { return link() == at + " dropped; waiting for it again"; })) << link();
     EXPECT_TRUE(logged(at + " dropped; waiting for it again"));
     road.harness->call("MainWindow System Stop");
+}
+
+namespace {
+
+constexpr int kSurveyPhotos = 8;
+
+int processedLines(Road& road)
+{
+    return road.harness->terminalText().count("Project processed in ");
+}
+
+}  // namespace
+
+// A run that starts over, after a Stop or by a second Start while it runs,
+// maps with a new engine from the first photo: every marker waits again and
+// the new map holds every photo.
+class StartOver : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StartOver, MapsEveryPhotoAgain)
+{
+    const bool stopFirst = GetParam();
+    Road road;
+    MainWindowData& d = road.d();
+    const std::string file = makeSurveyProject(tempDir() + "/survey", "survey", kSurveyPhotos);
+    ASSERT_FALSE(file.empty());
+    road.open(file);
+    const SPtr<OrvaneDataset> dataset = d.project->dataset();
+    ASSERT_TRUE(road.window().slotStart());
+    ASSERT_TRUE(waitUntil([&] { return dataset->progress() > 0; }));
+    if (stopFirst)
+        road.harness->call("MainWindow System Stop");
+    VisualizerCallLog& calls = recordedVisualizerCalls();
+    calls.clear();
+    road.harness->call("MainWindow System Start");
+
+    const std::vector<VisualizerCall> made = calls.calls();
+    EXPECT_TRUE(!made.empty() && made.front().operation == "clear") << "the earlier map goes";
+    std::vector<SPtr<OrvaneFrame>> photos;
+    d.project->frames(photos);
+    std::vector<SPtr<Tarnel::GObject>> waiting;
+    for (const VisualizerCall& call : made)
+        if (call.operation == "updateFrame")
+            waiting.push_back(call.object);
+    EXPECT_EQ(waiting, std::vector<SPtr<Tarnel::GObject>>(photos.begin(), photos.end())) << "every photo waits again";
+    EXPECT_EQ(d.progressBar->value(), 0);
+    EXPECT_EQ(road.harness->terminalText().count("A new map begins from the first photo"), 1);
+
+    // The closing command of the replaced run leaves the new one going.
+    QCoreApplication::processEvents();
+    if (processedLines(road) < 2) {
+        EXPECT_EQ(runState(d), kStarted);
+    }
+
+    ASSERT_TRUE(waitUntil([&] { return processedLines(road) == 2; }, 120000)) << "the new run did not end";
+    EXPECT_EQ(framesOfShownMap(), std::size_t(kSurveyPhotos));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunControl, StartOver, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "AfterStop" : "WhileRunning"; });
+
+// The run ends when its map is done: an export at that moment, as the
+// window turns Start on again, writes the whole map.
+TEST(RunControl, AnExportAtTheRunsEndHasTheWholeMap)
+{
+    Road road;
+    MainWindowData& d = road.d();
+    const std::string file = makeSurveyProject(tempDir() + "/survey", "survey", kSurveyPhotos);
+    ASSERT_FALSE(file.empty());
+    road.open(file);
+    const std::string atEnd = tempDir() + "/at-end.ply";
+    std::optional<bool> exported;
+    QObject::connect(d.actStart, &QAction::changed, [&] {
+        if (d.actStart->isEnabled() && !exported)
+            exported = road.window().slotExport(QString::fromStdString(atEnd));
+    });
+    ASSERT_TRUE(road.window().slotStart());
+    ASSERT_TRUE(waitUntil([&] { return exported.has_value(); }, 120000)) << "the run did not end";
+    ASSERT_TRUE(*exported) << road.harness->closer().describe().toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return placedPhotos() == kSurveyPhotos; }, 120000));
+    const std::string later = tempDir() + "/later.ply";
+    ASSERT_TRUE(road.window().slotExport(QString::fromStdString(later)));
+    std::size_t atEndRows = 0, laterRows = 0;
+    plyHeader(atEnd, atEndRows);
+    plyHeader(later, laterRows);
+    EXPECT_GT(laterRows, 0u);
+    EXPECT_EQ(atEndRows, laterRows);
+}
+
+namespace {
+
+// A photo that notes every thread that asks for its picture. On the GUI
+// thread it gives none at once; elsewhere it waits at the gate first.
+class GatedPhoto : public OrvaneFrame {
+public:
+    GatedPhoto(std::uint64_t id, const std::string& path, std::shared_future<void> gate)
+        : OrvaneFrame(id, double(id)), gate_(std::move(gate))
+    {
+        _imagePath = path;
+    }
+
+    Tarnel::GImage image(int idx, int channel) override
+    {
+        if (idx == 0) {
+            if (QThread::currentThread() == qApp->thread()) {
+                ++guiReads;
+                return Tarnel::GImage();
+            }
+            gate_.wait();
+        }
+        return OrvaneFrame::image(idx, channel);
+    }
+
+    static inline std::atomic<int> guiReads{0};
+
+private:
+    std::shared_future<void> gate_;
+};
+
+}  // namespace
+
+// A photo may take seconds to read (a JPEG start followed by gigabytes of
+// nothing) or be no photo at all: Start reads none, the run does, and the
+// run that could read none says so when it ends.
+TEST(RunControl, StartReadsNoPhoto)
+{
+    Road road;
+    const std::string huge = tempDir() + "/huge.jpg";
+    writeFile(huge, "\xff\xd8\xff");
+    std::filesystem::resize_file(huge, std::uintmax_t(64) << 20);
+    std::promise<void> opened;
+    const std::shared_future<void> gate = opened.get_future().share();
+    auto project = std::make_shared<OrvaneProject>();
+    project->setDataset(std::make_shared<ListDataset>(std::vector<SPtr<Tarnel::MapFrame>>{
+        std::make_shared<GatedPhoto>(0, huge, gate), std::make_shared<GatedPhoto>(1, tempDir() + "/gone.jpg", gate)}));
+    ASSERT_TRUE(road.window().slotOpen(project));
+
+    const bool started = road.window().slotStart();
+    EXPECT_EQ(GatedPhoto::guiReads, 0);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(runState(road.d()), kStarted);
+    opened.set_value();
+    const QString none = QString::fromStdString("Failed to start: none of the 2 photos of the project can be read "
+                                                "(the first: " + huge + ").");
+    EXPECT_TRUE(waitUntil([&] { return !road.boxes().empty() && road.boxes().back().text == none; }, 120000))
+        << road.harness->closer().describe().toStdString();
+    EXPECT_EQ(runState(road.d()), kStopped);
+    EXPECT_EQ(GatedPhoto::guiReads, 0);
 }

@@ -56,21 +56,34 @@ std::string makeSurveyProject(const std::string& folder, const std::string& name
     }
     std::filesystem::create_directories(folder + "/images");
     const std::string list = folder + "/flight.imgs";
+    // One photo tagged with what they share, copied, and each photo's own
+    // tags written by one more exiftool run: exiftool takes a second to
+    // start on a loaded machine.
+    const auto photoPath = [&folder](int i) { return folder + "/images/DJI_" + std::to_string(1000 + i) + ".JPG"; };
+    const std::string xmp = "xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" "
+                            "drone-dji:GimbalPitchDegree=\"-90\" drone-dji:GimbalYawDegree=\"+0.5\" "
+                            "drone-dji:GimbalRollDegree=\"0\" drone-dji:RelativeAltitude=\"+100.25\" "
+                            "CameraParameters=\"[320 240 300 300 160 120]\"";
+    makeTaggedJpeg(photoPath(0), 320, 240,
+                   "-Make=DJI -Model=FC300 -FocalLength=8.8 -ExifImageWidth=320 -ExifImageHeight=240"
+                   " -GPSLatitudeRef=N -GPSLongitude=113.9 -GPSLongitudeRef=E -GPSAltitude=180.25 -GPSAltitudeRef=0",
+                   xmp);
     std::string lines;
+    std::ostringstream ownTags;
+    ownTags.precision(17);
     for (int i = 0; i < photos; ++i) {
-        std::ostringstream tags;
-        tags.precision(17);
-        tags << "-Make=DJI -Model=FC300 -FocalLength=8.8 -ExifImageWidth=320 -ExifImageHeight=240"
-             << " -ModifyDate='2017:06:01 12:00:" << (10 + i) << "' -GPSLatitude=" << 22.5 + 0.0003 * i
-             << " -GPSLatitudeRef=N -GPSLongitude=113.9 -GPSLongitudeRef=E -GPSAltitude=180.25 -GPSAltitudeRef=0";
-        const std::string xmp = "xmlns:drone-dji=\"http://www.dji.com/drone-dji/1.0/\" "
-                                "drone-dji:GimbalPitchDegree=\"-90\" drone-dji:GimbalYawDegree=\"+0.5\" "
-                                "drone-dji:GimbalRollDegree=\"0\" drone-dji:RelativeAltitude=\"+100.25\" "
-                                "CameraParameters=\"[320 240 300 300 160 120]\"";
-        const std::string photo = folder + "/images/DJI_" + std::to_string(1000 + i) + ".JPG";
-        makeTaggedJpeg(photo, 320, 240, tags.str(), xmp);
-        lines += photo + "\n";
+        if (i > 0)
+            std::filesystem::copy_file(photoPath(0), photoPath(i));
+        ownTags << "-ModifyDate=2017:06:01 12:00:" << (10 + i) << "\n-GPSLatitude=" << 22.5 + 0.0003 * i << "\n"
+                << photoPath(i) << "\n-execute\n";
+        lines += photoPath(i) + "\n";
     }
+    const std::string argumentFile = folder + "/exiftool.args";
+    writeFile(argumentFile, ownTags.str());
+    const CommandResult tagged =
+        runCommand("exiftool -@ " + shellQuoted(argumentFile) + " -common_args -q -n -overwrite_original 2>&1");
+    EXPECT_EQ(tagged.exitCode, 0) << tagged.output;
+    std::filesystem::remove(argumentFile);
     writeFile(list, lines);
     auto dataset = std::make_shared<DatasetImages>();
     EXPECT_TRUE(dataset->open(list));

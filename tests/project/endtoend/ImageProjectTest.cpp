@@ -217,7 +217,7 @@ TEST_F(ImageProject, RunsToTheEndAndExportsItsResults)
                                   stopLine,
                               }));
 
-    // The engine works on its own thread after the run has ended.
+    // The engine hands its results over from threads of its own.
     const auto count = [&](auto kind) {
         int n = 0;
         for (const auto& object : receiver.received())

@@ -16,6 +16,9 @@ SPtr<Tarnel::MapFrame> ListDataset::grabFrame()
     if (next >= static_cast<int>(_frames.size()))
         return nullptr;
     grabbed = next + 1;
+    const auto photo = std::dynamic_pointer_cast<OrvaneFrame>(_frames[next]);
+    if (photo && !photo->_imagePath.empty())
+        photo->image(0, 0);
     return _frames[next];
 }
 

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-// Hands out its frames in order; progress is the share handed out.
+// Hands out its frames in order, a photo with its picture loaded as the
+// image dataset loads it; progress is the share handed out.
 class ListDataset : public OrvaneDataset {
 public:
     explicit ListDataset(std::vector<SPtr<Tarnel::MapFrame>> frames, bool online = false)
@@ -32,6 +33,7 @@ public:
     bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override;
     float progress() override;
     bool isOnline() override { return _online; }
+    void rewind() override { grabbed = 0; }
 
     std::atomic<int> grabbed{0};
     std::atomic<int> grabCalls{0};

@@ -35,6 +35,19 @@ std::vector<SPtr<Tarnel::MapFrame>> flightFrames(int count)
     return frames;
 }
 
+// Flight frames whose first grab waits until the gate opens, so the run
+// cannot get ahead of the test however the threads are scheduled.
+SPtr<ListDataset> gatedFlight(int count, std::promise<void>& gate)
+{
+    auto dataset = std::make_shared<ListDataset>(flightFrames(count));
+    std::shared_future<void> opened = gate.get_future().share();
+    dataset->beforeGrab = [opened](int call) {
+        if (call == 1)
+            opened.wait();
+    };
+    return dataset;
+}
+
 // A project whose engine writes down every call it gets.
 struct RecordedProject {
     WindowCommands window;
@@ -90,6 +103,61 @@ TEST(RunThreadTest, ImageDatasetRunsToItsEndWithProgressAndOneStop)
     EXPECT_EQ(fixture.count("processFrame 0\nprocessFrame 1\nprocessFrame 2\n"), 1);
 }
 
+// The frames without a position are not on the map: the log says so once,
+// and how many the engine mapped, when the run ends.
+TEST(RunThreadTest, TheLogTellsThePhotosWithoutAPositionAndThoseMapped)
+{
+    auto frames = flightFrames(5);
+    // No fix, as the wizard records a photo without one.
+    for (int i : {1, 3})
+        for (int sigma : {3, 4, 5})
+            std::static_pointer_cast<OrvaneFrame>(frames[i])->_gpsAttitude[sigma] = 1e100;
+    RecordedProject fixture(std::make_shared<ListDataset>(frames));
+    testing::internal::CaptureStderr();
+    fixture.project.start();
+    const bool ended = eventually([&] { return fixture.window.count(stopLine) == 1; });
+    fixture.project.stop();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    const auto lines = [&log](const std::string& line) {
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(lines("Orvane:3 2 of 5 photos have no GPS position; they are not on the map.\n"), 1) << log;
+    EXPECT_EQ(lines("Orvane:3 3 of 5 photos mapped.\n"), 1) << log;
+}
+
+// The time a run took leaves out the time it was paused: from the pause to
+// the resume, both as the window asked them.
+TEST(RunThreadTest, TheProcessedTimeLeavesOutThePause)
+{
+    std::promise<void> gate;
+    auto dataset = gatedFlight(2, gate);
+    RecordedProject fixture(dataset);
+    const auto began = std::chrono::steady_clock::now();
+    fixture.project.start();
+    fixture.project.pause();
+    const auto paused = std::chrono::steady_clock::now();
+    gate.set_value();
+    EXPECT_TRUE(holdsFor(1s, [&] { return dataset->grabbed <= 1; })) << "paused passes take no frame";
+    const auto resumed = std::chrono::steady_clock::now();
+    fixture.project.start();
+    ASSERT_TRUE(eventually([&] { return fixture.window.count(stopLine) == 1; }));
+    testing::internal::CaptureStderr();
+    fixture.project.stop();
+    const auto ended = std::chrono::steady_clock::now();
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string said = "Project processed in ";
+    const size_t at = log.find(said);
+    ASSERT_NE(at, std::string::npos) << log;
+    const double seconds = std::stod(log.substr(at + said.size()));
+    const std::chrono::duration<double> running = (ended - began) - (resumed - paused);
+    // Six significant digits.
+    EXPECT_LE(seconds, running.count() * (1 + 1e-5)) << log;
+}
+
 class MissingPartTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(MissingPartTest, RunEndsAtOnceWithoutEngineOrDataset)
@@ -121,15 +189,8 @@ INSTANTIATE_TEST_SUITE_P(EngineOrDataset, MissingPartTest, ::testing::Values(fal
 
 TEST(RunThreadTest, PauseHoldsTheRunAndStartResumesIt)
 {
-    auto dataset = std::make_shared<ListDataset>(flightFrames(3));
     std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    // The first frame waits until the pause is set, so the run cannot get
-    // ahead of the test however the threads are scheduled.
-    dataset->beforeGrab = [opened](int call) {
-        if (call == 1)
-            opened.wait();
-    };
+    auto dataset = gatedFlight(3, gate);
     RecordedProject fixture(dataset);
     fixture.project.pause();
     fixture.project.start();
