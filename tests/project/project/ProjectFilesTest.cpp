@@ -1,7 +1,7 @@
 #include "project/project/OrvaneProject.h"
 
 #include "framework/config/Config.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 #include "project/files/FrameList.h"
 #include "project/frame/OrvaneFrame.h"
 #include "tests/project/project/ProjectDoubles.h"
@@ -108,7 +108,7 @@ TEST(ProjectFilesTest, XmlFormIsTheGoldenFileAndReadsBack)
     EXPECT_EQ(runCommand("xmllint --noout '" + file + "'").exitCode, 0);
 
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, file));
+    ASSERT_EQ(ProjectDocument().readXml(back, file), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable, (std::map<std::string, std::string>{
                                   {"3DR.CameraType", "PinHole"},
                                   {"A", "1"},
@@ -156,7 +156,7 @@ TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
     EXPECT_EQ(xpath(file, "count(/file/images/OrvaneFrame[2]/*)"), "2");
 
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, file));
+    ASSERT_EQ(ProjectDocument().readXml(back, file), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable["DJI.FC300.x.CameraType"], "PinHole");
     EXPECT_EQ(back.textTable["DJI.FC300.x.Paraments"], "[4000 3000 3000 3000 2000 1500]");
     EXPECT_EQ(back.textTable["Dataset.Camera"], "Other");
@@ -187,7 +187,7 @@ TEST(ProjectFilesTest, ImageProjectWithoutFramesWritesNothing)
     ASSERT_TRUE(haveProgram("xmllint"));
     EXPECT_EQ(xpath(projectDir() + "/site.orv", "count(/file/images/*)"), "0");
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, projectDir() + "/site.orv"));
+    ASSERT_EQ(ProjectDocument().readXml(back, projectDir() + "/site.orv"), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable.at("Dataset.Camera"), "");
 }
 
@@ -201,7 +201,7 @@ TEST(ProjectFilesTest, EmptyNameAfterOpenWritesBackToTheOpenedFile)
     ASSERT_TRUE(project.save(""));
     EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, opened));
+    ASSERT_EQ(ProjectDocument().readXml(back, opened), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable.at("SLAM.nFeature"), "2000");
 }
 
@@ -255,7 +255,7 @@ TEST(ProjectFilesTest, AnOpenedProjectsCameraIsWrittenOnce)
     ASSERT_TRUE(project.save(""));
     const std::string file = dir + "/site.orv";
     Tarnel::Config opened;
-    ASSERT_TRUE(loadConfigXml(opened, file));
+    ASSERT_EQ(ProjectDocument().readXml(opened, file), ProjectFileForm::Xml);
     for (const auto& [name, text] : opened.textTable)
         project.config().Insert(name, text);
 
