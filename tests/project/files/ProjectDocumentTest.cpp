@@ -17,9 +17,7 @@
 #include <future>
 #include <map>
 #include <string>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace orvane::test;
 
@@ -32,7 +30,7 @@ std::string projectFile(const std::string& name, const std::string& text)
     return path;
 }
 
-bool loadConfigXml(Tarnel::Config& store, const std::string& file)
+bool readXmlForm(Tarnel::Config& store, const std::string& file)
 {
     return ProjectDocument().readXml(store, file) == ProjectFileForm::Xml;
 }
@@ -45,7 +43,7 @@ std::map<std::string, std::string> texts(Tarnel::Config& store)
 
 }  // namespace
 
-TEST(LoadConfigXml, ElementPathsBecomeVariableNames)
+TEST(ProjectXmlForm, ElementPathsBecomeVariableNames)
 {
     const std::string file = projectFile("site.orv",
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -71,7 +69,7 @@ TEST(LoadConfigXml, ElementPathsBecomeVariableNames)
     Tarnel::Config store;
     store.Insert("Kept", "old");
     store.Insert("SLAM.nFeature", "500");
-    ASSERT_TRUE(loadConfigXml(store, file));
+    ASSERT_TRUE(readXmlForm(store, file));
     const std::map<std::string, std::string> expected = {
         {"A", "1"},
         {"A.b", "2"},
@@ -88,29 +86,29 @@ TEST(LoadConfigXml, ElementPathsBecomeVariableNames)
     EXPECT_EQ(texts(store), expected);
 }
 
-TEST(LoadConfigXml, RepeatedNamesAreAssignedDepthFirstInDocumentOrder)
+TEST(ProjectXmlForm, RepeatedNamesAreAssignedDepthFirstInDocumentOrder)
 {
     // The last assignment of a name wins, so the walk order shows: level by
     // level it would end with the nested "deep".
     const std::string file = projectFile("order.orv",
         "<project><A value=\"parent\"><B value=\"deep\"/></A><A.B value=\"shallow\"/></project>");
     Tarnel::Config store;
-    ASSERT_TRUE(loadConfigXml(store, file));
+    ASSERT_TRUE(readXmlForm(store, file));
     EXPECT_EQ(store.GetString("A"), "parent");
     EXPECT_EQ(store.GetString("A.B"), "shallow");
 }
 
-TEST(LoadConfigXml, AssignmentReTypesEarlierLookups)
+TEST(ProjectXmlForm, AssignmentReTypesEarlierLookups)
 {
     const std::string file = projectFile("typed.orv", "<project><SLAM><nFeature value=\"1000\"/></SLAM></project>");
     Tarnel::Config store;
     store.Insert("SLAM.nFeature", "500");
     int& features = store.GetInt("SLAM.nFeature", 0);
-    ASSERT_TRUE(loadConfigXml(store, file));
+    ASSERT_TRUE(readXmlForm(store, file));
     EXPECT_EQ(features, 1000);
 }
 
-TEST(LoadConfigXml, FailuresLeaveTheStoreAlone)
+TEST(ProjectXmlForm, FailuresLeaveTheStoreAlone)
 {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
@@ -122,22 +120,22 @@ TEST(LoadConfigXml, FailuresLeaveTheStoreAlone)
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         Tarnel::Config store;
-        EXPECT_FALSE(loadConfigXml(store, projectFile(std::string(name) + ".orv", text)));
+        EXPECT_FALSE(readXmlForm(store, projectFile(std::string(name) + ".orv", text)));
         EXPECT_TRUE(texts(store).empty());
     }
     Tarnel::Config store;
-    EXPECT_FALSE(loadConfigXml(store, tempDir() + "/missing.orv"));
-    EXPECT_FALSE(loadConfigXml(store, tempDir()));
+    EXPECT_FALSE(readXmlForm(store, tempDir() + "/missing.orv"));
+    EXPECT_FALSE(readXmlForm(store, tempDir()));
     const std::string pipe = tempDir() + "/pipe.orv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(loadConfigXml(store, pipe)) << "a named pipe is no project file, and must not block";
+    EXPECT_FALSE(readXmlForm(store, pipe)) << "a named pipe is no project file, and must not block";
 }
 
-TEST(LoadConfigXml, ProjectNeedNotBeTheFirstTopLevelElement)
+TEST(ProjectXmlForm, ProjectNeedNotBeTheFirstTopLevelElement)
 {
     const std::string file = projectFile("second.orv", "<header value=\"x\"/><project><A value=\"1\"/></project>");
     Tarnel::Config store;
-    ASSERT_TRUE(loadConfigXml(store, file));
+    ASSERT_TRUE(readXmlForm(store, file));
     EXPECT_EQ(texts(store), (std::map<std::string, std::string>{{"A", "1"}}));
 }
 
@@ -266,26 +264,12 @@ TEST(ProjectDocument, ALiveProjectIsReadOnce)
     const std::string file = projectFile("live.orv", "<project><ProjectType value=\"Internet\"/><Dataset>"
                                                      "<IP value=\"127.0.0.1\"/><Port value=\"21401\"/></Dataset>"
                                                      "</project>\n");
-    const int watcher = inotify_init1(IN_NONBLOCK);
-    ASSERT_GE(watcher, 0);
-    // Closes too: two opens in a row would be told as one.
-    ASSERT_GE(inotify_add_watch(watcher, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
-
+    FileOpens opens(file);
     OrvaneProject project;
     ASSERT_TRUE(project.open(file));
     const SPtr<OrvaneDataset> dataset = project.dataset();
     ASSERT_TRUE(dataset);
     EXPECT_TRUE(eventually([&] { return dataset->liveStatus().link.contains("127.0.0.1:21401"); }))
         << dataset->liveStatus().link.toStdString();
-    int opens = 0;
-    alignas(inotify_event) char events[4096];
-    for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;) {
-        for (char* at = events; at < events + got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            opens += (event->mask & IN_OPEN) != 0;
-            at += sizeof(inotify_event) + event->len;
-        }
-    }
-    EXPECT_EQ(opens, 1);
-    ::close(watcher);
+    EXPECT_EQ(opens.count(), 1);
 }

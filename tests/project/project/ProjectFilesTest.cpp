@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using orvane::test::caseDir;
@@ -388,28 +386,14 @@ TEST(OpenProjectFile, ReadsTheFileOnceAndACancelledOpenChangesNothing)
                     "<Dataset><Camera value=\"Cam1\"/></Dataset><Cam1><Paraments value=\"[640 480 500 500 320 "
                     "240]\"/></Cam1></project>\n<images><OrvaneFrame image=\"./a.jpg\" timestamp=\"1\"/>"
                     "<OrvaneFrame image=\"./b.jpg\" timestamp=\"2\"/></images>\n");
-    const int watcher = inotify_init1(IN_NONBLOCK);
-    ASSERT_GE(watcher, 0);
-    ASSERT_GE(inotify_add_watch(watcher, file.c_str(), IN_OPEN), 0);
-    auto opens = [watcher] {
-        int count = 0;
-        alignas(inotify_event) char events[4096];
-        for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;) {
-            for (char* at = events; at < events + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                count += (event->mask & IN_OPEN) != 0;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return count;
-    };
+    FileOpens opens(file);
 
     OrvaneProject project;
     ASSERT_TRUE(project.open(file));
     std::vector<SPtr<OrvaneFrame>> frames;
     ASSERT_TRUE(project.frames(frames));
     EXPECT_EQ(frames.size(), 2u);
-    EXPECT_EQ(opens(), 1);
+    EXPECT_EQ(opens.count(), 1);
 
     const std::string tile = folder + "/tessara/tilecache/15/tile.png";
     fs::create_directories(fs::path(tile).parent_path());
@@ -422,5 +406,4 @@ TEST(OpenProjectFile, ReadsTheFileOnceAndACancelledOpenChangesNothing)
               std::string::npos);
     EXPECT_FALSE(cancelled.hasProjectFile());
     EXPECT_EQ(readFile(tile), "tile") << "the mosaic cache is emptied only by an open that goes through";
-    ::close(watcher);
 }
