@@ -13,6 +13,7 @@ class QWidget;
 // OrvaneProject::open(file) under a progress dialog, followed on the same
 // thread by `then` when it succeeded (more work on the opened project that
 // must not hold the windows either; it must not touch widgets). The open's
-// result; false when the user cancelled it, which `cancelled` then tells.
+// result; false when the user cancelled it, or closed the parent's window
+// (Quit) meanwhile, which `cancelled` then tells.
 bool openShowingProgress(QWidget* parent, OrvaneProject& project, const std::string& file,
                          const std::function<void()>& then, bool& cancelled);

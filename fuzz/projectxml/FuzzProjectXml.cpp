@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the reader of XML project files: a project file
-// someone sends must never crash the program or run anything.
+// someone sends must never crash the program, run anything, or keep it
+// parsing for long.
 
 #include "framework/config/Config.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fd < 0 || ::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
         return 0;
     Tarnel::Config store;
-    loadConfigXml(store, "/proc/self/fd/" + std::to_string(fd));
+    ProjectDocument().readXml(store, "/proc/self/fd/" + std::to_string(fd));
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "project/dataset/ImageMetadata.h"
 #include "project/dataset/ThumbnailReadAhead.h"
 #include "framework/util/BoundedRead.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 #include "project/files/FileLimits.h"
 #include "project/files/FrameList.h"
 #include "project/files/PathEncoding.h"

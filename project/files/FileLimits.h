@@ -18,6 +18,18 @@ constexpr std::size_t kMaxFrames = 100000;
 // a project of 100,000 frames has 2.3 million.
 inline const Tarnel::ReadLimit kProjectFileLimit{"project file", std::uint64_t(128) << 20};
 constexpr std::size_t kMaxProjectMarkup = 3000000;
+// Attributes of one tag: the parser compares each with all earlier ones of
+// its tag, so its time grows with their square (1.4 million of them would
+// parse for hours). The program writes three at most.
+constexpr std::size_t kMaxTagAttributes = 64;
+// Elements on one path down from the top: the XML parser reads no deeper
+// (past it only an empty element). A project file nests one element per
+// piece of a variable's name.
+constexpr std::size_t kMaxElementDepth = 98;
+
+// The script form holds the variables alone (its frames are in
+// "imageLists.txt"), and its parse cannot be stopped half way.
+constexpr std::size_t kMaxProjectScriptBytes = std::size_t(4) << 20;
 
 // What the variables of a project file may add to its store: a project has
 // a few dozen, two more per camera. The bytes count their names (the

@@ -1,7 +1,7 @@
 #include "project/network/DatasetNetwork.h"
 
 #include "framework/dataset/DatasetFactory.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/network/FramePacketParser.h"
@@ -16,6 +16,8 @@
 #include <QDebug>
 #include <QObject>
 
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -96,8 +98,26 @@ void DatasetNetwork::announce(const QString& link, bool log)
 bool DatasetNetwork::open(const std::string& path)
 {
     stop();
-    if (!loadProjectVariables(variables_, path))
+    if (!ProjectDocument().read(variables_, path))
         return false;
+    return start(path);
+}
+
+bool DatasetNetwork::openProject(const std::string& path, const ProjectContents& contents)
+{
+    stop();
+    std::map<std::string, std::string> texts;
+    {
+        std::lock_guard<std::mutex> lock(contents.variables.dataMutex);
+        texts = contents.variables.textTable;
+    }
+    for (const auto& [name, text] : texts)
+        variables_.Insert(name, text, true);
+    return start(path);
+}
+
+bool DatasetNetwork::start(const std::string& path)
+{
     const std::optional<std::string> portText = variables_.Text("Dataset.Port");
     const QString port = portText ? QString::fromLocal8Bit(portText->c_str()).trimmed() : QStringLiteral("1212");
     peerPort_ = peerPortFrom(port);

@@ -43,6 +43,8 @@ public:
     // be read or its port is not one from 1 to 65535. Opening again restarts
     // the receive thread with the new address.
     bool open(const std::string& path) override;
+    // The same from the variables its project has read from the file.
+    bool openProject(const std::string& path, const ProjectContents& contents) override;
     bool isOnline() override { return true; }
     // Frames go to `handle` on the receive thread as they arrive; frames
     // taken by grabFrame are told of on its caller's thread.
@@ -65,6 +67,9 @@ public:
     void endOfStream();
 
 private:
+    // Starts receiving from the address the variables name; `path` names
+    // the project file in the log.
+    bool start(const std::string& path);
     void run();
     // An H.264 payload gives the pictures the decoder finished; each frame
     // takes the header of the packet in which its picture began.

@@ -4,7 +4,7 @@
 #include "framework/util/Paths.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/OrvaneSystem.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/project/CacheFolder.h"
@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -27,6 +28,28 @@ std::string datasetKind(const std::string& projectType)
     if (projectType == "Internet")
         return ".net";
     return std::string();
+}
+
+// The open's lines in the log, in the user's language.
+void logOpening(const QString& line)
+{
+    orvaneLog().stream << line.toUtf8().constData();
+}
+
+QString localText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+// The kinds the program writes are words of the user's language; any other
+// type is the file's own.
+QString projectTypeText(const std::string& type)
+{
+    if (type == "Images")
+        return QObject::tr("Images");
+    if (type == "Internet")
+        return QObject::tr("Internet");
+    return localText(type);
 }
 
 enum class ExportKind { None, PointCloud, Ortho };
@@ -116,15 +139,19 @@ bool OrvaneProject::isImageProject()
 
 bool OrvaneProject::open(const std::string& file)
 {
-    orvaneLog().stream << "load project: " << file;
-    // Read and parsed once: the variables now, the frames from the same
-    // document below.
+    logOpening(QObject::tr("load project: ") + localText(file));
+    const auto cancelled = [&] {
+        if (!openCancelled_.load())
+            return false;
+        logOpening(QObject::tr("Opening of %1 cancelled").arg(localText(file)));
+        return true;
+    };
+    // Read and parsed once: the variables now, the frames or the stream's
+    // address from what was read, below.
     ProjectDocument document;
     if (!document.read(config_, file, &openCancelled_)) {
-        if (document.form() == ProjectFileForm::Cancelled)
-            orvaneLog().stream << "Opening of " << file << " cancelled";
-        else
-            orvaneLog().stream << "Can not parse input project file";
+        if (!cancelled())
+            logOpening(QObject::tr("Can not parse input project file"));
         return false;
     }
     // The script form always names the project's kind; a script that does
@@ -132,7 +159,7 @@ bool OrvaneProject::open(const std::string& file)
     // nothing.
     if (document.form() == ProjectFileForm::Script && !config_.Exist("ProjectType") &&
         !config_.Exist("Dataset.Type")) {
-        orvaneLog().stream << "Not a project file: " << file;
+        logOpening(QObject::tr("Not a project file: ") + localText(file));
         return false;
     }
 
@@ -147,22 +174,21 @@ bool OrvaneProject::open(const std::string& file)
     for (const char* name : {"ProjectFile", "Config.ParsingFile", "Config.ParsingPath", "Config.ParsingName"})
         config_.Erase(name);
 
-    orvaneLog().stream << "   projectName:   " << projectName();
-    orvaneLog().stream << "   projectFolder: " << projectFolder();
-    orvaneLog().stream << "   projectType:   " << projectType();
+    logOpening(QObject::tr("   projectName:   ") + localText(projectName()));
+    logOpening(QObject::tr("   projectFolder: ") + localText(projectFolder()));
+    logOpening(QObject::tr("   projectType:   ") + projectTypeText(projectType()));
 
     const std::string kind = datasetKind(projectType());
-    // Only photos are listed in the document; a live source reads its
-    // address on its own, with the document gone.
+    // Only photos are listed in the document.
     if (kind != ".imgs")
         document.release();
-    if (!kind.empty() && !openDataset(kind, file, {config_, document.images(), &openCancelled_}))
-        return false;
-    document.release();
-    if (openCancelled_.load()) {
-        orvaneLog().stream << "Opening of " << file << " cancelled";
+    if (!kind.empty() && !openDataset(kind, file, {config_, document.images(), &openCancelled_})) {
+        cancelled();
         return false;
     }
+    document.release();
+    if (cancelled())
+        return false;
 
     config_.Insert("ProjectFile", file, true);
     const SPtr<OrvaneDataset> opened = this->dataset();

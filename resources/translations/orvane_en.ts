@@ -1139,6 +1139,66 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 of %2 photos mapped.</source>
         <translation>%1 of %2 photos mapped.</translation>
     </message>
+    <message>
+        <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
+        <translation>Not read: project file %1 holds more than %2 elements, attributes and texts.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 has a tag with more than %2 attributes.</source>
+        <translation>Not read: project file %1 has a tag with more than %2 attributes.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 nests elements more than %2 deep.</source>
+        <translation>Not read: project file %1 nests elements more than %2 deep.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds more than %2 variables.</source>
+        <translation>Not read: project file %1 holds more than %2 variables.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds variables of more than %2 bytes.</source>
+        <translation>Not read: project file %1 holds variables of more than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 is a script of more than %2 bytes.</source>
+        <translation>Not read: project file %1 is a script of more than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>load project: </source>
+        <translation>load project: </translation>
+    </message>
+    <message>
+        <source>Opening of %1 cancelled</source>
+        <translation>Opening of %1 cancelled</translation>
+    </message>
+    <message>
+        <source>Can not parse input project file</source>
+        <translation>Can not parse input project file</translation>
+    </message>
+    <message>
+        <source>Not a project file: </source>
+        <translation>Not a project file: </translation>
+    </message>
+    <message>
+        <source>   projectName:   </source>
+        <translation>   projectName:   </translation>
+    </message>
+    <message>
+        <source>   projectFolder: </source>
+        <translation>   projectFolder: </translation>
+    </message>
+    <message>
+        <source>   projectType:   </source>
+        <translation>   projectType:   </translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

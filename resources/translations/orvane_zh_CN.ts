@@ -1138,6 +1138,66 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 of %2 photos mapped.</source>
         <translation>%2 张照片中有 %1 张已在地图上。</translation>
     </message>
+    <message>
+        <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
+        <translation>未读取：项目文件 %1 含有超过 %2 个元素、属性和文本。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 has a tag with more than %2 attributes.</source>
+        <translation>未读取：项目文件 %1 中有一个标签带有超过 %2 个属性。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 nests elements more than %2 deep.</source>
+        <translation>未读取：项目文件 %1 的元素嵌套超过 %2 层。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds more than %2 variables.</source>
+        <translation>未读取：项目文件 %1 含有超过 %2 个变量。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds variables of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 的变量超过 %2 字节。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 is a script of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 是超过 %2 字节的脚本。</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>load project: </source>
+        <translation>加载项目：</translation>
+    </message>
+    <message>
+        <source>Opening of %1 cancelled</source>
+        <translation>已取消打开 %1</translation>
+    </message>
+    <message>
+        <source>Can not parse input project file</source>
+        <translation>无法解析输入的项目文件</translation>
+    </message>
+    <message>
+        <source>Not a project file: </source>
+        <translation>不是项目文件：</translation>
+    </message>
+    <message>
+        <source>   projectName:   </source>
+        <translation>   项目名称：  </translation>
+    </message>
+    <message>
+        <source>   projectFolder: </source>
+        <translation>   项目文件夹：</translation>
+    </message>
+    <message>
+        <source>   projectType:   </source>
+        <translation>   项目类型：  </translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

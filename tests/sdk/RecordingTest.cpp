@@ -1,7 +1,7 @@
 #include "tests/sdk/EngineTestSupport.h"
 
 #include "framework/core/GEvent.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 #include "tests/support/NamedPipe.h"
 #include "tests/support/ScopedText.h"
 #include "tests/support/TestEnv.h"
@@ -95,7 +95,7 @@ TEST(Recording, TheFileIsNamedByTheProgramNeverByAProject)
     const std::string project = tempDir() + "/site.orv";
     writeFile(project, "<project><OrvaneSDK><RecordFile value=\"" + victim + "\"/></OrvaneSDK></project>\n");
     Tarnel::Config store;
-    ASSERT_TRUE(loadConfigXml(store, project));
+    ASSERT_EQ(ProjectDocument().readXml(store, project), ProjectFileForm::Xml);
     ASSERT_EQ(store.GetString("OrvaneSDK.RecordFile", ""), victim);
     auto engine = loadEngine();
     ASSERT_NE(engine, nullptr);

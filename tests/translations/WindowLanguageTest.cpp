@@ -1,7 +1,8 @@
 // The window speaks the chosen language: in Chinese no English of ours is
 // left on the window, its side panels and its option windows; a switch at
 // run time relabels the side panels and says that a restart completes it;
-// in English the option labels are words, not the keys they edit.
+// in English the option labels are words, not the keys they edit; the log
+// tells a project's open in Chinese too.
 
 #include "app/MainWindowData.h"
 #include "app/ShowLayerWidget.h"
@@ -168,6 +169,31 @@ TEST(WindowLanguage, ChineseWindowAndOptionWindowsShowNoEnglishOfOurs)
     texts += shownTexts(*globalOptions);
     EXPECT_EQ(englishLeft(texts), "");
     EXPECT_EQ(harness.window().windowTitle(), QString::fromUtf8("Orvane 项目：survey"));
+}
+
+// The log tells a project's open in the user's language, and so why a
+// project file was refused.
+TEST(WindowLanguage, ChineseLogTellsTheProjectsOpenAndWhyOneFails)
+{
+    const StartLanguage chinese(kChinese);
+    WindowHarness harness;
+    const std::string file = openSurvey(harness);
+    const std::string folder = tempDir() + "/" + kProjectName;
+    std::string tooLong = "<project";
+    for (int i = 0; i < 65; ++i)
+        tooLong += " a" + std::to_string(i) + "=\"\"";
+    const std::string refused = tempDir() + "/refused.orv";
+    writeFile(refused, tooLong + "/>");
+    EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(refused)));
+
+    const QString log = harness.terminalText();
+    const QStringList lines = log.split('\n');
+    for (const std::string& line : std::vector<std::string>{
+             "加载项目：" + file, "   项目名称：  " + std::string(kProjectName), "   项目文件夹：" + folder,
+             "   项目类型：  图像", "加载项目：" + refused,
+             "未读取：项目文件 " + refused + " 中有一个标签带有超过 64 个属性。", "无法解析输入的项目文件"})
+        EXPECT_TRUE(lines.contains(QString::fromStdString(line))) << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains("project", Qt::CaseInsensitive)) << log.toStdString();
 }
 
 TEST(WindowLanguage, SwitchAtRunTimeRelabelsTheSidePanelsAndSaysARestartCompletesIt)

@@ -2,10 +2,15 @@
 
 #include "framework/commands/Commands.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 SPtr<Tarnel::MapFrame> ListDataset::grabFrame()
 {
@@ -123,6 +128,32 @@ bool holdsFor(std::chrono::milliseconds time, const std::function<bool()>& condi
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
+}
+
+FileOpens::FileOpens(const std::string& file) : watcher_(inotify_init1(IN_NONBLOCK))
+{
+    EXPECT_GE(watcher_, 0);
+    // Closes too: two opens in a row would be told as one.
+    EXPECT_GE(inotify_add_watch(watcher_, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+}
+
+FileOpens::~FileOpens()
+{
+    ::close(watcher_);
+}
+
+int FileOpens::count()
+{
+    int count = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watcher_, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            count += (event->mask & IN_OPEN) != 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return count;
 }
 
 void findStandInEngine()

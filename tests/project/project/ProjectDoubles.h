@@ -107,6 +107,21 @@ bool eventually(const std::function<bool()>& condition);
 // machine but never fails sound code.
 bool holdsFor(std::chrono::milliseconds time, const std::function<bool()>& condition);
 
+// Counts the times the file is opened, from construction on.
+class FileOpens {
+public:
+    explicit FileOpens(const std::string& file);
+    ~FileOpens();
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    // The opens since construction or the last call.
+    int count();
+
+private:
+    int watcher_;
+};
+
 // A frame as the image dataset builds it.
 SPtr<OrvaneFrame> makeFrame(std::uint64_t id, double timestamp, const std::string& imagePath,
                             const std::string& cameraName, GpsAttitudeVector record);

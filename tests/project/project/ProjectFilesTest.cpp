@@ -1,7 +1,7 @@
 #include "project/project/OrvaneProject.h"
 
 #include "framework/config/Config.h"
-#include "project/files/ConfigXml.h"
+#include "project/files/ProjectDocument.h"
 #include "project/files/FrameList.h"
 #include "project/frame/OrvaneFrame.h"
 #include "tests/project/project/ProjectDoubles.h"
@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using orvane::test::caseDir;
@@ -108,7 +106,7 @@ TEST(ProjectFilesTest, XmlFormIsTheGoldenFileAndReadsBack)
     EXPECT_EQ(runCommand("xmllint --noout '" + file + "'").exitCode, 0);
 
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, file));
+    ASSERT_EQ(ProjectDocument().readXml(back, file), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable, (std::map<std::string, std::string>{
                                   {"3DR.CameraType", "PinHole"},
                                   {"A", "1"},
@@ -156,7 +154,7 @@ TEST(ProjectFilesTest, ImageProjectKeepsExactNumbersRelativePathsAndThumbnails)
     EXPECT_EQ(xpath(file, "count(/file/images/OrvaneFrame[2]/*)"), "2");
 
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, file));
+    ASSERT_EQ(ProjectDocument().readXml(back, file), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable["DJI.FC300.x.CameraType"], "PinHole");
     EXPECT_EQ(back.textTable["DJI.FC300.x.Paraments"], "[4000 3000 3000 3000 2000 1500]");
     EXPECT_EQ(back.textTable["Dataset.Camera"], "Other");
@@ -187,7 +185,7 @@ TEST(ProjectFilesTest, ImageProjectWithoutFramesWritesNothing)
     ASSERT_TRUE(haveProgram("xmllint"));
     EXPECT_EQ(xpath(projectDir() + "/site.orv", "count(/file/images/*)"), "0");
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, projectDir() + "/site.orv"));
+    ASSERT_EQ(ProjectDocument().readXml(back, projectDir() + "/site.orv"), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable.at("Dataset.Camera"), "");
 }
 
@@ -201,7 +199,7 @@ TEST(ProjectFilesTest, EmptyNameAfterOpenWritesBackToTheOpenedFile)
     ASSERT_TRUE(project.save(""));
     EXPECT_FALSE(fs::exists(projectDir() + "/site.orv"));
     Tarnel::Config back;
-    ASSERT_TRUE(loadConfigXml(back, opened));
+    ASSERT_EQ(ProjectDocument().readXml(back, opened), ProjectFileForm::Xml);
     EXPECT_EQ(back.textTable.at("SLAM.nFeature"), "2000");
 }
 
@@ -255,7 +253,7 @@ TEST(ProjectFilesTest, AnOpenedProjectsCameraIsWrittenOnce)
     ASSERT_TRUE(project.save(""));
     const std::string file = dir + "/site.orv";
     Tarnel::Config opened;
-    ASSERT_TRUE(loadConfigXml(opened, file));
+    ASSERT_EQ(ProjectDocument().readXml(opened, file), ProjectFileForm::Xml);
     for (const auto& [name, text] : opened.textTable)
         project.config().Insert(name, text);
 
@@ -388,28 +386,14 @@ TEST(OpenProjectFile, ReadsTheFileOnceAndACancelledOpenChangesNothing)
                     "<Dataset><Camera value=\"Cam1\"/></Dataset><Cam1><Paraments value=\"[640 480 500 500 320 "
                     "240]\"/></Cam1></project>\n<images><OrvaneFrame image=\"./a.jpg\" timestamp=\"1\"/>"
                     "<OrvaneFrame image=\"./b.jpg\" timestamp=\"2\"/></images>\n");
-    const int watcher = inotify_init1(IN_NONBLOCK);
-    ASSERT_GE(watcher, 0);
-    ASSERT_GE(inotify_add_watch(watcher, file.c_str(), IN_OPEN), 0);
-    auto opens = [watcher] {
-        int count = 0;
-        alignas(inotify_event) char events[4096];
-        for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;) {
-            for (char* at = events; at < events + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                count += (event->mask & IN_OPEN) != 0;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return count;
-    };
+    FileOpens opens(file);
 
     OrvaneProject project;
     ASSERT_TRUE(project.open(file));
     std::vector<SPtr<OrvaneFrame>> frames;
     ASSERT_TRUE(project.frames(frames));
     EXPECT_EQ(frames.size(), 2u);
-    EXPECT_EQ(opens(), 1);
+    EXPECT_EQ(opens.count(), 1);
 
     const std::string tile = folder + "/tessara/tilecache/15/tile.png";
     fs::create_directories(fs::path(tile).parent_path());
@@ -422,5 +406,4 @@ TEST(OpenProjectFile, ReadsTheFileOnceAndACancelledOpenChangesNothing)
               std::string::npos);
     EXPECT_FALSE(cancelled.hasProjectFile());
     EXPECT_EQ(readFile(tile), "tile") << "the mosaic cache is emptied only by an open that goes through";
-    ::close(watcher);
 }
