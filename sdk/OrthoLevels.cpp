@@ -1,7 +1,5 @@
 #include "sdk/OrthoLevels.h"
 
-#include <algorithm>
-
 namespace orvanesdk {
 namespace {
 
@@ -21,27 +19,20 @@ int halvings(std::uint32_t full, std::uint32_t reduced)
 }
 
 // The current directory's size and pieces; false when it states no size.
-bool describe(TIFF* tif, OrthoLevel& level)
+bool describe(const TiffPieces& file, OrthoLevel& level)
 {
-    level.directory = TIFFCurrentDirOffset(tif);
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &level.width) ||
-        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &level.height) || level.width == 0 || level.height == 0)
+    const std::optional<TiffLayout> layout = file.layout();
+    if (!layout)
         return false;
-    level.tiled = TIFFIsTiled(tif);
-    if (level.tiled) {
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &level.pieceWidth);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &level.pieceHeight);
-    } else {
-        level.pieceWidth = level.width;
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &level.pieceHeight);
-        level.pieceHeight = std::min(level.pieceHeight, level.height);
-    }
+    level.directory = TIFFCurrentDirOffset(file.tiff());
+    level.layout = *layout;
     return true;
 }
 
 // The current directory as a reduced copy of `full`, when it is one.
-void addReduced(TIFF* tif, const OrthoLevel& full, std::vector<OrthoLevel>& levels)
+void addReduced(const TiffPieces& file, const OrthoLevel& full, std::vector<OrthoLevel>& levels)
 {
+    TIFF* tif = file.tiff();
     std::uint32_t kind = 0;
     std::uint16_t photometric = 0;
     TIFFGetField(tif, TIFFTAG_SUBFILETYPE, &kind);
@@ -50,21 +41,23 @@ void addReduced(TIFF* tif, const OrthoLevel& full, std::vector<OrthoLevel>& leve
         return;
     OrthoLevel level;
     char why[1024];
-    if (!describe(tif, level) || level.pieceWidth == 0 || level.pieceHeight == 0 || !TIFFRGBAImageOK(tif, why))
+    if (!describe(file, level) || level.layout.pieceWidth == 0 || level.layout.pieceHeight == 0 ||
+        !TIFFRGBAImageOK(tif, why))
         return;
-    level.shift = halvings(full.width, level.width);
-    if (level.shift > 0 && level.shift == halvings(full.height, level.height))
+    level.shift = halvings(full.layout.width, level.layout.width);
+    if (level.shift > 0 && level.shift == halvings(full.layout.height, level.layout.height))
         levels.push_back(level);
 }
 
 }  // namespace
 
-std::vector<OrthoLevel> orthoLevels(TIFF* tif)
+std::vector<OrthoLevel> orthoLevels(TiffPieces& file)
 {
     OrthoLevel full;
-    if (!describe(tif, full))
+    if (!describe(file, full))
         return {};
     std::vector<OrthoLevel> levels{full};
+    TIFF* tif = file.tiff();
     // The first directory's SubIFDs, taken before another directory is read.
     std::vector<std::uint64_t> subDirectories;
     std::uint16_t count = 0;
@@ -74,12 +67,12 @@ std::vector<OrthoLevel> orthoLevels(TIFF* tif)
 
     int looked = 1;
     for (; looked < kMaxOrthoDirectories && TIFFReadDirectory(tif); ++looked)
-        addReduced(tif, full, levels);
+        addReduced(file, full, levels);
     for (const std::uint64_t offset : subDirectories) {
         if (looked++ >= kMaxOrthoDirectories)
             break;
         if (TIFFSetSubDirectory(tif, offset))
-            addReduced(tif, full, levels);
+            addReduced(file, full, levels);
     }
     return levels;
 }

@@ -15,8 +15,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <unistd.h>
 #include <vector>
 
@@ -59,28 +57,6 @@ std::string endedByStop(const std::string& path)
         QCoreApplication::translate("OrthoReader", "Reading %1 was ended: the engine is stopping.").arg(name(path)));
 }
 
-// The first message the library gives for the file, kept for the error.
-int keepFirstError(TIFF*, void* userData, const char*, const char* format, va_list args)
-{
-    auto* error = static_cast<std::string*>(userData);
-    if (error->empty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        *error = text;
-    }
-    return 1;
-}
-
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-struct TiffCloser {
-    void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
-
 // "Can not read <path>: " and the library's words, or `otherwise` when it
 // said nothing.
 std::string libraryFailure(const std::string& path, const std::string& libraryError, const QString& otherwise)
@@ -98,35 +74,23 @@ bool isBigTiff(const char* head, ssize_t size)
     return size >= 4 && (std::equal(head, head + 4, "II\x2B\0") || std::equal(head, head + 4, "MM\0\x2B"));
 }
 
-// Opens the file through the guard, as TIFF only; empty, with the reason,
-// otherwise. Memory mapping is left out: a file cut short while mapped
-// would end the program.
-TiffFile openTiff(const std::string& path, std::string& libraryError, std::string& error)
+// The guarded file's descriptor when it is a TIFF; -1, with the reason,
+// otherwise.
+int openTiff(const std::string& path, std::string& error)
 {
     Tarnel::InputFile input(path);
     if (!input.isOpen()) {
         error = local(QCoreApplication::translate("OrthoReader", "Can not read %1: it is missing or no regular file.")
                           .arg(name(path)));
-        return nullptr;
+        return -1;
     }
     char head[8] = {};
     const ssize_t got = ::pread(input.descriptor(), head, sizeof head, 0);
     if (got <= 0 || (signatureFormat(QByteArray(head, int(got))) != "tiff" && !isBigTiff(head, got))) {
         error = local(noTiffImage(path));
-        return nullptr;
+        return -1;
     }
-    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                        TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxPieceBytes * 2);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstError, &libraryError);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
-    const int fd = input.release();
-    TiffFile tif(TIFFFdOpenExt(fd, path.c_str(), "rm", options.get()));
-    if (!tif) {
-        ::close(fd);
-        error = libraryFailure(path, libraryError, noTiffImage(path));
-    }
-    return tif;
+    return input.release();
 }
 
 // Which level of the file is read, how much it is reduced while read, and
@@ -158,7 +122,7 @@ bool chooseView(const std::vector<OrthoLevel>& levels, const WorldPlacement& whe
         const int reduce = shift - level.shift;
         if (reduce > kMaxReadShift)
             return false;
-        if (std::int64_t(level.width) * level.height > kMaxReadOrthoPixels)
+        if (std::int64_t(level.layout.width) * level.layout.height > kMaxReadOrthoPixels)
             continue;
         const std::int64_t half = level.shift > 0 ? std::int64_t(1) << (level.shift - 1) : 0;
         const std::int64_t levelLeft = floorShift(where.left + half, level.shift);
@@ -166,10 +130,10 @@ bool chooseView(const std::vector<OrthoLevel>& levels, const WorldPlacement& whe
         const std::int64_t left = floorShift(levelLeft, reduce), top = floorShift(levelTop, reduce);
         const auto offsetX = std::uint32_t(levelLeft - left * (std::int64_t(1) << reduce));
         const auto offsetY = std::uint32_t(levelTop - top * (std::int64_t(1) << reduce));
-        const std::uint32_t width = PieceReducer::shownSide(level.width, reduce, offsetX);
-        const std::uint32_t height = PieceReducer::shownSide(level.height, reduce, offsetY);
+        const std::uint32_t width = PieceReducer::shownSide(level.layout.width, reduce, offsetX);
+        const std::uint32_t height = PieceReducer::shownSide(level.layout.height, reduce, offsetY);
         if (std::int64_t(width) * height > limit ||
-            PieceReducer::sumBytes(width, reduce, level.pieceHeight) > kMaxSumBytes)
+            PieceReducer::sumBytes(width, reduce, level.layout.pieceHeight) > kMaxSumBytes)
             continue;
         view = {&level, shift, offsetX, offsetY, width, height, {where.zoom - shift, left, top}};
         return true;
@@ -181,7 +145,7 @@ bool chooseView(const std::vector<OrthoLevel>& levels, const WorldPlacement& whe
 // while.
 QString readingMessage(const std::string& path, const OrthoLevel& full, const View& view)
 {
-    const QString file = name(path), width = number(full.width), height = number(full.height);
+    const QString file = name(path), width = number(full.layout.width), height = number(full.layout.height);
     if (view.shift == 0)
         return QCoreApplication::translate("OrthoReader", "Reading %1: %2 x %3 pixels, shown at full resolution.")
             .arg(file, width, height);
@@ -195,76 +159,53 @@ QString readingMessage(const std::string& path, const OrthoLevel& full, const Vi
     return QCoreApplication::translate("OrthoReader",
                                        "Reading %1: %2 x %3 pixels, shown at %4 x %5 pixels, 1/%6 of their "
                                        "resolution, from the file's own copy of %7 x %8 pixels.")
-        .arg(file, width, height, shownWidth, shownHeight, part, number(view.level->width),
-             number(view.level->height));
+        .arg(file, width, height, shownWidth, shownHeight, part, number(view.level->layout.width),
+             number(view.level->layout.height));
 }
 
-// False, with the reason, when the level's pieces cannot be read one at a
+// False, with the reason, when the layout's pieces cannot be read one at a
 // time.
-bool piecesReadable(const OrthoLevel& level, const std::string& path, std::string& error)
+bool piecesReadable(const TiffPieces& file, const TiffLayout& layout, const std::string& path, std::string& error)
 {
-    if (level.pieceWidth > 0 && level.pieceHeight > 0 &&
-        std::int64_t(level.pieceWidth) * level.pieceHeight * 4 <= kMaxPieceBytes)
+    if (file.fits(layout))
         return true;
     const QString text =
-        level.tiled ? QCoreApplication::translate("OrthoReader", "Can not read %1: its tiles of %2 x %3 pixels are "
-                                                                 "too large to be read a piece at a time.")
-                    : QCoreApplication::translate("OrthoReader", "Can not read %1: its strips of %2 x %3 pixels are "
-                                                                 "too large to be read a piece at a time.");
-    error = local(text.arg(name(path), number(level.pieceWidth), number(level.pieceHeight)));
+        layout.tiled ? QCoreApplication::translate("OrthoReader", "Can not read %1: its tiles of %2 x %3 pixels are "
+                                                                  "too large to be read a piece at a time.")
+                     : QCoreApplication::translate("OrthoReader", "Can not read %1: its strips of %2 x %3 pixels are "
+                                                                  "too large to be read a piece at a time.");
+    error = local(text.arg(name(path), number(layout.pieceWidth), number(layout.pieceHeight)));
     return false;
 }
 
-// Reads the current directory, the view's level, a strip or a tile at a
-// time into the reducer; false, with the reason, when a piece cannot be
-// read or when `stopped`.
-bool readPieces(TIFF* tif, const OrthoLevel& level, PieceReducer& reducer, const std::function<bool()>& stopped,
-                const std::string& path, const std::string& libraryError, std::string& error)
+// The view's image, read from the current directory (the view's level); null,
+// with the reason, when it cannot be read or when `stopped`.
+QImage readView(const TiffPieces& file, const View& view, const std::function<bool()>& stopped,
+                const std::string& path, std::string& error)
 {
-    std::vector<std::uint32_t> raster(std::size_t(level.pieceWidth) * level.pieceHeight);
-    for (std::uint64_t y = 0; y < level.height; y += level.pieceHeight) {
-        // A partial last strip holds only the rows left; a tile is whole.
-        const auto rows = level.tiled ? level.pieceHeight
-                                      : std::uint32_t(std::min<std::uint64_t>(level.pieceHeight, level.height - y));
-        for (std::uint64_t x = 0; x < level.width; x += level.pieceWidth) {
-            if (stopped && stopped()) {
-                error = endedByStop(path);
-                return false;
-            }
-            const int read = level.tiled ? TIFFReadRGBATileExt(tif, std::uint32_t(x), std::uint32_t(y),
-                                                               raster.data(), 1)
-                                         : TIFFReadRGBAStripExt(tif, std::uint32_t(y), raster.data(), 1);
-            if (!read) {
-                error = libraryFailure(
-                    path, libraryError,
-                    QCoreApplication::translate("OrthoReader", "Can not read %1: a piece is damaged.").arg(name(path)));
-                return false;
-            }
-            reducer.add(raster, level.pieceWidth, rows, std::uint32_t(x), std::uint32_t(y));
-            if (!level.tiled)
-                break;
-        }
-        reducer.finishAbove(std::uint32_t(std::min<std::uint64_t>(y + level.pieceHeight, level.height)));
-    }
-    return true;
-}
-
-// The view's image; null, with the reason, when it cannot be read.
-QImage readView(TIFF* tif, const View& view, const std::function<bool()>& stopped, const std::string& path,
-                const std::string& libraryError, std::string& error)
-{
-    const OrthoLevel& level = *view.level;
-    if (!piecesReadable(level, path, error))
+    const TiffLayout& layout = view.level->layout;
+    if (!piecesReadable(file, layout, path, error))
         return QImage();
-    PieceReducer reducer(level.width, level.height, view.shift - level.shift, view.offsetX, view.offsetY,
-                         level.pieceHeight);
+    PieceReducer reducer(layout.width, layout.height, view.shift - view.level->shift, view.offsetX, view.offsetY,
+                         layout.pieceHeight);
     if (reducer.image().isNull()) {
         error = local(QCoreApplication::translate("OrthoReader", "Can not read %1: there is no memory for its pixels.")
                           .arg(name(path)));
         return QImage();
     }
-    if (!readPieces(tif, level, reducer, stopped, path, libraryError, error))
+    switch (file.walk(layout, [&reducer](const TiffPiece& piece) { reducer.add(piece); }, {}, stopped)) {
+    case TiffPieces::Walk::Stopped:
+        error = endedByStop(path);
         return QImage();
+    case TiffPieces::Walk::Damaged:
+        error = libraryFailure(
+            path, file.libraryError(),
+            QCoreApplication::translate("OrthoReader", "Can not read %1: a piece is damaged.").arg(name(path)));
+        return QImage();
+    case TiffPieces::Walk::Read:
+        break;
+    }
+    reducer.finish();
     return reducer.image();
 }
 
@@ -273,11 +214,15 @@ QImage readView(TIFF* tif, const View& view, const std::function<bool()>& stoppe
 SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, const std::shared_ptr<EngineLog>& log,
                        std::string& error, const std::function<bool()>& stopped)
 {
-    std::string libraryError;
-    const TiffFile tif = openTiff(path, libraryError, error);
-    if (!tif)
+    const int fd = openTiff(path, error);
+    if (fd < 0)
         return nullptr;
-    const std::vector<OrthoLevel> levels = orthoLevels(tif.get());
+    TiffPieces file(fd, path, kMaxPieceBytes);
+    if (!file.tiff()) {
+        error = libraryFailure(path, file.libraryError(), noTiffImage(path));
+        return nullptr;
+    }
+    const std::vector<OrthoLevel> levels = orthoLevels(file);
     if (levels.empty()) {
         error =
             local(QCoreApplication::translate("OrthoReader", "Can not read %1: it states no size.").arg(name(path)));
@@ -304,19 +249,20 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
                                                   "Can not read %1: it states %2 x %3 pixels, more than an ortho "
                                                   "image may have (%4), and holds no reduced-resolution copy that "
                                                   "may be read in their place.")
-                          .arg(name(path), number(full.width), number(full.height), number(kMaxReadOrthoPixels)));
+                          .arg(name(path), number(full.layout.width), number(full.layout.height),
+                               number(kMaxReadOrthoPixels)));
         return nullptr;
     }
     // What the library said of the other directories is no concern of the
     // one read.
-    libraryError.clear();
-    if (!TIFFSetSubDirectory(tif.get(), view.level->directory)) {
-        error = libraryFailure(path, libraryError, noTiffImage(path));
+    file.forgetError();
+    if (!TIFFSetSubDirectory(file.tiff(), view.level->directory)) {
+        error = libraryFailure(path, file.libraryError(), noTiffImage(path));
         return nullptr;
     }
     if (log)
         log->write(local(readingMessage(path, full, view)));
-    const QImage image = readView(tif.get(), view, stopped, path, libraryError, error);
+    const QImage image = readView(file, view, stopped, path, error);
     if (image.isNull())
         return nullptr;
     auto mosaic = std::make_shared<Mosaic>(

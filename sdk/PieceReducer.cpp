@@ -55,21 +55,22 @@ std::uint32_t PieceReducer::boxCount(std::uint32_t shown, std::uint32_t offset, 
     return std::uint32_t(end - first);
 }
 
-void PieceReducer::add(const std::vector<std::uint32_t>& raster, std::uint32_t pieceWidth, std::uint32_t rows,
-                       std::uint32_t x, std::uint32_t y)
+void PieceReducer::add(const TiffPiece& piece)
 {
-    const std::uint32_t columns = std::min(pieceWidth, width_ - x);
-    for (std::uint32_t r = 0; r < rows && y + r < height_; ++r) {
-        const std::uint32_t* in = raster.data() + std::size_t(rows - 1 - r) * pieceWidth;
+    const std::uint32_t x = piece.area.x, y = piece.area.y;
+    // A piece of a new row of pieces: those above are all in.
+    finishAbove(y);
+    for (std::uint32_t r = 0; r < piece.area.rows; ++r) {
+        const std::uint32_t* in = piece.row(r);
         if (shift_ == 0) {
             auto* out = reinterpret_cast<QRgb*>(image_.scanLine(int(y + r))) + x;
-            for (std::uint32_t c = 0; c < columns; ++c)
+            for (std::uint32_t c = 0; c < piece.area.columns; ++c)
                 out[c] = shownPixel(TIFFGetR(in[c]), TIFFGetG(in[c]), TIFFGetB(in[c]), TIFFGetA(in[c]), 1);
             continue;
         }
         const std::uint32_t row = ((y + r + offsetY_) >> shift_) - firstRow_;
         std::uint32_t* sums = sums_.data() + std::size_t(row) * std::size_t(image_.width()) * 4;
-        for (std::uint32_t c = 0; c < columns; ++c) {
+        for (std::uint32_t c = 0; c < piece.area.columns; ++c) {
             std::uint32_t* sum = sums + std::size_t((x + c + offsetX_) >> shift_) * 4;
             sum[0] += TIFFGetR(in[c]);
             sum[1] += TIFFGetG(in[c]);
@@ -77,6 +78,11 @@ void PieceReducer::add(const std::vector<std::uint32_t>& raster, std::uint32_t p
             sum[3] += TIFFGetA(in[c]);
         }
     }
+}
+
+void PieceReducer::finish()
+{
+    finishAbove(height_);
 }
 
 void PieceReducer::finishAbove(std::uint32_t y)

@@ -9,8 +9,9 @@
 //
 // Pieces come top to bottom, those of one row of tiles left to right; only
 // the shown rows that the current row of pieces touches are summed at a
-// time. Pieces are as the library gives them: 32-bit ABGR with alpha
-// multiplied in, bottom row first.
+// time.
+
+#include "project/frame/TiffPieces.h"
 
 #include <QImage>
 
@@ -35,16 +36,15 @@ public:
     // Null when there was no memory for it or for the sums.
     const QImage& image() const { return image_; }
 
-    // A piece of pieceWidth x rows pixels whose top-left pixel is source
-    // pixel (x, y); what lies past the source's right or bottom edge is left
-    // out.
-    void add(const std::vector<std::uint32_t>& raster, std::uint32_t pieceWidth, std::uint32_t rows,
-             std::uint32_t x, std::uint32_t y);
+    // The next piece of the source.
+    void add(const TiffPiece& piece);
+    // Every piece has been added: the shown rows still open are written.
+    void finish();
+
+private:
     // Every piece above source row y has been added: the shown rows they
     // complete are written.
     void finishAbove(std::uint32_t y);
-
-private:
     std::uint32_t boxCount(std::uint32_t shown, std::uint32_t offset, std::uint32_t side) const;
 
     const std::uint32_t width_, height_;
