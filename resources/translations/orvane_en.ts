@@ -1040,6 +1040,34 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>Photo not readable</source>
         <translation>Photo not readable</translation>
     </message>
+    <message>
+        <source>Can not open image list: %1</source>
+        <translation>Cannot open the image list: %1</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 lists more than %2 frames.</source>
+        <translation>Not read: project file %1 lists more than %2 frames.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
+        <translation>Not read: project file %1 names an image path of more than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>Failed to read image: %1</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Failed to load image: %1</translation>
+    </message>
+    <message>
+        <source>states %1 x %2 pixels, more than %3 (%4)</source>
+        <translation>states %1 x %2 pixels, more than %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>Picture not decoded: %1 %2</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

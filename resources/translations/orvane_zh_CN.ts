@@ -1039,6 +1039,34 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>Photo not readable</source>
         <translation>照片无法读取</translation>
     </message>
+    <message>
+        <source>Can not open image list: %1</source>
+        <translation>无法打开图像列表：%1</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 lists more than %2 frames.</source>
+        <translation>未读取：项目文件 %1 列出的帧超过 %2 个。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 中有超过 %2 字节的图像路径。</translation>
+    </message>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>无法读取图像：%1</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像：%1</translation>
+    </message>
+    <message>
+        <source>states %1 x %2 pixels, more than %3 (%4)</source>
+        <translation>声明的尺寸为 %1 x %2 像素，超过了 %3（%4）</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>图像未解码：%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
