@@ -1,6 +1,7 @@
 #include "dialogs/wizard/ImageBrowsePage.h"
 
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/layout/ShownTitle.h"
 #include "dialogs/wizard/DatasetLoading.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -89,7 +90,7 @@ void ImageBrowsePage::addImageSlot()
 {
     const QString start = QString::fromLocal8Bit(project()->projectFolder().c_str());
     const QString filter = "Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);";
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Selecting images.\n"), start, filter);
+    const QStringList files = QFileDialog::getOpenFileNames(this, shownTitle(tr("Selecting images.\n")), start, filter);
     if (files.size() > 2)
         loadImages(files);
     else if (!files.isEmpty())

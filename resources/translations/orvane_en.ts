@@ -37,6 +37,10 @@ NONINFRINGEMENT</translation>
         <source>OrvaneGUI %1, SDK %2</source>
         <translation>OrvaneGUI %1, SDK %2</translation>
     </message>
+    <message>
+        <source>About Orvane</source>
+        <translation>About Orvane</translation>
+    </message>
 </context>
 <context>
     <name>BackgroundWork</name>

@@ -36,6 +36,10 @@ NONINFRINGEMENT</source>
         <source>OrvaneGUI %1, SDK %2</source>
         <translation>OrvaneGUI %1，SDK %2</translation>
     </message>
+    <message>
+        <source>About Orvane</source>
+        <translation>关于 Orvane</translation>
+    </message>
 </context>
 <context>
     <name>BackgroundWork</name>

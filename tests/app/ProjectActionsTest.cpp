@@ -659,7 +659,7 @@ TEST(OpenDialog, OffersProjectsAndGeoTiffsAndOpensTheChoice)
     WindowHarness harness(setup);
     EXPECT_FALSE(harness.window().slotOpen(QString())) << "cancelled";
     ASSERT_FALSE(harness.closer().seen().empty());
-    EXPECT_EQ(harness.closer().seen().back().title, "Choose a file.\n");
+    EXPECT_EQ(harness.closer().seen().back().title, "Choose a file.");
     EXPECT_EQ(filters, (QStringList{"Orvane Project (*.orv)", "TIFF Image (*.tif *.tiff)", "Allfile (*.*)"}));
 
     const std::string file = makeImageProject(tempDir() + "/site", "site", kRecords);

@@ -170,7 +170,7 @@ TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
     EXPECT_EQ(header[2], "element vertex " + std::to_string(vertexLines));
     EXPECT_GT(vertexLines, 0u);
     ASSERT_EQ(road.boxes().size(), boxes + 2) << road.harness->closer().describe().toStdString();
-    EXPECT_EQ(road.boxes()[boxes].title.toStdString(), "Save point cloud to a file.\n");
+    EXPECT_EQ(road.boxes()[boxes].title.toStdString(), "Save point cloud to a file.");
     EXPECT_EQ(road.boxes()[boxes + 1].title, "Export");
     EXPECT_EQ(road.boxes()[boxes + 1].text.toStdString(), "File exported to " + cloud);
     EXPECT_EQ(road.icons.back(), QMessageBox::Information) << "success is no warning";

@@ -1,12 +1,21 @@
 // The window speaks the chosen language: in Chinese no English of ours is
 // left on the window, its side panels and its option windows; a switch at
 // run time relabels the side panels and says that a restart completes it;
-// in English the option labels are words, not the keys they edit.
+// in English the option labels are words, not the keys they edit. No
+// dialog's title ends in the line feed some of their texts carry.
 
+#include "app/FileChooseWidget.h"
 #include "app/MainWindowData.h"
 #include "app/ShowLayerWidget.h"
+#include "dialogs/settings/SettingPathWidget.h"
+#include "dialogs/wizard/ImageBrowsePage.h"
+#include "dialogs/wizard/NewWidzard.h"
+#include "dialogs/wizard/ProjectNamePage.h"
 #include "framework/config/Config.h"
+#include "framework/core/Map.h"
+#include "framework/core/TileManager.h"
 #include "project/frame/GpsAttitudeVector.h"
+#include "project/project/OrvaneProject.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/TestEnv.h"
@@ -214,4 +223,39 @@ TEST(WindowLanguage, EnglishOptionLabelsAreWordsNotTheKeysTheyEdit)
         }
     }
     EXPECT_EQ(keys, QStringList()) << keys.join(", ").toStdString();
+}
+
+TEST(WindowLanguage, NoDialogTitleEndsInALineFeed)
+{
+    const StartLanguage chinese(kChinese);
+    WindowHarness harness;
+    openSurvey(harness);
+    // Something to export, so that the export dialogs open.
+    harness.data().project->handle(std::make_shared<Tarnel::Map>());
+    harness.data().project->handle(std::make_shared<Tarnel::TileManager>());
+
+    // Every dialog is cancelled by the harness's closer, which keeps its title.
+    MainWindow& window = harness.window();
+    window.slotOpen(QString());
+    window.slotExport(QString());
+    for (const char* pattern : {"*.ply", "*.png", "*.tif"})
+        window.slotExport(pattern);
+    for (int mode = 0; mode < 4; ++mode)
+        FileChooseWidget("File", nullptr, mode).btnLoad_clicked();
+    {
+        NewWidzard wizard(&window, {});
+        qobject_cast<ProjectNamePage*>(wizard.page(NewWidzard::NamePage))->browseProjectFolderSlot();
+        qobject_cast<ImageBrowsePage*>(wizard.page(NewWidzard::ImagePage))->addImageSlot();
+    }
+    Tarnel::Config store;
+    SettingPathWidget(store, "Folder", "Folder", "", nullptr).slotBrowse();
+    harness.call("MainWindow About");
+
+    const std::vector<ModalSeen> seen = harness.closer().seenWithoutProgress();
+    ASSERT_EQ(seen.size(), 13u) << harness.closer().describe().toStdString();
+    for (const ModalSeen& dialog : seen) {
+        EXPECT_FALSE(dialog.title.isEmpty()) << dialog.className.toStdString();
+        EXPECT_FALSE(dialog.title.endsWith('\n')) << dialog.className.toStdString() << ": \""
+                                                   << dialog.title.toStdString() << "\"";
+    }
 }
