@@ -1146,7 +1146,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Root</source>
-        <translation>Root</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>SLAM</source>

@@ -245,7 +245,7 @@ TEST(WindowLanguage, SwitchAtRunTimeRelabelsTheSidePanelsAndSaysARestartComplete
     harness.call("MainWindow SetLanguage English");
     EXPECT_TRUE(waitUntil([&] { return d.sideBar->windowTitle() == "Side Bar"; }));
     EXPECT_EQ(d.upperTabs->tabText(0), "Layers");
-    EXPECT_EQ(d.layerTree->topLevelItem(0)->text(0), "Root");
+    EXPECT_EQ(d.layerTree->topLevelItem(0)->text(0), "All");
 }
 
 TEST(WindowLanguage, EnglishOptionLabelsAreWordsNotTheKeysTheyEdit)
