@@ -31,6 +31,8 @@ QFont aboutFont(int pointSize, int weight)
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
+    // Untitled, the box would be named after the program's file.
+    setWindowTitle(tr("About Orvane"));
     auto* grid = new QGridLayout(this);
     grid->setSpacing(10);
 

@@ -1,5 +1,6 @@
 #include "app/FileChooseWidget.h"
 
+#include "dialogs/layout/ShownTitle.h"
 #include "framework/config/Config.h"
 
 #include <QFileDialog>
@@ -47,15 +48,15 @@ QString FileChooseWidget::chooseWithDialog()
         Tarnel::Config::Instance().GetString((varName + ".filter").toLocal8Bit().toStdString(), "Allfile(*.*);;").c_str());
     switch (mode) {
     case 0:
-        return QFileDialog::getOpenFileName(this, tr("Open a file.\n"), " ", filter);
+        return QFileDialog::getOpenFileName(this, shownTitle(tr("Open a file.\n")), " ", filter);
     case 1: {
-        const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open some files.\n"), " ", filter);
+        const QStringList files = QFileDialog::getOpenFileNames(this, shownTitle(tr("Open some files.\n")), " ", filter);
         return files.isEmpty() ? QString() : "[" + files.join(',') + "]";
     }
     case 2:
-        return QFileDialog::getSaveFileName(this, tr("Save to a file.\n"), " ", filter);
+        return QFileDialog::getSaveFileName(this, shownTitle(tr("Save to a file.\n")), " ", filter);
     case 3:
-        return QFileDialog::getExistingDirectory(this, tr("Choose a directory.\n"), QString(),
+        return QFileDialog::getExistingDirectory(this, shownTitle(tr("Choose a directory.\n")), QString(),
                                                  QFileDialog::ShowDirsOnly);
     default:
         return QString();

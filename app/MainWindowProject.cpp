@@ -9,6 +9,7 @@
 #include "app/ResultHandOver.h"
 #include "app/StartFolder.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/layout/ShownTitle.h"
 #include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -62,7 +63,7 @@ bool MainWindow::slotOpen(QString file2open)
 {
     if (file2open.isEmpty()) {
         file2open = QFileDialog::getOpenFileName(
-            this, tr("Choose a file.\n"), openDialogStart(d_->lastOpenFile),
+            this, shownTitle(tr("Choose a file.\n")), openDialogStart(d_->lastOpenFile),
             tr("Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)"));
         if (file2open.isEmpty() || !QFileInfo::exists(file2open))
             return false;

@@ -154,5 +154,9 @@ void MainWindow::showLiveStatus()
     bar.setRange(0, std::max(received, 1));
     bar.setValue(int(std::min<std::uint64_t>(live.mapped, std::uint64_t(received))));
     bar.setFormat(counts);
-    bar.setFixedWidth(std::max(kProgressWidth, bar.fontMetrics().horizontalAdvance(counts) + 40));
+    // The counts fit in any language and font: the bar takes the size of
+    // its laid-out text, taller than the status bar's usual height where a
+    // large font needs it (Chinese glyphs are the tallest).
+    const QSize text = bar.fontMetrics().size(Qt::TextSingleLine, counts);
+    bar.setFixedSize(std::max(kProgressWidth, text.width() + 40), std::max(bar.height(), text.height() + 2));
 }

@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
+#include "dialogs/layout/ShownTitle.h"
 #include "dialogs/progress/BackgroundWork.h"
 #include "dialogs/progress/ProjectSaving.h"
 #include "framework/util/Paths.h"
@@ -169,7 +170,7 @@ bool MainWindow::slotExport(QString file2save)
             QString::fromLocal8Bit(Tarnel::getFolderPath(d_->lastOpenFile.toLocal8Bit().toStdString()).c_str());
         // The question whether to replace a file is the window's own, which
         // says when the file is a link.
-        file2save = QFileDialog::getSaveFileName(this, tr("Save orvane results to file.\n"), folder,
+        file2save = QFileDialog::getSaveFileName(this, shownTitle(tr("Save orvane results to file.\n")), folder,
                                                  tr("Images (*.png *.tif *.tiff);;PointClould (*.ply)"), nullptr,
                                                  QFileDialog::DontConfirmOverwrite);
     }
@@ -190,7 +191,7 @@ bool MainWindow::exportThroughDialog(const QString& caption, const QString& star
         QMessageBox::warning(this, tr("Export"), nothingToExportText());
         return false;
     }
-    QFileDialog dialog(this, caption, QFileInfo(startFile).absolutePath(), filter);
+    QFileDialog dialog(this, shownTitle(caption), QFileInfo(startFile).absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The question whether to replace a file is the window's own, which says
     // when the file is a link.

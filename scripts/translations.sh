@@ -11,7 +11,8 @@
 #   translations.sh check    fails, naming them, when a text the code
 #                            translates has no finished translation in a
 #                            catalogue, or when the window shows a literal
-#                            text without tr() (untranslated-texts.pl).
+#                            text without tr(), its log pane included
+#                            (untranslated-texts.pl).
 #                            Changes nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +22,9 @@ catalogues=(resources/translations/orvane_en.ts resources/translations/orvane_zh
 sources=(app dialogs visualizer map project framework sdk)
 # The folders of the code that builds the window, its panels and dialogs.
 shown=(app dialogs visualizer)
+# The libraries below the window: their log lines reach the window's log
+# pane, what else they write does not.
+logged=(project map framework)
 
 lupdate_bin=$(command -v lupdate || true)
 if [ -z "$lupdate_bin" ] && [ -x /usr/lib/qt5/bin/lupdate ]; then
@@ -97,7 +101,7 @@ case $mode in
         "run 'bash scripts/translations.sh update', translate them in resources/translations/orvane_zh_CN.ts" \
         "and mark them finished." >&2
     fi
-    if ! perl scripts/untranslated-texts.pl "${shown[@]}"; then
+    if ! perl scripts/untranslated-texts.pl "${shown[@]}" --log-only "${logged[@]}"; then
       echo "The window shows these texts without tr(): pass them through tr() and translate them." >&2
       status=1
     fi

@@ -1,11 +1,16 @@
 #!/usr/bin/env perl
-# untranslated-texts.pl <file or folder>...
+# untranslated-texts.pl <file or folder>... [--log-only <file or folder>...]
 #
 # Prints "file:line: "text"" for every literal text the code shows to the
 # user without passing it through tr(): window and dock titles, message
 # boxes, file-dialog captions and filters, labels, buttons, tabs, menu
 # entries, tool tips, status and log messages of the window. Exits 1 when
 # it found one, 0 otherwise.
+#
+# The files after --log-only are those of the libraries below the window:
+# of them only the lines of the log count, which the log pane shows as it
+# is one of the log's sinks. What they write to standard error alone (or
+# to Qt's debug output) never reaches the window.
 #
 # A literal counts when it holds a letter and stands in a visible argument
 # of such a call outside every tr(), translate() and QT_TR_NOOP(). A text
@@ -49,21 +54,32 @@ my %constructors = (
 my %sameInEveryLanguage = map { $_ => 1 } ('Orvane');
 my $translating = qr/\b(?:tr|trUtf8|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\s*\(/;
 
-my @files;
+# Whether each file is one of the window's (every text it shows counts) or
+# one whose log lines alone count.
+my %logOnly;
+my $logging = 0;
 for my $start (@ARGV) {
-    if (-d $start) {
-        find({wanted => sub { push @files, $File::Find::name if /\.(?:cpp|h)$/ }, no_chdir => 1}, $start);
-    } else {
-        push @files, $start;
+    if ($start eq '--log-only') {
+        $logging = 1;
+        next;
     }
+    my @found;
+    if (-d $start) {
+        find({wanted => sub { push @found, $File::Find::name if /\.(?:cpp|h)$/ }, no_chdir => 1}, $start);
+    } else {
+        push @found, $start;
+    }
+    $logOnly{$_} = $logging for @found;
 }
 
 my $found = 0;
-for my $file (sort @files) {
+for my $file (sort keys %logOnly) {
     open(my $in, '<', $file) or die "untranslated-texts.pl: can not read $file: $!\n";
     local $/;
     my $code = blankComments(<$in>);
     close $in;
+    reportLogLines($file, $code);
+    next if $logOnly{$file};
     my $names = join('|', map { quotemeta } sort { length $b <=> length $a } keys %sinks);
     while ($code =~ /(?<![\w:])($names)\s*\(/g) {
         my ($name, $open) = ($1, pos($code) - 1);
@@ -76,16 +92,21 @@ for my $file (sort @files) {
         report($file, $code, $constructors{$name}, arguments($code, $open));
         pos($code) = $open + 1;
     }
-    # A line of the window's log.
-    while ($code =~ /\borvaneLog\s*\(\s*\)\s*\.\s*stream\s*<<((?:"(?:\\.|[^"\\])*"|[^;"])*);/g) {
-        report($file, $code, 'all', [$-[1], $1]);
-    }
     # A sentence kept in a text variable before it is shown.
     while ($code =~ /\bQString\s+\w+\s*=((?:"(?:\\.|[^"\\])*"|[^;"])*);/g) {
         report($file, $code, 'sentences', [$-[1], $1]);
     }
 }
 exit($found ? 1 : 0);
+
+# The lines of the log: the application's own (orvaneLog()) and any other
+# message of the logger.
+sub reportLogLines {
+    my ($file, $code) = @_;
+    while ($code =~ /\b(?:orvaneLog\s*\(\s*\)|LogMessage\s*\((?:"(?:\\.|[^"\\])*"|[^;"])*?\))\s*\.\s*stream\s*<<((?:"(?:\\.|[^"\\])*"|[^;"])*);/g) {
+        report($file, $code, 'all', [$-[1], $1]);
+    }
+}
 
 # The code with every comment turned into blanks, line ends kept, so
 # offsets and line numbers stay those of the file.

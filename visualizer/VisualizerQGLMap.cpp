@@ -1,12 +1,14 @@
 #include "visualizer/VisualizerQGLMap.h"
 
 #include "framework/core/GEvent.h"
+#include "map/internals/Core.h"
 #include "project/frame/OrvaneLog.h"
 #include "visualizer/CommandRegistration.h"
 #include "visualizer/map2d/MapTypeName.h"
 #include "visualizer/map2d/Visualizer2D.h"
 #include "visualizer/scene3d/Visualizer3D.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QTabWidget>
@@ -199,11 +201,15 @@ void VisualizerQGLMap::applyPending()
     if (batch.tileSource)
         view2D_->setTileSource(*batch.tileSource);
     if (batch.mapType) {
+        // The options send the type at every Apply: only a change is told,
+        // by the type's name in the user's language where it has one.
+        const bool changes = view2D_->mapCore()->mapType != batch.mapType->type;
         view2D_->setMapType(batch.mapType->type);
-        orvaneLog().stream << QObject::tr("Setted MapType to %1")
-                                  .arg(QString::fromStdString(batch.mapType->name))
-                                  .toLocal8Bit()
-                                  .constData();
+        if (changes)
+            orvaneLog().stream << QObject::tr("Setted MapType to %1")
+                                      .arg(QCoreApplication::translate("MapType", batch.mapType->name.c_str()))
+                                      .toLocal8Bit()
+                                      .constData();
     }
     if (batch.home)
         view2D_->setHome(*batch.home);

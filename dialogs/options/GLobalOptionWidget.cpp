@@ -17,10 +17,18 @@
 
 namespace {
 
-// Names of the base maps offered, as the map view knows its map types.
-const QStringList mapTypes = {"GoogleHybridChina", "GoogleMap",      "GoogleSatellite",
-                              "GoogleHybrid",      "GaoDeMap",       "GaoDeSatellite",
-                              "GoogleMapChina",    "GoogleSatelliteChina", "BingSatellite"};
+// Names of the base maps offered, as the map view knows its map types;
+// shown by their names in the user's language, which the visualizer's log
+// uses too (context "MapType").
+const QStringList mapTypes = {QT_TRANSLATE_NOOP("MapType", "GoogleHybridChina"),
+                              QT_TRANSLATE_NOOP("MapType", "GoogleMap"),
+                              QT_TRANSLATE_NOOP("MapType", "GoogleSatellite"),
+                              QT_TRANSLATE_NOOP("MapType", "GoogleHybrid"),
+                              QT_TRANSLATE_NOOP("MapType", "GaoDeMap"),
+                              QT_TRANSLATE_NOOP("MapType", "GaoDeSatellite"),
+                              QT_TRANSLATE_NOOP("MapType", "GoogleMapChina"),
+                              QT_TRANSLATE_NOOP("MapType", "GoogleSatelliteChina"),
+                              QT_TRANSLATE_NOOP("MapType", "BingSatellite")};
 
 // Set by the command line and the parser at every start: a saved copy would
 // override the next start's own values.
@@ -45,7 +53,7 @@ GLobalOptionWidget::GLobalOptionWidget(QWidget* parent)
     Tarnel::Config& store = Tarnel::Config::Instance();
     rows_ = new SettingPage(this);
     rows_->addRow(new TypeWidget(store, tr("Language"), "MainWindow.Language", languageList(), nullptr));
-    rows_->addRow(new TypeWidget(store, tr("MapType"), "MainWindow.MapType", mapTypes, nullptr));
+    rows_->addRow(new TypeWidget(store, tr("MapType"), "MainWindow.MapType", mapTypes, nullptr, "MapType"));
     rows_->addRow(new NumericWidget(store, tr("DefaultZoom"), "MainWindow.DefaultZoom", "", nullptr, 18, 1, 18, 1));
     rows_->addRow(
         new NumericWidget(store, tr("MapCacheSize"), "MainWindow.MapCacheSize", "MB", nullptr, 200, 50, 1024, 1));

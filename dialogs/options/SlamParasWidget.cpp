@@ -10,7 +10,7 @@ SlamParasWidget::SlamParasWidget(const SPtr<OrvaneProject>& project, QWidget* pa
     Tarnel::Config& store = project_->config();
     addRow(new NumericWidget(store, tr("nFeature"), "SLAM.nFeature", "", nullptr, 1000, 500, 4000, 1));
     addRow(new NumericWidget(store, tr("MaxOverlap"), "SLAM.MaxOverlap", "", nullptr, 0.95, 0.5, 1, 100));
-    addRow(new NumericWidget(store, tr("LostRestart"), "SLAM.LostRestart", "s", nullptr, 10, 0, 60, 1));
+    addRow(new NumericWidget(store, tr("LostRestart"), "SLAM.LostRestart", tr("s"), nullptr, 10, 0, 60, 1));
 }
 
 SlamParasWidget::~SlamParasWidget() = default;

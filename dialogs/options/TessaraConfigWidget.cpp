@@ -9,13 +9,19 @@ TessaraConfigWidget::TessaraConfigWidget(const SPtr<OrvaneProject>& project, QWi
     , project_(project)
 {
     Tarnel::Config& store = project_->config();
-    addRow(new TypeWidget(store, tr("Coordinate"), "Tessara.Coordinate", {"GCJ", "GPS", "BAIDU"}, nullptr));
+    // Coordinate systems and blenders are shown by their names in the
+    // user's language; the warp modes' names are the same in every one.
+    addRow(new TypeWidget(store, tr("Coordinate"), "Tessara.Coordinate",
+                          {QT_TR_NOOP("GCJ"), QT_TR_NOOP("GPS"), QT_TR_NOOP("BAIDU")}, nullptr,
+                          "TessaraConfigWidget"));
     addRow(new TypeWidget(store, tr("WarpMode"), "Tessara.WarpMode", {"DLT", "MDLT"}, nullptr));
-    addRow(new TypeWidget(store, tr("Blender"), "Tessara.Blender", {"Multiband", "Simple", "SeamMultiband"}, nullptr));
+    addRow(new TypeWidget(store, tr("Blender"), "Tessara.Blender",
+                          {QT_TR_NOOP("Multiband"), QT_TR_NOOP("Simple"), QT_TR_NOOP("SeamMultiband")}, nullptr,
+                          "TessaraConfigWidget"));
     addRow(new NumericWidget(store, tr("MaxZoom"), "Tessara.MaxZoom", "", nullptr, 19, 15, 21, 1));
     addRow(new NumericWidget(store, tr("CacheMB"), "Tessara.CacheMB", "MB", nullptr, 1000, 200, 4000, 1));
-    addRow(new NumericWidget(store, tr("FittingThreshold"), "Tessara.PlaneFittingThreshold", "m", nullptr, 10, 0.1, 30,
-                             10));
+    addRow(new NumericWidget(store, tr("FittingThreshold"), "Tessara.PlaneFittingThreshold", tr("m"), nullptr, 10,
+                             0.1, 30, 10));
 }
 
 TessaraConfigWidget::~TessaraConfigWidget() = default;

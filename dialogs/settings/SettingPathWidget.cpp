@@ -1,5 +1,6 @@
 #include "dialogs/settings/SettingPathWidget.h"
 
+#include "dialogs/layout/ShownTitle.h"
 #include "framework/config/Config.h"
 
 #include <QFileDialog>
@@ -31,8 +32,8 @@ SettingPathWidget::~SettingPathWidget() = default;
 
 void SettingPathWidget::slotBrowse()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("Choose a Text.\n"), pathField_->text(), QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, shownTitle(tr("Choose a Text.\n")), pathField_->text(),
+                                                             QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     pathField_->setText(folder);

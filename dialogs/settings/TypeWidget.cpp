@@ -3,21 +3,26 @@
 #include "framework/config/Config.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 
 TypeWidget::TypeWidget(Tarnel::Config& store, const QString& label, const std::string& key,
-                       const QStringList& choices, QWidget* parent)
+                       const QStringList& choices, QWidget* parent, const char* shownIn)
     : SettingBaseWidget(store, key, choices.isEmpty() ? std::string() : choices.first().toLocal8Bit().toStdString(),
                         parent)
 {
     auto* layout = new QGridLayout(this);
     combo_ = new QComboBox(this);
 
+    // Each item holds the stored text beside the name it shows.
+    const auto addChoice = [this, shownIn](const QString& choice) {
+        combo_->addItem(shownIn ? QCoreApplication::translate(shownIn, choice.toUtf8().constData()) : choice, choice);
+    };
     const std::string value = store_.GetString(key, defaultText());
     bool offered = false;
     for (const QString& choice : choices) {
-        combo_->addItem(choice);
+        addChoice(choice);
         // The last equal choice wins, as a later setCurrentIndex would.
         if (choice.toLocal8Bit().toStdString() == value) {
             combo_->setCurrentIndex(combo_->count() - 1);
@@ -27,7 +32,7 @@ TypeWidget::TypeWidget(Tarnel::Config& store, const QString& label, const std::s
     // The value in force is shown, also one the choices lack (a map type
     // named in the settings file): the box never shows another.
     if (!offered && !value.empty() && !choices.isEmpty()) {
-        combo_->addItem(QString::fromLocal8Bit(value.c_str()));
+        addChoice(QString::fromLocal8Bit(value.c_str()));
         combo_->setCurrentIndex(combo_->count() - 1);
     }
 
@@ -37,7 +42,7 @@ TypeWidget::TypeWidget(Tarnel::Config& store, const QString& label, const std::s
     // Connected only now, so that building the row writes nothing.
     connect(combo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index >= 0)
-            slotValueUpdated(combo_->itemText(index));
+            slotValueUpdated(combo_->itemData(index).toString());
     });
 }
 

@@ -3,7 +3,8 @@
 // A stored value that is none of them is shown as one more choice. Picking
 // another choice writes it. A row without choices (no translation found for
 // the language row) shows an empty box, has an empty default and writes
-// nothing.
+// nothing. Choices are shown by their names in the user's language, found
+// in the translation context `shownIn`; without one, as they are stored.
 
 #include "dialogs/settings/SettingBaseWidget.h"
 
@@ -15,7 +16,7 @@ class TypeWidget : public SettingBaseWidget {
     Q_OBJECT
 public:
     TypeWidget(Tarnel::Config& store, const QString& label, const std::string& key, const QStringList& choices,
-               QWidget* parent);
+               QWidget* parent, const char* shownIn = nullptr);
     ~TypeWidget() override;
 
 public slots:

@@ -45,10 +45,20 @@ struct FieldPlace {
 };
 
 // The order of a camera's parameter list: 6 make a pinhole camera, 11 an
-// OpenCV camera with distortion.
+// OpenCV camera with distortion. The size is labelled in the user's words,
+// the others by their symbols, the same in every language.
 const FieldPlace fieldPlaces[fieldCount] = {
-    {"width", 0, 0}, {"height", 0, 2}, {"fx", 1, 0}, {"fy", 1, 2}, {"cx", 1, 4}, {"cy", 1, 6},
-    {"k1", 2, 0},    {"k2", 2, 2},     {"p1", 2, 4}, {"p2", 2, 6}, {"k3", 2, 8},
+    {QT_TRANSLATE_NOOP("GPSYRPEditPage", "width"), 0, 0},
+    {QT_TRANSLATE_NOOP("GPSYRPEditPage", "height"), 0, 2},
+    {"fx", 1, 0},
+    {"fy", 1, 2},
+    {"cx", 1, 4},
+    {"cy", 1, 6},
+    {"k1", 2, 0},
+    {"k2", 2, 2},
+    {"p1", 2, 4},
+    {"p2", 2, 6},
+    {"k3", 2, 8},
 };
 
 QString fieldText(double value)
@@ -91,7 +101,7 @@ GPSYRPEditPage::GPSYRPEditPage(QWidget* parent)
         paramNames.push_back(place.name);
         auto* field = new QLineEdit(this);
         paramEdits.push_back(field);
-        grid->addWidget(new QLabel(paramNames.back() + ":", this), place.row, place.column);
+        grid->addWidget(new QLabel(tr(place.name) + ":", this), place.row, place.column);
         grid->addWidget(field, place.row, place.column + 1);
         // Numbers in the C form, whatever the user's locale.
         auto* validator = new QDoubleValidator(this);

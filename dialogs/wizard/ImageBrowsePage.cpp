@@ -1,6 +1,7 @@
 #include "dialogs/wizard/ImageBrowsePage.h"
 
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/layout/ShownTitle.h"
 #include "dialogs/wizard/DatasetLoading.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -62,10 +63,10 @@ std::vector<SPtr<Tarnel::MapFrame>> asMapFrames(const std::vector<SPtr<OrvaneFra
 ImageBrowsePage::ImageBrowsePage(QWidget* parent)
     : ProjectWizardPage(parent)
 {
-    setTitle(tr("2. Add some images."));
     auto* add = new QPushButton(tr("Add Image"), this);
     auto* remove = new QPushButton(tr("Delete Image"), this);
     frameList = new OrvaneFrameListWidget(this, {});
+    showHeading();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frameList);
@@ -88,8 +89,8 @@ int ImageBrowsePage::nextId() const
 void ImageBrowsePage::addImageSlot()
 {
     const QString start = QString::fromLocal8Bit(project()->projectFolder().c_str());
-    const QString filter = "Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);";
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Selecting images.\n"), start, filter);
+    const QString filter = tr("Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);");
+    const QStringList files = QFileDialog::getOpenFileNames(this, shownTitle(tr("Selecting images.\n")), start, filter);
     if (files.size() > 2)
         loadImages(files);
     else if (!files.isEmpty())
@@ -106,6 +107,18 @@ void ImageBrowsePage::deleteImageSlot()
 {
     frameList->removeSelected();
     keepListedFrames();
+    showHeading();
+}
+
+void ImageBrowsePage::showHeading()
+{
+    const int count = frameList->count();
+    if (count > 2)
+        setTitle(tr("%1 images added.").arg(count));
+    else if (tooFewTold_)
+        setTitle(tr("At least add 3 images."));
+    else
+        setTitle(tr("2. Add some images."));
 }
 
 void ImageBrowsePage::keepListedFrames()
@@ -200,6 +213,7 @@ bool ImageBrowsePage::loadImages(const QStringList& paths)
     // Unreadable files, and thumbnails that a cancel left out of the list,
     // leave the dataset too.
     keepListedFrames();
+    showHeading();
     warnAboutLoadedImages(unreadable, frames);
     return true;
 }
@@ -236,7 +250,8 @@ bool ImageBrowsePage::validatePage()
         project()->projectType() = "Images";
         return true;
     }
-    setTitle(tr("At least add 3 images."));
+    tooFewTold_ = true;
+    showHeading();
     QMessageBox::information(nullptr, tr("New Project Help"), tr("At least add 3 images!"));
     return false;
 }

@@ -52,7 +52,13 @@ private:
     void keepListedFrames();
     // One box for the files left out and the photos without a position.
     void warnAboutLoadedImages(const QStringList& unreadable, const std::vector<SPtr<OrvaneFrame>>& frames);
+    // The heading follows the list: how many images it holds once there are
+    // enough, else what the page asks for.
+    void showHeading();
 
     OrvaneFrameListWidget* frameList;
     bool loading_ = false;
+    // Next was refused for too few images: the heading says so until there
+    // are enough.
+    bool tooFewTold_ = false;
 };

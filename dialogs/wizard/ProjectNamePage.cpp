@@ -1,6 +1,7 @@
 #include "dialogs/wizard/ProjectNamePage.h"
 
 #include "dialogs/layout/LabelColumn.h"
+#include "dialogs/layout/ShownTitle.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
 #include "project/project/OrvaneProject.h"
@@ -81,8 +82,8 @@ ProjectNamePage::~ProjectNamePage() = default;
 
 void ProjectNamePage::browseProjectFolderSlot()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a directory.\n"), folderEdit->text(),
-                                                             QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, shownTitle(tr("Choose a directory.\n")),
+                                                             folderEdit->text(), QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty())
         folderEdit->setText(folder);
 }

@@ -10,11 +10,13 @@
 #include "project/files/FrameList.h"
 #include "project/files/PathEncoding.h"
 #include "project/files/ScanReal.h"
+#include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QObject>
 #include <QString>
 
 #include <tinyxml2.h>
@@ -235,7 +237,7 @@ bool DatasetImages::loadImages()
         // until its project is saved.
         std::string thumbnail = thumbnails.next();
         if (thumbnail.empty())
-            orvaneLog().stream << "Failed to read image: " << path;
+            reportUnreadImage(path);
         frame->setThumbnailBytes(std::move(thumbnail));
         addFrame(std::move(frame));
     }
@@ -277,7 +279,10 @@ bool DatasetImages::loadFrameList(const ProjectContents& contents, const std::st
     case Tarnel::ReadResult::Read:
         break;
     case Tarnel::ReadResult::Unopened:
-        orvaneLog().stream << "Can not open image list: " << listPath;
+        orvaneLog().stream << QObject::tr("Can not open image list: %1")
+                                  .arg(QString::fromLocal8Bit(listPath.c_str()))
+                                  .toLocal8Bit()
+                                  .constData();
         return false;
     case Tarnel::ReadResult::Refused:
         return false;
@@ -316,7 +321,11 @@ bool DatasetImages::readImagesXml(const ProjectContents& contents, const std::st
          element = element->NextSiblingElement())
         ++listed;
     if (listed > kMaxFrames) {
-        orvaneLog().stream << "Not read: project file " << path << " lists more than " << kMaxFrames << " frames.";
+        orvaneLog().stream << QObject::tr("Not read: project file %1 lists more than %2 frames.")
+                                  .arg(QString::fromLocal8Bit(path.c_str()))
+                                  .arg(kMaxFrames)
+                                  .toLocal8Bit()
+                                  .constData();
         return false;
     }
     _pathCount.store(listed);
@@ -330,8 +339,11 @@ bool DatasetImages::readImagesXml(const ProjectContents& contents, const std::st
         if (!image)
             continue;
         if (std::strlen(image) > kMaxImagePathBytes) {
-            orvaneLog().stream << "Not read: project file " << path << " names an image path of more than "
-                               << kMaxImagePathBytes << " bytes.";
+            orvaneLog().stream << QObject::tr("Not read: project file %1 names an image path of more than %2 bytes.")
+                                      .arg(QString::fromLocal8Bit(path.c_str()))
+                                      .arg(kMaxImagePathBytes)
+                                      .toLocal8Bit()
+                                      .constData();
             _frames.clear();
             _frameCount.store(0);
             return false;

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QObject>
 
 #include <cstring>
 
@@ -111,8 +112,14 @@ Tarnel::GImage readSavedThumbnail(const std::string& path, bool& tooLarge)
 Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail)
 {
     if (thumbnail.empty())
-        orvaneLog().stream << "Failed to read image: " << path;
+        reportUnreadImage(path);
     return thumbnail;
+}
+
+void reportUnreadImage(const std::string& path)
+{
+    orvaneLog().stream
+        << QObject::tr("Failed to read image: %1").arg(QString::fromLocal8Bit(path.c_str())).toLocal8Bit().constData();
 }
 
 Tarnel::GImage makeThumbnail(const std::string& path)

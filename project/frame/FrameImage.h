@@ -33,6 +33,8 @@ Tarnel::GImage makeThumbnail(const std::string& path);
 // read from the path on and logs the failure when it is empty.
 Tarnel::GImage readThumbnail(const std::string& path);
 Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbnail);
+// "Failed to read image: " and the path (local 8-bit encoding) in the log.
+void reportUnreadImage(const std::string& path);
 
 // A thumbnail saved beside a project (path in the local 8-bit encoding),
 // read as readThumbnail reads a photo, but only when the file states no more

@@ -1,8 +1,12 @@
 #include "project/frame/OrvaneFrame.h"
 
 #include "framework/util/Paths.h"
+#include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/frame/ThumbnailCache.h"
+
+#include <QObject>
+#include <QString>
 
 #include <cmath>
 #include <filesystem>
@@ -70,7 +74,10 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
         // the picture loaded instead of reading the file twice.
         _image = readPicture(_imagePath);
         if (_image.empty()) {
-            orvaneLog().stream << "Failed to load image: " << _imagePath;
+            orvaneLog().stream << QObject::tr("Failed to load image: %1")
+                                      .arg(QString::fromLocal8Bit(_imagePath.c_str()))
+                                      .toLocal8Bit()
+                                      .constData();
             return Tarnel::GImage();
         }
     }
@@ -143,7 +150,7 @@ Tarnel::GImage OrvaneFrame::readBackThumbnail()
     // there and cannot be read is told once. Neither is looked for again.
     std::error_code error;
     if (!thumbnailFailed_.exchange(true) && !tooLarge && std::filesystem::exists(file, error))
-        orvaneLog().stream << "Failed to read image: " << file;
+        reportUnreadImage(file);
     return thumbnail;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QObject>
 
 #include <algorithm>
 
@@ -82,8 +83,13 @@ std::string pictureSizeBreach(const QSize& size, const PixelLimit& limit)
 {
     if (std::int64_t(size.width()) * size.height() <= limit.pixels)
         return std::string();
-    return "states " + std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels, more than " +
-           limit.name + " (" + std::to_string(limit.pixels) + ")";
+    return QObject::tr("states %1 x %2 pixels, more than %3 (%4)")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(QString::fromStdString(limit.name))
+        .arg(limit.pixels)
+        .toLocal8Bit()
+        .toStdString();
 }
 
 bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelLimit& limit)
@@ -91,7 +97,10 @@ bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelL
     const std::string breach = pictureSizeBreach(size, limit);
     if (breach.empty())
         return true;
-    orvaneLog().stream << "Picture not decoded: " << what << " " << breach;
+    orvaneLog().stream << QObject::tr("Picture not decoded: %1 %2")
+                              .arg(QString::fromLocal8Bit(what.c_str()), QString::fromLocal8Bit(breach.c_str()))
+                              .toLocal8Bit()
+                              .constData();
     return false;
 }
 

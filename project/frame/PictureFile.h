@@ -28,7 +28,7 @@ struct PixelLimit {
 PixelLimit photoPixelLimit();
 
 // Why a picture of that size may not be decoded ("states W x H pixels, more
-// than" the limit); empty when it may.
+// than" the limit), in the user's language; empty when it may.
 std::string pictureSizeBreach(const QSize& size, const PixelLimit& limit);
 
 // True when a picture of that size may be decoded; otherwise logs why,

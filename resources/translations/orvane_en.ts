@@ -20,14 +20,14 @@
 EXPRESS OR IMPLIED,INCLUDING BUT NOT LIMITED TO THE WARRANTIES 
 OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND 
 NONINFRINGEMENT</source>
-        <translation>THE SOFTWARE IS PROVIDED AS IS, WITHOUT WARRANTY OF ANY KIND,
-EXPRESS OR IMPLIED,INCLUDING BUT NOT LIMITED TO THE WARRANTIES 
-OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND 
-NONINFRINGEMENT</translation>
+        <translation>THE SOFTWARE IS PROVIDED &quot;AS IS&quot;, WITHOUT WARRANTY OF ANY KIND,
+EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES
+OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND
+NONINFRINGEMENT.</translation>
     </message>
     <message>
         <source>close</source>
-        <translation>close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>The help pages are not installed: %1 is missing.</source>
@@ -36,6 +36,10 @@ NONINFRINGEMENT</translation>
     <message>
         <source>OrvaneGUI %1, SDK %2</source>
         <translation>OrvaneGUI %1, SDK %2</translation>
+    </message>
+    <message>
+        <source>About Orvane</source>
+        <translation>About Orvane</translation>
     </message>
 </context>
 <context>
@@ -57,7 +61,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Browse with a FileDialog.</source>
-        <translation>Browse with a FileDialog.</translation>
+        <translation>Browse with a file dialog.</translation>
     </message>
     <message>
         <source>Open a file.
@@ -68,7 +72,7 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Open some files.
 </source>
-        <translation>Open some files.
+        <translation>Open files.
 </translation>
     </message>
     <message>
@@ -80,7 +84,7 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Choose a directory.
 </source>
-        <translation>Choose a directory.
+        <translation>Choose a folder.
 </translation>
     </message>
 </context>
@@ -139,15 +143,15 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>ImageFile</source>
-        <translation>ImageFile</translation>
+        <translation>Image file</translation>
     </message>
     <message>
         <source>DataTime</source>
-        <translation>DataTime</translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>Longtitude</source>
-        <translation>Longtitude</translation>
+        <translation>Longitude</translation>
     </message>
     <message>
         <source>Latitude</source>
@@ -159,19 +163,19 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>HorizonSigma</source>
-        <translation>HorizonSigma</translation>
+        <translation>Horizontal sigma</translation>
     </message>
     <message>
         <source>VerticalSigma</source>
-        <translation>VerticalSigma</translation>
+        <translation>Vertical sigma</translation>
     </message>
     <message>
         <source>RelativeHeight</source>
-        <translation>RelativeHeight</translation>
+        <translation>Relative height</translation>
     </message>
     <message>
         <source>RelativeHeightSigma</source>
-        <translation>RelativeHeightSigma</translation>
+        <translation>Relative height sigma</translation>
     </message>
     <message>
         <source>Pitch</source>
@@ -187,15 +191,15 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>PitchSigma</source>
-        <translation>PitchSigma</translation>
+        <translation>Pitch sigma</translation>
     </message>
     <message>
         <source>YawSigma</source>
-        <translation>YawSigma</translation>
+        <translation>Yaw sigma</translation>
     </message>
     <message>
         <source>RollSigma</source>
-        <translation>RollSigma</translation>
+        <translation>Roll sigma</translation>
     </message>
     <message>
         <source>Camera</source>
@@ -224,8 +228,7 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Camera number are not one!
 </source>
-        <translation>Camera number are not one!
-</translation>
+        <translation>The photos come from more than one camera!</translation>
     </message>
     <message>
         <source>No calibration data for camera %1. Would you like to calibrate it now?</source>
@@ -238,6 +241,14 @@ NONINFRINGEMENT</translation>
     <message>
         <source>no GPS</source>
         <translation>no GPS</translation>
+    </message>
+    <message>
+        <source>width</source>
+        <translation>width</translation>
+    </message>
+    <message>
+        <source>height</source>
+        <translation>height</translation>
     </message>
 </context>
 <context>
@@ -259,16 +270,16 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Add Image</source>
-        <translation>Add Image</translation>
+        <translation>Add Images</translation>
     </message>
     <message>
         <source>Delete Image</source>
-        <translation>Delete Image</translation>
+        <translation>Delete Images</translation>
     </message>
     <message>
         <source>Selecting images.
 </source>
-        <translation>Selecting images.
+        <translation>Choose images.
 </translation>
     </message>
     <message>
@@ -281,7 +292,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>At least add 3 images.</source>
-        <translation>At least add 3 images.</translation>
+        <translation>Add at least 3 images.</translation>
     </message>
     <message>
         <source>New Project Help</source>
@@ -289,7 +300,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>At least add 3 images!</source>
-        <translation>At least add 3 images!</translation>
+        <translation>Add at least 3 images!</translation>
     </message>
     <message>
         <source>and %1 more</source>
@@ -318,6 +329,14 @@ NONINFRINGEMENT</translation>
     <message>
         <source>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</source>
         <translation>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</translation>
+    </message>
+    <message>
+        <source>Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);</source>
+        <translation>Images (*.png *.bmp *.jpg *.jpeg *.tif)</translation>
+    </message>
+    <message>
+        <source>%1 images added.</source>
+        <translation>%1 images added.</translation>
     </message>
 </context>
 <context>
@@ -351,7 +370,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>FrameVisualizer</source>
-        <translation>FrameVisualizer</translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>Images</source>
@@ -359,11 +378,11 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>MatViewer</source>
-        <translation>MatViewer</translation>
+        <translation>Image viewer</translation>
     </message>
     <message>
         <source>Window showed.</source>
-        <translation>Window showed.</translation>
+        <translation>Window shown.</translation>
     </message>
     <message>
         <source>Failed to create OrvaneSystem.</source>
@@ -371,7 +390,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>&amp;ToolBar</source>
-        <translation>&amp;ToolBar</translation>
+        <translation>&amp;Toolbar</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -395,15 +414,15 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Sparse PointCloud (*.ply)</source>
-        <translation>Sparse PointCloud (*.ply)</translation>
+        <translation>Sparse point cloud (*.ply)</translation>
     </message>
     <message>
         <source>OrthoImage Export (*.png)</source>
-        <translation>OrthoImage Export (*.png)</translation>
+        <translation>Ortho image (*.png)</translation>
     </message>
     <message>
         <source>OrthoImage Export (*.tif)</source>
-        <translation>OrthoImage Export (*.tif)</translation>
+        <translation>Ortho image (*.tif)</translation>
     </message>
     <message>
         <source>Export Other Data</source>
@@ -415,7 +434,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>&amp;Global Option</source>
-        <translation>&amp;Global Option</translation>
+        <translation>&amp;Global Options</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
@@ -459,11 +478,11 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Tool&amp;Bar</source>
-        <translation>Tool&amp;Bar</translation>
+        <translation>Tool&amp;bar</translation>
     </message>
     <message>
         <source>&amp;SideBar</source>
-        <translation>&amp;SideBar</translation>
+        <translation>&amp;Side Bar</translation>
     </message>
     <message>
         <source>&amp;Terminal</source>
@@ -503,7 +522,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Export pointcloud and ortho-image.</source>
-        <translation>Export pointcloud and ortho-image.</translation>
+        <translation>Export the point cloud and the ortho image.</translation>
     </message>
     <message>
         <source>Choose a file.
@@ -513,7 +532,7 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Can not open file </source>
-        <translation>Can not open file </translation>
+        <translation>Cannot open file </translation>
     </message>
     <message>
         <source>Failed to open project </source>
@@ -521,11 +540,11 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>Filed to open file </source>
-        <translation>Filed to open file </translation>
+        <translation>Failed to open file </translation>
     </message>
     <message>
         <source>Loading project data for visualizer ...</source>
-        <translation>Loading project data for visualizer ...</translation>
+        <translation>Loading the project&apos;s data for the views ...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -534,8 +553,7 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Please on a project first!
 </source>
-        <translation>Please on a project first!
-</translation>
+        <translation>Please open a project first!</translation>
     </message>
     <message>
         <source>Unable to handle GObject type:</source>
@@ -547,11 +565,11 @@ NONINFRINGEMENT</translation>
     </message>
     <message>
         <source>No opened project to save!</source>
-        <translation>No opened project to save!</translation>
+        <translation>No project is open to save!</translation>
     </message>
     <message>
         <source>Failed to save project to </source>
-        <translation>Failed to save project to </translation>
+        <translation>Failed to save the project to </translation>
     </message>
     <message>
         <source>Save point cloud to a file.
@@ -562,19 +580,19 @@ NONINFRINGEMENT</translation>
     <message>
         <source>Save ortho image to a png file.
 </source>
-        <translation>Save ortho image to a png file.
+        <translation>Save the ortho image to a PNG file.
 </translation>
     </message>
     <message>
         <source>Save ortho image to a tif file.
 </source>
-        <translation>Save ortho image to a tif file.
+        <translation>Save the ortho image to a TIFF file.
 </translation>
     </message>
     <message>
         <source>Save orvane results to file.
 </source>
-        <translation>Save orvane results to file.
+        <translation>Save Orvane results to a file.
 </translation>
     </message>
     <message>
@@ -655,7 +673,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>No opened project to export!</source>
-        <translation>No opened project to export!</translation>
+        <translation>No project is open to export!</translation>
     </message>
     <message>
         <source>Saved %1</source>
@@ -663,7 +681,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>SideBar</source>
-        <translation>SideBar</translation>
+        <translation>Side Bar</translation>
     </message>
     <message>
         <source>SDK %1 loaded.</source>
@@ -672,20 +690,19 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Execute:Ombrel %1 failed.
 </source>
-        <translation>Execute:Ombrel %1 failed.
-</translation>
+        <translation>The calibration program failed (Ombrel %1).</translation>
     </message>
     <message>
         <source>No Commands &quot;%1&quot; implemented (para:%2).</source>
-        <translation>No Commands &quot;%1&quot; implemented (para:%2).</translation>
+        <translation>No command &quot;%1&quot; is implemented (parameters: %2).</translation>
     </message>
     <message>
         <source>Config Warning</source>
-        <translation>Config Warning</translation>
+        <translation>Configuration Warning</translation>
     </message>
     <message>
         <source>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</source>
-        <translation>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</translation>
+        <translation>Orvane project (*.orv);;TIFF image (*.tif *.tiff);;All files (*)</translation>
     </message>
     <message>
         <source>Project %1 opened.</source>
@@ -701,7 +718,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>PointClould (*.ply)</source>
-        <translation>PointCloud (*.ply)</translation>
+        <translation>Point cloud (*.ply)</translation>
     </message>
     <message>
         <source>PNG (*.png)</source>
@@ -709,11 +726,11 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>tif (*.tif *.tiff)</source>
-        <translation>tif (*.tif *.tiff)</translation>
+        <translation>TIFF (*.tif *.tiff)</translation>
     </message>
     <message>
         <source>Images (*.png *.tif *.tiff);;PointClould (*.ply)</source>
-        <translation>Images (*.png *.tif *.tiff);;PointCloud (*.ply)</translation>
+        <translation>Images (*.png *.tif *.tiff);;Point cloud (*.ply)</translation>
     </message>
     <message>
         <source>The map tile cache %1 could not be read: it was moved to %2 and a new one made.</source>
@@ -785,6 +802,45 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Downloading tile %1 of %2</source>
         <translation>Downloading tile %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>MapType</name>
+    <message>
+        <source>GoogleHybridChina</source>
+        <translation>Google hybrid (China)</translation>
+    </message>
+    <message>
+        <source>GoogleMap</source>
+        <translation>Google map</translation>
+    </message>
+    <message>
+        <source>GoogleSatellite</source>
+        <translation>Google satellite</translation>
+    </message>
+    <message>
+        <source>GoogleHybrid</source>
+        <translation>Google hybrid</translation>
+    </message>
+    <message>
+        <source>GaoDeMap</source>
+        <translation>GaoDe map</translation>
+    </message>
+    <message>
+        <source>GaoDeSatellite</source>
+        <translation>GaoDe satellite</translation>
+    </message>
+    <message>
+        <source>GoogleMapChina</source>
+        <translation>Google map (China)</translation>
+    </message>
+    <message>
+        <source>GoogleSatelliteChina</source>
+        <translation>Google satellite (China)</translation>
+    </message>
+    <message>
+        <source>BingSatellite</source>
+        <translation>Bing satellite</translation>
     </message>
 </context>
 <context>
@@ -875,12 +931,12 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>Can not read %1: its strips of %2 x %3 pixels are too large to be read a piece at a time.</translation>
     </message>
     <message>
-        <source>Can not read %1: a piece is damaged.</source>
-        <translation>Can not read %1: a piece is damaged.</translation>
-    </message>
-    <message>
         <source>Can not read %1: there is no memory for its pixels.</source>
         <translation>Can not read %1: there is no memory for its pixels.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: a piece is damaged.</source>
+        <translation>Can not read %1: a piece is damaged.</translation>
     </message>
     <message>
         <source>Can not read %1: it states no size.</source>
@@ -914,7 +970,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Create in Folder:</source>
-        <translation>Create in Folder:</translation>
+        <translation>Create in folder:</translation>
     </message>
     <message>
         <source>Browse</source>
@@ -930,7 +986,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Would you like to create a ortho or oblique project?</source>
-        <translation>Would you like to create a ortho or oblique project?</translation>
+        <translation>Would you like to create an ortho or an oblique project?</translation>
     </message>
     <message>
         <source>Images</source>
@@ -951,7 +1007,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Choose a directory.
 </source>
-        <translation>Choose a directory.
+        <translation>Choose a folder.
 </translation>
     </message>
     <message>
@@ -972,11 +1028,11 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Optimization for oblique sequences is not ready, reset to ortho.</source>
-        <translation>Optimization for oblique sequences is not ready, reset to ortho.</translation>
+        <translation>Oblique sequences are not optimized yet: the project is set back to ortho.</translation>
     </message>
     <message>
         <source>Failed to create folder. Please make sure the project folder and projectname are valid.</source>
-        <translation>Failed to create folder. Please make sure the project folder and projectname are valid.</translation>
+        <translation>Failed to create the folder. Please make sure that the project folder and the project name are valid.</translation>
     </message>
 </context>
 <context>
@@ -1061,7 +1117,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Can not load visualize plugin %1</source>
-        <translation>Can not load visualize plugin %1</translation>
+        <translation>Cannot load the visualizer plug-in %1</translation>
     </message>
     <message>
         <source>2D</source>
@@ -1077,7 +1133,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Setted MapType to %1</source>
-        <translation>Setted MapType to %1</translation>
+        <translation>Map type set to %1</translation>
     </message>
     <message>
         <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
@@ -1100,44 +1156,36 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>Photo not readable</translation>
     </message>
     <message>
+        <source>Can not open image list: %1</source>
+        <translation>Cannot open the image list: %1</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 lists more than %2 frames.</source>
+        <translation>Not read: project file %1 lists more than %2 frames.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
+        <translation>Not read: project file %1 names an image path of more than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>Failed to read image: %1</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Failed to load image: %1</translation>
+    </message>
+    <message>
+        <source>states %1 x %2 pixels, more than %3 (%4)</source>
+        <translation>states %1 x %2 pixels, more than %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>Picture not decoded: %1 %2</translation>
+    </message>
+    <message>
         <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
         <translation>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>the peer at %1 does not send a frame stream</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
-    </message>
-    <message>
-        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
-        <translation>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</translation>
-    </message>
-    <message>
-        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
-        <translation>A new map begins from the first photo; the map of the earlier run is not kept.</translation>
-    </message>
-    <message>
-        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
-        <translation>Left out %1 photos whose picture could not be read; the first: %2</translation>
-    </message>
-    <message>
-        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
-        <translation>%1 of %2 live frames have no GPS position; they are not on the map.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
-        <translation>%1 of %2 photos have no GPS position; they are not on the map.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos mapped.</source>
-        <translation>%1 of %2 photos mapped.</translation>
     </message>
     <message>
         <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
@@ -1162,6 +1210,18 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Not read: project file %1 is a script of more than %2 bytes.</source>
         <translation>Not read: project file %1 is a script of more than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream</source>
+        <translation>the peer at %1 does not send a frame stream</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
+        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
+        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
     </message>
     <message>
         <source>Images</source>
@@ -1199,6 +1259,30 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>   projectType:   </source>
         <translation>   projectType:   </translation>
     </message>
+    <message>
+        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
+        <translation>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</translation>
+    </message>
+    <message>
+        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
+        <translation>A new map begins from the first photo; the map of the earlier run is not kept.</translation>
+    </message>
+    <message>
+        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
+        <translation>Left out %1 photos whose picture could not be read; the first: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
+        <translation>%1 of %2 live frames have no GPS position; they are not on the map.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
+        <translation>%1 of %2 photos have no GPS position; they are not on the map.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos mapped.</source>
+        <translation>%1 of %2 photos mapped.</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>
@@ -1209,7 +1293,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Choose a Text.
 </source>
-        <translation>Choose a Text.
+        <translation>Choose a folder.
 </translation>
     </message>
 </context>
@@ -1221,7 +1305,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Root</source>
-        <translation>Root</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>SLAM</source>
@@ -1237,11 +1321,11 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>PointCloud</source>
-        <translation>PointCloud</translation>
+        <translation>Point cloud</translation>
     </message>
     <message>
         <source>Connects</source>
-        <translation>Connects</translation>
+        <translation>Connections</translation>
     </message>
     <message>
         <source>GPS</source>
@@ -1249,11 +1333,11 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>CurrentFrame</source>
-        <translation>CurrentFrame</translation>
+        <translation>Current frame</translation>
     </message>
     <message>
         <source>FrameStatus</source>
-        <translation>FrameStatus</translation>
+        <translation>Frame status</translation>
     </message>
     <message>
         <source>Terrain</source>
@@ -1274,23 +1358,27 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>LostRestart</source>
         <translation>Restart when lost after</translation>
     </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
 </context>
 <context>
     <name>Tarnel::InfomationViewer</name>
     <message>
         <source>name</source>
-        <translation>name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>value</source>
-        <translation>value</translation>
+        <translation>Value</translation>
     </message>
 </context>
 <context>
     <name>TessaraConfigWidget</name>
     <message>
         <source>Coordinate</source>
-        <translation>Coordinate</translation>
+        <translation>Coordinates</translation>
     </message>
     <message>
         <source>WarpMode</source>
@@ -1298,7 +1386,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Blender</source>
-        <translation>Blender</translation>
+        <translation>Blending</translation>
     </message>
     <message>
         <source>MaxZoom</source>
@@ -1311,6 +1399,34 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>FittingThreshold</source>
         <translation>Plane fitting threshold</translation>
+    </message>
+    <message>
+        <source>GCJ</source>
+        <translation>GCJ-02 (China)</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>WGS-84 (GPS)</translation>
+    </message>
+    <message>
+        <source>BAIDU</source>
+        <translation>BD-09 (Baidu)</translation>
+    </message>
+    <message>
+        <source>Multiband</source>
+        <translation>Multi-band</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>SeamMultiband</source>
+        <translation>Multi-band along seams</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
     </message>
 </context>
 <context>
@@ -1329,7 +1445,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Video File(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All File(*)</source>
-        <translation>Video File(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All File(*)</translation>
+        <translation>Video files (*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All files (*)</translation>
     </message>
     <message>
         <source>Path</source>

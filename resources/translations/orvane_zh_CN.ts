@@ -36,6 +36,10 @@ NONINFRINGEMENT</source>
         <source>OrvaneGUI %1, SDK %2</source>
         <translation>OrvaneGUI %1，SDK %2</translation>
     </message>
+    <message>
+        <source>About Orvane</source>
+        <translation>关于 Orvane</translation>
+    </message>
 </context>
 <context>
     <name>BackgroundWork</name>
@@ -223,8 +227,7 @@ NONINFRINGEMENT</source>
     <message>
         <source>Camera number are not one!
 </source>
-        <translation>相机数量不是一个！
-</translation>
+        <translation>这些照片来自多台相机！</translation>
     </message>
     <message>
         <source>No calibration data for camera %1. Would you like to calibrate it now?</source>
@@ -237,6 +240,14 @@ NONINFRINGEMENT</source>
     <message>
         <source>no GPS</source>
         <translation>无 GPS</translation>
+    </message>
+    <message>
+        <source>width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>height</source>
+        <translation>高度</translation>
     </message>
 </context>
 <context>
@@ -318,6 +329,14 @@ NONINFRINGEMENT</source>
         <source>A project needs at least 3 photos, and %1 were chosen. Please choose all the photos of the project together (Ctrl+A in the dialog chooses every file of a folder).</source>
         <translation>一个项目至少需要 3 张照片，而只选择了 %1 张。请一次选择项目的全部照片（在对话框中按 Ctrl+A 可选中文件夹中的所有文件）。</translation>
     </message>
+    <message>
+        <source>Images *.png *.bmp *.jpg *.jpeg *.tif(*.png *.bmp *.jpg *.jpeg *.tif);</source>
+        <translation>图像 (*.png *.bmp *.jpg *.jpeg *.tif)</translation>
+    </message>
+    <message>
+        <source>%1 images added.</source>
+        <translation>已添加 %1 张图像。</translation>
+    </message>
 </context>
 <context>
     <name>InternetPage</name>
@@ -398,11 +417,11 @@ NONINFRINGEMENT</source>
     </message>
     <message>
         <source>OrthoImage Export (*.png)</source>
-        <translation>导出正射影像 (*.png)</translation>
+        <translation>正射影像 (*.png)</translation>
     </message>
     <message>
         <source>OrthoImage Export (*.tif)</source>
-        <translation>导出正射影像 (*.tif)</translation>
+        <translation>正射影像 (*.tif)</translation>
     </message>
     <message>
         <source>Export Other Data</source>
@@ -422,7 +441,7 @@ NONINFRINGEMENT</source>
     </message>
     <message>
         <source>&amp;Project</source>
-        <translation>工程(&amp;P)</translation>
+        <translation>项目(&amp;P)</translation>
     </message>
     <message>
         <source>&amp;Start</source>
@@ -438,11 +457,11 @@ NONINFRINGEMENT</source>
     </message>
     <message>
         <source>Project &amp;Options</source>
-        <translation>工程选项(&amp;O)</translation>
+        <translation>项目选项(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Home</source>
-        <translation>主页(&amp;H)</translation>
+        <translation>回到起点(&amp;H)</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
@@ -486,11 +505,11 @@ NONINFRINGEMENT</source>
     </message>
     <message>
         <source>&amp;Project Options</source>
-        <translation>工程选项(&amp;P)</translation>
+        <translation>项目选项(&amp;P)</translation>
     </message>
     <message>
         <source>Create a new project.</source>
-        <translation>创建一个新工程。</translation>
+        <translation>创建一个新项目。</translation>
     </message>
     <message>
         <source>Open a file.</source>
@@ -498,7 +517,7 @@ NONINFRINGEMENT</source>
     </message>
     <message>
         <source>Save the project to disk.</source>
-        <translation>把工程保存到磁盘。</translation>
+        <translation>把项目保存到磁盘。</translation>
     </message>
     <message>
         <source>Export pointcloud and ortho-image.</source>
@@ -533,8 +552,7 @@ NONINFRINGEMENT</source>
     <message>
         <source>Please on a project first!
 </source>
-        <translation>请先打开一个项目！
-</translation>
+        <translation>请先打开一个项目！</translation>
     </message>
     <message>
         <source>Unable to handle GObject type:</source>
@@ -671,8 +689,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Execute:Ombrel %1 failed.
 </source>
-        <translation>执行：Ombrel %1 失败。
-</translation>
+        <translation>标定程序运行失败（Ombrel %1）。</translation>
     </message>
     <message>
         <source>No Commands &quot;%1&quot; implemented (para:%2).</source>
@@ -684,7 +701,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Orvane Project (*.orv);;TIFF Image (*.tif *.tiff);;Allfile (*.*)</source>
-        <translation>Orvane 项目 (*.orv);;TIFF 图像 (*.tif *.tiff);;所有文件 (*.*)</translation>
+        <translation>Orvane 项目 (*.orv);;TIFF 图像 (*.tif *.tiff);;所有文件 (*)</translation>
     </message>
     <message>
         <source>Project %1 opened.</source>
@@ -787,6 +804,45 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>MapType</name>
+    <message>
+        <source>GoogleHybridChina</source>
+        <translation>谷歌混合地图（中国）</translation>
+    </message>
+    <message>
+        <source>GoogleMap</source>
+        <translation>谷歌地图</translation>
+    </message>
+    <message>
+        <source>GoogleSatellite</source>
+        <translation>谷歌卫星图</translation>
+    </message>
+    <message>
+        <source>GoogleHybrid</source>
+        <translation>谷歌混合地图</translation>
+    </message>
+    <message>
+        <source>GaoDeMap</source>
+        <translation>高德地图</translation>
+    </message>
+    <message>
+        <source>GaoDeSatellite</source>
+        <translation>高德卫星图</translation>
+    </message>
+    <message>
+        <source>GoogleMapChina</source>
+        <translation>谷歌地图（中国）</translation>
+    </message>
+    <message>
+        <source>GoogleSatelliteChina</source>
+        <translation>谷歌卫星图（中国）</translation>
+    </message>
+    <message>
+        <source>BingSatellite</source>
+        <translation>必应卫星图</translation>
+    </message>
+</context>
+<context>
     <name>NewWidzard</name>
     <message>
         <source>Create a new project.</source>
@@ -874,12 +930,12 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>无法读取 %1：其 %2 x %3 像素的条带太大，无法逐块读取。</translation>
     </message>
     <message>
-        <source>Can not read %1: a piece is damaged.</source>
-        <translation>无法读取 %1：有一块数据已损坏。</translation>
-    </message>
-    <message>
         <source>Can not read %1: there is no memory for its pixels.</source>
         <translation>无法读取 %1：没有足够的内存存放其像素。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: a piece is damaged.</source>
+        <translation>无法读取 %1：有一块数据已损坏。</translation>
     </message>
     <message>
         <source>Can not read %1: it states no size.</source>
@@ -1080,7 +1136,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
-        <translation>%1 是工程文件夹中的链接。程序只把自己的文件写入真实的文件夹和文件，因此没有经由该链接写入任何内容。请删除它，或换成真实的文件夹或文件，然后再次保存。</translation>
+        <translation>%1 是项目文件夹中的链接。程序只把自己的文件写入真实的文件夹和文件，因此没有经由该链接写入任何内容。请删除它，或换成真实的文件夹或文件，然后再次保存。</translation>
     </message>
     <message>
         <source>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</source>
@@ -1099,44 +1155,36 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>照片无法读取</translation>
     </message>
     <message>
+        <source>Can not open image list: %1</source>
+        <translation>无法打开图像列表：%1</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 lists more than %2 frames.</source>
+        <translation>未读取：项目文件 %1 列出的帧超过 %2 个。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 中有超过 %2 字节的图像路径。</translation>
+    </message>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>无法读取图像：%1</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像：%1</translation>
+    </message>
+    <message>
+        <source>states %1 x %2 pixels, more than %3 (%4)</source>
+        <translation>声明的尺寸为 %1 x %2 像素，超过了 %3（%4）</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>图像未解码：%1 %2</translation>
+    </message>
+    <message>
         <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
         <translation>等待关键画面期间跳过了实时 H.264 流中的 %1 幅画面。</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>%1 处的对端未发送帧流</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
-    </message>
-    <message>
-        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
-        <translation>新地图从视频流的最新帧开始；上一次运行的地图不再保留。</translation>
-    </message>
-    <message>
-        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
-        <translation>新地图从第一张照片开始；上一次运行的地图不再保留。</translation>
-    </message>
-    <message>
-        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
-        <translation>已略过 %1 张无法读取图像的照片；第一张：%2</translation>
-    </message>
-    <message>
-        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
-        <translation>%2 个实时帧中有 %1 个没有 GPS 位置；它们不在地图上。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
-        <translation>%2 张照片中有 %1 张没有 GPS 位置；它们不在地图上。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos mapped.</source>
-        <translation>%2 张照片中有 %1 张已在地图上。</translation>
     </message>
     <message>
         <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
@@ -1161,6 +1209,18 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Not read: project file %1 is a script of more than %2 bytes.</source>
         <translation>未读取：项目文件 %1 是超过 %2 字节的脚本。</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream</source>
+        <translation>%1 处的对端未发送帧流</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
+        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
+        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
     </message>
     <message>
         <source>Images</source>
@@ -1197,6 +1257,30 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>   projectType:   </source>
         <translation>   项目类型：  </translation>
+    </message>
+    <message>
+        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
+        <translation>新地图从视频流的最新帧开始；上一次运行的地图不再保留。</translation>
+    </message>
+    <message>
+        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
+        <translation>新地图从第一张照片开始；上一次运行的地图不再保留。</translation>
+    </message>
+    <message>
+        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
+        <translation>已略过 %1 张无法读取图像的照片；第一张：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
+        <translation>%2 个实时帧中有 %1 个没有 GPS 位置；它们不在地图上。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
+        <translation>%2 张照片中有 %1 张没有 GPS 位置；它们不在地图上。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos mapped.</source>
+        <translation>%2 张照片中有 %1 张已在地图上。</translation>
     </message>
 </context>
 <context>
@@ -1273,6 +1357,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>LostRestart</source>
         <translation>跟丢重启</translation>
     </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
 </context>
 <context>
     <name>Tarnel::InfomationViewer</name>
@@ -1311,6 +1399,34 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>FittingThreshold</source>
         <translation>平面拟合阈值</translation>
     </message>
+    <message>
+        <source>GCJ</source>
+        <translation>GCJ-02（国测局坐标）</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>WGS-84（GPS）</translation>
+    </message>
+    <message>
+        <source>BAIDU</source>
+        <translation>百度坐标（BD-09）</translation>
+    </message>
+    <message>
+        <source>Multiband</source>
+        <translation>多频段融合</translation>
+    </message>
+    <message>
+        <source>Simple</source>
+        <translation>简单融合</translation>
+    </message>
+    <message>
+        <source>SeamMultiband</source>
+        <translation>接缝多频段融合</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>米</translation>
+    </message>
 </context>
 <context>
     <name>VideoBrowsePage</name>
@@ -1328,7 +1444,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
     <message>
         <source>Video File(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;All File(*)</source>
-        <translation>视频文件(*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;所有文件(*)</translation>
+        <translation>视频文件 (*.mp4 *.avi *.mov *.AVI *.WMV *.rmvb *.mkv);;所有文件 (*)</translation>
     </message>
     <message>
         <source>Path</source>

@@ -79,15 +79,15 @@ TEST(Dispatcher, UnknownWordsWarnInTheStatusBarAndABox)
         const char* text;
     };
     const Case cases[] = {
-        {"MainWindow Frobnicate a  b", "No Commands \"Frobnicate\" implemented (para:a  b)."},
-        {"MainWindow", "No Commands \"\" implemented (para:)."},
-        {"MainWindow show", "No Commands \"show\" implemented (para:)."},
+        {"MainWindow Frobnicate a  b", "No command \"Frobnicate\" is implemented (parameters: a  b)."},
+        {"MainWindow", "No command \"\" is implemented (parameters: )."},
+        {"MainWindow show", "No command \"show\" is implemented (parameters: )."},
     };
     for (const Case& c : cases) {
         const size_t before = harness.closer().seen().size();
         harness.call(c.line);
         ASSERT_EQ(harness.closer().seen().size(), before + 1) << c.line;
-        EXPECT_EQ(harness.closer().seen().back().title, "Config Warning");
+        EXPECT_EQ(harness.closer().seen().back().title, "Configuration Warning");
         EXPECT_EQ(harness.closer().seen().back().text, c.text);
         EXPECT_EQ(harness.data().statusLabel->text(), c.text);
     }
@@ -173,7 +173,7 @@ TEST(Dispatcher, CalibratorFailuresNameTheFixedProgramAndTheArguments)
     WindowHarness harness;
     harness.call("MainWindow Calibrator one two");
     ASSERT_EQ(harness.closer().seen().size(), 1u);
-    EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel one two failed.\n");
+    EXPECT_EQ(harness.closer().seen()[0].text, "The calibration program failed (Ombrel one two).");
 }
 
 TEST(Dispatcher, CalibratorThatCannotStartIsAFailureToo)
@@ -182,7 +182,7 @@ TEST(Dispatcher, CalibratorThatCannotStartIsAFailureToo)
     WindowHarness harness;
     harness.call("MainWindow Calibrator x");
     ASSERT_EQ(harness.closer().seen().size(), 1u);
-    EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel x failed.\n");
+    EXPECT_EQ(harness.closer().seen()[0].text, "The calibration program failed (Ombrel x).");
 }
 
 TEST(Dispatcher, CalibratorIsNeverTakenFromTheWorkingFolder)
@@ -206,7 +206,7 @@ TEST(Dispatcher, CalibratorIsNeverTakenFromTheWorkingFolder)
     harness.call("MainWindow Calibrator x");
     EXPECT_FALSE(std::filesystem::exists(marker));
     ASSERT_EQ(harness.closer().seen().size(), 1u);
-    EXPECT_EQ(harness.closer().seen()[0].text, "Execute:Ombrel x failed.\n");
+    EXPECT_EQ(harness.closer().seen()[0].text, "The calibration program failed (Ombrel x).");
 }
 
 TEST(Dispatcher, HelpOpensTheShippedPageOfTheLanguageWithAnEnglishFallback)

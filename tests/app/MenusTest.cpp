@@ -96,9 +96,9 @@ TEST(Menus, HaveTheEntriesAndCommandsOfEveryMenuInOrder)
           {"-", ""},
           {"&Quit", "MainWindow Exit"}}},
         {d.exportMenu,
-         {{"Sparse PointCloud (*.ply)", "MainWindow Export *.ply"},
-          {"OrthoImage Export (*.png)", "MainWindow Export *.png"},
-          {"OrthoImage Export (*.tif)", "MainWindow Export *.tif"},
+         {{"Sparse point cloud (*.ply)", "MainWindow Export *.ply"},
+          {"Ortho image (*.png)", "MainWindow Export *.png"},
+          {"Ortho image (*.tif)", "MainWindow Export *.tif"},
           {"Export Other Data", "MainWindow Export"}}},
         {d.projectMenu,
          {{"&Start", "MainWindow System Start"},
@@ -109,8 +109,8 @@ TEST(Menus, HaveTheEntriesAndCommandsOfEveryMenuInOrder)
           {"&Home", "MainWindow GoHome"}}},
         {d.toolsMenu, {{"&Calibrator", "MainWindow Calibrator"}}},
         {d.windowMenu,
-         {{"Tool&Bar", "MainWindow Window ToolBar"},
-          {"&SideBar", "MainWindow Window SideBar"},
+         {{"Tool&bar", "MainWindow Window ToolBar"},
+          {"&Side Bar", "MainWindow Window SideBar"},
           {"&Terminal", "MainWindow Window Terminal"}}},
         {d.helpMenu, {{"&About", "MainWindow About"}, {"Hel&p", "MainWindow Help"}}},
     };
@@ -141,7 +141,7 @@ TEST(Menus, HaveTheEntriesAndCommandsOfEveryMenuInOrder)
         EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
     EXPECT_FALSE(harness.window().windowIcon().isNull());
     EXPECT_EQ(d.actNew->statusTip(), "Create a new project.");
-    EXPECT_EQ(d.actExportOther->statusTip(), "Export pointcloud and ortho-image.");
+    EXPECT_EQ(d.actExportOther->statusTip(), "Export the point cloud and the ortho image.");
 }
 
 TEST(Menus, ToolBarHoldsHomeNewOpenThenTheRunControls)
@@ -157,7 +157,7 @@ TEST(Menus, ToolBarHoldsHomeNewOpenThenTheRunControls)
         else
             EXPECT_TRUE(actions[i]->isSeparator()) << i;
     }
-    EXPECT_EQ(d.toolBar->windowTitle(), "&ToolBar");
+    EXPECT_EQ(d.toolBar->windowTitle(), "&Toolbar");
     EXPECT_TRUE(d.toolBar->isMovable());
 }
 
@@ -188,8 +188,8 @@ TEST(Languages, SwitchRetitlesTheMenusAndSetsTheLanguageCode)
     EXPECT_EQ(d.language, QString::fromUtf8("简体中文"));
     EXPECT_EQ(d.fileMenu->title(), QString::fromUtf8("文件(&F)"));
     EXPECT_EQ(d.actGlobalOptions->text(), QString::fromUtf8("全局选项(&G)"));
-    EXPECT_EQ(d.actExportPng->text(), QString::fromUtf8("导出正射影像 (*.png)"));
-    EXPECT_EQ(d.actNew->statusTip(), QString::fromUtf8("创建一个新工程。"));
+    EXPECT_EQ(d.actExportPng->text(), QString::fromUtf8("正射影像 (*.png)"));
+    EXPECT_EQ(d.actNew->statusTip(), QString::fromUtf8("创建一个新项目。"));
 
     EXPECT_TRUE(window.slotSetLanguage("English"));
     EXPECT_EQ(setting("MainWindow.LanguageCode"), "EN");
@@ -360,7 +360,7 @@ TEST(Menus, ExportEntriesWaitForAProjectAndAnExportCommandWithoutOneIsTold)
     for (const char* command : {"MainWindow Export *.ply", "MainWindow Export"}) {
         d.statusLabel->clear();
         harness.call(command);
-        EXPECT_EQ(d.statusLabel->text(), "No opened project to export!") << command;
+        EXPECT_EQ(d.statusLabel->text(), "No project is open to export!") << command;
     }
     EXPECT_TRUE(harness.closer().seen().empty()) << harness.closer().describe().toStdString();
 

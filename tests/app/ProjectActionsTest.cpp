@@ -192,7 +192,7 @@ TEST(OpenProject, AFileThatFailsToOpenLeavesTheShownProjectAndTheHistory)
     recordedVisualizerCalls().clear();
     for (const std::string& file : {notes, upper, tempDir() + "/plain", tempDir() + "/noSuffix"}) {
         EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(file))) << file;
-        EXPECT_EQ(d.statusLabel->text().toStdString(), "Can not open file " + file);
+        EXPECT_EQ(d.statusLabel->text().toStdString(), "Cannot open file " + file);
     }
     EXPECT_EQ(harness.closer().seen().size(), boxes);
     EXPECT_TRUE(recordedVisualizerCalls().calls().empty()) << "nothing is reset";
@@ -465,7 +465,7 @@ TEST(OpenGeoTiff, WithoutAnEngineTellsTheUser)
     EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(file)));
     bool told = false;
     for (const ModalSeen& box : harness.closer().seen())
-        told |= box.text.toStdString() == "Filed to open file " + file;
+        told |= box.text.toStdString() == "Failed to open file " + file;
     EXPECT_TRUE(told) << harness.closer().describe().toStdString();
     EXPECT_EQ(readFile(historyFile()), "");
 }
@@ -663,8 +663,8 @@ TEST(OpenDialog, OffersProjectsAndGeoTiffsAndOpensTheChoice)
     WindowHarness harness(setup);
     EXPECT_FALSE(harness.window().slotOpen(QString())) << "cancelled";
     ASSERT_FALSE(harness.closer().seen().empty());
-    EXPECT_EQ(harness.closer().seen().back().title, "Choose a file.\n");
-    EXPECT_EQ(filters, (QStringList{"Orvane Project (*.orv)", "TIFF Image (*.tif *.tiff)", "Allfile (*.*)"}));
+    EXPECT_EQ(harness.closer().seen().back().title, "Choose a file.");
+    EXPECT_EQ(filters, (QStringList{"Orvane project (*.orv)", "TIFF image (*.tif *.tiff)", "All files (*)"}));
 
     const std::string file = makeImageProject(tempDir() + "/site", "site", kRecords);
     choice = QString::fromStdString(file);

@@ -195,7 +195,7 @@ TEST(RunControl, ARunEndsByItselfWithTheBarFullAndExportsItsResults)
     EXPECT_EQ(header[2], "element vertex " + std::to_string(vertexLines));
     EXPECT_GT(vertexLines, 0u);
     ASSERT_EQ(road.boxes().size(), boxes + 2) << road.harness->closer().describe().toStdString();
-    EXPECT_EQ(road.boxes()[boxes].title.toStdString(), "Save point cloud to a file.\n");
+    EXPECT_EQ(road.boxes()[boxes].title.toStdString(), "Save point cloud to a file.");
     EXPECT_EQ(road.boxes()[boxes + 1].title, "Export");
     EXPECT_EQ(road.boxes()[boxes + 1].text.toStdString(), "File exported to " + cloud);
     EXPECT_EQ(road.icons.back(), QMessageBox::Information) << "success is no warning";
@@ -306,7 +306,7 @@ TEST(Save, WritesTheProjectAndTellsAFailure)
     Road road;
     EXPECT_FALSE(road.window().slotSave(""));
     ASSERT_FALSE(road.seen().empty());
-    EXPECT_EQ(road.seen().back().text, "No opened project to save!");
+    EXPECT_EQ(road.seen().back().text, "No project is open to save!");
 
     const std::string file = makeImageProject(tempDir() + "/site", "site", {{108.9, 34.2, 500, 5, 5, 10}});
     road.open(file);
@@ -323,7 +323,7 @@ TEST(Save, WritesTheProjectAndTellsAFailure)
     EXPECT_FALSE(road.window().slotSave(QString::fromStdString(unwritable)));
     ASSERT_EQ(road.boxes().size(), boxes + 1);
     EXPECT_EQ(road.boxes().back().text.toStdString(),
-              "Failed to save project to " + unwritable +
+              "Failed to save the project to " + unwritable +
                   "\nThe files could not be written: is the disk full, or the folder not writable?");
 }
 
@@ -403,7 +403,7 @@ TEST(OptionWindows, OpenWithAProjectAndTheGlobalOnesAlways)
     };
     road.harness->call("MainWindow RunOption");
     ASSERT_FALSE(road.seen().empty());
-    EXPECT_EQ(road.seen().back().text, "Please on a project first!\n");
+    EXPECT_EQ(road.seen().back().text, "Please open a project first!");
     EXPECT_EQ(windowsOf("OptionWidget"), 0);
     road.harness->call("MainWindow GlobalOption");
     EXPECT_EQ(windowsOf("GLobalOptionWidget"), 1);

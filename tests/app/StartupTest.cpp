@@ -205,15 +205,15 @@ TEST(Startup, BuildsTheWidgetTreeAndRegistersTheNamedWidgets)
         EXPECT_EQ(namedWidget(name), widget) << name;
     }
 
-    EXPECT_EQ(d.sideBar->windowTitle(), "SideBar");
+    EXPECT_EQ(d.sideBar->windowTitle(), "Side Bar");
     EXPECT_EQ(harness.window().dockWidgetArea(d.sideBar), Qt::LeftDockWidgetArea);
     EXPECT_EQ(d.sideBar->widget(), d.sideSplitter);
     ASSERT_EQ(d.sideSplitter->count(), 2);
     EXPECT_EQ(d.sideSplitter->widget(0), d.upperTabs);
     EXPECT_EQ(d.sideSplitter->widget(1), d.lowerTabs);
     const std::tuple<QTabWidget*, int, QWidget*, const char*> tabs[] = {
-        {d.upperTabs, 0, d.layerTree, "Layers"},     {d.upperTabs, 1, d.frameVisualizer, "FrameVisualizer"},
-        {d.lowerTabs, 0, d.frameList, "Images"},     {d.lowerTabs, 1, d.matViewer, "MatViewer"},
+        {d.upperTabs, 0, d.layerTree, "Layers"},     {d.upperTabs, 1, d.frameVisualizer, "Frame"},
+        {d.lowerTabs, 0, d.frameList, "Images"},     {d.lowerTabs, 1, d.matViewer, "Image viewer"},
     };
     for (const auto& [tabWidget, index, page, title] : tabs) {
         EXPECT_EQ(tabWidget->widget(index), page) << title;
@@ -228,7 +228,7 @@ TEST(Startup, BuildsTheWidgetTreeAndRegistersTheNamedWidgets)
     EXPECT_EQ(central->widget(0), d.visualizer.get());
     EXPECT_EQ(central->widget(1), d.terminal);
 
-    EXPECT_EQ(d.statusLabel->text(), "Window showed.");
+    EXPECT_EQ(d.statusLabel->text(), "Window shown.");
     EXPECT_TRUE(d.statusTimer->isSingleShot());
     EXPECT_EQ(d.statusLabel->width(), 300);
     EXPECT_EQ(d.progressBar->maximum(), 10000);
@@ -256,7 +256,7 @@ TEST(Startup, WithoutAVisualizerLogsTheMissingPlugInAndTheTerminalFillsTheCentre
     setup.visualizer = "nosuch";
     WindowHarness harness(setup);
     EXPECT_EQ(harness.data().visualizer, nullptr);
-    EXPECT_NE(harness.stderrLog().text().find("Orvane:3 Can not load visualize plugin libOrvaneVis_nosuch\n"),
+    EXPECT_NE(harness.stderrLog().text().find("Orvane:3 Cannot load the visualizer plug-in libOrvaneVis_nosuch\n"),
               std::string::npos);
     auto* central = qobject_cast<QSplitter*>(harness.window().centralWidget());
     ASSERT_EQ(central->count(), 1);

@@ -135,6 +135,7 @@ TEST_F(WizardTest, TheDatasetHoldsExactlyTheListedFrames)
         clickButton(&page, "Add Image");
         EXPECT_EQ(frameList(wizard).count(), 3);
         EXPECT_EQ(projectFrames(wizard).size(), 3u);
+        EXPECT_EQ(page.title(), "3 images added.") << "enough now: the heading no longer asks for more";
     }
     ModalCloser no(ModalCloser::pressButton("No"));
     wizard.next();

@@ -1,13 +1,24 @@
 // The window speaks the chosen language: in Chinese no English of ours is
-// left on the window, its side panels and its option windows; a switch at
+// left on the window, its side panels, its option windows (the choices they
+// offer too) and the new-project wizard's pages; a switch at
 // run time relabels the side panels and says that a restart completes it;
 // in English the option labels are words, not the keys they edit; the log
-// tells a project's open in Chinese too.
+// tells a project's open in Chinese too. No dialog's title ends in the line
+// feed some of their texts carry.
 
+#include "app/FileChooseWidget.h"
 #include "app/MainWindowData.h"
 #include "app/ShowLayerWidget.h"
+#include "dialogs/settings/SettingPathWidget.h"
+#include "dialogs/settings/TypeWidget.h"
+#include "dialogs/wizard/ImageBrowsePage.h"
+#include "dialogs/wizard/NewWidzard.h"
+#include "dialogs/wizard/ProjectNamePage.h"
 #include "framework/config/Config.h"
+#include "framework/core/Map.h"
+#include "framework/core/TileManager.h"
 #include "project/frame/GpsAttitudeVector.h"
+#include "project/project/OrvaneProject.h"
 #include "tests/app/support/ProjectFixtures.h"
 #include "tests/app/support/WindowHarness.h"
 #include "tests/support/TestEnv.h"
@@ -18,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -29,6 +41,9 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
+#include <QWizard>
+
+#include <filesystem>
 
 using namespace orvane::test;
 
@@ -54,8 +69,9 @@ void addMenuTexts(const QMenu& menu, const QString& where, QList<Shown>& texts)
 }
 
 // The texts a window and its children show, also those on tab pages not
-// in front, with its menus, tool bar and status tips; not the values of
-// fields (file names, numbers, map types).
+// in front and on a wizard's other pages, with its menus, tool bar, status
+// tips and the choices of its option rows; not the values of fields (file
+// names, numbers).
 QList<Shown> shownTexts(QWidget& top)
 {
     QList<Shown> texts{{"window title", top.windowTitle()}};
@@ -85,7 +101,15 @@ QList<Shown> shownTexts(QWidget& top)
         } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
                 texts.append({"tree entry", (*it)->text(0)});
+        } else if (auto* choices = qobject_cast<QComboBox*>(widget);
+                   choices && qobject_cast<TypeWidget*>(choices->parentWidget())) {
+            for (int i = 0; i < choices->count(); ++i)
+                texts.append({"choice", choices->itemText(i)});
         }
+    }
+    if (auto* wizard = qobject_cast<QWizard*>(&top)) {
+        for (int id : wizard->pageIds())
+            texts.append({"page title", wizard->page(id)->title()});
     }
     return texts;
 }
@@ -93,17 +117,22 @@ QList<Shown> shownTexts(QWidget& top)
 // The project the tests open; its name is the user's, not ours.
 const char* const kProjectName = "survey";
 
+// The same in every language: our name, the name English has in every
+// language's list of languages, the symbols of a camera's parameters, and
+// the project's name, which is the user's.
+const QStringList kSameInEveryLanguage = {"Orvane", "OrvaneGUI", "English", "fx", "fy", "cx", "cy", kProjectName};
+
 // Words of the English alphabet with a small letter in them: acronyms
-// ("SLAM", "GPS"), units, file patterns, our name and the project's pass.
+// ("SLAM", "GPS"), units, file patterns, paths and the words above pass.
 QStringList englishWords(QString text)
 {
     text.remove(QRegularExpression("\\*\\.\\w+"));
+    text.remove(QRegularExpression("/\\S*"));
     QStringList words;
     QRegularExpressionMatchIterator it = QRegularExpression("[A-Za-z]{2,}").globalMatch(text);
     while (it.hasNext()) {
         const QString word = it.next().captured();
-        if (word.contains(QRegularExpression("[a-z]")) && word != "Orvane" && word != "OrvaneGUI" &&
-            word != kProjectName)
+        if (word.contains(QRegularExpression("[a-z]")) && !kSameInEveryLanguage.contains(word))
             words << word;
     }
     return words;
@@ -196,12 +225,37 @@ TEST(WindowLanguage, ChineseLogTellsTheProjectsOpenAndWhyOneFails)
     EXPECT_FALSE(log.contains("project", Qt::CaseInsensitive)) << log.toStdString();
 }
 
+TEST(WindowLanguage, ChineseWizardShowsNoEnglishOfOurs)
+{
+    const StartLanguage chinese(kChinese);
+    WindowHarness harness;
+    // Photos in a folder "images" name the project after the folder above.
+    const std::string folder = tempDir() + "/" + kProjectName;
+    makeImageProject(folder, kProjectName, {{108.9, 34.2, 500, 5, 5, 10, 120, 3}, {108.91, 34.2, 500, 5, 5, 10, 120, 3},
+                                            {108.92, 34.2, 500, 5, 5, 10, 120, 3}});
+    std::filesystem::rename(folder + "/img", folder + "/images");
+    std::filesystem::remove(folder + "/" + kProjectName + ".orv");
+    QStringList photos;
+    for (const char* photo : {"/images/0.jpg", "/images/1.jpg", "/images/2.jpg"})
+        photos << QString::fromStdString(folder + photo);
+
+    NewWidzard wizard(&harness.window(), photos);
+    wizard.show();
+    // Through the camera page, which fills its table and fields on entry.
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewWidzard::CameraPage) << harness.closer().describe().toStdString();
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewWidzard::OptionsPage) << harness.closer().describe().toStdString();
+    EXPECT_EQ(englishLeft(shownTexts(wizard)), "");
+    EXPECT_EQ(wizard.page(NewWidzard::ImagePage)->title(), QString::fromUtf8("已添加 3 张图像。"));
+}
+
 TEST(WindowLanguage, SwitchAtRunTimeRelabelsTheSidePanelsAndSaysARestartCompletesIt)
 {
     WindowHarness harness;
     openSurvey(harness);
     MainWindowData& d = harness.data();
-    EXPECT_EQ(d.sideBar->windowTitle(), "SideBar");
+    EXPECT_EQ(d.sideBar->windowTitle(), "Side Bar");
 
     harness.call("MainWindow SetLanguage " + kChinese.toStdString());
     // The panels follow the event the switch posts.
@@ -215,9 +269,9 @@ TEST(WindowLanguage, SwitchAtRunTimeRelabelsTheSidePanelsAndSaysARestartComplete
     EXPECT_EQ(Tarnel::Config::Instance().GetInt("SLAM.Frames", -1), 2);
 
     harness.call("MainWindow SetLanguage English");
-    EXPECT_TRUE(waitUntil([&] { return d.sideBar->windowTitle() == "SideBar"; }));
+    EXPECT_TRUE(waitUntil([&] { return d.sideBar->windowTitle() == "Side Bar"; }));
     EXPECT_EQ(d.upperTabs->tabText(0), "Layers");
-    EXPECT_EQ(d.layerTree->topLevelItem(0)->text(0), "Root");
+    EXPECT_EQ(d.layerTree->topLevelItem(0)->text(0), "All");
 }
 
 TEST(WindowLanguage, EnglishOptionLabelsAreWordsNotTheKeysTheyEdit)
@@ -240,4 +294,39 @@ TEST(WindowLanguage, EnglishOptionLabelsAreWordsNotTheKeysTheyEdit)
         }
     }
     EXPECT_EQ(keys, QStringList()) << keys.join(", ").toStdString();
+}
+
+TEST(WindowLanguage, NoDialogTitleEndsInALineFeed)
+{
+    const StartLanguage chinese(kChinese);
+    WindowHarness harness;
+    openSurvey(harness);
+    // Something to export, so that the export dialogs open.
+    harness.data().project->handle(std::make_shared<Tarnel::Map>());
+    harness.data().project->handle(std::make_shared<Tarnel::TileManager>());
+
+    // Every dialog is cancelled by the harness's closer, which keeps its title.
+    MainWindow& window = harness.window();
+    window.slotOpen(QString());
+    window.slotExport(QString());
+    for (const char* pattern : {"*.ply", "*.png", "*.tif"})
+        window.slotExport(pattern);
+    for (int mode = 0; mode < 4; ++mode)
+        FileChooseWidget("File", nullptr, mode).btnLoad_clicked();
+    {
+        NewWidzard wizard(&window, {});
+        qobject_cast<ProjectNamePage*>(wizard.page(NewWidzard::NamePage))->browseProjectFolderSlot();
+        qobject_cast<ImageBrowsePage*>(wizard.page(NewWidzard::ImagePage))->addImageSlot();
+    }
+    Tarnel::Config store;
+    SettingPathWidget(store, "Folder", "Folder", "", nullptr).slotBrowse();
+    harness.call("MainWindow About");
+
+    const std::vector<ModalSeen> seen = harness.closer().seenWithoutProgress();
+    ASSERT_EQ(seen.size(), 13u) << harness.closer().describe().toStdString();
+    for (const ModalSeen& dialog : seen) {
+        EXPECT_FALSE(dialog.title.isEmpty()) << dialog.className.toStdString();
+        EXPECT_FALSE(dialog.title.endsWith('\n')) << dialog.className.toStdString() << ": \""
+                                                   << dialog.title.toStdString() << "\"";
+    }
 }

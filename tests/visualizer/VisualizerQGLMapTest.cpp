@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QGLViewer/manipulatedCameraFrame.h>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,38 @@ TEST_F(BuiltIn, SetMapTypeChangesTheMapAndLogsIt)
     EXPECT_EQ(mapCore()->mapType, 3);
     EXPECT_EQ(mapCore()->maxZoom, 21);
     EXPECT_TRUE(view2D()->mapItem()->lastImage.isNull());
+}
+
+// Words of the user's language for the map types and the log line.
+class MapTypeWords : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        if (QByteArray(context) == "MapType" && QByteArray(source) == "GoogleSatellite")
+            return QString::fromUtf8("谷歌卫星图");
+        if (QByteArray(context) == "QObject" && QByteArray(source) == "Setted MapType to %1")
+            return QString::fromUtf8("地图类型已设为 %1");
+        return QString();
+    }
+};
+
+TEST_F(BuiltIn, SetMapTypeTellsOnlyAChangeInTheUsersWords)
+{
+    LogLines log;
+    MapTypeWords words;
+    QCoreApplication::installTranslator(&words);
+    show();
+    Tarnel::Commands& commands = Tarnel::Commands::Instance();
+    commands.Call("Visualizer SetMapType GoogleSatellite");
+    ASSERT_TRUE(waitUntil([&] { return log.has("地图类型已设为 谷歌卫星图"); }));
+    // Applied again, as every Apply of the options does: the map stays.
+    commands.Call("Visualizer SetMapType GoogleSatellite");
+    commands.Call("Visualizer SetMapType GaoDeSatellite");
+    ASSERT_TRUE(waitUntil([&] { return log.has("地图类型已设为 GaoDeSatellite"); }));
+    QCoreApplication::removeTranslator(&words);
+    EXPECT_EQ(log.count("地图类型已设为 谷歌卫星图"), 1);
+    EXPECT_EQ(mapCore()->mapType, 3);
 }
 
 TEST_F(BuiltIn, SetMapTypeWithAnUnknownNameChangesNothing)
