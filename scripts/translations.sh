@@ -24,7 +24,7 @@ sources=(app dialogs visualizer map project framework sdk)
 shown=(app dialogs visualizer)
 # The libraries below the window: their log lines reach the window's log
 # pane, what else they write does not.
-logged=(project map framework)
+logged=(project map framework sdk)
 
 lupdate_bin=$(command -v lupdate || true)
 if [ -z "$lupdate_bin" ] && [ -x /usr/lib/qt5/bin/lupdate ]; then

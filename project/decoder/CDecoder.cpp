@@ -259,12 +259,13 @@ int CDecoder::unitWasCut(const PictureSink& sink)
 
 bool CDecoder::sizeAllowed(int width, int height)
 {
-    const std::string breach = pictureSizeBreach(QSize(width, height), {limitPixels_, limitName_});
-    if (breach.empty())
+    if (pictureSizeBreach(QSize(width, height), {limitPixels_, limitName_}).empty())
         return true;
+    // Said once: every picture of the stream would say it again.
     if (!oversizeSaid_) {
         oversizeSaid_ = true;
-        orvaneLog().stream << "Picture not decoded: H.264 stream " << breach;
+        pictureSizeAllowed(QSize(width, height), QObject::tr("H.264 stream").toLocal8Bit().toStdString(),
+                           {limitPixels_, limitName_});
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QSaveFile>
 
 bool removeFolder(const QString& folder)
@@ -89,9 +90,11 @@ QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFo
     // Not cleaned: ".." after a link leads where the link points.
     const QString folder = QDir(projectFolder).absoluteFilePath(cacheFolder);
     if (!liesBelow(folder, projectFolder)) {
-        orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
-                           << " is not used: it lies outside the project folder; the engine keeps its tiles in the "
-                              "temporary folder";
+        orvaneLog().stream << QObject::tr("Mosaic cache folder %1 is not used: it lies outside the project folder; "
+                                          "the engine keeps its tiles in the temporary folder")
+                                  .arg(folder)
+                                  .toUtf8()
+                                  .constData();
         return QString();
     }
     // The program writes into the project on its own through no link there,
@@ -100,9 +103,11 @@ QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFo
         Tarnel::linkBelow(projectFolder.toLocal8Bit().toStdString(), folder.toLocal8Bit().toStdString());
     if (link.empty())
         return cacheFolder;
-    orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
-                       << " is not used: it is reached through the link " << link
-                       << " inside the project folder; the engine keeps its tiles in the temporary folder";
+    orvaneLog().stream << QObject::tr("Mosaic cache folder %1 is not used: it is reached through the link %2 "
+                                      "inside the project folder; the engine keeps its tiles in the temporary folder")
+                              .arg(folder, QString::fromLocal8Bit(link.c_str()))
+                              .toUtf8()
+                              .constData();
     return QString();
 }
 
@@ -121,7 +126,9 @@ void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder)
         removeFolder(folder);
         return;
     }
-    orvaneLog().stream << "Mosaic cache folder " << folder.toLocal8Bit().toStdString()
-                       << " is used as it is and not emptied: it is no cache folder this program made inside the "
-                          "project folder";
+    orvaneLog().stream << QObject::tr("Mosaic cache folder %1 is used as it is and not emptied: it is no cache "
+                                      "folder this program made inside the project folder")
+                              .arg(folder)
+                              .toUtf8()
+                              .constData();
 }

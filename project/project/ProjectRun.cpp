@@ -172,7 +172,7 @@ void OrvaneProject::run()
     keepEngine(engine, channel);
     const SPtr<OrvaneDataset> dataset = this->dataset();
     if (!engine || !dataset) {
-        orvaneLog().stream << "Process aborded since no SDK or Dataset loaded.";
+        orvaneLog().stream << QObject::tr("Process aborded since no SDK or Dataset loaded.").toUtf8().constData();
     } else {
         engine->call("SetConfig", &config_);
         engine->setObjectHandle(channel.get());

@@ -76,12 +76,12 @@ bool OrvaneProject::framesToSave(const QString& folder, std::vector<SPtr<OrvaneF
 {
     makeFolder(folder + "/thumbnail");
     if (!dataset()) {
-        orvaneLog().stream << "No dataset exist";
+        orvaneLog().stream << QObject::tr("No dataset exist").toUtf8().constData();
         setSaveFailure(QObject::tr("The project has no photos.").toStdString());
         return false;
     }
     if (!frames(out)) {
-        orvaneLog().stream << "Can not obtain frames";
+        orvaneLog().stream << QObject::tr("Can not obtain frames").toUtf8().constData();
         setSaveFailure(QObject::tr("The project's photos could not be listed.").toStdString());
         return false;
     }
@@ -89,7 +89,10 @@ bool OrvaneProject::framesToSave(const QString& folder, std::vector<SPtr<OrvaneF
     // valid one the file would never open again.
     if (!out.empty() && !out.back()->camera(0).isValid()) {
         const std::string camera = out.back()->_cameraName;
-        orvaneLog().stream << "Can not save a project whose camera " << camera << " has no calibration";
+        orvaneLog().stream << QObject::tr("Can not save a project whose camera %1 has no calibration")
+                                  .arg(QString::fromLocal8Bit(camera.c_str()))
+                                  .toUtf8()
+                                  .constData();
         setSaveFailure(QObject::tr("The camera \"%1\" of the photos has no calibration, without which the "
                                    "project could not be opened again. Give the camera its parameters on "
                                    "the camera page of the new-project wizard.")
@@ -110,7 +113,10 @@ bool OrvaneProject::keepThumbnail(OrvaneFrame& frame, const QString& projectFold
     const Tarnel::WriteResult written = writeThumbnail(frame, projectFolder);
     if (written)
         return true;
-    orvaneLog().stream << "Can not write the thumbnail of " << frame._imagePath;
+    orvaneLog().stream << QObject::tr("Can not write the thumbnail of %1")
+                              .arg(QString::fromLocal8Bit(frame._imagePath.c_str()))
+                              .toUtf8()
+                              .constData();
     return writeFailed(written, projectFolder + "/thumbnail");
 }
 

@@ -1283,6 +1283,42 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 of %2 photos mapped.</source>
         <translation>%1 of %2 photos mapped.</translation>
     </message>
+    <message>
+        <source>H.264 stream</source>
+        <translation>H.264 stream</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</source>
+        <translation>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</translation>
+    </message>
+    <message>
+        <source>Process aborded since no SDK or Dataset loaded.</source>
+        <translation>Processing stopped: no engine or dataset is loaded.</translation>
+    </message>
+    <message>
+        <source>No dataset exist</source>
+        <translation>The project has no dataset.</translation>
+    </message>
+    <message>
+        <source>Can not obtain frames</source>
+        <translation>Cannot list the project&apos;s frames.</translation>
+    </message>
+    <message>
+        <source>Can not save a project whose camera %1 has no calibration</source>
+        <translation>Cannot save a project whose camera %1 has no calibration</translation>
+    </message>
+    <message>
+        <source>Can not write the thumbnail of %1</source>
+        <translation>Cannot write the thumbnail of %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -1282,6 +1282,42 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 of %2 photos mapped.</source>
         <translation>%2 张照片中有 %1 张已在地图上。</translation>
     </message>
+    <message>
+        <source>H.264 stream</source>
+        <translation>H.264 视频流</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>不使用镶嵌图缓存文件夹 %1：它位于项目文件夹之外；引擎将其瓦片保存在临时文件夹中</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>不使用镶嵌图缓存文件夹 %1：它经由项目文件夹内的链接 %2 到达；引擎将其瓦片保存在临时文件夹中</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</source>
+        <translation>镶嵌图缓存文件夹 %1 按原样使用，不予清空：它不是本程序在项目文件夹内创建的缓存文件夹</translation>
+    </message>
+    <message>
+        <source>Process aborded since no SDK or Dataset loaded.</source>
+        <translation>处理已中止：未加载引擎或数据集。</translation>
+    </message>
+    <message>
+        <source>No dataset exist</source>
+        <translation>项目没有数据集</translation>
+    </message>
+    <message>
+        <source>Can not obtain frames</source>
+        <translation>无法获取项目的帧</translation>
+    </message>
+    <message>
+        <source>Can not save a project whose camera %1 has no calibration</source>
+        <translation>无法保存项目：其相机 %1 没有标定</translation>
+    </message>
+    <message>
+        <source>Can not write the thumbnail of %1</source>
+        <translation>无法写入 %1 的缩略图</translation>
+    </message>
 </context>
 <context>
     <name>SettingPathWidget</name>

@@ -10,7 +10,7 @@ trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/resources/translations" "$tree/scripts"
 cp "$root"/scripts/translations.sh "$root"/scripts/untranslated-texts.pl "$tree/scripts/"
 cp "$root"/resources/translations/*.ts "$tree/resources/translations/"
-for folder in app dialogs visualizer map project framework; do
+for folder in $(sed -n "s/^sources=(\(.*\))$/\1/p" "$root/scripts/translations.sh"); do
   mkdir -p "$tree/$folder"
 done
 mkdir -p "$tree/project/dataset"
