@@ -92,6 +92,10 @@ Tarnel::GImage readPicture(const std::string& path)
     JpegPicture jpeg;
     if (jpeg.openFile(path) && jpeg.decodable())
         return pictureSizeAllowed(QSize(jpeg.width(), jpeg.height()), path) ? jpeg.decode() : Tarnel::GImage();
+    // A JPEG whose header could not be read is not read again by the
+    // toolkit, which would look for it as far as the file goes.
+    if (jpeg.startsAsJpeg() && !jpeg.width())
+        return Tarnel::GImage();
     return gimageFromQImage(readPictureFile(path));
 }
 

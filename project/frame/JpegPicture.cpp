@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <csetjmp>
 #include <unistd.h>
 
@@ -30,11 +31,71 @@ struct ErrorJump {
 // picture, as the toolkit's reader keeps it; they are not printed.
 void ignoreMessage(j_common_ptr) {}
 
+// The library skips any bytes between markers while it looks for the next
+// one, so a start marker followed by gigabytes of zeros would keep it
+// reading for minutes. The header has to come within the bytes an EXIF
+// reader looks at, and the whole picture within that and its raw size.
+constexpr std::uint64_t kMaxHeaderBytes = std::uint64_t(64) << 20;
+
+struct BoundedSource {
+    jpeg_source_mgr manager;  // first, so the library's pointer is ours
+    std::FILE* file = nullptr;
+    std::uint64_t fed = 0;
+    std::uint64_t limit = kMaxHeaderBytes;
+    std::array<JOCTET, 64 * 1024> buffer;
+};
+
+BoundedSource& sourceOf(j_decompress_ptr info)
+{
+    return *reinterpret_cast<BoundedSource*>(info->src);
+}
+
+void startSource(j_decompress_ptr) {}
+
+// Past the bound, or at the file's end, the library is given an end marker,
+// as its own file source does at the end: what came before still decodes.
+boolean fillSource(j_decompress_ptr info)
+{
+    static const JOCTET endOfImage[] = {0xFF, JPEG_EOI};
+    BoundedSource& source = sourceOf(info);
+    std::size_t got = 0;
+    if (source.fed < source.limit) {
+        const std::size_t wanted =
+            std::size_t(std::min<std::uint64_t>(source.buffer.size(), source.limit - source.fed));
+        got = std::fread(source.buffer.data(), 1, wanted, source.file);
+    }
+    source.fed += got;
+    if (got == 0) {
+        source.manager.next_input_byte = endOfImage;
+        source.manager.bytes_in_buffer = sizeof endOfImage;
+    } else {
+        source.manager.next_input_byte = source.buffer.data();
+        source.manager.bytes_in_buffer = got;
+    }
+    return TRUE;
+}
+
+void skipSource(j_decompress_ptr info, long count)
+{
+    BoundedSource& source = sourceOf(info);
+    while (count > 0) {
+        if (source.manager.bytes_in_buffer == 0)
+            fillSource(info);
+        const std::size_t skipped = std::min<std::size_t>(std::size_t(count), source.manager.bytes_in_buffer);
+        source.manager.next_input_byte += skipped;
+        source.manager.bytes_in_buffer -= skipped;
+        count -= long(skipped);
+    }
+}
+
+void endSource(j_decompress_ptr) {}
+
 }  // namespace
 
 struct JpegPicture::Decompressor {
     jpeg_decompress_struct info{};
     ErrorJump errors{};
+    BoundedSource source{};
     bool created = false;
     bool headerRead = false;
 };
@@ -73,10 +134,23 @@ bool JpegPicture::openFile(const std::string& path)
         ::close(fd);
         return false;
     }
+    unsigned char start[2] = {};
+    startsAsJpeg_ = std::fread(start, 1, 2, file_) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+    if (!startsAsJpeg_ || std::fseek(file_, 0, SEEK_SET) != 0)
+        return false;
     if (setjmp(d.errors.jump))
         return false;
-    jpeg_stdio_src(&d.info, file_);
+    d.source.file = file_;
+    d.source.manager.init_source = startSource;
+    d.source.manager.fill_input_buffer = fillSource;
+    d.source.manager.skip_input_data = skipSource;
+    d.source.manager.resync_to_restart = jpeg_resync_to_restart;
+    d.source.manager.term_source = endSource;
+    d.info.src = &d.source.manager;
     d.headerRead = jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+    if (d.headerRead)
+        d.source.limit = kMaxHeaderBytes + std::uint64_t(d.info.image_width) * d.info.image_height *
+                                                 std::uint64_t(std::max(d.info.num_components, 1));
     return d.headerRead;
 }
 

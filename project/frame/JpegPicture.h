@@ -7,7 +7,9 @@
 // with the same settings.
 //
 // The header is read first, so the picture's size can be checked before any
-// pixel memory is taken.
+// pixel memory is taken. A file is read only as far as its header and its
+// pixels can reach: the header within the first 64 MB, the rest within
+// that and the picture's raw size.
 
 #include "framework/image/GImage.h"
 
@@ -26,6 +28,9 @@ public:
     // framework's file guard, so regular files only). False when it is no
     // JPEG or its header is broken.
     bool openFile(const std::string& path);
+    // Whether the file opened begins as a JPEG does, whether or not the rest
+    // of its header could be read.
+    bool startsAsJpeg() const { return startsAsJpeg_; }
 
     int width() const;
     int height() const;
@@ -40,4 +45,5 @@ private:
 
     std::unique_ptr<Decompressor> decompressor_;
     std::FILE* file_ = nullptr;
+    bool startsAsJpeg_ = false;
 };

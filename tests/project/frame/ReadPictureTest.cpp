@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -201,4 +204,41 @@ TEST(ReadPicture, HeaderFirstThenPixelsIntoARecycledBuffer)
     EXPECT_EQ(again.data, first);
     // Decoded once only.
     EXPECT_TRUE(jpeg.decode().empty());
+}
+
+// The bytes this process has read from files so far.
+std::uint64_t bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return 0;
+}
+
+// A start marker followed by a gigabyte of zeros (sparse, taking no disk)
+// would keep the reader looking for the header to the file's end; a
+// picture with such a tail, for its end marker. Both stop within what a
+// header and the picture's pixels may take.
+TEST(ReadPicture, ZerosAfterTheStartOrTheEndAreNotReadToTheFilesEnd)
+{
+    constexpr std::uint64_t kTail = std::uint64_t(1) << 30, kBound = std::uint64_t(80) << 20;
+    const std::string whole = tempDir() + "/whole.jpg";
+    ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(whole), "JPEG", 90));
+    const std::string startOnly = tempDir() + "/start.jpg", tailed = tempDir() + "/tailed.jpg";
+    writeFile(startOnly, "\xFF\xD8");
+    writeFile(tailed, readFile(whole));
+    for (const std::string& path : {startOnly, tailed})
+        ASSERT_EQ(::truncate(path.c_str(), off_t(std::filesystem::file_size(path) + kTail)), 0);
+
+    std::uint64_t before = bytesReadSoFar();
+    EXPECT_TRUE(readPicture(startOnly).empty());
+    EXPECT_LT(bytesReadSoFar() - before, kBound);
+
+    before = bytesReadSoFar();
+    const Tarnel::GImage picture = readPicture(tailed);
+    EXPECT_LT(bytesReadSoFar() - before, kBound);
+    EXPECT_EQ(bytesOf(picture), bytesOf(readPicture(whole)));
 }
