@@ -91,9 +91,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     slotSetLanguage(d_->language);
     createWidgets();
     reportDataFolder();
-    d_->results = std::make_shared<ResultHandOver>(this, [this](const SPtr<Tarnel::GObject>& object) {
-        dispatchResult(object);
-    });
+    d_->results =
+        std::make_shared<ResultHandOver>(this, [this](const ProjectResult& result) { dispatchResult(result); });
     tryLoadOrvaneSystem();
     setAcceptDrops(true);
 }

@@ -8,8 +8,8 @@
 // One window per process: the command registry keeps the window's address
 // for good.
 
-#include "framework/core/GObjectHandle.h"
 #include "framework/core/SPtr.h"
+#include "project/project/ResultHandle.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -30,7 +30,7 @@ class QStringList;
 struct MainWindowData;
 struct MissingPhotos;
 
-class MainWindow : public QMainWindow, public Tarnel::GObjectHandle {
+class MainWindow : public QMainWindow, public ResultHandle {
     Q_OBJECT
 public:
     // Reads the start-up settings, registers the commands, builds and shows
@@ -47,9 +47,10 @@ public:
     static void commandCallback(void* window, std::string command, std::string parameters);
 
     // The result handler of the shown project and of the window's engine:
-    // called on the threads that deliver, it hands every object over to the
-    // GUI thread, where the dispatch table sends it on.
+    // called on the threads that deliver, it hands every result over to the
+    // GUI thread, where dispatchResult sends it on.
     void handle(const SPtr<Tarnel::GObject>& object) override;
+    void handleResult(const ProjectResult& result) override;
 
     const SPtr<MainWindowData>& data() const { return d_; }
 
@@ -125,7 +126,7 @@ private:
     void detachProject();
 
     // The GUI-thread side of handle.
-    void dispatchResult(const SPtr<Tarnel::GObject>& object);
+    void dispatchResult(const ProjectResult& result);
     bool showsLiveProject() const;
 
     // Run control.

@@ -3,9 +3,7 @@
 #include "app/MainWindowData.h"
 #include "app/ResultHandOver.h"
 #include "framework/config/Config.h"
-#include "framework/core/GEvent.h"
 #include "framework/core/Map.h"
-#include "framework/core/TileManager.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/network/FrameTakenEvent.h"
@@ -14,25 +12,36 @@
 
 void MainWindow::handle(const SPtr<Tarnel::GObject>& object)
 {
-    if (!object)
-        return;
-    // Scene centre and radius events have no receiver in the window.
-    if (std::dynamic_pointer_cast<Tarnel::ScenceCenterEvent>(object) ||
-        std::dynamic_pointer_cast<Tarnel::ScenceRadiusEvent>(object))
-        return;
-    // The frame panel takes the frame's picture now, while the frame may
-    // still wait in the engine's queue: once the engine is done with it,
-    // the picture is gone, and the panel would have to read the photo again.
-    if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
-        d_->frameVisualizer->frameArrived(frame);
-    d_->results->post(object);
+    handleResult(ProjectResult::of(object));
 }
 
-void MainWindow::dispatchResult(const SPtr<Tarnel::GObject>& object)
+void MainWindow::handleResult(const ProjectResult& result)
+{
+    switch (result.kind()) {
+    case ProjectResult::Kind::Nothing:
+    // Scene centre and radius events have no receiver in the window.
+    case ProjectResult::Kind::SceneCentre:
+    case ProjectResult::Kind::SceneRadius:
+        return;
+    case ProjectResult::Kind::OwnFrame:
+        // The frame panel takes the frame's picture now, while the frame may
+        // still wait in the engine's queue: once the engine is done with it,
+        // the picture is gone, and the panel would have to read the photo
+        // again.
+        d_->frameVisualizer->frameArrived(result.ownFrame());
+        break;
+    default:
+        break;
+    }
+    d_->results->post(result);
+}
+
+void MainWindow::dispatchResult(const ProjectResult& result)
 {
     OrvaneVisualizer* visualizer = d_->visualizer.get();
-    // Tested in this order: a project's own frame is a map frame too.
-    if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object)) {
+    switch (result.kind()) {
+    case ProjectResult::Kind::OwnFrame: {
+        const SPtr<OrvaneFrame> frame = result.ownFrame();
         int& homeSet = Tarnel::Config::Instance().GetInt("HomeSetted", 0);
         if (homeSet == 0) {
             // The first frame decides, with a fix or without one.
@@ -44,24 +53,37 @@ void MainWindow::dispatchResult(const SPtr<Tarnel::GObject>& object)
             }
         }
         d_->frameVisualizer->showArrivedFrame(frame);
-    } else if (auto taken = std::dynamic_pointer_cast<FrameTakenEvent>(object)) {
+        break;
+    }
+    case ProjectResult::Kind::FrameTaken:
         // A live project's frame gets its marker when the run takes it to
         // map it, as an image project's frames get theirs when it is shown;
         // the frames a flood brings beyond what the run maps get none.
         if (visualizer)
-            visualizer->updateFrame(taken->frame);
-    } else if (auto engineFrame = std::dynamic_pointer_cast<Tarnel::MapFrame>(object)) {
+            visualizer->updateFrame(result.frameTaken()->frame);
+        break;
+    case ProjectResult::Kind::EngineFrame:
         if (visualizer)
-            visualizer->updateFrame(engineFrame);
-    } else if (std::dynamic_pointer_cast<Tarnel::CurrentFrameEvent>(object) ||
-               std::dynamic_pointer_cast<Tarnel::TileManager>(object)) {
+            visualizer->updateFrame(result.mapFrame());
+        break;
+    case ProjectResult::Kind::CurrentFrame:
+    case ProjectResult::Kind::Mosaic:
         if (visualizer)
-            visualizer->handle(object);
-    } else if (auto map = std::dynamic_pointer_cast<Tarnel::Map>(object)) {
+            visualizer->handle(result.object());
+        break;
+    case ProjectResult::Kind::Map:
         if (visualizer)
-            visualizer->setMap(map);
-    } else {
-        slotShowMessage(tr("Unable to handle GObject type:") + QString::fromStdString(object->type()), 1);
+            visualizer->setMap(result.map());
+        break;
+    case ProjectResult::Kind::Nothing:
+    case ProjectResult::Kind::SceneCentre:
+    case ProjectResult::Kind::SceneRadius:
+        // Never handed over.
+        break;
+    case ProjectResult::Kind::Command:
+    case ProjectResult::Kind::Other:
+        slotShowMessage(tr("Unable to handle GObject type:") + QString::fromStdString(result.object()->type()), 1);
+        break;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "framework/util/ReplaceFile.h"
 #include "project/frame/FrameBacklog.h"
 #include "project/project/LiveProgress.h"
+#include "project/project/ResultHandle.h"
 #include "project/project/RunLedger.h"
 
 #include <QString>
@@ -176,7 +177,7 @@ private:
     bool writeFailed(const Tarnel::WriteResult& result, const QString& file);
 
     void route(const SPtr<Tarnel::GObject>& object, std::uint64_t run);
-    void handOverEarlyFrames(Tarnel::GObjectHandle& handle);
+    void handOverEarlyFrames(const ResultReceiver& receiver);
     void sendStop(std::uint64_t run);
     bool stopRun();
     void feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset);
@@ -202,7 +203,7 @@ private:
     SPtr<OrvaneDataset> dataset_;
     // The dataset an open is filling, for openProgress.
     SPtr<OrvaneDataset> opening_;
-    Tarnel::GObjectHandle* handle_ = nullptr;
+    ResultReceiver receiver_;
     bool detached_ = false;
     // A live stream starts while the project opens, and the window attaches
     // only once the open is done: the live frames of that gap wait for the

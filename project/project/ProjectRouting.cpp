@@ -20,40 +20,52 @@ void OrvaneProject::handle(const SPtr<Tarnel::GObject>& object)
 
 void OrvaneProject::route(const SPtr<Tarnel::GObject>& object, std::uint64_t run)
 {
-    if (!object)
+    using Kind = ProjectResult::Kind;
+    ProjectResult result = ProjectResult::of(object);
+    if (result.kind() == Kind::Nothing)
         return;
-    if (!engineCounts_ && std::dynamic_pointer_cast<Tarnel::CurrentFrameEvent>(object) && run == ledger_.current())
-        ++mapped_;
-    SPtr<Tarnel::GObject> forward = object;
     std::unique_lock<std::mutex> lock(lock_);
-    if (auto tiles = std::dynamic_pointer_cast<Tarnel::TileManager>(object)) {
-        tileManager_ = tiles;
-    } else if (auto map = std::dynamic_pointer_cast<Tarnel::Map>(object)) {
-        map_ = map;
-    } else if (auto command = std::dynamic_pointer_cast<Tarnel::CommandEvent>(object)) {
-        if (command->cmd == "Stop") {
+    switch (result.kind()) {
+    case Kind::CurrentFrame:
+        if (!engineCounts_ && run == ledger_.current())
+            ++mapped_;
+        break;
+    case Kind::Mosaic:
+        tileManager_ = result.mosaic();
+        break;
+    case Kind::Map:
+        map_ = result.map();
+        break;
+    case Kind::Command:
+        if (result.command()->cmd == "Stop") {
             lock.unlock();
             // An engine of an earlier run has nothing left to stop.
             if (run == ledger_.current())
                 sendStop(run);
             return;
         }
-        forward = map_;
-    } else if (early_ != Early::Done) {
-        if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object)) {
+        // Any other command asks for the kept map again.
+        result = ProjectResult::ofMap(map_);
+        break;
+    case Kind::OwnFrame:
+        if (early_ != Early::Done) {
+            const SPtr<OrvaneFrame> frame = result.ownFrame();
             earlyFrames_.push(frame, frame->loadedImage().byteSize());
             earlyFrames_.trim(LiveFrameQueue::kMaxFrames, LiveFrameQueue::kMaxBytes);
             return;
         }
+        break;
+    default:
+        break;
     }
-    Tarnel::GObjectHandle* receiver = handle_;
+    const ResultReceiver receiver = receiver_;
     if (!receiver)
         return;
     const std::uint64_t generation = handleGeneration_;
     ++deliveries_[generation];
     // Called outside the lock: the receiver may take its time.
     lock.unlock();
-    receiver->handle(forward);
+    receiver.take(result);
     lock.lock();
     if (--deliveries_[generation] == 0)
         deliveries_.erase(generation);
@@ -78,6 +90,7 @@ void OrvaneProject::sendStop(std::uint64_t run)
 
 bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
 {
+    const ResultReceiver receiver(handle);
     SPtr<Tarnel::Map> map;
     SPtr<Tarnel::TileManager> tiles;
     // Let go of after the lock.
@@ -85,27 +98,27 @@ bool OrvaneProject::setObjectHandle(Tarnel::GObjectHandle* handle)
     bool handOver = false;
     {
         std::unique_lock<std::mutex> lock(lock_);
-        handle_ = handle;
+        receiver_ = receiver;
         detached_ = false;
         map = map_;
         tiles = tileManager_;
-        handOver = handle && early_ == Early::Keeping;
+        handOver = receiver && early_ == Early::Keeping;
         early_ = handOver ? Early::HandingOver : Early::Done;
         if (!handOver)
             dropped = earlyFrames_.takeAll();
         const std::uint64_t retired = handleGeneration_++;
         delivered_.wait(lock, [&] { return deliveries_.empty() || deliveries_.begin()->first > retired; });
     }
-    if (handle) {
-        handle->handle(map);
-        handle->handle(tiles);
+    if (receiver) {
+        receiver.take(ProjectResult::ofMap(map));
+        receiver.take(ProjectResult::ofMosaic(tiles));
     }
     if (handOver)
-        handOverEarlyFrames(*handle);
+        handOverEarlyFrames(receiver);
     return true;
 }
 
-void OrvaneProject::handOverEarlyFrames(Tarnel::GObjectHandle& handle)
+void OrvaneProject::handOverEarlyFrames(const ResultReceiver& receiver)
 {
     // Frames that arrive meanwhile join the waiting ones, so the receiver
     // gets them all in the order they came.
@@ -120,7 +133,7 @@ void OrvaneProject::handOverEarlyFrames(Tarnel::GObjectHandle& handle)
             }
         }
         for (const SPtr<OrvaneFrame>& frame : frames)
-            handle.handle(frame);
+            receiver.take(ProjectResult::ofFrame(frame));
     }
 }
 

@@ -23,7 +23,7 @@ TEST(ResultHandOver, AStalledGuiThreadHoldsTwoOwnFramesHoweverManyCome)
     guiApp();
     QObject context;
     std::vector<SPtr<Tarnel::GObject>> delivered;
-    ResultHandOver handOver(&context, [&](const SPtr<Tarnel::GObject>& object) { delivered.push_back(object); });
+    ResultHandOver handOver(&context, [&](const ProjectResult& result) { delivered.push_back(result.object()); });
     constexpr int kFrames = 10000;
     std::vector<std::weak_ptr<OrvaneFrame>> posted;
     const auto engineFrame = std::make_shared<Tarnel::MapFrame>(7, 0);
@@ -32,9 +32,9 @@ TEST(ResultHandOver, AStalledGuiThreadHoldsTwoOwnFramesHoweverManyCome)
         for (int i = 0; i < kFrames; ++i) {
             auto frame = std::make_shared<OrvaneFrame>(std::uint64_t(i), double(i));
             posted.push_back(frame);
-            handOver.post(frame);
+            handOver.post(ProjectResult::of(frame));
             if (i == kFrames / 2)
-                handOver.post(engineFrame);
+                handOver.post(ProjectResult::of(engineFrame));
         }
     }).join();
     const auto waiting = std::count_if(posted.begin(), posted.end(), [](const auto& frame) { return !frame.expired(); });
