@@ -10,7 +10,23 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_TEST_ASAN 1
+#endif
+#endif
+#ifndef ORVANE_TEST_ASAN
+#define ORVANE_TEST_ASAN 0
+#endif
+
 namespace orvane::test {
+
+// AddressSanitizer keeps freed blocks in a quarantine (up to 256 MiB) before
+// it reuses them, so a process's resident memory and its peak include them.
+inline constexpr bool kSanitizerKeepsFreedMemory = ORVANE_TEST_ASAN;
+inline constexpr long kFreedMemoryKeptKiB = kSanitizerKeepsFreedMemory ? 256L * 1024 : 0;
 
 // The fresh folder that HOME and TMPDIR point at for the running test case
 // (for the process outside the cases): under CTest every case has a process

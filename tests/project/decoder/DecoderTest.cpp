@@ -13,17 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_TEST_ASAN 1
-#endif
-#endif
-#ifndef ORVANE_TEST_ASAN
-#define ORVANE_TEST_ASAN 0
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -158,8 +147,6 @@ std::size_t largestUnit(const EncodedStream& stream, char type)
             largest = std::max(largest, stream.unit(unit).size());
     return largest;
 }
-
-constexpr bool kSanitizerKeepsFreedMemory = ORVANE_TEST_ASAN;
 
 long residentMiB()
 {
@@ -571,7 +558,7 @@ TEST(Decoder, StaysBoundedOnEndlessJunkAndRecovers)
     }
     // The sanitizer's quarantine keeps freed blocks, so only a plain build
     // shows what the decoder holds.
-    if (!kSanitizerKeepsFreedMemory) {
+    if (!orvane::test::kSanitizerKeepsFreedMemory) {
         EXPECT_LT(residentMiB() - before, 160) << "MiB held after 320 MiB of junk";
     }
 

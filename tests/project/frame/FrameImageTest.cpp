@@ -158,7 +158,8 @@ TEST(MakeThumbnail, TiffIsDecodedAPieceAtATimeAtTheReducedSize)
     writeFile(huge, tiffRedAndBlue(15000, 15000).toStdString());
     const long before = peakKb();
     const Tarnel::GImage thumbnail = makeThumbnail(huge);
-    EXPECT_LT(peakKb() - before, 100 * 1024) << "KB taken at the peak";
+    // A whole decode would take 900 MB.
+    EXPECT_LT(peakKb() - before, 100 * 1024 + kFreedMemoryKeptKiB) << "KB taken at the peak";
     ASSERT_EQ(thumbnail.cols, 128);
     ASSERT_EQ(thumbnail.rows, 128);
     expectNear(pixelOf(thumbnail, 32, 64), qRgb(255, 0, 0), 0);
