@@ -51,7 +51,12 @@ public:
 
     SPtr<Tarnel::MapFrame> grabFrame() override
     {
-        return next_ < frames_.size() ? frames_[next_++] : nullptr;
+        if (next_ >= frames_.size())
+            return nullptr;
+        // As the photo dataset does: the engine gets the pixels in memory.
+        const SPtr<OrvaneFrame>& frame = frames_[next_++];
+        frame->image(0, 0);
+        return frame;
     }
     float progress() override { return float(next_) / float(frames_.size()); }
     bool frames(std::vector<SPtr<Tarnel::MapFrame>>& out) override
