@@ -89,7 +89,7 @@ SPtr<OrvaneVisualizer> OrvaneVisualizer::create(const std::string& name)
     const std::string library = kPluginPrefix + name;
     SPtr<Tarnel::SharedLibrary> plugin = Tarnel::Registry::Get(library);
     if (!plugin) {
-        orvaneLog().stream << QObject::tr("Can not load visualize plugin %1")
+        orvaneLog().stream << tr("Can not load visualize plugin %1")
                                   .arg(QString::fromStdString(library))
                                   .toLocal8Bit()
                                   .constData();

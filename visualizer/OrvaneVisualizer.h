@@ -19,6 +19,7 @@
 #include <string>
 
 class OrvaneVisualizer : public QWidget {
+    Q_OBJECT
 public:
     using Creator = SPtr<OrvaneVisualizer> (*)();
 

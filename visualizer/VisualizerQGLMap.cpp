@@ -46,8 +46,8 @@ VisualizerQGLMap::~VisualizerQGLMap()
 
 void VisualizerQGLMap::retitle()
 {
-    tabs_->setTabText(tabs_->indexOf(view2D_), QObject::tr("2D"));
-    tabs_->setTabText(tabs_->indexOf(view3D_), QObject::tr("3D"));
+    tabs_->setTabText(tabs_->indexOf(view2D_), tr("2D"));
+    tabs_->setTabText(tabs_->indexOf(view3D_), tr("3D"));
 }
 
 void VisualizerQGLMap::changeEvent(QEvent* event)
@@ -172,7 +172,7 @@ void VisualizerQGLMap::onCommand(void* object, std::string /*command*/, std::str
         return;
     const int type = mapTypeFromName(rest);
     if (type < 0) {
-        orvaneLog().stream << QObject::tr("Visualizer SetMapType: no map type is called \"%1\"")
+        orvaneLog().stream << tr("Visualizer SetMapType: no map type is called \"%1\"")
                                   .arg(QString::fromStdString(rest))
                                   .toLocal8Bit()
                                   .constData();
@@ -206,7 +206,7 @@ void VisualizerQGLMap::applyPending()
         const bool changes = view2D_->mapCore()->mapType != batch.mapType->type;
         view2D_->setMapType(batch.mapType->type);
         if (changes)
-            orvaneLog().stream << QObject::tr("Setted MapType to %1")
+            orvaneLog().stream << tr("Setted MapType to %1")
                                       .arg(QCoreApplication::translate("MapType", batch.mapType->name.c_str()))
                                       .toLocal8Bit()
                                       .constData();

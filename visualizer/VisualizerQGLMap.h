@@ -25,6 +25,7 @@ class Visualizer2D;
 class Visualizer3D;
 
 class VisualizerQGLMap : public OrvaneVisualizer {
+    Q_OBJECT
 public:
     explicit VisualizerQGLMap(QWidget* parent = nullptr);
     ~VisualizerQGLMap() override;

@@ -38,12 +38,12 @@ void writeProject(const std::string& file, std::size_t pathPadding, std::ostream
     out << header;
     if (wrapped)
         *wrapped << header << "<file>\n";
-    auto emit = [&](const std::string& text) {
+    auto put = [&](const std::string& text) {
         out << text;
         if (wrapped)
             *wrapped << text;
     };
-    emit("<project>\n    <Dataset>\n        <Camera value=\"FC6310\"/>\n    </Dataset>\n"
+    put("<project>\n    <Dataset>\n        <Camera value=\"FC6310\"/>\n    </Dataset>\n"
          "    <FC6310>\n        <Paraments value=\"[4000 3000 3000 3000 2000 1500]\"/>\n    </FC6310>\n"
          "    <ProjectName value=\"bench\"/>\n    <ProjectType value=\"Images\"/>\n</project>\n<images>\n");
     const std::string padding(pathPadding, 'p');
@@ -59,9 +59,9 @@ void writeProject(const std::string& file, std::size_t pathPadding, std::ostream
                       "        <attitudeSigma pitch=\"1\" yaw=\"10\" roll=\"1\"/>\n    </OrvaneFrame>\n",
                       padding.c_str(), i, 1496318400.0 + i * 0.5, 108.9 + (i % 300) * 1e-5,
                       34.2 + (i / 300) * 1e-5);
-        emit(frame.data());
+        put(frame.data());
     }
-    emit("</images>\n");
+    put("</images>\n");
     if (wrapped)
         *wrapped << "</file>\n";
 }

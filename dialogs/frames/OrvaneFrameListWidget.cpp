@@ -39,7 +39,7 @@ bool OrvaneFrameListWidget::addFrames(const std::vector<SPtr<OrvaneFrame>>& fram
 {
     // A list filled anew shows its first items, wherever the last one was.
     const bool fresh = count() == 0;
-    QProgressDialog progress(QObject::tr("Reading EXIF ..."), QObject::tr("Cancel"), 0, int(frames.size()));
+    QProgressDialog progress(tr("Reading EXIF ..."), tr("Cancel"), 0, int(frames.size()));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
     // Items are added in short batches with the events served in between,

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 #include <QString>
 
 #include <tinyxml2.h>
@@ -279,7 +278,7 @@ bool DatasetImages::loadFrameList(const ProjectContents& contents, const std::st
     case Tarnel::ReadResult::Read:
         break;
     case Tarnel::ReadResult::Unopened:
-        orvaneLog().stream << QObject::tr("Can not open image list: %1")
+        orvaneLog().stream << tr("Can not open image list: %1")
                                   .arg(QString::fromLocal8Bit(listPath.c_str()))
                                   .toLocal8Bit()
                                   .constData();
@@ -321,7 +320,7 @@ bool DatasetImages::readImagesXml(const ProjectContents& contents, const std::st
          element = element->NextSiblingElement())
         ++listed;
     if (listed > kMaxFrames) {
-        orvaneLog().stream << QObject::tr("Not read: project file %1 lists more than %2 frames.")
+        orvaneLog().stream << tr("Not read: project file %1 lists more than %2 frames.")
                                   .arg(QString::fromLocal8Bit(path.c_str()))
                                   .arg(kMaxFrames)
                                   .toLocal8Bit()
@@ -339,7 +338,7 @@ bool DatasetImages::readImagesXml(const ProjectContents& contents, const std::st
         if (!image)
             continue;
         if (std::strlen(image) > kMaxImagePathBytes) {
-            orvaneLog().stream << QObject::tr("Not read: project file %1 names an image path of more than %2 bytes.")
+            orvaneLog().stream << tr("Not read: project file %1 names an image path of more than %2 bytes.")
                                       .arg(QString::fromLocal8Bit(path.c_str()))
                                       .arg(kMaxImagePathBytes)
                                       .toLocal8Bit()

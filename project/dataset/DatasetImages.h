@@ -12,6 +12,8 @@
 #include "project/dataset/OrvaneDataset.h"
 #include "project/frame/GpsAttitudeVector.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -26,6 +28,7 @@ class XMLElement;
 class OrvaneFrame;
 
 class DatasetImages : public OrvaneDataset {
+    Q_DECLARE_TR_FUNCTIONS(DatasetImages)
 public:
     DatasetImages();
     ~DatasetImages() override;

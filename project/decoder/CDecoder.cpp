@@ -9,7 +9,6 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include <QObject>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -245,7 +244,7 @@ int CDecoder::unitWasCut(const PictureSink& sink)
 {
     if (!cutSaid_) {
         cutSaid_ = true;
-        orvaneLog().stream << QObject::tr("The live H.264 stream cut a picture at the end of a packet: from now "
+        orvaneLog().stream << tr("The live H.264 stream cut a picture at the end of a packet: from now "
                                           "on each picture waits until the next one begins, and pictures that "
                                           "refer to the cut one are left out until the next key picture.")
                                   .toUtf8()
@@ -264,7 +263,7 @@ bool CDecoder::sizeAllowed(int width, int height)
     // Said once: every picture of the stream would say it again.
     if (!oversizeSaid_) {
         oversizeSaid_ = true;
-        pictureSizeAllowed(QSize(width, height), QObject::tr("H.264 stream").toLocal8Bit().toStdString(),
+        pictureSizeAllowed(QSize(width, height), tr("H.264 stream").toLocal8Bit().toStdString(),
                            {limitPixels_, limitName_});
     }
     return false;
@@ -282,7 +281,7 @@ void CDecoder::tellDecodingErrors(std::uint64_t errors)
 void CDecoder::tellSkippedPictures(std::int64_t pictures)
 {
     if (pictures > 0)
-        orvaneLog().stream << QObject::tr("%1 pictures of the live H.264 stream were skipped while waiting for a key "
+        orvaneLog().stream << tr("%1 pictures of the live H.264 stream were skipped while waiting for a key "
                                           "picture.")
                                   .arg(pictures)
                                   .toUtf8()

@@ -17,6 +17,7 @@
 #include "project/decoder/PillarboxCrop.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <atomic>
 #include <cstdint>
@@ -32,6 +33,7 @@ struct AVFrame;
 struct AVPacket;
 
 class CDecoder {
+    Q_DECLARE_TR_FUNCTIONS(CDecoder)
 public:
     // A picture that came out, and the number of the packet in which its
     // access unit began (-1 when that is unknown). The sink may keep the

@@ -6,7 +6,6 @@
 #include "project/files/ProjectXmlParse.h"
 #include "project/frame/OrvaneLog.h"
 
-#include <QObject>
 #include <QString>
 
 #include <tinyxml2.h>
@@ -22,19 +21,21 @@ std::pair<QString, std::size_t> boundBroken(ProjectRefusal refusal)
 {
     switch (refusal) {
     case ProjectRefusal::Markup:
-        return {QObject::tr("Not read: project file %1 holds more than %2 elements, attributes and texts."),
+        return {ProjectDocument::tr("Not read: project file %1 holds more than %2 elements, attributes and texts."),
                 kMaxProjectMarkup};
     case ProjectRefusal::Attributes:
-        return {QObject::tr("Not read: project file %1 has a tag with more than %2 attributes."), kMaxTagAttributes};
+        return {ProjectDocument::tr("Not read: project file %1 has a tag with more than %2 attributes."),
+                kMaxTagAttributes};
     case ProjectRefusal::Depth:
-        return {QObject::tr("Not read: project file %1 nests elements more than %2 deep."), kMaxElementDepth};
+        return {ProjectDocument::tr("Not read: project file %1 nests elements more than %2 deep."), kMaxElementDepth};
     case ProjectRefusal::Variables:
-        return {QObject::tr("Not read: project file %1 holds more than %2 variables."), kMaxProjectVariables};
+        return {ProjectDocument::tr("Not read: project file %1 holds more than %2 variables."), kMaxProjectVariables};
     case ProjectRefusal::VariableBytes:
-        return {QObject::tr("Not read: project file %1 holds variables of more than %2 bytes."),
+        return {ProjectDocument::tr("Not read: project file %1 holds variables of more than %2 bytes."),
                 kMaxProjectVariableBytes};
     case ProjectRefusal::Script:
-        return {QObject::tr("Not read: project file %1 is a script of more than %2 bytes."), kMaxProjectScriptBytes};
+        return {ProjectDocument::tr("Not read: project file %1 is a script of more than %2 bytes."),
+                kMaxProjectScriptBytes};
     case ProjectRefusal::Unreadable:
     case ProjectRefusal::None:
         break;

@@ -12,6 +12,8 @@
 
 #include "project/files/ProjectFileForm.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@ class XMLElement;
 }  // namespace tinyxml2
 
 class ProjectDocument {
+    Q_DECLARE_TR_FUNCTIONS(ProjectDocument)
 public:
     ProjectDocument();
     ~ProjectDocument();

@@ -1,8 +1,13 @@
 #include "project/files/SaveFile.h"
 
-#include <QObject>
+#include <QCoreApplication>
 
 namespace {
+
+// The translators' context of this file's texts.
+class SaveFile {
+    Q_DECLARE_TR_FUNCTIONS(SaveFile)
+};
 
 std::string local(const QString& text)
 {
@@ -27,16 +32,16 @@ QString writeFailureText(const Tarnel::WriteResult& result, const QString& file)
 {
     switch (result.outcome) {
     case Tarnel::WriteResult::RefusedLink:
-        return QObject::tr("%1 is a link inside the project folder. The program writes its own files there only "
+        return SaveFile::tr("%1 is a link inside the project folder. The program writes its own files there only "
                            "into real folders and files, so nothing was written through the link. Remove it, or "
                            "put a real folder or file in its place, and save again.")
             .arg(QString::fromLocal8Bit(result.link.c_str()));
     case Tarnel::WriteResult::NoRegularFile:
-        return QObject::tr("%1 is no regular file (a folder, a pipe or a device), so it was not replaced.")
+        return SaveFile::tr("%1 is no regular file (a folder, a pipe or a device), so it was not replaced.")
             .arg(file);
     case Tarnel::WriteResult::Written:
     case Tarnel::WriteResult::Failed:
         break;
     }
-    return QObject::tr("The files could not be written: is the disk full, or the folder not writable?");
+    return SaveFile::tr("The files could not be written: is the disk full, or the folder not writable?");
 }

@@ -7,11 +7,16 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QObject>
+#include <QCoreApplication>
 
 #include <cstring>
 
 namespace {
+
+// The translators' context of this file's texts.
+class FrameImage {
+    Q_DECLARE_TR_FUNCTIONS(FrameImage)
+};
 
 constexpr int thumbnailWidth = 128;
 // Kept thumbnails are shown at 80 x 60; at this quality they look as the
@@ -123,7 +128,7 @@ Tarnel::GImage thumbnailOrReport(const std::string& path, Tarnel::GImage thumbna
 void reportUnreadImage(const std::string& path)
 {
     orvaneLog().stream
-        << QObject::tr("Failed to read image: %1").arg(QString::fromLocal8Bit(path.c_str())).toLocal8Bit().constData();
+        << FrameImage::tr("Failed to read image: %1").arg(QString::fromLocal8Bit(path.c_str())).toLocal8Bit().constData();
 }
 
 Tarnel::GImage makeThumbnail(const std::string& path)

@@ -5,7 +5,6 @@
 #include "project/frame/OrvaneLog.h"
 #include "project/frame/ThumbnailCache.h"
 
-#include <QObject>
 #include <QString>
 
 #include <cmath>
@@ -74,7 +73,7 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
         // the picture loaded instead of reading the file twice.
         _image = readPicture(_imagePath);
         if (_image.empty()) {
-            orvaneLog().stream << QObject::tr("Failed to load image: %1")
+            orvaneLog().stream << tr("Failed to load image: %1")
                                       .arg(QString::fromLocal8Bit(_imagePath.c_str()))
                                       .toLocal8Bit()
                                       .constData();

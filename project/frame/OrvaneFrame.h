@@ -12,6 +12,8 @@
 #include "project/frame/FrameImage.h"
 #include "project/frame/GpsAttitudeVector.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -19,6 +21,7 @@
 #include <string>
 
 class OrvaneFrame : public Tarnel::MapFrame {
+    Q_DECLARE_TR_FUNCTIONS(OrvaneFrame)
 public:
     OrvaneFrame(std::uint64_t id, double timestamp);
     ~OrvaneFrame() override;

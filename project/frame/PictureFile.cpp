@@ -8,13 +8,18 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QObject>
+#include <QCoreApplication>
 
 #include <algorithm>
 
 #include <unistd.h>
 
 namespace {
+
+// The translators' context of this file's texts.
+class PictureFile {
+    Q_DECLARE_TR_FUNCTIONS(PictureFile)
+};
 
 constexpr int kDefaultMaxPixels = 250000000;
 
@@ -83,7 +88,7 @@ std::string pictureSizeBreach(const QSize& size, const PixelLimit& limit)
 {
     if (std::int64_t(size.width()) * size.height() <= limit.pixels)
         return std::string();
-    return QObject::tr("states %1 x %2 pixels, more than %3 (%4)")
+    return PictureFile::tr("states %1 x %2 pixels, more than %3 (%4)")
         .arg(size.width())
         .arg(size.height())
         .arg(QString::fromStdString(limit.name))
@@ -97,7 +102,7 @@ bool pictureSizeAllowed(const QSize& size, const std::string& what, const PixelL
     const std::string breach = pictureSizeBreach(size, limit);
     if (breach.empty())
         return true;
-    orvaneLog().stream << QObject::tr("Picture not decoded: %1 %2")
+    orvaneLog().stream << PictureFile::tr("Picture not decoded: %1 %2")
                               .arg(QString::fromLocal8Bit(what.c_str()), QString::fromLocal8Bit(breach.c_str()))
                               .toLocal8Bit()
                               .constData();

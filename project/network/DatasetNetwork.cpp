@@ -14,7 +14,6 @@
 #include "project/network/PeerConnection.h"
 
 #include <QDebug>
-#include <QObject>
 
 #include <map>
 #include <mutex>
@@ -123,7 +122,7 @@ bool DatasetNetwork::start(const std::string& path)
     peerPort_ = peerPortFrom(port);
     if (peerPort_ == 0) {
         // Stored in 16 bits, 70000 would quietly become another port.
-        orvaneLog().stream << QObject::tr("The project %1 names the port \"%2\" for its stream: a port is a number "
+        orvaneLog().stream << tr("The project %1 names the port \"%2\" for its stream: a port is a number "
                                           "from 1 to 65535. Correct \"Dataset.Port\" in the project file.")
                                   .arg(QString::fromLocal8Bit(path.c_str()), port)
                                   .toUtf8()

@@ -14,6 +14,7 @@
 #include "project/network/PictureHeaders.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
@@ -27,6 +28,7 @@ class OrvaneFrame;
 class PeerConnection;
 
 class DatasetNetwork : public OrvaneDataset {
+    Q_DECLARE_TR_FUNCTIONS(DatasetNetwork)
 public:
     DatasetNetwork();
     // Stops the receive thread first.

@@ -1,7 +1,5 @@
 #include "project/network/LinkReport.h"
 
-#include <QObject>
-
 #include <algorithm>
 #include <utility>
 
@@ -9,7 +7,7 @@ LinkReport::LinkReport(QString endpoint, Tell tell) : endpoint_(std::move(endpoi
 
 void LinkReport::waiting()
 {
-    tell_(QObject::tr("waiting for the stream at %1").arg(endpoint_), true);
+    tell_(tr("waiting for the stream at %1").arg(endpoint_), true);
 }
 
 void LinkReport::connected()
@@ -17,7 +15,7 @@ void LinkReport::connected()
     packets_ = false;
     // The status keeps the count of the run of fruitless connections.
     if (!quiet_)
-        tell_(QObject::tr("connected to the stream at %1").arg(endpoint_), true);
+        tell_(tr("connected to the stream at %1").arg(endpoint_), true);
 }
 
 void LinkReport::packet()
@@ -28,7 +26,7 @@ void LinkReport::packet()
     fruitless_ = 0;
     if (quiet_) {
         quiet_ = false;
-        tell_(QObject::tr("connected to the stream at %1").arg(endpoint_), true);
+        tell_(tr("connected to the stream at %1").arg(endpoint_), true);
     }
 }
 
@@ -59,12 +57,12 @@ QString LinkReport::endText(End end, std::uint64_t count) const
 {
     if (end == End::NotAStream) {
         if (count == 1)
-            return QObject::tr("the peer at %1 does not send a frame stream").arg(endpoint_);
-        return QObject::tr("the peer at %1 does not send a frame stream (%2 connections in a row)")
+            return tr("the peer at %1 does not send a frame stream").arg(endpoint_);
+        return tr("the peer at %1 does not send a frame stream (%2 connections in a row)")
             .arg(endpoint_)
             .arg(count);
     }
     if (count == 1)
-        return QObject::tr("the stream at %1 dropped; waiting for it again").arg(endpoint_);
-    return QObject::tr("the stream at %1 dropped %2 times in a row; waiting for it again").arg(endpoint_).arg(count);
+        return tr("the stream at %1 dropped; waiting for it again").arg(endpoint_);
+    return tr("the stream at %1 dropped %2 times in a row; waiting for it again").arg(endpoint_).arg(count);
 }

@@ -12,6 +12,7 @@
 // answers with something else than the stream, is not called thousands of
 // times a second.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <functional>
 
 class LinkReport {
+    Q_DECLARE_TR_FUNCTIONS(LinkReport)
 public:
     using Duration = std::chrono::milliseconds;
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QObject>
+#include <QCoreApplication>
 #include <QSaveFile>
 
 bool removeFolder(const QString& folder)
@@ -29,6 +29,11 @@ bool removeFolder(const QString& folder)
 }
 
 namespace {
+
+// The translators' context of this file's texts.
+class CacheFolder {
+    Q_DECLARE_TR_FUNCTIONS(CacheFolder)
+};
 
 // The absolute path with every link (and every ".." after one) resolved as
 // the system would, also for a path whose last parts do not exist yet; those
@@ -90,7 +95,7 @@ QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFo
     // Not cleaned: ".." after a link leads where the link points.
     const QString folder = QDir(projectFolder).absoluteFilePath(cacheFolder);
     if (!liesBelow(folder, projectFolder)) {
-        orvaneLog().stream << QObject::tr("Mosaic cache folder %1 is not used: it lies outside the project folder; "
+        orvaneLog().stream << CacheFolder::tr("Mosaic cache folder %1 is not used: it lies outside the project folder; "
                                           "the engine keeps its tiles in the temporary folder")
                                   .arg(folder)
                                   .toUtf8()
@@ -103,7 +108,7 @@ QString confinedCacheFolder(const QString& projectFolder, const QString& cacheFo
         Tarnel::linkBelow(projectFolder.toLocal8Bit().toStdString(), folder.toLocal8Bit().toStdString());
     if (link.empty())
         return cacheFolder;
-    orvaneLog().stream << QObject::tr("Mosaic cache folder %1 is not used: it is reached through the link %2 "
+    orvaneLog().stream << CacheFolder::tr("Mosaic cache folder %1 is not used: it is reached through the link %2 "
                                       "inside the project folder; the engine keeps its tiles in the temporary folder")
                               .arg(folder, QString::fromLocal8Bit(link.c_str()))
                               .toUtf8()
@@ -126,7 +131,7 @@ void resetCacheFolder(const QString& projectFolder, const QString& cacheFolder)
         removeFolder(folder);
         return;
     }
-    orvaneLog().stream << QObject::tr("Mosaic cache folder %1 is used as it is and not emptied: it is no cache "
+    orvaneLog().stream << CacheFolder::tr("Mosaic cache folder %1 is used as it is and not emptied: it is no cache "
                                       "folder this program made inside the project folder")
                               .arg(folder)
                               .toUtf8()

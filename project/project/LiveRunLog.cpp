@@ -2,8 +2,6 @@
 
 #include "project/frame/OrvaneLog.h"
 
-#include <QObject>
-
 LiveRunLog::LiveRunLog(Clock::duration interval) : interval_(interval) {}
 
 void LiveRunLog::update(const LiveProgress& progress)
@@ -13,7 +11,7 @@ void LiveRunLog::update(const LiveProgress& progress)
     const Clock::time_point now = Clock::now();
     if (saidAnything_ && now - lastLine_ < interval_)
         return;
-    orvaneLog().stream << QObject::tr("%1 live frames skipped: newer frames arrived before the engine could take "
+    orvaneLog().stream << tr("%1 live frames skipped: newer frames arrived before the engine could take "
                                       "them (%2 of %3 received in this run).")
                               .arg(progress.skipped - skippedSaid_)
                               .arg(progress.skipped)
@@ -27,7 +25,7 @@ void LiveRunLog::update(const LiveProgress& progress)
 
 void LiveRunLog::finish(const LiveProgress& progress)
 {
-    orvaneLog().stream << QObject::tr("Live run: %1 frames received, %2 mapped, %3 skipped.")
+    orvaneLog().stream << tr("Live run: %1 frames received, %2 mapped, %3 skipped.")
                               .arg(progress.received)
                               .arg(progress.mapped)
                               .arg(progress.skipped)

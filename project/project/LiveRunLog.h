@@ -6,10 +6,13 @@
 
 #include "project/project/LiveProgress.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <cstdint>
 
 class LiveRunLog {
+    Q_DECLARE_TR_FUNCTIONS(LiveRunLog)
 public:
     using Clock = std::chrono::steady_clock;
 

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -46,9 +45,9 @@ QString localText(const std::string& text)
 QString projectTypeText(const std::string& type)
 {
     if (type == "Images")
-        return QObject::tr("Images");
+        return OrvaneProject::tr("Images");
     if (type == "Internet")
-        return QObject::tr("Internet");
+        return OrvaneProject::tr("Internet");
     return localText(type);
 }
 
@@ -139,11 +138,11 @@ bool OrvaneProject::isImageProject()
 
 bool OrvaneProject::open(const std::string& file)
 {
-    logOpening(QObject::tr("load project: ") + localText(file));
+    logOpening(tr("load project: ") + localText(file));
     const auto cancelled = [&] {
         if (!openCancelled_.load())
             return false;
-        logOpening(QObject::tr("Opening of %1 cancelled").arg(localText(file)));
+        logOpening(tr("Opening of %1 cancelled").arg(localText(file)));
         return true;
     };
     // Read and parsed once: the variables now, the frames or the stream's
@@ -151,7 +150,7 @@ bool OrvaneProject::open(const std::string& file)
     ProjectDocument document;
     if (!document.read(config_, file, &openCancelled_)) {
         if (!cancelled())
-            logOpening(QObject::tr("Can not parse input project file"));
+            logOpening(tr("Can not parse input project file"));
         return false;
     }
     // The script form always names the project's kind; a script that does
@@ -159,7 +158,7 @@ bool OrvaneProject::open(const std::string& file)
     // nothing.
     if (document.form() == ProjectFileForm::Script && !config_.Exist("ProjectType") &&
         !config_.Exist("Dataset.Type")) {
-        logOpening(QObject::tr("Not a project file: ") + localText(file));
+        logOpening(tr("Not a project file: ") + localText(file));
         return false;
     }
 
@@ -174,9 +173,9 @@ bool OrvaneProject::open(const std::string& file)
     for (const char* name : {"ProjectFile", "Config.ParsingFile", "Config.ParsingPath", "Config.ParsingName"})
         config_.Erase(name);
 
-    logOpening(QObject::tr("   projectName:   ") + localText(projectName()));
-    logOpening(QObject::tr("   projectFolder: ") + localText(projectFolder()));
-    logOpening(QObject::tr("   projectType:   ") + projectTypeText(projectType()));
+    logOpening(tr("   projectName:   ") + localText(projectName()));
+    logOpening(tr("   projectFolder: ") + localText(projectFolder()));
+    logOpening(tr("   projectType:   ") + projectTypeText(projectType()));
 
     const std::string kind = datasetKind(projectType());
     // Only photos are listed in the document.

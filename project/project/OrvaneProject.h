@@ -17,6 +17,7 @@
 #include "project/project/ResultHandle.h"
 #include "project/project/RunLedger.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
@@ -36,6 +37,7 @@ class OrvaneSystem;
 class RunChannel;
 
 class OrvaneProject : public Tarnel::GObjectHandle {
+    Q_DECLARE_TR_FUNCTIONS(OrvaneProject)
 public:
     // A non-empty file is opened at once (its result is dropped).
     explicit OrvaneProject(const std::string& file = std::string());

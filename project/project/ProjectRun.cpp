@@ -11,7 +11,6 @@
 #include "project/project/PassPacer.h"
 #include "project/project/RunChannel.h"
 
-#include <QObject>
 #include <QString>
 
 #include <algorithm>
@@ -80,9 +79,9 @@ bool OrvaneProject::start()
         skippedBefore_ = live.skipped;
         if (over)
             orvaneLog().stream << (dataset->isOnline()
-                                       ? QObject::tr("A new map begins with the stream's newest frames; the map of "
+                                       ? tr("A new map begins with the stream's newest frames; the map of "
                                                      "the earlier run is not kept.")
-                                       : QObject::tr("A new map begins from the first photo; the map of the earlier "
+                                       : tr("A new map begins from the first photo; the map of the earlier "
                                                      "run is not kept."))
                                       .toUtf8()
                                       .constData();
@@ -140,8 +139,8 @@ bool OrvaneProject::stopRun()
         pausedTime_ += std::max<std::int64_t>(0, std::min<std::int64_t>(stoppedAt, endTime_) - pausedSince_);
     const std::int64_t ran = std::max<std::int64_t>(0, endTime_ - startTime_ - pausedTime_);
     const double seconds = static_cast<double>(ran) / 1e9;
-    orvaneLog().stream << (QObject::tr("Project processed in ") + QString::number(seconds) +
-                           QObject::tr(" seconds."))
+    orvaneLog().stream << (tr("Project processed in ") + QString::number(seconds) +
+                           tr(" seconds."))
                               .toUtf8()
                               .constData();
     return true;
@@ -172,7 +171,7 @@ void OrvaneProject::run()
     keepEngine(engine, channel);
     const SPtr<OrvaneDataset> dataset = this->dataset();
     if (!engine || !dataset) {
-        orvaneLog().stream << QObject::tr("Process aborded since no SDK or Dataset loaded.").toUtf8().constData();
+        orvaneLog().stream << tr("Process aborded since no SDK or Dataset loaded.").toUtf8().constData();
     } else {
         engine->call("SetConfig", &config_);
         engine->setObjectHandle(channel.get());
@@ -253,7 +252,7 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
     tellPlacement(engine, dataset, photos);
     const SkippedPhotos skipped = peekSkippedPhotos();
     if (skipped.count > 0)
-        orvaneLog().stream << QObject::tr("Left out %1 photos whose picture could not be read; the first: %2")
+        orvaneLog().stream << tr("Left out %1 photos whose picture could not be read; the first: %2")
                                   .arg(skipped.count)
                                   .arg(QString::fromLocal8Bit(skipped.first.c_str()))
                                   .toUtf8()
@@ -282,7 +281,7 @@ void OrvaneProject::tellPlacement(OrvaneSystem& engine, OrvaneDataset& dataset, 
         return;
     if (dataset.isOnline()) {
         if (count.withoutPosition > 0)
-            orvaneLog().stream << QObject::tr("%1 of %2 live frames have no GPS position; they are not on the map.")
+            orvaneLog().stream << tr("%1 of %2 live frames have no GPS position; they are not on the map.")
                                       .arg(count.withoutPosition)
                                       .arg(count.given)
                                       .toUtf8()
@@ -290,7 +289,7 @@ void OrvaneProject::tellPlacement(OrvaneSystem& engine, OrvaneDataset& dataset, 
         return;
     }
     if (count.withoutPosition > 0)
-        orvaneLog().stream << QObject::tr("%1 of %2 photos have no GPS position; they are not on the map.")
+        orvaneLog().stream << tr("%1 of %2 photos have no GPS position; they are not on the map.")
                                   .arg(count.withoutPosition)
                                   .arg(photos)
                                   .toUtf8()
@@ -299,7 +298,7 @@ void OrvaneProject::tellPlacement(OrvaneSystem& engine, OrvaneDataset& dataset, 
     // not reach.
     std::vector<SPtr<Tarnel::MapFrame>> all;
     dataset.frames(all);
-    orvaneLog().stream << QObject::tr("%1 of %2 photos mapped.").arg(count.mapped).arg(all.size()).toUtf8().constData();
+    orvaneLog().stream << tr("%1 of %2 photos mapped.").arg(count.mapped).arg(all.size()).toUtf8().constData();
 }
 
 bool OrvaneProject::photoReadable(Tarnel::MapFrame& frame)

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 
 namespace {
 
@@ -76,24 +75,24 @@ bool OrvaneProject::framesToSave(const QString& folder, std::vector<SPtr<OrvaneF
 {
     makeFolder(folder + "/thumbnail");
     if (!dataset()) {
-        orvaneLog().stream << QObject::tr("No dataset exist").toUtf8().constData();
-        setSaveFailure(QObject::tr("The project has no photos.").toStdString());
+        orvaneLog().stream << tr("No dataset exist").toUtf8().constData();
+        setSaveFailure(tr("The project has no photos.").toStdString());
         return false;
     }
     if (!frames(out)) {
-        orvaneLog().stream << QObject::tr("Can not obtain frames").toUtf8().constData();
-        setSaveFailure(QObject::tr("The project's photos could not be listed.").toStdString());
+        orvaneLog().stream << tr("Can not obtain frames").toUtf8().constData();
+        setSaveFailure(tr("The project's photos could not be listed.").toStdString());
         return false;
     }
     // The file names the last frame's camera for every frame; without a
     // valid one the file would never open again.
     if (!out.empty() && !out.back()->camera(0).isValid()) {
         const std::string camera = out.back()->_cameraName;
-        orvaneLog().stream << QObject::tr("Can not save a project whose camera %1 has no calibration")
+        orvaneLog().stream << tr("Can not save a project whose camera %1 has no calibration")
                                   .arg(QString::fromLocal8Bit(camera.c_str()))
                                   .toUtf8()
                                   .constData();
-        setSaveFailure(QObject::tr("The camera \"%1\" of the photos has no calibration, without which the "
+        setSaveFailure(tr("The camera \"%1\" of the photos has no calibration, without which the "
                                    "project could not be opened again. Give the camera its parameters on "
                                    "the camera page of the new-project wizard.")
                            .arg(QString::fromLocal8Bit(camera.c_str()))
@@ -113,7 +112,7 @@ bool OrvaneProject::keepThumbnail(OrvaneFrame& frame, const QString& projectFold
     const Tarnel::WriteResult written = writeThumbnail(frame, projectFolder);
     if (written)
         return true;
-    orvaneLog().stream << QObject::tr("Can not write the thumbnail of %1")
+    orvaneLog().stream << tr("Can not write the thumbnail of %1")
                               .arg(QString::fromLocal8Bit(frame._imagePath.c_str()))
                               .toUtf8()
                               .constData();

@@ -54,6 +54,58 @@ NONINFRINGEMENT.</translation>
     </message>
 </context>
 <context>
+    <name>CDecoder</name>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</translation>
+    </message>
+    <message>
+        <source>H.264 stream</source>
+        <translation>H.264 stream</translation>
+    </message>
+    <message>
+        <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
+        <translation>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</translation>
+    </message>
+</context>
+<context>
+    <name>CacheFolder</name>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</source>
+        <translation>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</translation>
+    </message>
+</context>
+<context>
+    <name>DatasetImages</name>
+    <message>
+        <source>Can not open image list: %1</source>
+        <translation>Cannot open the image list: %1</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 lists more than %2 frames.</source>
+        <translation>Not read: project file %1 lists more than %2 frames.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
+        <translation>Not read: project file %1 names an image path of more than %2 bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>DatasetNetwork</name>
+    <message>
+        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
+        <translation>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</translation>
+    </message>
+</context>
+<context>
     <name>FileChooseWidget</name>
     <message>
         <source>Browse</source>
@@ -86,6 +138,13 @@ NONINFRINGEMENT.</translation>
 </source>
         <translation>Choose a folder.
 </translation>
+    </message>
+</context>
+<context>
+    <name>FrameImage</name>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>Failed to read image: %1</translation>
     </message>
 </context>
 <context>
@@ -360,6 +419,44 @@ NONINFRINGEMENT.</translation>
     <message>
         <source>The port must be a number from 1 to 65535.</source>
         <translation>The port must be a number from 1 to 65535.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkReport</name>
+    <message>
+        <source>waiting for the stream at %1</source>
+        <translation>waiting for the stream at %1</translation>
+    </message>
+    <message>
+        <source>connected to the stream at %1</source>
+        <translation>connected to the stream at %1</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream</source>
+        <translation>the peer at %1 does not send a frame stream</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
+        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped; waiting for it again</source>
+        <translation>the stream at %1 dropped; waiting for it again</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
+        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
+    </message>
+</context>
+<context>
+    <name>LiveRunLog</name>
+    <message>
+        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
+        <translation>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</translation>
+    </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
+        <translation>Live run: %1 frames received, %2 mapped, %3 skipped.</translation>
     </message>
 </context>
 <context>
@@ -778,6 +875,17 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>MapPointWidget</name>
+    <message>
+        <source>Picture no longer kept</source>
+        <translation>Picture no longer kept</translation>
+    </message>
+    <message>
+        <source>Photo not readable</source>
+        <translation>Photo not readable</translation>
+    </message>
+</context>
+<context>
     <name>MapRipForm</name>
     <message>
         <source>MapRipper</source>
@@ -952,10 +1060,176 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>OrvaneFrame</name>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Failed to load image: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OrvaneFrameListWidget</name>
+    <message>
+        <source>Reading EXIF ...</source>
+        <translation>Reading EXIF ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>OrvaneProject</name>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>load project: </source>
+        <translation>load project: </translation>
+    </message>
+    <message>
+        <source>Opening of %1 cancelled</source>
+        <translation>Opening of %1 cancelled</translation>
+    </message>
+    <message>
+        <source>Can not parse input project file</source>
+        <translation>Can not parse input project file</translation>
+    </message>
+    <message>
+        <source>Not a project file: </source>
+        <translation>Not a project file: </translation>
+    </message>
+    <message>
+        <source>   projectName:   </source>
+        <translation>   projectName:   </translation>
+    </message>
+    <message>
+        <source>   projectFolder: </source>
+        <translation>   projectFolder: </translation>
+    </message>
+    <message>
+        <source>   projectType:   </source>
+        <translation>   projectType:   </translation>
+    </message>
+    <message>
+        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
+        <translation>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</translation>
+    </message>
+    <message>
+        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
+        <translation>A new map begins from the first photo; the map of the earlier run is not kept.</translation>
+    </message>
+    <message>
+        <source>Project processed in </source>
+        <translation>Project processed in </translation>
+    </message>
+    <message>
+        <source> seconds.</source>
+        <translation> seconds.</translation>
+    </message>
+    <message>
+        <source>Process aborded since no SDK or Dataset loaded.</source>
+        <translation>Processing stopped: no engine or dataset is loaded.</translation>
+    </message>
+    <message>
+        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
+        <translation>Left out %1 photos whose picture could not be read; the first: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
+        <translation>%1 of %2 live frames have no GPS position; they are not on the map.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
+        <translation>%1 of %2 photos have no GPS position; they are not on the map.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos mapped.</source>
+        <translation>%1 of %2 photos mapped.</translation>
+    </message>
+    <message>
+        <source>No dataset exist</source>
+        <translation>The project has no dataset.</translation>
+    </message>
+    <message>
+        <source>The project has no photos.</source>
+        <translation>The project has no photos.</translation>
+    </message>
+    <message>
+        <source>Can not obtain frames</source>
+        <translation>Cannot list the project&apos;s frames.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s photos could not be listed.</source>
+        <translation>The project&apos;s photos could not be listed.</translation>
+    </message>
+    <message>
+        <source>Can not save a project whose camera %1 has no calibration</source>
+        <translation>Cannot save a project whose camera %1 has no calibration</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</source>
+        <translation>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</translation>
+    </message>
+    <message>
+        <source>Can not write the thumbnail of %1</source>
+        <translation>Cannot write the thumbnail of %1</translation>
+    </message>
+</context>
+<context>
+    <name>OrvaneVisualizer</name>
+    <message>
+        <source>Can not load visualize plugin %1</source>
+        <translation>Cannot load the visualizer plug-in %1</translation>
+    </message>
+</context>
+<context>
     <name>PanelPictures</name>
     <message>
         <source>Failed to load image: %1</source>
         <translation>Failed to load image: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFile</name>
+    <message>
+        <source>states %1 x %2 pixels, more than %3 (%4)</source>
+        <translation>states %1 x %2 pixels, more than %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>Picture not decoded: %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDocument</name>
+    <message>
+        <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
+        <translation>Not read: project file %1 holds more than %2 elements, attributes and texts.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 has a tag with more than %2 attributes.</source>
+        <translation>Not read: project file %1 has a tag with more than %2 attributes.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 nests elements more than %2 deep.</source>
+        <translation>Not read: project file %1 nests elements more than %2 deep.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds more than %2 variables.</source>
+        <translation>Not read: project file %1 holds more than %2 variables.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds variables of more than %2 bytes.</source>
+        <translation>Not read: project file %1 holds variables of more than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 is a script of more than %2 bytes.</source>
+        <translation>Not read: project file %1 is a script of more than %2 bytes.</translation>
     </message>
 </context>
 <context>
@@ -1054,87 +1328,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
-    <name>QObject</name>
-    <message>
-        <source>Reading EXIF ...</source>
-        <translation>Reading EXIF ...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Project processed in </source>
-        <translation>Project processed in </translation>
-    </message>
-    <message>
-        <source> seconds.</source>
-        <translation> seconds.</translation>
-    </message>
-    <message>
-        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
-        <translation>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</translation>
-    </message>
-    <message>
-        <source>waiting for the stream at %1</source>
-        <translation>waiting for the stream at %1</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped; waiting for it again</source>
-        <translation>the stream at %1 dropped; waiting for it again</translation>
-    </message>
-    <message>
-        <source>connected to the stream at %1</source>
-        <translation>connected to the stream at %1</translation>
-    </message>
-    <message>
-        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
-        <translation>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</translation>
-    </message>
-    <message>
-        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
-        <translation>Live run: %1 frames received, %2 mapped, %3 skipped.</translation>
-    </message>
-    <message>
-        <source>The project has no photos.</source>
-        <translation>The project has no photos.</translation>
-    </message>
-    <message>
-        <source>The project&apos;s photos could not be listed.</source>
-        <translation>The project&apos;s photos could not be listed.</translation>
-    </message>
-    <message>
-        <source>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</source>
-        <translation>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</translation>
-    </message>
-    <message>
-        <source>The files could not be written: is the disk full, or the folder not writable?</source>
-        <translation>The files could not be written: is the disk full, or the folder not writable?</translation>
-    </message>
-    <message>
-        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
-        <translation>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</translation>
-    </message>
-    <message>
-        <source>Can not load visualize plugin %1</source>
-        <translation>Cannot load the visualizer plug-in %1</translation>
-    </message>
-    <message>
-        <source>2D</source>
-        <translation>2D</translation>
-    </message>
-    <message>
-        <source>3D</source>
-        <translation>3D</translation>
-    </message>
-    <message>
-        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
-        <translation>Visualizer SetMapType: no map type is called &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>Setted MapType to %1</source>
-        <translation>Map type set to %1</translation>
-    </message>
+    <name>SaveFile</name>
     <message>
         <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
         <translation>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</translation>
@@ -1144,180 +1338,8 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>%1 is no regular file (a folder, a pipe or a device), so it was not replaced.</translation>
     </message>
     <message>
-        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
-        <translation>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</translation>
-    </message>
-    <message>
-        <source>Picture no longer kept</source>
-        <translation>Picture no longer kept</translation>
-    </message>
-    <message>
-        <source>Photo not readable</source>
-        <translation>Photo not readable</translation>
-    </message>
-    <message>
-        <source>Can not open image list: %1</source>
-        <translation>Cannot open the image list: %1</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 lists more than %2 frames.</source>
-        <translation>Not read: project file %1 lists more than %2 frames.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
-        <translation>Not read: project file %1 names an image path of more than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>Failed to read image: %1</source>
-        <translation>Failed to read image: %1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>Failed to load image: %1</translation>
-    </message>
-    <message>
-        <source>states %1 x %2 pixels, more than %3 (%4)</source>
-        <translation>states %1 x %2 pixels, more than %3 (%4)</translation>
-    </message>
-    <message>
-        <source>Picture not decoded: %1 %2</source>
-        <translation>Picture not decoded: %1 %2</translation>
-    </message>
-    <message>
-        <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
-        <translation>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
-        <translation>Not read: project file %1 holds more than %2 elements, attributes and texts.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 has a tag with more than %2 attributes.</source>
-        <translation>Not read: project file %1 has a tag with more than %2 attributes.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 nests elements more than %2 deep.</source>
-        <translation>Not read: project file %1 nests elements more than %2 deep.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 holds more than %2 variables.</source>
-        <translation>Not read: project file %1 holds more than %2 variables.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 holds variables of more than %2 bytes.</source>
-        <translation>Not read: project file %1 holds variables of more than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 is a script of more than %2 bytes.</source>
-        <translation>Not read: project file %1 is a script of more than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>the peer at %1 does not send a frame stream</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>Images</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-    <message>
-        <source>load project: </source>
-        <translation>load project: </translation>
-    </message>
-    <message>
-        <source>Opening of %1 cancelled</source>
-        <translation>Opening of %1 cancelled</translation>
-    </message>
-    <message>
-        <source>Can not parse input project file</source>
-        <translation>Can not parse input project file</translation>
-    </message>
-    <message>
-        <source>Not a project file: </source>
-        <translation>Not a project file: </translation>
-    </message>
-    <message>
-        <source>   projectName:   </source>
-        <translation>   projectName:   </translation>
-    </message>
-    <message>
-        <source>   projectFolder: </source>
-        <translation>   projectFolder: </translation>
-    </message>
-    <message>
-        <source>   projectType:   </source>
-        <translation>   projectType:   </translation>
-    </message>
-    <message>
-        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
-        <translation>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</translation>
-    </message>
-    <message>
-        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
-        <translation>A new map begins from the first photo; the map of the earlier run is not kept.</translation>
-    </message>
-    <message>
-        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
-        <translation>Left out %1 photos whose picture could not be read; the first: %2</translation>
-    </message>
-    <message>
-        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
-        <translation>%1 of %2 live frames have no GPS position; they are not on the map.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
-        <translation>%1 of %2 photos have no GPS position; they are not on the map.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos mapped.</source>
-        <translation>%1 of %2 photos mapped.</translation>
-    </message>
-    <message>
-        <source>H.264 stream</source>
-        <translation>H.264 stream</translation>
-    </message>
-    <message>
-        <source>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</source>
-        <translation>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</translation>
-    </message>
-    <message>
-        <source>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</source>
-        <translation>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</translation>
-    </message>
-    <message>
-        <source>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</source>
-        <translation>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</translation>
-    </message>
-    <message>
-        <source>Process aborded since no SDK or Dataset loaded.</source>
-        <translation>Processing stopped: no engine or dataset is loaded.</translation>
-    </message>
-    <message>
-        <source>No dataset exist</source>
-        <translation>The project has no dataset.</translation>
-    </message>
-    <message>
-        <source>Can not obtain frames</source>
-        <translation>Cannot list the project&apos;s frames.</translation>
-    </message>
-    <message>
-        <source>Can not save a project whose camera %1 has no calibration</source>
-        <translation>Cannot save a project whose camera %1 has no calibration</translation>
-    </message>
-    <message>
-        <source>Can not write the thumbnail of %1</source>
-        <translation>Cannot write the thumbnail of %1</translation>
+        <source>The files could not be written: is the disk full, or the folder not writable?</source>
+        <translation>The files could not be written: is the disk full, or the folder not writable?</translation>
     </message>
 </context>
 <context>
@@ -1494,6 +1516,32 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>You selected </source>
         <translation>You selected </translation>
+    </message>
+</context>
+<context>
+    <name>Visualizer2D</name>
+    <message>
+        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
+        <translation>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizerQGLMap</name>
+    <message>
+        <source>2D</source>
+        <translation>2D</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
+        <translation>Visualizer SetMapType: no map type is called &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Setted MapType to %1</source>
+        <translation>Map type set to %1</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,58 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>CDecoder</name>
+    <message>
+        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
+        <translation>实时 H.264 流在数据包末尾截断了一幅画面：此后每幅画面都要等到下一幅开始才送出，引用被截断画面的画面将被略过，直到下一个关键画面。</translation>
+    </message>
+    <message>
+        <source>H.264 stream</source>
+        <translation>H.264 视频流</translation>
+    </message>
+    <message>
+        <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
+        <translation>等待关键画面期间跳过了实时 H.264 流中的 %1 幅画面。</translation>
+    </message>
+</context>
+<context>
+    <name>CacheFolder</name>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>不使用镶嵌图缓存文件夹 %1：它位于项目文件夹之外；引擎将其瓦片保存在临时文件夹中</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</source>
+        <translation>不使用镶嵌图缓存文件夹 %1：它经由项目文件夹内的链接 %2 到达；引擎将其瓦片保存在临时文件夹中</translation>
+    </message>
+    <message>
+        <source>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</source>
+        <translation>镶嵌图缓存文件夹 %1 按原样使用，不予清空：它不是本程序在项目文件夹内创建的缓存文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>DatasetImages</name>
+    <message>
+        <source>Can not open image list: %1</source>
+        <translation>无法打开图像列表：%1</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 lists more than %2 frames.</source>
+        <translation>未读取：项目文件 %1 列出的帧超过 %2 个。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 中有超过 %2 字节的图像路径。</translation>
+    </message>
+</context>
+<context>
+    <name>DatasetNetwork</name>
+    <message>
+        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
+        <translation>项目 %1 为其视频流指定的端口“%2”无效：端口必须是 1 到 65535 之间的数字。请在项目文件中更正“Dataset.Port”。</translation>
+    </message>
+</context>
+<context>
     <name>FileChooseWidget</name>
     <message>
         <source>Browse</source>
@@ -85,6 +137,13 @@ NONINFRINGEMENT</source>
 </source>
         <translation>选择一个文件夹。
 </translation>
+    </message>
+</context>
+<context>
+    <name>FrameImage</name>
+    <message>
+        <source>Failed to read image: %1</source>
+        <translation>无法读取图像：%1</translation>
     </message>
 </context>
 <context>
@@ -359,6 +418,44 @@ NONINFRINGEMENT</source>
     <message>
         <source>The port must be a number from 1 to 65535.</source>
         <translation>端口必须是 1 到 65535 之间的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>LinkReport</name>
+    <message>
+        <source>waiting for the stream at %1</source>
+        <translation>正在等待 %1 的视频流</translation>
+    </message>
+    <message>
+        <source>connected to the stream at %1</source>
+        <translation>已连接到 %1 的视频流</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream</source>
+        <translation>%1 处的对端未发送帧流</translation>
+    </message>
+    <message>
+        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
+        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped; waiting for it again</source>
+        <translation>%1 的视频流已断开，正在等待重新连接</translation>
+    </message>
+    <message>
+        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
+        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
+    </message>
+</context>
+<context>
+    <name>LiveRunLog</name>
+    <message>
+        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
+        <translation>已跳过 %1 个实时帧：引擎来不及处理时已有更新的帧到达（本次运行共接收 %3 帧，跳过 %2 帧）。</translation>
+    </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
+        <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧。</translation>
     </message>
 </context>
 <context>
@@ -777,6 +874,17 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>MapPointWidget</name>
+    <message>
+        <source>Picture no longer kept</source>
+        <translation>画面已不再保留</translation>
+    </message>
+    <message>
+        <source>Photo not readable</source>
+        <translation>照片无法读取</translation>
+    </message>
+</context>
+<context>
     <name>MapRipForm</name>
     <message>
         <source>MapRipper</source>
@@ -951,10 +1059,176 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>OrvaneFrame</name>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像：%1</translation>
+    </message>
+</context>
+<context>
+    <name>OrvaneFrameListWidget</name>
+    <message>
+        <source>Reading EXIF ...</source>
+        <translation>正在读取 EXIF ……</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OrvaneProject</name>
+    <message>
+        <source>Images</source>
+        <translation>图像</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>load project: </source>
+        <translation>加载项目：</translation>
+    </message>
+    <message>
+        <source>Opening of %1 cancelled</source>
+        <translation>已取消打开 %1</translation>
+    </message>
+    <message>
+        <source>Can not parse input project file</source>
+        <translation>无法解析输入的项目文件</translation>
+    </message>
+    <message>
+        <source>Not a project file: </source>
+        <translation>不是项目文件：</translation>
+    </message>
+    <message>
+        <source>   projectName:   </source>
+        <translation>   项目名称：  </translation>
+    </message>
+    <message>
+        <source>   projectFolder: </source>
+        <translation>   项目文件夹：</translation>
+    </message>
+    <message>
+        <source>   projectType:   </source>
+        <translation>   项目类型：  </translation>
+    </message>
+    <message>
+        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
+        <translation>新地图从视频流的最新帧开始；上一次运行的地图不再保留。</translation>
+    </message>
+    <message>
+        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
+        <translation>新地图从第一张照片开始；上一次运行的地图不再保留。</translation>
+    </message>
+    <message>
+        <source>Project processed in </source>
+        <translation>项目处理用时 </translation>
+    </message>
+    <message>
+        <source> seconds.</source>
+        <translation> 秒。</translation>
+    </message>
+    <message>
+        <source>Process aborded since no SDK or Dataset loaded.</source>
+        <translation>处理已中止：未加载引擎或数据集。</translation>
+    </message>
+    <message>
+        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
+        <translation>已略过 %1 张无法读取图像的照片；第一张：%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
+        <translation>%2 个实时帧中有 %1 个没有 GPS 位置；它们不在地图上。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
+        <translation>%2 张照片中有 %1 张没有 GPS 位置；它们不在地图上。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos mapped.</source>
+        <translation>%2 张照片中有 %1 张已在地图上。</translation>
+    </message>
+    <message>
+        <source>No dataset exist</source>
+        <translation>项目没有数据集</translation>
+    </message>
+    <message>
+        <source>The project has no photos.</source>
+        <translation>项目中没有照片。</translation>
+    </message>
+    <message>
+        <source>Can not obtain frames</source>
+        <translation>无法获取项目的帧</translation>
+    </message>
+    <message>
+        <source>The project&apos;s photos could not be listed.</source>
+        <translation>无法列出项目的照片。</translation>
+    </message>
+    <message>
+        <source>Can not save a project whose camera %1 has no calibration</source>
+        <translation>无法保存项目：其相机 %1 没有标定</translation>
+    </message>
+    <message>
+        <source>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</source>
+        <translation>照片的相机“%1”没有标定，没有标定的项目将无法再次打开。请在新建项目向导的相机页面为该相机填写参数。</translation>
+    </message>
+    <message>
+        <source>Can not write the thumbnail of %1</source>
+        <translation>无法写入 %1 的缩略图</translation>
+    </message>
+</context>
+<context>
+    <name>OrvaneVisualizer</name>
+    <message>
+        <source>Can not load visualize plugin %1</source>
+        <translation>无法加载可视化插件 %1</translation>
+    </message>
+</context>
+<context>
     <name>PanelPictures</name>
     <message>
         <source>Failed to load image: %1</source>
         <translation>无法加载图像：%1</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFile</name>
+    <message>
+        <source>states %1 x %2 pixels, more than %3 (%4)</source>
+        <translation>声明的尺寸为 %1 x %2 像素，超过了 %3（%4）</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>图像未解码：%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDocument</name>
+    <message>
+        <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
+        <translation>未读取：项目文件 %1 含有超过 %2 个元素、属性和文本。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 has a tag with more than %2 attributes.</source>
+        <translation>未读取：项目文件 %1 中有一个标签带有超过 %2 个属性。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 nests elements more than %2 deep.</source>
+        <translation>未读取：项目文件 %1 的元素嵌套超过 %2 层。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds more than %2 variables.</source>
+        <translation>未读取：项目文件 %1 含有超过 %2 个变量。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 holds variables of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 的变量超过 %2 字节。</translation>
+    </message>
+    <message>
+        <source>Not read: project file %1 is a script of more than %2 bytes.</source>
+        <translation>未读取：项目文件 %1 是超过 %2 字节的脚本。</translation>
     </message>
 </context>
 <context>
@@ -1053,87 +1327,7 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
-    <name>QObject</name>
-    <message>
-        <source>Reading EXIF ...</source>
-        <translation>正在读取 EXIF ……</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Project processed in </source>
-        <translation>项目处理用时 </translation>
-    </message>
-    <message>
-        <source> seconds.</source>
-        <translation> 秒。</translation>
-    </message>
-    <message>
-        <source>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</source>
-        <translation>项目 %1 为其视频流指定的端口“%2”无效：端口必须是 1 到 65535 之间的数字。请在项目文件中更正“Dataset.Port”。</translation>
-    </message>
-    <message>
-        <source>waiting for the stream at %1</source>
-        <translation>正在等待 %1 的视频流</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped; waiting for it again</source>
-        <translation>%1 的视频流已断开，正在等待重新连接</translation>
-    </message>
-    <message>
-        <source>connected to the stream at %1</source>
-        <translation>已连接到 %1 的视频流</translation>
-    </message>
-    <message>
-        <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
-        <translation>已跳过 %1 个实时帧：引擎来不及处理时已有更新的帧到达（本次运行共接收 %3 帧，跳过 %2 帧）。</translation>
-    </message>
-    <message>
-        <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
-        <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧。</translation>
-    </message>
-    <message>
-        <source>The project has no photos.</source>
-        <translation>项目中没有照片。</translation>
-    </message>
-    <message>
-        <source>The project&apos;s photos could not be listed.</source>
-        <translation>无法列出项目的照片。</translation>
-    </message>
-    <message>
-        <source>The camera &quot;%1&quot; of the photos has no calibration, without which the project could not be opened again. Give the camera its parameters on the camera page of the new-project wizard.</source>
-        <translation>照片的相机“%1”没有标定，没有标定的项目将无法再次打开。请在新建项目向导的相机页面为该相机填写参数。</translation>
-    </message>
-    <message>
-        <source>The files could not be written: is the disk full, or the folder not writable?</source>
-        <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
-    </message>
-    <message>
-        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
-        <translation>MainWindow.MapType：没有名为“%1”的地图类型；改为显示 %2</translation>
-    </message>
-    <message>
-        <source>Can not load visualize plugin %1</source>
-        <translation>无法加载可视化插件 %1</translation>
-    </message>
-    <message>
-        <source>2D</source>
-        <translation>二维</translation>
-    </message>
-    <message>
-        <source>3D</source>
-        <translation>三维</translation>
-    </message>
-    <message>
-        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
-        <translation>Visualizer SetMapType：没有名为“%1”的地图类型</translation>
-    </message>
-    <message>
-        <source>Setted MapType to %1</source>
-        <translation>地图类型已设为 %1</translation>
-    </message>
+    <name>SaveFile</name>
     <message>
         <source>%1 is a link inside the project folder. The program writes its own files there only into real folders and files, so nothing was written through the link. Remove it, or put a real folder or file in its place, and save again.</source>
         <translation>%1 是项目文件夹中的链接。程序只把自己的文件写入真实的文件夹和文件，因此没有经由该链接写入任何内容。请删除它，或换成真实的文件夹或文件，然后再次保存。</translation>
@@ -1143,180 +1337,8 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>%1 不是普通文件（而是文件夹、管道或设备），因此未被替换。</translation>
     </message>
     <message>
-        <source>The live H.264 stream cut a picture at the end of a packet: from now on each picture waits until the next one begins, and pictures that refer to the cut one are left out until the next key picture.</source>
-        <translation>实时 H.264 流在数据包末尾截断了一幅画面：此后每幅画面都要等到下一幅开始才送出，引用被截断画面的画面将被略过，直到下一个关键画面。</translation>
-    </message>
-    <message>
-        <source>Picture no longer kept</source>
-        <translation>画面已不再保留</translation>
-    </message>
-    <message>
-        <source>Photo not readable</source>
-        <translation>照片无法读取</translation>
-    </message>
-    <message>
-        <source>Can not open image list: %1</source>
-        <translation>无法打开图像列表：%1</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 lists more than %2 frames.</source>
-        <translation>未读取：项目文件 %1 列出的帧超过 %2 个。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 names an image path of more than %2 bytes.</source>
-        <translation>未读取：项目文件 %1 中有超过 %2 字节的图像路径。</translation>
-    </message>
-    <message>
-        <source>Failed to read image: %1</source>
-        <translation>无法读取图像：%1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>无法加载图像：%1</translation>
-    </message>
-    <message>
-        <source>states %1 x %2 pixels, more than %3 (%4)</source>
-        <translation>声明的尺寸为 %1 x %2 像素，超过了 %3（%4）</translation>
-    </message>
-    <message>
-        <source>Picture not decoded: %1 %2</source>
-        <translation>图像未解码：%1 %2</translation>
-    </message>
-    <message>
-        <source>%1 pictures of the live H.264 stream were skipped while waiting for a key picture.</source>
-        <translation>等待关键画面期间跳过了实时 H.264 流中的 %1 幅画面。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 holds more than %2 elements, attributes and texts.</source>
-        <translation>未读取：项目文件 %1 含有超过 %2 个元素、属性和文本。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 has a tag with more than %2 attributes.</source>
-        <translation>未读取：项目文件 %1 中有一个标签带有超过 %2 个属性。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 nests elements more than %2 deep.</source>
-        <translation>未读取：项目文件 %1 的元素嵌套超过 %2 层。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 holds more than %2 variables.</source>
-        <translation>未读取：项目文件 %1 含有超过 %2 个变量。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 holds variables of more than %2 bytes.</source>
-        <translation>未读取：项目文件 %1 的变量超过 %2 字节。</translation>
-    </message>
-    <message>
-        <source>Not read: project file %1 is a script of more than %2 bytes.</source>
-        <translation>未读取：项目文件 %1 是超过 %2 字节的脚本。</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>%1 处的对端未发送帧流</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>图像</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>网络</translation>
-    </message>
-    <message>
-        <source>load project: </source>
-        <translation>加载项目：</translation>
-    </message>
-    <message>
-        <source>Opening of %1 cancelled</source>
-        <translation>已取消打开 %1</translation>
-    </message>
-    <message>
-        <source>Can not parse input project file</source>
-        <translation>无法解析输入的项目文件</translation>
-    </message>
-    <message>
-        <source>Not a project file: </source>
-        <translation>不是项目文件：</translation>
-    </message>
-    <message>
-        <source>   projectName:   </source>
-        <translation>   项目名称：  </translation>
-    </message>
-    <message>
-        <source>   projectFolder: </source>
-        <translation>   项目文件夹：</translation>
-    </message>
-    <message>
-        <source>   projectType:   </source>
-        <translation>   项目类型：  </translation>
-    </message>
-    <message>
-        <source>A new map begins with the stream&apos;s newest frames; the map of the earlier run is not kept.</source>
-        <translation>新地图从视频流的最新帧开始；上一次运行的地图不再保留。</translation>
-    </message>
-    <message>
-        <source>A new map begins from the first photo; the map of the earlier run is not kept.</source>
-        <translation>新地图从第一张照片开始；上一次运行的地图不再保留。</translation>
-    </message>
-    <message>
-        <source>Left out %1 photos whose picture could not be read; the first: %2</source>
-        <translation>已略过 %1 张无法读取图像的照片；第一张：%2</translation>
-    </message>
-    <message>
-        <source>%1 of %2 live frames have no GPS position; they are not on the map.</source>
-        <translation>%2 个实时帧中有 %1 个没有 GPS 位置；它们不在地图上。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos have no GPS position; they are not on the map.</source>
-        <translation>%2 张照片中有 %1 张没有 GPS 位置；它们不在地图上。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 photos mapped.</source>
-        <translation>%2 张照片中有 %1 张已在地图上。</translation>
-    </message>
-    <message>
-        <source>H.264 stream</source>
-        <translation>H.264 视频流</translation>
-    </message>
-    <message>
-        <source>Mosaic cache folder %1 is not used: it lies outside the project folder; the engine keeps its tiles in the temporary folder</source>
-        <translation>不使用镶嵌图缓存文件夹 %1：它位于项目文件夹之外；引擎将其瓦片保存在临时文件夹中</translation>
-    </message>
-    <message>
-        <source>Mosaic cache folder %1 is not used: it is reached through the link %2 inside the project folder; the engine keeps its tiles in the temporary folder</source>
-        <translation>不使用镶嵌图缓存文件夹 %1：它经由项目文件夹内的链接 %2 到达；引擎将其瓦片保存在临时文件夹中</translation>
-    </message>
-    <message>
-        <source>Mosaic cache folder %1 is used as it is and not emptied: it is no cache folder this program made inside the project folder</source>
-        <translation>镶嵌图缓存文件夹 %1 按原样使用，不予清空：它不是本程序在项目文件夹内创建的缓存文件夹</translation>
-    </message>
-    <message>
-        <source>Process aborded since no SDK or Dataset loaded.</source>
-        <translation>处理已中止：未加载引擎或数据集。</translation>
-    </message>
-    <message>
-        <source>No dataset exist</source>
-        <translation>项目没有数据集</translation>
-    </message>
-    <message>
-        <source>Can not obtain frames</source>
-        <translation>无法获取项目的帧</translation>
-    </message>
-    <message>
-        <source>Can not save a project whose camera %1 has no calibration</source>
-        <translation>无法保存项目：其相机 %1 没有标定</translation>
-    </message>
-    <message>
-        <source>Can not write the thumbnail of %1</source>
-        <translation>无法写入 %1 的缩略图</translation>
+        <source>The files could not be written: is the disk full, or the folder not writable?</source>
+        <translation>无法写入文件：磁盘是否已满，或文件夹不可写？</translation>
     </message>
 </context>
 <context>
@@ -1493,6 +1515,32 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>You selected </source>
         <translation>您选择了 </translation>
+    </message>
+</context>
+<context>
+    <name>Visualizer2D</name>
+    <message>
+        <source>MainWindow.MapType: no map type is called &quot;%1&quot;; showing %2</source>
+        <translation>MainWindow.MapType：没有名为“%1”的地图类型；改为显示 %2</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizerQGLMap</name>
+    <message>
+        <source>2D</source>
+        <translation>二维</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>三维</translation>
+    </message>
+    <message>
+        <source>Visualizer SetMapType: no map type is called &quot;%1&quot;</source>
+        <translation>Visualizer SetMapType：没有名为“%1”的地图类型</translation>
+    </message>
+    <message>
+        <source>Setted MapType to %1</source>
+        <translation>地图类型已设为 %1</translation>
     </message>
 </context>
 <context>

@@ -186,7 +186,7 @@ public:
     {
         if (QByteArray(context) == "MapType" && QByteArray(source) == "GoogleSatellite")
             return QString::fromUtf8("谷歌卫星图");
-        if (QByteArray(context) == "QObject" && QByteArray(source) == "Setted MapType to %1")
+        if (QByteArray(context) == "VisualizerQGLMap" && QByteArray(source) == "Setted MapType to %1")
             return QString::fromUtf8("地图类型已设为 %1");
         return QString();
     }

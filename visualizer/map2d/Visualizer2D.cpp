@@ -38,7 +38,7 @@ int configuredMapType(Tarnel::Config& config)
     const int type = mapTypeFromName(name);
     if (type >= 0)
         return type;
-    orvaneLog().stream << QObject::tr("MainWindow.MapType: no map type is called \"%1\"; showing %2")
+    orvaneLog().stream << Visualizer2D::tr("MainWindow.MapType: no map type is called \"%1\"; showing %2")
                               .arg(QString::fromStdString(name), kDefaultMapType)
                               .toLocal8Bit()
                               .constData();

@@ -26,6 +26,7 @@ class SLAMFrameItemGroup;
 class TileLayerItem;
 
 class Visualizer2D : public QWidget {
+    Q_OBJECT
 public:
     static constexpr double kStartLongitude = 108.918389;
     static constexpr double kStartLatitude = 34.245776;

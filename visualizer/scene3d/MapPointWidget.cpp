@@ -5,7 +5,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QVBoxLayout>
@@ -37,7 +36,7 @@ QString missingPictureNote(Tarnel::MapFrame& frame)
 {
     std::string path;
     frame.call("GetImagePath", &path);
-    return path.empty() ? QObject::tr("Picture no longer kept") : QObject::tr("Photo not readable");
+    return path.empty() ? MapPointWidget::tr("Picture no longer kept") : MapPointWidget::tr("Photo not readable");
 }
 
 // The cell of one observation; false when the frame gives no picture (the

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class MapPointWidget : public QWidget {
+    Q_OBJECT
 public:
     // Shows itself when the point has observations; without a parent it is
     // a window of its own. Closing it only hides it.
