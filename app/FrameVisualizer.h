@@ -7,6 +7,7 @@
 // The panel never takes a frame's picture away, nor puts one into it: work
 // still queued with the frame keeps what the frame holds.
 
+#include "app/ImageWidgets.h"
 #include "app/PanelPictures.h"
 #include "framework/core/GObjectHandle.h"
 #include "framework/core/MapFrame.h"
@@ -22,7 +23,6 @@ class QVBoxLayout;
 
 namespace Tarnel {
 
-class GImageWidget;
 class InfomationViewer;
 
 class FrameVisualizer : public QWidget, public GObjectHandle {

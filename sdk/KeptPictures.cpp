@@ -47,7 +47,9 @@ Tarnel::GImage keptCopyOf(const Tarnel::GImage& picture)
     // Each pixel of the copy is the mean of the source pixels it covers
     // (area scaling), worked out on this thread: the toolkit would scale and
     // convert a picture this large on its global thread pool, threads that
-    // the engine neither owns nor ends.
+    // the engine neither owns nor ends. Area, not the thumbnails' nearest
+    // pixel: the point's window shows this copy large, where picked pixels
+    // would break fine lines apart.
     const std::unique_ptr<SwsContext, void (*)(SwsContext*)> scaler(
         sws_getContext(picture.cols, picture.rows, layout, cols, rows, grey ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_RGB24,
                        SWS_AREA, nullptr, nullptr, nullptr),

@@ -5,7 +5,9 @@
 // covers, so that a reduced ortho looks as the full one seen from afar.
 // The boxes of source pixels are laid on the shown grid, which may begin
 // inside a box (an offset), so that an image whose first pixel lies at an
-// odd place of the world keeps its exact place when reduced.
+// odd place of the world keeps its exact place when reduced. The sums are
+// its own, not libswscale's area scaling as for kept pictures, because the
+// image is never whole here and the boxes follow the world's grid.
 //
 // Pieces come top to bottom, those of one row of tiles left to right; only
 // the shown rows that the current row of pieces touches are summed at a

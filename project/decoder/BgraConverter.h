@@ -1,7 +1,9 @@
 #pragma once
 // Turns decoded pictures into 32-bit BGRA images, scaling straight into the
 // image's own buffer. The scaler is kept from picture to picture and rebuilt
-// only when the picture geometry or pixel format changes.
+// only when the picture geometry or pixel format changes. Nothing is
+// reduced here: the scaler answers the picture at its own size, so its
+// filter is no rule for shrinking pictures.
 
 #include "framework/image/GImage.h"
 

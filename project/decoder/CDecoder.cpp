@@ -142,7 +142,6 @@ int CDecoder::flush(const PictureSink& sink)
     streamFirstUnit_ = nextUnit_;
     streamShown_ = false;
     tellDecodingErrors(errorLines_.takeHeldBack());
-    pillarbox_.newStream();
     cutSaid_ = false;
     oversizeSaid_ = false;
     return pictures;

@@ -12,10 +12,14 @@ constexpr int kBytesPerPixel = 4;
 constexpr int kBarredWidth = 1280;
 constexpr int kBarredHeight = 720;
 constexpr int kBarWidth = 160;
+constexpr int kMiddleWidth = kBarredWidth - 2 * kBarWidth;
 
 // A black bar decoded from a lossy stream is not all zeros: next to a busy
-// picture its pixels ring a little. A part of the picture counts as black
-// when hardly any pixel has a channel above the noise.
+// picture its pixels ring a little, and the deblocking filter and the
+// chroma's half resolution carry the picture's edge a few columns into the
+// bar. The columns next to the picture are not looked at; of the rest, a bar
+// counts as black when hardly any pixel has a channel above the noise.
+constexpr int kEdgeColumns = 8;
 constexpr unsigned char kNoise = 24;
 constexpr std::size_t kNoisyPixelsPerMille = 5;
 
@@ -35,40 +39,25 @@ bool isBlack(const Tarnel::GImage& picture, int left, int width)
     return true;
 }
 
+bool barsBlack(const Tarnel::GImage& picture)
+{
+    const int judged = kBarWidth - kEdgeColumns;
+    return isBlack(picture, 0, judged) && isBlack(picture, kBarredWidth - judged, judged);
+}
+
 }  // namespace
-
-void PillarboxCrop::newStream()
-{
-    verdict_ = Verdict::Undecided;
-}
-
-PillarboxCrop::Verdict PillarboxCrop::judge(const Tarnel::GImage& picture) const
-{
-    if (picture.cols != kBarredWidth || picture.rows != kBarredHeight || picture.type != kBgraType)
-        return Verdict::Keep;
-    const int middle = kBarredWidth - 2 * kBarWidth;
-    // Black all over tells nothing about the stream.
-    if (isBlack(picture, kBarWidth, middle))
-        return Verdict::Undecided;
-    return isBlack(picture, 0, kBarWidth) && isBlack(picture, kBarWidth + middle, kBarWidth) ? Verdict::Crop
-                                                                                              : Verdict::Keep;
-}
 
 bool PillarboxCrop::apply(Tarnel::GImage& picture)
 {
-    if (picture.cols != width_ || picture.rows != height_) {
-        width_ = picture.cols;
-        height_ = picture.rows;
-        verdict_ = Verdict::Undecided;
-    }
-    if (verdict_ == Verdict::Undecided)
-        verdict_ = judge(picture);
-    if (verdict_ != Verdict::Crop)
+    if (picture.cols != kBarredWidth || picture.rows != kBarredHeight || picture.type != kBgraType || barsShown_)
         return true;
-    const int width = kBarredWidth - 2 * kBarWidth;
+    if (!barsBlack(picture)) {
+        barsShown_ = true;
+        return true;
+    }
     const std::size_t sourceStride = std::size_t(kBarredWidth) * kBytesPerPixel;
-    const std::size_t rowBytes = std::size_t(width) * kBytesPerPixel;
-    Tarnel::GImage middle(width, kBarredHeight, kBgraType);
+    const std::size_t rowBytes = std::size_t(kMiddleWidth) * kBytesPerPixel;
+    Tarnel::GImage middle(kMiddleWidth, kBarredHeight, kBgraType);
     if (middle.empty())
         return false;
     for (int row = 0; row < kBarredHeight; ++row)

@@ -51,7 +51,7 @@ QSize reducedDecodeSize(const QSize& full)
     return full;
 }
 
-// The thumbnail of a picture decoded at a reduced size.
+// The thumbnail of a picture decoded reduced; nearest pixel, as one is made for every photo and shown at 80 x 60.
 Tarnel::GImage thumbnailOf(const QImage& picture)
 {
     if (picture.isNull())

@@ -3,6 +3,7 @@
 
 #include "app/GImageWidet.h"
 #include "app/ImageWidgets.h"
+#include "visualizer/widgets/ImageCellWidgets.h"
 #include "framework/config/ConfigWithType.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/gui/GuiTest.h"
@@ -104,15 +105,17 @@ TEST(ImageView, DragsOnlyWhileAButtonIsDown)
 TEST(ImageView, PanelViewsRefitOnResizeAndMapPointViewsKeepTheirZoom)
 {
     guiApp();
-    Tarnel::QImageWidget panel;
-    ShowMatWidget viewer;
-    GImageWidget mapPoint;
-    EXPECT_EQ(panel.baseSize(), QSize(100, 100));
-    EXPECT_EQ(panel.minimumHeight(), 128);
-    EXPECT_EQ(mapPoint.minimumHeight(), 128);
-    EXPECT_EQ(viewer.minimumHeight(), 0);
-
-    auto zoomThenResize = [](auto& view) {
+    struct Expected {
+        const char* name;
+        QSize baseSize;
+        int minimumHeight;
+        bool refits;
+    };
+    const QSize defaultBaseSize = QWidget().baseSize();
+    auto zoomThenResize = [](auto& view, const Expected& e) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(view.baseSize(), e.baseSize);
+        EXPECT_EQ(view.minimumHeight(), e.minimumHeight);
         view.resize(200, 200);
         givePicture(view, 200, 200);
         view.mouseDoubleClickEvent(nullptr);
@@ -121,14 +124,18 @@ TEST(ImageView, PanelViewsRefitOnResizeAndMapPointViewsKeepTheirZoom)
         const QRectF zoomed = view.viewRect;
         view.resize(300, 200);
         QApplication::processEvents();
-        return std::make_pair(zoomed, view.viewRect);
+        expectRect(view.viewRect, e.refits ? QRectF(50, 0, 200, 200) : zoomed, "after the resize");
     };
-    const auto [panelZoomed, panelAfter] = zoomThenResize(panel);
-    expectRect(panelAfter, QRectF(50, 0, 200, 200), "panel view");
-    const auto [viewerZoomed, viewerAfter] = zoomThenResize(viewer);
-    expectRect(viewerAfter, QRectF(50, 0, 200, 200), "image viewer");
-    const auto [pointZoomed, pointAfter] = zoomThenResize(mapPoint);
-    expectRect(pointAfter, pointZoomed, "map point view");
+    Tarnel::QImageWidget panel;
+    zoomThenResize(panel, {"frame panel view", {100, 100}, 128, true});
+    Tarnel::GImageWidget panelHolding;
+    zoomThenResize(panelHolding, {"frame panel view holding pixels", {100, 100}, 128, true});
+    ShowMatWidget viewer;
+    zoomThenResize(viewer, {"image viewer", defaultBaseSize, 0, true});
+    QImageWidget mapPoint;
+    zoomThenResize(mapPoint, {"map point view", {100, 100}, 128, false});
+    GImageWidget mapPointHolding;
+    zoomThenResize(mapPointHolding, {"map point view holding pixels", {100, 100}, 128, false});
 }
 
 TEST(ImageView, LoadsAnAnnouncedPictureFromItsFileAtTheNextPaint)

@@ -28,7 +28,11 @@ QRectF fittedRect(const QSizeF& widget, const QSizeF& picture);
 // (the caller fits instead).
 bool zoomedRect(QRectF& rect, const QSizeF& widget, double delta, const QPointF& cursor);
 
-template <class Base, bool FitOnResize>
+// What a resize of the widget does to the view: fit the picture again
+// (zoom and pan are lost), or keep the rectangle as it is.
+enum class OnResize { Refit, KeepView };
+
+template <class Base, OnResize Resize>
 class ZoomableImage : public Base {
 public:
     using Base::Base;
@@ -87,7 +91,7 @@ public:
 
     void resizeEvent(QResizeEvent* /*event*/) override
     {
-        if (FitOnResize)
+        if (Resize == OnResize::Refit)
             mouseDoubleClickEvent(nullptr);
     }
 

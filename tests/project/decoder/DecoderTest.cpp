@@ -187,9 +187,9 @@ private:
 struct SizeCase {
     const char* name;
     const char* source;
-    int width;  // of the picture the decoder answers
-    int height;
-    int referenceLeft;  // first column of ffmpeg's picture that it matches
+    // The first pictures, in display order, come out as the 960 columns
+    // between the bars of a 1280x720 stream; the rest whole.
+    int cutPictures;
     friend std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
 };
 
@@ -207,19 +207,18 @@ TEST_P(DecoderSizes, AnswersBgraPicturesMatchingFfmpeg)
 
     // Pictures held for reordering come out when the stream ends.
     EXPECT_EQ(outputs.size(), 12u);
-    for (const Output& out : outputs) {
-        SCOPED_TRACE("picture of packet " + std::to_string(out.number));
-        EXPECT_EQ(out.picture.cols, c.width);
-        EXPECT_EQ(out.picture.rows, c.height);
+    for (std::size_t shown = 0; shown < outputs.size(); ++shown) {
+        const Output& out = outputs[shown];
+        SCOPED_TRACE("picture " + std::to_string(shown) + " of packet " + std::to_string(out.number));
+        const bool cut = int(shown) < c.cutPictures;
+        EXPECT_EQ(out.picture.cols, cut ? 960 : stream.width);
+        EXPECT_EQ(out.picture.rows, stream.height);
         EXPECT_EQ(out.picture.type, 24);
         ASSERT_NE(out.picture.count, nullptr);
         EXPECT_EQ(*out.picture.count, 1);  // each picture is held here alone
         const std::string* reference = stream.pictureOfUnit(int(out.number));
         ASSERT_NE(reference, nullptr);
-        const std::string expected =
-            c.width == stream.width
-                ? *reference
-                : orvane::test::cropColumns(*reference, stream.width, c.referenceLeft, c.width);
+        const std::string expected = cut ? orvane::test::cropColumns(*reference, stream.width, 160, 960) : *reference;
         EXPECT_GT(psnrOf(out.picture, expected), 50.0);
     }
 }
@@ -228,37 +227,42 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, DecoderSizes,
     ::testing::Values(
         // testsrc2 is black at column 159; negated it is bright there.
-        SizeCase{"hd", "testsrc2=size=1280x720:rate=25,negate", 1280, 720, 0},
-        SizeCase{"pillarboxed", "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black", 960, 720,
-                 160},
+        SizeCase{"hd", "testsrc2=size=1280x720:rate=25,negate", 0},
+        SizeCase{"pillarboxed", "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black", 12},
         // Only bars black all over, in every channel, are bars: a 16:9
         // picture whose column 159 is red or black keeps its edges.
-        SizeCase{"redcolumn", "testsrc2=size=1280x720:rate=25,drawbox=x=159:y=0:w=1:h=720:color=red:t=fill", 1280,
-                 720, 0},
-        SizeCase{"darkcolumn", "testsrc2=size=1280x720:rate=25", 1280, 720, 0},
+        SizeCase{"redcolumn", "testsrc2=size=1280x720:rate=25,drawbox=x=159:y=0:w=1:h=720:color=red:t=fill", 0},
+        SizeCase{"darkcolumn", "testsrc2=size=1280x720:rate=25", 0},
         // The codec rings next to a busy 4:3 picture; its bars are still
         // bars.
         SizeCase{"noisypillarbox", "testsrc2=size=960x720:rate=25,noise=alls=100:allf=t,pad=1280:720:160:0:black",
-                 960, 720, 160},
-        // Whether a stream is pillarboxed is decided once, on its first
-        // picture that shows anything: what later pictures show at the
-        // edges does not switch the picture size, and so the camera.
+                 12},
+        // A stream stays whole once its bars showed anything: a band that
+        // leaves the edge of a 16:9 stream does not make it cut, and a
+        // label that appears in the bars of a 4:3 one ends its cut.
         SizeCase{"redbandfirst",
                  "color=c=gray:size=1280x720:rate=25[bg];color=c=red:size=40x720:rate=25[band];"
                  "[bg][band]overlay=x=if(lt(n\\,6)\\,140\\,400):y=0",
-                 1280, 720, 0},
+                 0},
         SizeCase{"labelinbarlater",
                  "testsrc2=size=960x720:rate=25,pad=1280:720:160:0:black,"
                  "drawbox=x=100:y=600:w=120:h=40:color=white:t=fill:enable=gte(n\\,6)",
-                 960, 720, 160},
+                 6},
+        // A 16:9 stream that opens dark, or on a logo on black, is cut
+        // only until its first picture that fills the bars.
         SizeCase{"blackfirst",
                  "testsrc2=size=1280x720:rate=25,negate,"
                  "drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,3)",
-                 1280, 720, 0},
-        SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 1920, 1080, 0},
+                 3},
+        SizeCase{"splash",
+                 "testsrc2=size=1280x720:rate=25,negate,"
+                 "drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,5),"
+                 "drawbox=x=540:y=260:w=200:h=200:color=white:t=fill:enable=lt(n\\,5)",
+                 5},
+        SizeCase{"fullhd", "testsrc2=size=1920x1080:rate=25", 0},
         // The scaler writes whole blocks of pixels: past the last row of a
         // narrow odd width lies the picture's reference count.
-        SizeCase{"oddwidth", "testsrc2=size=46x30:rate=25", 46, 30, 0}),
+        SizeCase{"oddwidth", "testsrc2=size=46x30:rate=25", 0}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 enum class Cut { UnitPerPayload, ThreeUnitsPerPayload, DelimiterAtTheEnd, FixedPieces };

@@ -461,6 +461,56 @@ TEST(NetworkPacket, H264FramesCarryTheHeaderOfThePacketTheirPictureBeganIn)
     }
 }
 
+// A 16:9 stream that opens on a logo on black, as a camera does at boot:
+// its frames take the 4:3 camera only while the bars are black, and the
+// 16:9 camera with its own calibration from the first picture that fills
+// them on. The camera changes once.
+TEST(NetworkPacket, AStreamOpeningOnASplashTakesItsWideCameraFromTheFirstFullPicture)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    constexpr std::size_t kSplashPictures = 4;  // as the drawboxes below say
+    orvane::test::EncodedStream stream;
+    std::string error;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("splash",
+                                                "testsrc2=size=1280x720:rate=25,negate,"
+                                                "drawbox=x=0:y=0:w=1280:h=720:color=black:t=fill:enable=lt(n\\,4),"
+                                                "drawbox=x=540:y=260:w=200:h=200:color=white:t=fill:enable=lt(n\\,4)",
+                                                10, stream, error))
+        << error;
+    const std::string calib = tempDir() + "/splash";
+    ASSERT_EQ(::mkdir(calib.c_str(), 0755), 0);
+    writeFile(calib + "/CAM_960_720.cam", "CAM_960_720.Paraments = [960 720 700 700 480 360]\n");
+    writeFile(calib + "/CAM_1280_720.cam", "CAM_1280_720.Paraments = [1280 720 900 900 640 360]\n");
+    const orvane::test::ScopedValue<std::string> folder(
+        Tarnel::Config::Instance().GetString("MainWindow.CalibFolder", calib), calib);
+
+    DebugLines debug;
+    orvane::test::FrameCollector frames;
+    DatasetNetwork dataset;
+    dataset.setObjectHandle(&frames);
+    for (std::size_t unit = 0; unit < stream.unitStarts.size(); ++unit) {
+        const std::string bytes = stream.unit(unit);
+        dataset.handlePacket(headerOf(fieldsOf(fs::PayloadKind::H264, double(unit)), bytes.size()),
+                             QByteArray(bytes.data(), int(bytes.size())));
+    }
+    dataset.endOfStream();
+    const std::vector<SPtr<OrvaneFrame>> received = frames.waitFor(stream.unitStarts.size());
+    ASSERT_EQ(received.size(), stream.unitStarts.size());
+    for (std::size_t shown = 0; shown < received.size(); ++shown) {
+        SCOPED_TRACE("frame " + std::to_string(shown));
+        const bool splash = shown < kSplashPictures;
+        const SPtr<OrvaneFrame>& frame = received[shown];
+        EXPECT_EQ(frame->_cameraName, splash ? "CAM_960_720" : "CAM_1280_720");
+        EXPECT_EQ(frame->image(0, 0).cols, splash ? 960 : 1280);
+        const std::vector<double> parameters = splash ? std::vector<double>{960, 720, 700, 700, 480, 360}
+                                                      : std::vector<double>{1280, 720, 900, 900, 640, 360};
+        EXPECT_EQ(frame->camera(0).parameters(), parameters);
+    }
+    EXPECT_EQ(debug.count("New camera: \"CAM_960_720\""), 1);
+    EXPECT_EQ(debug.count("New camera: \"CAM_1280_720\""), 1);
+}
+
 // The receive thread reads the stop request within a payload: asked to stop
 // while the first picture of an H.264 payload of many is handed over, the
 // dataset makes no frame of the rest.
