@@ -13,6 +13,7 @@
 #include "framework/core/TileManager.h"
 #include "project/engine/EngineLoader.h"
 #include "project/engine/OrvaneSystem.h"
+#include "tests/support/tiff/TiledTiffWriter.h"
 
 #include <QByteArray>
 
@@ -25,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint32_t kLarge = 30000;
 constexpr std::uint32_t kBound = 8192;
-constexpr std::uint32_t kTile = 256;
+constexpr std::uint32_t kTile = orvane::test::TiledTiffWriter::kTile;
 
 // An opaque picture of the given side at the zoom level, in Web Mercator
 // near 30 N 120 E, with its world file: every tile the same ground, written
@@ -47,39 +47,24 @@ bool writeOrtho(const std::string& file, std::uint32_t side, int zoom)
     TIFF* tif = TIFFOpen(file.c_str(), "w8");
     if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, side);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, side);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
-    QByteArray ground(int(kTile * kTile * 3), '\0');
-    for (std::uint32_t i = 0; i < kTile * kTile; ++i) {
-        ground[int(i * 3)] = char(60 + i % 97);
-        ground[int(i * 3 + 1)] = char(90 + (i / kTile) % 61);
-        ground[int(i * 3 + 2)] = char(40 + (i * 7) % 53);
+    orvane::test::TiledTiffWriter writer(tif, {side, side, false, false});
+    QByteArray ground(int(writer.tileBytes()), '\0');
+    for (int i = 0; i < ground.size() / 3; ++i) {
+        ground[i * 3] = char(60 + i % 97);
+        ground[i * 3 + 1] = char(90 + (i / int(kTile)) % 61);
+        ground[i * 3 + 2] = char(40 + (i * 7) % 53);
     }
-    const QByteArray compressed = qCompress(ground, 6).mid(4);
+    const QByteArray compressed = orvane::test::TiledTiffWriter::deflated(ground);
     bool written = true;
-    for (ttile_t tile = 0; tile < TIFFNumberOfTiles(tif) && written; ++tile)
-        written = TIFFWriteRawTile(tif, tile, const_cast<char*>(compressed.constData()), compressed.size()) >= 0;
-    written = written && TIFFWriteDirectory(tif);
+    for (std::uint32_t y = 0; y < side && written; y += kTile)
+        for (std::uint32_t x = 0; x < side && written; x += kTile)
+            written = writer.writeRawTile(x, y, compressed);
+    written = written && writer.finish();
     TIFFClose(tif);
-    // Metres of a pixel: the equator's length over 256 x 2^zoom; the last
-    // two numbers are the centre of the top-left pixel.
-    const double half = M_PI * 6378137.0;
-    const double metres = 2 * half / std::ldexp(256.0, zoom);
-    const double left = std::floor((120.0 + 180) / 360 * std::ldexp(256.0, zoom));
-    const double top = std::floor(0.4125 * std::ldexp(256.0, zoom));
+    const auto left = (long long)std::floor((120.0 + 180) / 360 * std::ldexp(256.0, zoom));
+    const auto top = (long long)std::floor(0.4125 * std::ldexp(256.0, zoom));
     std::ofstream world(file.substr(0, file.size() - 4) + ".tfw");
-    world.imbue(std::locale::classic());
-    world.precision(17);
-    world << metres << "\n0\n0\n" << -metres << "\n"
-          << (left + 0.5) * metres - half << "\n"
-          << half - (top + 0.5) * metres << "\n";
+    world << orvane::test::worldFileText(zoom, left, top);
     return written && bool(world);
 }
 
