@@ -776,6 +776,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</translation>
     </message>
+    <message>
+        <source>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</source>
+        <translation>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>

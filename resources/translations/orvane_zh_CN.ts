@@ -775,6 +775,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 位于链接 %2 之后，该链接指向 %3。导出到它将替换那里的文件。要替换吗？</translation>
     </message>
+    <message>
+        <source>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</source>
+        <translation>%1 无法放到地图上：它旁边没有说明图像位置的坐标文件 %2。</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
