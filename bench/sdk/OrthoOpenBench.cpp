@@ -13,7 +13,7 @@
 #include "framework/core/TileManager.h"
 #include "project/engine/EngineLoader.h"
 #include "project/engine/OrvaneSystem.h"
-#include "tests/support/tiff/TiledTiffWriter.h"
+#include "tests/support/tiff/TiffFixtures.h"
 
 #include <QByteArray>
 

@@ -5,6 +5,7 @@
 #include "framework/image/TiffPieces.h"
 
 #include "tests/support/TestEnv.h"
+#include "tests/support/tiff/TiffFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,46 +92,19 @@ std::string writePicture(const Shape& shape)
     return path;
 }
 
-// The same picture in strips written with its directory first (as libtiff
-// does not), so that the file cut short inside its pixels keeps it.
+// The same picture in strips written with its directory first, so that
+// the file cut short inside its pixels keeps it.
 std::string writeDirectoryFirst(const std::string& name, std::uint32_t width, std::uint32_t height,
                                 std::uint32_t rowsPerStrip)
 {
-    std::string bytes("II*\0\x08\0\0\0", 8);
-    const auto put16 = [&bytes](std::uint32_t v) { bytes += char(v & 0xff), bytes += char(v >> 8 & 0xff); };
-    const auto put32 = [&](std::uint32_t v) { put16(v & 0xffff), put16(v >> 16); };
-    const std::uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
-    constexpr std::uint32_t kEntries = 9;
-    const std::uint32_t bitsAt = 8 + 2 + kEntries * 12 + 4, offsetsAt = bitsAt + 6;
-    const std::uint32_t countsAt = offsetsAt + 4 * strips, pixelsAt = countsAt + 4 * strips;
-    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
-        put16(tag), put16(type), put32(count);
-        type == 3 && count == 1 ? (put16(value), put16(0)) : put32(value);
-    };
-    put16(kEntries);
-    entry(256, 4, 1, width);
-    entry(257, 4, 1, height);
-    entry(258, 3, 3, bitsAt);
-    entry(259, 3, 1, 1);  // uncompressed
-    entry(262, 3, 1, 2);  // RGB
-    entry(273, 4, strips, offsetsAt);
-    entry(277, 3, 1, 3);
-    entry(278, 4, 1, rowsPerStrip);
-    entry(279, 4, strips, countsAt);
-    put32(0);
-    put16(8), put16(8), put16(8);
-    std::string pixels;
-    for (std::uint32_t s = 0, at = pixelsAt; s < strips; ++s) {
-        const std::vector<unsigned char> strip =
-            piecePixels(0, s * rowsPerStrip, width, std::min(rowsPerStrip, height - s * rowsPerStrip));
-        pixels.append(strip.begin(), strip.end());
-        put32(at);
-        at += std::uint32_t(strip.size());
+    std::vector<std::string> strips;
+    for (std::uint32_t top = 0; top < height; top += rowsPerStrip) {
+        const std::vector<unsigned char> strip = piecePixels(0, top, width, std::min(rowsPerStrip, height - top));
+        strips.emplace_back(strip.begin(), strip.end());
     }
-    for (std::uint32_t s = 0; s < strips; ++s)
-        put32(width * 3 * std::min(rowsPerStrip, height - s * rowsPerStrip));
     const std::string path = orvane::test::caseDir() + "/" + name + ".tif";
-    std::ofstream(path, std::ios::binary) << bytes << pixels;
+    orvane::test::writeFile(path, orvane::test::directoryFirstStripTiff(width, height, rowsPerStrip,
+                                                                        COMPRESSION_NONE, strips));
     return path;
 }
 

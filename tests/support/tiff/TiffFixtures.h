@@ -1,7 +1,8 @@
 #pragma once
-// Orthos as GIS tools write them, made by the tests and benchmarks that read
-// them: 8-bit RGB or RGBA pixels in deflate tiles, and the world file that
-// places them on the web map's pixels.
+// TIFF pictures made by the tests and benchmarks that read them: orthos as
+// GIS tools write them (8-bit RGB or RGBA pixels in deflate tiles) with the
+// world file that places them on the web map's pixels, and strips laid out
+// so that a file cut short keeps its directory.
 
 #include <QByteArray>
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvane::test {
 
@@ -48,5 +50,13 @@ private:
 // The world file of a picture in Web Mercator at a zoom level whose
 // top-left pixel is the world pixel (left, top) of that level.
 std::string worldFileText(int zoom, long long left, long long top);
+
+// The bytes of an RGB TIFF in strips with its directory before the strips'
+// bytes (libtiff writes it after them), so that the file cut short inside
+// its pixels keeps it. `stored` holds each strip's stored bytes in order,
+// or one block that every strip points at; `compression` is TIFF's number
+// for how they are stored (1 none, 8 deflate).
+std::string directoryFirstStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip,
+                                    std::uint16_t compression, const std::vector<std::string>& stored);
 
 }  // namespace orvane::test
