@@ -13,6 +13,7 @@
 #include "dialogs/progress/ProjectOpening.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
+#include "framework/util/SidecarFiles.h"
 #include "project/dataset/OrvaneDataset.h"
 #include "project/dataset/PhotoFiles.h"
 #include "project/engine/OrvaneSystem.h"
@@ -155,6 +156,16 @@ bool MainWindow::openGeoTiff(const QString& file)
         return false;
     }
     std::string path = file.toLocal8Bit().toStdString();
+    // Without its world file an ortho has no place on the map: the engine
+    // would only log that, where the user may not look.
+    Tarnel::Sidecars sidecars;
+    if (Tarnel::sidecarsOf(path, sidecars) && !QFileInfo(QString::fromLocal8Bit(sidecars.worldFile.c_str())).exists()) {
+        slotShowMessage(tr("%1 can not be placed on the map: there is no world file %2 beside it, which says "
+                           "where the image lies.")
+                            .arg(file, QString::fromLocal8Bit(sidecars.worldFile.c_str())),
+                        0);
+        return false;
+    }
     d_->engine->call("Open", &path);
     return true;
 }

@@ -3,6 +3,9 @@
 namespace orvanesdk {
 namespace {
 
+using Tarnel::TiffLayout;
+using Tarnel::TiffPieces;
+
 // How often a side of `full` pixels was halved to become `reduced`, each
 // halving rounding either way; 0 when it was not.
 int halvings(std::uint32_t full, std::uint32_t reduced)

@@ -1,25 +1,36 @@
 #include "sdk/OrthoReader.h"
 
+#include "framework/image/PictureSignature.h"
 #include "framework/util/BoundedRead.h"
 #include "framework/util/InputFile.h"
 #include "framework/util/SidecarFiles.h"
 #include "project/frame/PictureFile.h"
 #include "sdk/EngineLog.h"
 #include "sdk/OrthoLevels.h"
+#include "sdk/OrthoWorldFile.h"
 #include "sdk/PieceReducer.h"
+#include "sdk/TileGrid.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace orvanesdk {
 namespace {
+
+using Tarnel::TiffLayout;
+using Tarnel::TiffPiece;
+using Tarnel::TiffPieces;
+using Tarnel::TiffWalkFailure;
 
 // What one strip or tile may decode to: small enough to be read in a
 // moment, so that a stop is answered soon.
@@ -51,20 +62,26 @@ QString noTiffImage(const std::string& path)
     return QCoreApplication::translate("OrthoReader", "Can not read %1: it is no TIFF image.").arg(name(path));
 }
 
+std::string noMemory(const std::string& path)
+{
+    return local(
+        QCoreApplication::translate("OrthoReader", "Can not read %1: there is no memory for its pixels.").arg(name(path)));
+}
+
 std::string endedByStop(const std::string& path)
 {
     return local(
         QCoreApplication::translate("OrthoReader", "Reading %1 was ended: the engine is stopping.").arg(name(path)));
 }
 
-// "Can not read <path>: " and the library's words, or `otherwise` when it
-// said nothing.
-std::string libraryFailure(const std::string& path, const std::string& libraryError, const QString& otherwise)
+// `reason`, followed by the library's own words when it said any: they are
+// English whatever the language, and quoted as its.
+std::string libraryFailure(const std::string& libraryError, const QString& reason)
 {
     if (libraryError.empty())
-        return local(otherwise);
-    return local(QCoreApplication::translate("OrthoReader", "Can not read %1: %2.")
-                     .arg(name(path), QString::fromLocal8Bit(libraryError.c_str())));
+        return local(reason);
+    return local(QCoreApplication::translate("OrthoReader", "%1 (libtiff: %2)")
+                     .arg(reason, QString::fromLocal8Bit(libraryError.c_str())));
 }
 
 // A BigTIFF, which the library reads as well as a classic TIFF: orthos
@@ -86,7 +103,8 @@ int openTiff(const std::string& path, std::string& error)
     }
     char head[8] = {};
     const ssize_t got = ::pread(input.descriptor(), head, sizeof head, 0);
-    if (got <= 0 || (signatureFormat(QByteArray(head, int(got))) != "tiff" && !isBigTiff(head, got))) {
+    const char* format = got > 0 ? Tarnel::pictureSignature(std::string_view(head, std::size_t(got))) : nullptr;
+    if (got <= 0 || ((!format || std::string_view(format) != "tiff") && !isBigTiff(head, got))) {
         error = local(noTiffImage(path));
         return -1;
     }
@@ -178,6 +196,32 @@ bool piecesReadable(const TiffPieces& file, const TiffLayout& layout, const std:
     return false;
 }
 
+// Why a walk over the pieces of `path` ended early.
+std::string walkFailure(const std::string& path, bool tiled, const TiffWalkFailure& failure)
+{
+    const QString file = name(path), piece = number(failure.piece);
+    switch (failure.kind) {
+    case TiffWalkFailure::CutShort:
+        return local((tiled ? QCoreApplication::translate("OrthoReader",
+                                                          "Can not read %1: the file ends inside its tile %2.")
+                            : QCoreApplication::translate("OrthoReader",
+                                                          "Can not read %1: the file ends inside its strip %2."))
+                         .arg(file, piece));
+    case TiffWalkFailure::Refused:
+        return local(
+            QCoreApplication::translate("OrthoReader", "Can not read %1: its pieces came out of order at piece %2.")
+                .arg(file, piece));
+    case TiffWalkFailure::Library:
+    case TiffWalkFailure::None:
+        break;
+    }
+    return libraryFailure(failure.libraryError,
+                          (tiled ? QCoreApplication::translate("OrthoReader", "Can not read %1: its tile %2 is damaged.")
+                                 : QCoreApplication::translate("OrthoReader",
+                                                               "Can not read %1: its strip %2 is damaged."))
+                              .arg(file, piece));
+}
+
 // The view's image, read from the current directory (the view's level); null,
 // with the reason, when it cannot be read or when `stopped`.
 QImage readView(const TiffPieces& file, const View& view, const std::function<bool()>& stopped,
@@ -189,24 +233,171 @@ QImage readView(const TiffPieces& file, const View& view, const std::function<bo
     PieceReducer reducer(layout.width, layout.height, view.shift - view.level->shift, view.offsetX, view.offsetY,
                          layout.pieceHeight);
     if (reducer.image().isNull()) {
-        error = local(QCoreApplication::translate("OrthoReader", "Can not read %1: there is no memory for its pixels.")
-                          .arg(name(path)));
+        error = noMemory(path);
         return QImage();
     }
-    switch (file.walk(layout, [&reducer](const TiffPiece& piece) { reducer.add(piece); }, {}, stopped)) {
+    TiffWalkFailure failure;
+    switch (file.walk(
+        layout, [&reducer](const TiffPiece& piece) { return reducer.add(piece); }, {}, stopped, &failure)) {
     case TiffPieces::Walk::Stopped:
         error = endedByStop(path);
         return QImage();
     case TiffPieces::Walk::Damaged:
-        error = libraryFailure(
-            path, file.libraryError(),
-            QCoreApplication::translate("OrthoReader", "Can not read %1: a piece is damaged.").arg(name(path)));
+        error = walkFailure(path, layout.tiled, failure);
         return QImage();
     case TiffPieces::Walk::Read:
         break;
     }
-    reducer.finish();
+    if (!reducer.finish()) {
+        error = local(QCoreApplication::translate("OrthoReader", "Can not read %1: some of its rows were never read.")
+                          .arg(name(path)));
+        return QImage();
+    }
     return reducer.image();
+}
+
+// An ortho whose pixels are not those of a zoom level: read reduced as far
+// as the level's pixels leave room for, then resampled onto that level.
+struct Resampling {
+    View view;       // what is read of the file (its place unused)
+    QRectF source;   // the full image's extent on what is read
+    QRectF target;   // and on the resampled image
+    WorldPlacement place;
+    int width = 0, height = 0;
+};
+
+// The finest level, from the one nearest the image's pixel size down, whose
+// resampled image and what is read for it keep within the pixel limits
+// together; false when none does.
+bool chooseResampling(const std::vector<OrthoLevel>& levels, const OrthoWorld& world, Resampling& out)
+{
+    const std::int64_t limit = std::min(maxPicturePixels(), kMaxOrthoPixels);
+    const TiffLayout& full = levels.front().layout;
+    const double half = TileGrid::kHalfWorldMetres;
+    const double finest = std::min(world.pixelWidth, world.pixelHeight);
+    const double coarsest = std::max(world.pixelWidth, world.pixelHeight);
+    const int nearest =
+        std::clamp(int(std::lround(std::log2(TileGrid::metresPerPixel(0) / finest))), 0, kFinestZoom);
+    for (int zoom = nearest; zoom >= 0; --zoom) {
+        const double metres = TileGrid::metresPerPixel(zoom);
+        // The file's pixels are merged while read only as far as the merged
+        // ones stay no coarser than the level's.
+        const double ratio = metres / coarsest;
+        const int shift = ratio >= 2 ? int(std::floor(std::log2(ratio))) : 0;
+        const OrthoLevel& level = levelFor(levels, shift);
+        const int reduce = shift - level.shift;
+        if (reduce > kMaxReadShift)
+            return false;
+        if (std::int64_t(level.layout.width) * level.layout.height > kMaxReadOrthoPixels)
+            continue;
+        const std::uint32_t readWidth = PieceReducer::shownSide(level.layout.width, reduce, 0);
+        const std::uint32_t readHeight = PieceReducer::shownSide(level.layout.height, reduce, 0);
+        const double x0 = (world.left + half) / metres, y0 = (half - world.top) / metres;
+        const double x1 = x0 + full.width * world.pixelWidth / metres;
+        const double y1 = y0 + full.height * world.pixelHeight / metres;
+        const auto left = std::int64_t(std::floor(x0)), top = std::int64_t(std::floor(y0));
+        const std::int64_t width = std::int64_t(std::ceil(x1)) - left, height = std::int64_t(std::ceil(y1)) - top;
+        if (std::int64_t(readWidth) * readHeight + width * height > limit ||
+            PieceReducer::sumBytes(readWidth, reduce, level.layout.pieceHeight) > kMaxSumBytes)
+            continue;
+        const double part = std::ldexp(1.0, -reduce);
+        out.view = {&level, shift, 0, 0, readWidth, readHeight, {}};
+        out.source = QRectF(0, 0, level.layout.width * part, level.layout.height * part);
+        out.target = QRectF(x0 - double(left), y0 - double(top), x1 - x0, y1 - y0);
+        out.place = {zoom, left, top};
+        out.width = int(width);
+        out.height = int(height);
+        return true;
+    }
+    return false;
+}
+
+// What is read, laid on the level's pixels, each taken between the four
+// nearest read ones; null when there is no memory for it.
+QImage resample(const QImage& read, const Resampling& resampling)
+{
+    QImage image(resampling.width, resampling.height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(resampling.target, read, resampling.source);
+    return image;
+}
+
+QString resamplingMessage(const std::string& path, const TiffLayout& full, const OrthoWorld& world,
+                          const Resampling& resampling)
+{
+    return QCoreApplication::translate("OrthoReader",
+                                       "Reading %1: %2 x %3 pixels of %4 x %5 m, resampled onto zoom level %6 at "
+                                       "%7 x %8 pixels.")
+        .arg(name(path), number(full.width), number(full.height), QString::number(world.pixelWidth, 'g', 6),
+             QString::number(world.pixelHeight, 'g', 6), number(resampling.place.zoom), number(resampling.width),
+             number(resampling.height));
+}
+
+// False when a coordinate system file lies beside the image and names a
+// projection other than the map's. Without one the image is taken to be in
+// Web Mercator, as the mosaic exports them.
+bool inMapProjection(const std::string& prjFile)
+{
+    static const Tarnel::ReadLimit limit{"coordinate system file", 64 * 1024};
+    std::string text, why;
+    if (Tarnel::readBounded(prjFile, limit, text, why) == Tarnel::ReadResult::Unopened)
+        return true;
+    return namesWebMercator(text);
+}
+
+// Where the world file beside `path` places it, on a level's pixels
+// (`onGrid`) or resampled (`world`); false, with the reason, when it can
+// not be placed on the map.
+bool placement(const std::string& path, const TiffLayout& full, bool& onGrid, WorldPlacement& where,
+               OrthoWorld& world, std::string& error)
+{
+    Tarnel::Sidecars sidecars;
+    std::string worldText, why;
+    const auto unusable = [&] {
+        error = local(QCoreApplication::translate("OrthoReader",
+                                                  "No usable world file %1; %2 can not be placed on the map.")
+                          .arg(name(sidecars.worldFile), name(path)));
+        return false;
+    };
+    if (!Tarnel::sidecarsOf(path, sidecars) ||
+        Tarnel::readBounded(sidecars.worldFile, WorldPlacement::FileLimit, worldText, why) !=
+            Tarnel::ReadResult::Read)
+        return unusable();
+    if (!inMapProjection(sidecars.coordinateSystem)) {
+        error = local(QCoreApplication::translate("OrthoReader",
+                                                  "%1 can not be placed on the map: %2 names a projection other "
+                                                  "than the map's (Web Mercator).")
+                          .arg(name(path), name(sidecars.coordinateSystem)));
+        return false;
+    }
+    onGrid = WorldPlacement::fromWorldFileText(worldText, where);
+    if (onGrid)
+        return true;
+    switch (OrthoWorld::fromText(worldText, world)) {
+    case OrthoWorld::NotNumbers:
+        return unusable();
+    case OrthoWorld::NotNorthUp:
+        error = local(QCoreApplication::translate("OrthoReader",
+                                                  "%1 can not be placed on the map: its world file %2 turns or "
+                                                  "mirrors it, and the map shows images north up.")
+                          .arg(name(path), name(sidecars.worldFile)));
+        return false;
+    case OrthoWorld::Usable:
+        break;
+    }
+    if (!world.withinMap(full.width, full.height)) {
+        error = local(QCoreApplication::translate("OrthoReader",
+                                                  "%1 can not be placed on the map: its world file %2 puts it "
+                                                  "beyond the map's edge.")
+                          .arg(name(path), name(sidecars.worldFile)));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -219,7 +410,7 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
         return nullptr;
     TiffPieces file(fd, path, kMaxPieceBytes);
     if (!file.tiff()) {
-        error = libraryFailure(path, file.libraryError(), noTiffImage(path));
+        error = libraryFailure(file.libraryError(), noTiffImage(path));
         return nullptr;
     }
     const std::vector<OrthoLevel> levels = orthoLevels(file);
@@ -230,21 +421,14 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
     }
     const OrthoLevel& full = levels.front();
 
-    Tarnel::Sidecars sidecars;
-    std::string worldText, why;
+    bool onGrid = false;
     WorldPlacement where;
-    if (!Tarnel::sidecarsOf(path, sidecars) ||
-        Tarnel::readBounded(sidecars.worldFile, WorldPlacement::FileLimit, worldText, why) !=
-            Tarnel::ReadResult::Read ||
-        !WorldPlacement::fromWorldFileText(worldText, where)) {
-        error = local(QCoreApplication::translate("OrthoReader",
-                                                  "No usable world file %1; %2 can not be placed on the map.")
-                          .arg(name(sidecars.worldFile), name(path)));
+    OrthoWorld world;
+    if (!placement(path, full.layout, onGrid, where, world, error))
         return nullptr;
-    }
-
     View view;
-    if (!chooseView(levels, where, view)) {
+    Resampling resampling;
+    if (onGrid ? !chooseView(levels, where, view) : !chooseResampling(levels, world, resampling)) {
         error = local(QCoreApplication::translate("OrthoReader",
                                                   "Can not read %1: it states %2 x %3 pixels, more than an ortho "
                                                   "image may have (%4), and holds no reduced-resolution copy that "
@@ -253,22 +437,33 @@ SPtr<Mosaic> readOrtho(const std::string& path, const EngineSettings& settings, 
                                number(kMaxReadOrthoPixels)));
         return nullptr;
     }
+    if (!onGrid)
+        view = resampling.view;
     // What the library said of the other directories is no concern of the
     // one read.
     file.forgetError();
     if (!TIFFSetSubDirectory(file.tiff(), view.level->directory)) {
-        error = libraryFailure(path, file.libraryError(), noTiffImage(path));
+        error = libraryFailure(file.libraryError(), noTiffImage(path));
         return nullptr;
     }
     if (log)
-        log->write(local(readingMessage(path, full, view)));
-    const QImage image = readView(file, view, stopped, path, error);
+        log->write(local(onGrid ? readingMessage(path, full, view)
+                                : resamplingMessage(path, full.layout, world, resampling)));
+    QImage image = readView(file, view, stopped, path, error);
     if (image.isNull())
         return nullptr;
+    if (!onGrid) {
+        image = resample(image, resampling);
+        if (image.isNull()) {
+            error = noMemory(path);
+            return nullptr;
+        }
+    }
+    const WorldPlacement& place = onGrid ? view.place : resampling.place;
     auto mosaic = std::make_shared<Mosaic>(
-        settings.coordinate, std::min(settings.minZoom, view.place.zoom), view.place.zoom,
+        settings.coordinate, std::min(settings.minZoom, place.zoom), place.zoom,
         TileStorage{settings.cacheFolder, std::size_t(settings.cacheMB) << 20, log});
-    if (!mosaic->place(image, view.place, stopped)) {
+    if (!mosaic->place(image, place, stopped)) {
         error = endedByStop(path);
         return nullptr;
     }

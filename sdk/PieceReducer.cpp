@@ -23,7 +23,8 @@ QRgb shownPixel(std::uint64_t red, std::uint64_t green, std::uint64_t blue, std:
 
 PieceReducer::PieceReducer(std::uint32_t width, std::uint32_t height, int shift, std::uint32_t offsetX,
                            std::uint32_t offsetY, std::uint32_t pieceHeight)
-    : width_(width), height_(height), shift_(shift), offsetX_(offsetX), offsetY_(offsetY),
+    : width_(width), height_(height), shift_(shift), offsetX_(offsetX), offsetY_(offsetY), pieceHeight_(pieceHeight),
+      nextColumn_(width),
       image_(int(shownSide(width, shift, offsetX)), int(shownSide(height, shift, offsetY)), QImage::Format_ARGB32)
 {
     if (shift_ == 0 || image_.isNull())
@@ -55,9 +56,24 @@ std::uint32_t PieceReducer::boxCount(std::uint32_t shown, std::uint32_t offset, 
     return std::uint32_t(end - first);
 }
 
-void PieceReducer::add(const TiffPiece& piece)
+bool PieceReducer::follows(const Tarnel::TiffPieceArea& area) const
 {
+    if (area.columns == 0 || area.rows == 0 || area.rows > pieceHeight_ || area.columns > width_ - area.x ||
+        area.rows > height_ - area.y)
+        return false;
+    if (nextColumn_ < width_)
+        return area.y == pieceRowTop_ && area.x == nextColumn_ && area.rows == pieceRowRows_;
+    return area.x == 0 && area.y == pieceRowTop_ + pieceRowRows_;
+}
+
+bool PieceReducer::add(const Tarnel::TiffPiece& piece)
+{
+    if (image_.isNull() || !follows(piece.area))
+        return false;
     const std::uint32_t x = piece.area.x, y = piece.area.y;
+    pieceRowTop_ = y;
+    pieceRowRows_ = piece.area.rows;
+    nextColumn_ = x + piece.area.columns;
     // A piece of a new row of pieces: those above are all in.
     finishAbove(y);
     for (std::uint32_t r = 0; r < piece.area.rows; ++r) {
@@ -78,11 +94,15 @@ void PieceReducer::add(const TiffPiece& piece)
             sum[3] += TIFFGetA(in[c]);
         }
     }
+    return true;
 }
 
-void PieceReducer::finish()
+bool PieceReducer::finish()
 {
+    if (image_.isNull() || nextColumn_ != width_ || pieceRowTop_ + pieceRowRows_ != height_)
+        return false;
     finishAbove(height_);
+    return true;
 }
 
 void PieceReducer::finishAbove(std::uint32_t y)

@@ -11,9 +11,10 @@
 //
 // Pieces come top to bottom, those of one row of tiles left to right; only
 // the shown rows that the current row of pieces touches are summed at a
-// time.
+// time. A piece out of that order, or one missing, would leave sums
+// unwritten or be summed past the rows held: it is refused instead.
 
-#include "project/frame/TiffPieces.h"
+#include "framework/image/TiffPieces.h"
 
 #include <QImage>
 
@@ -38,20 +39,27 @@ public:
     // Null when there was no memory for it or for the sums.
     const QImage& image() const { return image_; }
 
-    // The next piece of the source.
-    void add(const TiffPiece& piece);
+    // The next piece of the source; false, leaving it out, when it is not
+    // the one that follows the pieces added before.
+    bool add(const Tarnel::TiffPiece& piece);
     // Every piece has been added: the shown rows still open are written.
-    void finish();
+    // False when some rows of the source never came.
+    bool finish();
 
 private:
     // Every piece above source row y has been added: the shown rows they
     // complete are written.
     void finishAbove(std::uint32_t y);
     std::uint32_t boxCount(std::uint32_t shown, std::uint32_t offset, std::uint32_t side) const;
+    bool follows(const Tarnel::TiffPieceArea& area) const;
 
     const std::uint32_t width_, height_;
     const int shift_;
     const std::uint32_t offsetX_, offsetY_;
+    const std::uint32_t pieceHeight_;
+    // The row of pieces being added: its first source row, its rows, and
+    // the column the next piece of it begins at (width_ once it is whole).
+    std::uint32_t pieceRowTop_ = 0, pieceRowRows_ = 0, nextColumn_;
     QImage image_;
     // Red, green, blue and alpha sums of the shown rows from firstRow_ on.
     std::vector<std::uint32_t> sums_;

@@ -5,7 +5,9 @@
 // open runs in a process of its own, forked from this one before it started
 // a thread, and lasts until the engine handed out its mosaic, as a user has
 // it with "Tessara.CacheMB" at its default. Both are opaque, in tiles of
-// 256, and shown at zoom level 19. Goal: at most 1.
+// 256, and shown at zoom level 19. Goal: at most 1. Likewise a drone ortho
+// of 12,000 x 12,000 pixels of 10 cm, no zoom level's size, resampled onto
+// the finest level that keeps within the bound: goal at most 1.
 
 #include "bench/support/BenchGoal.h"
 #include "framework/config/Config.h"
@@ -13,6 +15,7 @@
 #include "framework/core/TileManager.h"
 #include "project/engine/EngineLoader.h"
 #include "project/engine/OrvaneSystem.h"
+#include "tests/support/tiff/TiffFixtures.h"
 
 #include <QByteArray>
 
@@ -25,7 +28,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
@@ -37,50 +39,49 @@ namespace {
 
 constexpr std::uint32_t kLarge = 30000;
 constexpr std::uint32_t kBound = 8192;
-constexpr std::uint32_t kTile = 256;
+constexpr std::uint32_t kTile = orvane::test::TiledTiffWriter::kTile;
 
-// An opaque picture of the given side at the zoom level, in Web Mercator
-// near 30 N 120 E, with its world file: every tile the same ground, written
-// compressed once.
-bool writeOrtho(const std::string& file, std::uint32_t side, int zoom)
+constexpr std::uint32_t kFine = 12000;
+
+// An opaque picture of the given side with the world file `world`: every
+// tile the same ground, written compressed once.
+bool writeOrtho(const std::string& file, std::uint32_t side, const std::string& worldText)
 {
     TIFF* tif = TIFFOpen(file.c_str(), "w8");
     if (!tif)
         return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, side);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, side);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
-    QByteArray ground(int(kTile * kTile * 3), '\0');
-    for (std::uint32_t i = 0; i < kTile * kTile; ++i) {
-        ground[int(i * 3)] = char(60 + i % 97);
-        ground[int(i * 3 + 1)] = char(90 + (i / kTile) % 61);
-        ground[int(i * 3 + 2)] = char(40 + (i * 7) % 53);
+    orvane::test::TiledTiffWriter writer(tif, {side, side, false, false});
+    QByteArray ground(int(writer.tileBytes()), '\0');
+    for (int i = 0; i < ground.size() / 3; ++i) {
+        ground[i * 3] = char(60 + i % 97);
+        ground[i * 3 + 1] = char(90 + (i / int(kTile)) % 61);
+        ground[i * 3 + 2] = char(40 + (i * 7) % 53);
     }
-    const QByteArray compressed = qCompress(ground, 6).mid(4);
+    const QByteArray compressed = orvane::test::TiledTiffWriter::deflated(ground);
     bool written = true;
-    for (ttile_t tile = 0; tile < TIFFNumberOfTiles(tif) && written; ++tile)
-        written = TIFFWriteRawTile(tif, tile, const_cast<char*>(compressed.constData()), compressed.size()) >= 0;
-    written = written && TIFFWriteDirectory(tif);
+    for (std::uint32_t y = 0; y < side && written; y += kTile)
+        for (std::uint32_t x = 0; x < side && written; x += kTile)
+            written = writer.writeRawTile(x, y, compressed);
+    written = written && writer.finish();
     TIFFClose(tif);
-    // Metres of a pixel: the equator's length over 256 x 2^zoom; the last
-    // two numbers are the centre of the top-left pixel.
-    const double half = M_PI * 6378137.0;
-    const double metres = 2 * half / std::ldexp(256.0, zoom);
-    const double left = std::floor((120.0 + 180) / 360 * std::ldexp(256.0, zoom));
-    const double top = std::floor(0.4125 * std::ldexp(256.0, zoom));
     std::ofstream world(file.substr(0, file.size() - 4) + ".tfw");
-    world.imbue(std::locale::classic());
-    world.precision(17);
-    world << metres << "\n0\n0\n" << -metres << "\n"
-          << (left + 0.5) * metres - half << "\n"
-          << half - (top + 0.5) * metres << "\n";
+    world << worldText;
     return written && bool(world);
+}
+
+// The world file of a picture at the zoom level in Web Mercator near
+// 30 N 120 E.
+std::string onZoomLevel(int zoom)
+{
+    const auto left = (long long)std::floor((120.0 + 180) / 360 * std::ldexp(256.0, zoom));
+    const auto top = (long long)std::floor(0.4125 * std::ldexp(256.0, zoom));
+    return orvane::test::worldFileText(zoom, left, top);
+}
+
+// The world file of a picture of 10 cm pixels there.
+std::string tenCentimetres()
+{
+    return "0.1\n0\n0\n-0.1\n13358338.9\n3503549.8\n";
 }
 
 // Waits for the engine's mosaic.
@@ -143,23 +144,30 @@ int main()
     const std::string folder = std::filesystem::temp_directory_path().string() + "/orvane-bench-ortho";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const std::string large = folder + "/large.tif", bound = folder + "/bound.tif";
+    const std::string large = folder + "/large.tif", bound = folder + "/bound.tif", fine = folder + "/fine.tif";
     BenchGoals goals;
     const char* row = "peak memory opening a 30000 x 30000 ortho without reduced copies / opening an 8192 x 8192 one";
-    if (!writeOrtho(large, kLarge, 21) || !writeOrtho(bound, kBound, 19)) {
+    const char* fineRow = "peak memory opening a 12000 x 12000 ortho of 10 cm, resampled / opening an 8192 x 8192 one";
+    if (!writeOrtho(large, kLarge, onZoomLevel(21)) || !writeOrtho(bound, kBound, onZoomLevel(19)) ||
+        !writeOrtho(fine, kFine, tenCentimetres())) {
         goals.broken(row);
+        goals.broken(fineRow);
         return goals.exitCode();
     }
-    double largeSeconds = 0, boundSeconds = 0;
+    double largeSeconds = 0, boundSeconds = 0, fineSeconds = 0;
     const double boundMB = peakOpenMB(bound, boundSeconds);
     const double largeMB = peakOpenMB(large, largeSeconds);
+    const double fineMB = peakOpenMB(fine, fineSeconds);
     std::filesystem::remove_all(folder);
-    if (boundMB <= 0 || largeMB <= 0) {
+    if (boundMB <= 0 || largeMB <= 0 || fineMB <= 0) {
         goals.broken(row);
+        goals.broken(fineRow);
         return goals.exitCode();
     }
-    std::printf("8192 x 8192: %.0f MB at its peak, open in %.1f s; 30000 x 30000: %.0f MB, open in %.1f s\n", boundMB,
-                boundSeconds, largeMB, largeSeconds);
+    std::printf("8192 x 8192: %.0f MB at its peak, open in %.1f s; 30000 x 30000: %.0f MB, open in %.1f s; "
+                "12000 x 12000 of 10 cm: %.0f MB, open in %.1f s\n",
+                boundMB, boundSeconds, largeMB, largeSeconds, fineMB, fineSeconds);
     goals.check(row, largeMB / boundMB, 1.0);
+    goals.check(fineRow, fineMB / boundMB, 1.0);
     return goals.exitCode();
 }

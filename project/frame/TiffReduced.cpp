@@ -1,6 +1,8 @@
 #include "project/frame/TiffReduced.h"
 
-#include "project/frame/TiffPieces.h"
+#include "framework/image/TiffPieces.h"
+
+#include <QIODevice>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +10,27 @@
 #include <vector>
 
 namespace {
+
+using Tarnel::TiffLayout;
+using Tarnel::TiffPiece;
+using Tarnel::TiffPieceArea;
+using Tarnel::TiffPieces;
+
+// The picture's bytes as the toolkit's reader holds them open.
+class DeviceSource : public Tarnel::TiffSource {
+public:
+    explicit DeviceSource(QIODevice& device) : device_(device) {}
+    std::int64_t read(void* buffer, std::int64_t size) override
+    {
+        return device_.read(static_cast<char*>(buffer), qint64(size));
+    }
+    bool seek(std::int64_t offset) override { return device_.seek(qint64(offset)); }
+    std::int64_t position() const override { return device_.pos(); }
+    std::int64_t size() const override { return device_.size(); }
+
+private:
+    QIODevice& device_;
+};
 
 // What one strip or tile may decode to; a photo's strips are a few
 // kilobytes, a whole survey photo written as one strip is more.
@@ -39,7 +62,8 @@ std::optional<QImage> readTiffReduced(QIODevice& device, const QSize& size)
 {
     if (size.isEmpty())
         return QImage();
-    const TiffPieces pieces(device, kMaxPieceBytes);
+    DeviceSource source(device);
+    const TiffPieces pieces(source, kMaxPieceBytes);
     const std::optional<TiffLayout> layout = pieces.layout();
     if (!layout || layout->pieceWidth == 0 || layout->pieceHeight == 0)
         return QImage();
@@ -70,6 +94,7 @@ std::optional<QImage> readTiffReduced(QIODevice& device, const QSize& size)
                     qRgba(int(TIFFGetR(pixel)), int(TIFFGetG(pixel)), int(TIFFGetB(pixel)), int(TIFFGetA(pixel)));
             }
         }
+        return true;
     };
     if (pieces.walk(*layout, take, wanted) != TiffPieces::Walk::Read)
         return QImage();

@@ -873,6 +873,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</translation>
     </message>
+    <message>
+        <source>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</source>
+        <translation>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</translation>
+    </message>
 </context>
 <context>
     <name>MapPointWidget</name>
@@ -1011,10 +1015,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>Reading %1 was ended: the engine is stopping.</translation>
     </message>
     <message>
-        <source>Can not read %1: %2.</source>
-        <translation>Can not read %1: %2.</translation>
-    </message>
-    <message>
         <source>Can not read %1: it is missing or no regular file.</source>
         <translation>Can not read %1: it is missing or no regular file.</translation>
     </message>
@@ -1043,10 +1043,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>Can not read %1: there is no memory for its pixels.</translation>
     </message>
     <message>
-        <source>Can not read %1: a piece is damaged.</source>
-        <translation>Can not read %1: a piece is damaged.</translation>
-    </message>
-    <message>
         <source>Can not read %1: it states no size.</source>
         <translation>Can not read %1: it states no size.</translation>
     </message>
@@ -1057,6 +1053,50 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Can not read %1: it states %2 x %3 pixels, more than an ortho image may have (%4), and holds no reduced-resolution copy that may be read in their place.</source>
         <translation>Can not read %1: it states %2 x %3 pixels, more than an ortho image may have (%4), and holds no reduced-resolution copy that may be read in their place.</translation>
+    </message>
+    <message>
+        <source>%1 (libtiff: %2)</source>
+        <translation>%1 (libtiff: %2)</translation>
+    </message>
+    <message>
+        <source>Can not read %1: the file ends inside its tile %2.</source>
+        <translation>Can not read %1: the file ends inside its tile %2.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: the file ends inside its strip %2.</source>
+        <translation>Can not read %1: the file ends inside its strip %2.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its pieces came out of order at piece %2.</source>
+        <translation>Can not read %1: its pieces came out of order at piece %2.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its tile %2 is damaged.</source>
+        <translation>Can not read %1: its tile %2 is damaged.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its strip %2 is damaged.</source>
+        <translation>Can not read %1: its strip %2 is damaged.</translation>
+    </message>
+    <message>
+        <source>Can not read %1: some of its rows were never read.</source>
+        <translation>Can not read %1: some of its rows were never read.</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels of %4 x %5 m, resampled onto zoom level %6 at %7 x %8 pixels.</source>
+        <translation>Reading %1: %2 x %3 pixels of %4 x %5 m, resampled onto zoom level %6 at %7 x %8 pixels.</translation>
+    </message>
+    <message>
+        <source>%1 can not be placed on the map: %2 names a projection other than the map&apos;s (Web Mercator).</source>
+        <translation>%1 can not be placed on the map: %2 names a projection other than the map&apos;s (Web Mercator).</translation>
+    </message>
+    <message>
+        <source>%1 can not be placed on the map: its world file %2 turns or mirrors it, and the map shows images north up.</source>
+        <translation>%1 can not be placed on the map: its world file %2 turns or mirrors it, and the map shows images north up.</translation>
+    </message>
+    <message>
+        <source>%1 can not be placed on the map: its world file %2 puts it beyond the map&apos;s edge.</source>
+        <translation>%1 can not be placed on the map: its world file %2 puts it beyond the map&apos;s edge.</translation>
     </message>
 </context>
 <context>

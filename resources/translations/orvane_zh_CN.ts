@@ -872,6 +872,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 位于链接 %2 之后，该链接指向 %3。导出到它将替换那里的文件。要替换吗？</translation>
     </message>
+    <message>
+        <source>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</source>
+        <translation>%1 无法放到地图上：它旁边没有说明图像位置的坐标文件 %2。</translation>
+    </message>
 </context>
 <context>
     <name>MapPointWidget</name>
@@ -1010,10 +1014,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>%1 的读取已中止：引擎正在停止。</translation>
     </message>
     <message>
-        <source>Can not read %1: %2.</source>
-        <translation>无法读取 %1：%2。</translation>
-    </message>
-    <message>
         <source>Can not read %1: it is missing or no regular file.</source>
         <translation>无法读取 %1：文件不存在或不是普通文件。</translation>
     </message>
@@ -1042,10 +1042,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>无法读取 %1：没有足够的内存存放其像素。</translation>
     </message>
     <message>
-        <source>Can not read %1: a piece is damaged.</source>
-        <translation>无法读取 %1：有一块数据已损坏。</translation>
-    </message>
-    <message>
         <source>Can not read %1: it states no size.</source>
         <translation>无法读取 %1：文件未给出图像尺寸。</translation>
     </message>
@@ -1056,6 +1052,50 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Can not read %1: it states %2 x %3 pixels, more than an ortho image may have (%4), and holds no reduced-resolution copy that may be read in their place.</source>
         <translation>无法读取 %1：它声明有 %2 x %3 像素，超过正射影像所允许的像素数（%4），且文件中没有可代替读取的缩小副本。</translation>
+    </message>
+    <message>
+        <source>%1 (libtiff: %2)</source>
+        <translation>%1（libtiff 原文：%2）</translation>
+    </message>
+    <message>
+        <source>Can not read %1: the file ends inside its tile %2.</source>
+        <translation>无法读取 %1：文件在其第 %2 块瓦片中途结束。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: the file ends inside its strip %2.</source>
+        <translation>无法读取 %1：文件在其第 %2 条带中途结束。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its pieces came out of order at piece %2.</source>
+        <translation>无法读取 %1：其第 %2 块的顺序错乱。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its tile %2 is damaged.</source>
+        <translation>无法读取 %1：其第 %2 块瓦片已损坏。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: its strip %2 is damaged.</source>
+        <translation>无法读取 %1：其第 %2 条带已损坏。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: some of its rows were never read.</source>
+        <translation>无法读取 %1：其中有些行未被读到。</translation>
+    </message>
+    <message>
+        <source>Reading %1: %2 x %3 pixels of %4 x %5 m, resampled onto zoom level %6 at %7 x %8 pixels.</source>
+        <translation>正在读取 %1：%2 x %3 像素，每像素 %4 x %5 米，重采样到缩放级别 %6，共 %7 x %8 像素。</translation>
+    </message>
+    <message>
+        <source>%1 can not be placed on the map: %2 names a projection other than the map&apos;s (Web Mercator).</source>
+        <translation>%1 无法放到地图上：%2 所写的投影不是地图的投影（Web 墨卡托）。</translation>
+    </message>
+    <message>
+        <source>%1 can not be placed on the map: its world file %2 turns or mirrors it, and the map shows images north up.</source>
+        <translation>%1 无法放到地图上：其坐标文件 %2 使图像旋转或翻转，而地图只显示正北朝上的图像。</translation>
+    </message>
+    <message>
+        <source>%1 can not be placed on the map: its world file %2 puts it beyond the map&apos;s edge.</source>
+        <translation>%1 无法放到地图上：其坐标文件 %2 把它放在地图边界之外。</translation>
     </message>
 </context>
 <context>

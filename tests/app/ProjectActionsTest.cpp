@@ -443,6 +443,7 @@ TEST(OpenProject, CancelEndsTheOpenAndLeavesTheShownProject)
 TEST(OpenGeoTiff, GoesToTheEngineAndIntoTheHistory)
 {
     WindowHarness harness;
+    writeFile(tempDir() + "/ortho.tfw", "1\n0\n0\n-1\n0\n0\n");
     for (const std::string name : {"ortho.tif", "ortho.tiff"}) {
         const std::string file = tempDir() + "/" + name;
         writeFile(file, "II*\0");
@@ -469,6 +470,22 @@ TEST(OpenGeoTiff, WithoutAnEngineTellsTheUser)
     bool told = false;
     for (const ModalSeen& box : harness.closer().seen())
         told |= box.text.toStdString() == "Failed to open file " + file;
+    EXPECT_TRUE(told) << harness.closer().describe().toStdString();
+    EXPECT_EQ(readFile(historyFile()), "");
+}
+
+// Without the world file beside it an ortho has no place on the map: a box
+// says so at once, and it does not enter the history.
+TEST(OpenGeoTiff, WithoutAWorldFileTellsTheUser)
+{
+    WindowHarness harness;
+    const std::string file = tempDir() + "/ortho.tif";
+    writeFile(file, "II*\0");
+    EXPECT_FALSE(harness.window().slotOpen(QString::fromStdString(file)));
+    bool told = false;
+    for (const ModalSeen& box : harness.closer().seen())
+        told |= box.text.toStdString() == file + " can not be placed on the map: there is no world file " + tempDir() +
+                                               "/ortho.tfw beside it, which says where the image lies.";
     EXPECT_TRUE(told) << harness.closer().describe().toStdString();
     EXPECT_EQ(readFile(historyFile()), "");
 }
@@ -514,6 +531,7 @@ TEST(Drops, ImagesStartTheWizardAfterTheDropElseAProjectOrAGeoTiffOpens)
     const std::string project = makeImageProject(tempDir() + "/site", "site", kRecords);
     const std::string tif = tempDir() + "/ortho.tif";
     writeFile(tif, "II*\0");
+    writeFile(tempDir() + "/ortho.tfw", "1\n0\n0\n-1\n0\n0\n");
     const std::string jpg = tempDir() + "/a.jpg";
     struct Case {
         const char* what;

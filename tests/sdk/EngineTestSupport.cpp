@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
 
 namespace orvane::test {
 
@@ -205,19 +203,6 @@ void openFile(OrvaneSystem& engine, const std::string& path)
 {
     std::string argument = path;
     engine.call("Open", &argument);
-}
-
-std::string worldFileText(int zoom, long long left, long long top)
-{
-    const double halfEquator = M_PI * 6378137.0;
-    const double metres = 2 * halfEquator / std::ldexp(256.0, zoom);
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(17);
-    text << metres << "\n0\n0\n" << -metres << "\n"
-         << (double(left) + 0.5) * metres - halfEquator << "\n"
-         << halfEquator - (double(top) + 0.5) * metres << "\n";
-    return text.str();
 }
 
 }  // namespace orvane::test

@@ -159,10 +159,4 @@ struct LoggingEngine {
 // Has the engine open a file, as the window does.
 void openFile(OrvaneSystem& engine, const std::string& path);
 
-// The world file (six numbers) of an image whose top-left pixel is pixel
-// (left, top) of the Web Mercator world image at the zoom level: square
-// pixels of the equator's length over 256 x 2^zoom, north up, the last two
-// numbers the centre of the top-left pixel.
-std::string worldFileText(int zoom, long long left, long long top);
-
 }  // namespace orvane::test

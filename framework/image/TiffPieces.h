@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-class QIODevice;
+namespace Tarnel {
 
 // A directory's picture and the pieces the library decodes it in: its
 // tiles, or its strips (a strip is as wide as the picture).
@@ -61,13 +61,40 @@ private:
     std::uint32_t rasterRows_;
 };
 
+// Where the bytes of a TIFF file come from when they do not come from a
+// descriptor: a picture a caller already holds open in some other way.
+class TiffSource {
+public:
+    virtual ~TiffSource();
+    // Up to `size` bytes from the current position into `buffer`: fewer at
+    // the end, -1 when reading failed.
+    virtual std::int64_t read(void* buffer, std::int64_t size) = 0;
+    // Moves to `offset` bytes from the first; false when it can not.
+    virtual bool seek(std::int64_t offset) = 0;
+    virtual std::int64_t position() const = 0;
+    virtual std::int64_t size() const = 0;
+};
+
+// Why a walk ended before every piece was read.
+struct TiffWalkFailure {
+    enum Kind {
+        None,
+        CutShort,     // the piece's bytes reach past the end of the file
+        Library,      // the library could not decode the piece: `libraryError`
+        Refused,      // the one handed the pieces refused one
+    };
+    Kind kind = None;
+    std::uint32_t piece = 0;  // the strip's or tile's number in the file
+    std::string libraryError;
+};
+
 class TiffPieces {
 public:
     enum class Walk { Read, Damaged, Stopped };
 
-    // The TIFF file on `device` from its first byte; the device's position
-    // is not kept. A piece may decode to maxPieceBytes at the most.
-    TiffPieces(QIODevice& device, std::int64_t maxPieceBytes);
+    // The TIFF file `source` holds, from its first byte; the source's
+    // position is not kept. A piece may decode to maxPieceBytes at the most.
+    TiffPieces(TiffSource& source, std::int64_t maxPieceBytes);
     // The TIFF file on descriptor `fd`, which this takes over and closes;
     // `name` is the one the library's messages give it.
     TiffPieces(int fd, const std::string& name, std::int64_t maxPieceBytes);
@@ -90,11 +117,15 @@ public:
     // Decodes the current directory, laid out as `layout`, piece by piece:
     // rows of pieces top to bottom, the tiles of one row left to right.
     // Each piece `wanted` accepts (every piece when it is empty) is handed
-    // to `visit`; `stopped`, when given, is asked before every piece.
-    // Damaged when a piece could not be decoded or the layout does not fit.
-    Walk walk(const TiffLayout& layout, const std::function<void(const TiffPiece&)>& visit,
+    // to `visit`, which answers false to refuse it; `stopped`, when given,
+    // is asked before every piece. Damaged, with the reason in `failure`,
+    // when a piece could not be decoded or was refused, or when the layout
+    // does not fit (kind None). A piece is checked against the file's size
+    // before the library reads it: a file cut short is told as such, and
+    // what was read of it before is whole.
+    Walk walk(const TiffLayout& layout, const std::function<bool(const TiffPiece&)>& visit,
               const std::function<bool(const TiffPieceArea&)>& wanted = {},
-              const std::function<bool()>& stopped = {}) const;
+              const std::function<bool()>& stopped = {}, TiffWalkFailure* failure = nullptr) const;
 
 private:
     struct Closer {
@@ -103,8 +134,14 @@ private:
     using Options = std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)>;
 
     Options options();
+    // The number of the first piece at the area that reaches past the end
+    // of the file; nothing when all of them lie inside it.
+    std::optional<std::uint32_t> pieceCutShort(const TiffLayout& layout, const TiffPieceArea& area) const;
 
     const std::int64_t maxPieceBytes_;
+    std::int64_t fileSize_ = -1;
     std::string libraryError_;
     std::unique_ptr<TIFF, Closer> tif_;
 };
+
+}  // namespace Tarnel
