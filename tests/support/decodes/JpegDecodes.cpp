@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -13,6 +14,7 @@ namespace {
 
 std::mutex lock;
 std::map<std::pair<int, int>, int> decodes;
+std::function<void()> startHook;
 
 using StartDecompress = boolean (*)(j_decompress_ptr);
 
@@ -21,6 +23,13 @@ using StartDecompress = boolean (*)(j_decompress_ptr);
 extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
 {
     static const auto library = reinterpret_cast<StartDecompress>(dlsym(RTLD_NEXT, "jpeg_start_decompress"));
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        hook = startHook;
+    }
+    if (hook)
+        hook();
     const boolean started = library(info);
     std::lock_guard<std::mutex> guard(lock);
     if (info->output_width == info->image_width && info->output_height == info->image_height)
@@ -35,6 +44,12 @@ int fullJpegDecodes(int width, int height)
     std::lock_guard<std::mutex> guard(lock);
     const auto found = decodes.find({width, height});
     return found == decodes.end() ? 0 : found->second;
+}
+
+void onDecodeStart(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    startHook = std::move(hook);
 }
 
 }  // namespace orvane::test

@@ -6,10 +6,17 @@
 // library must export its symbols (ENABLE_EXPORTS), so that the libraries'
 // calls reach the stand-in.
 
+#include <functional>
+
 namespace orvane::test {
 
 // Whole pictures of width x height decoded so far (reduced decodes, as
 // thumbnails are made, do not count).
 int fullJpegDecodes(int width, int height);
+
+// Runs `hook` on the decoding thread each time a decode starts, after its
+// header was read and before the library takes in any scan; none when
+// empty.
+void onDecodeStart(std::function<void()> hook);
 
 }  // namespace orvane::test
