@@ -23,13 +23,17 @@ using StartDecompress = boolean (*)(j_decompress_ptr);
 extern "C" boolean jpeg_start_decompress(j_decompress_ptr info)
 {
     static const auto library = reinterpret_cast<StartDecompress>(dlsym(RTLD_NEXT, "jpeg_start_decompress"));
-    std::function<void()> hook;
+    // Gone before the library runs: a decode that ends in a jump out of it
+    // skips the destructors of this frame.
     {
-        std::lock_guard<std::mutex> guard(lock);
-        hook = startHook;
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            hook = startHook;
+        }
+        if (hook)
+            hook();
     }
-    if (hook)
-        hook();
     const boolean started = library(info);
     std::lock_guard<std::mutex> guard(lock);
     if (info->output_width == info->image_width && info->output_height == info->image_height)
