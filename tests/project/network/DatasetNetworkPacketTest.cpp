@@ -124,6 +124,20 @@ private:
     QtMessageHandler previous_;
 };
 
+// A dataset receiving from a loopback peer, its frames collected.
+struct PeerStream {
+    orvane::test::FrameCollector frames;
+    orvane::test::LoopbackPeer peer;
+    DatasetNetwork dataset;
+
+    // Opened and greeted by the dataset.
+    bool open()
+    {
+        dataset.setObjectHandle(&frames);
+        return dataset.open(orvane::test::writeNetworkProject(peer.port())) && peer.acceptGreeted();
+    }
+};
+
 }  // namespace
 
 TEST(NetworkPacket, RecordTakesPitchAndLongitudeRules)
@@ -242,12 +256,10 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
     // A peer sends decompression bombs, again and again, then a real picture:
     // one past the photo limit, and ones of 15800 x 15800 just under it,
     // which would cost a gigabyte and seconds of the receive thread each.
-    orvane::test::FrameCollector frames;
-    orvane::test::LoopbackPeer peer;
-    DatasetNetwork dataset;
-    dataset.setObjectHandle(&frames);
-    ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(peer.port())));
-    ASSERT_TRUE(peer.acceptGreeted());
+    PeerStream stream;
+    ASSERT_TRUE(stream.open());
+    orvane::test::FrameCollector& frames = stream.frames;
+    orvane::test::LoopbackPeer& peer = stream.peer;
     const struct {
         double time;
         int side;
@@ -285,12 +297,10 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
 // packet they came in, and the stream goes on.
 TEST(NetworkPacket, AJpegOfTooManyScansIsRefusedOncePerLiveRun)
 {
-    orvane::test::FrameCollector frames;
-    orvane::test::LoopbackPeer peer;
-    DatasetNetwork dataset;
-    dataset.setObjectHandle(&frames);
-    ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(peer.port())));
-    ASSERT_TRUE(peer.acceptGreeted());
+    PeerStream stream;
+    ASSERT_TRUE(stream.open());
+    orvane::test::FrameCollector& frames = stream.frames;
+    orvane::test::LoopbackPeer& peer = stream.peer;
     const std::string many = orvane::test::manyScanJpeg(64, 48, 300);
     std::string packets;
     for (double time : {1, 2})
