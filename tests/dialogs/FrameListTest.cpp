@@ -23,13 +23,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <sys/stat.h>
-#include <thread>
 
 using namespace orvane::test;
 
@@ -222,20 +218,11 @@ TEST(FrameList, ThumbnailLoaderStopsTheDecodeUnderWayWhenItGoes)
     const SPtr<OrvaneFrame> frame = frameAt(caseDir() + "/photo.jpg");
     frame->setThumbnailFolder(std::make_shared<const std::string>(folder));
 
-    std::promise<void> decoding;
-    std::atomic<bool> stopSeen{false};
-    onDecodeStart([&] {
-        decoding.set_value();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!DecodeRun::stopRequested() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        stopSeen = DecodeRun::stopRequested();
-    });
+    HeldDecodes held([] { return DecodeRun::stopRequested(); });
     QObject context;
     auto loader = std::make_unique<ThumbnailLoader>(&context, [] {});
     loader->request(frame);
-    decoding.get_future().wait();
+    ASSERT_TRUE(held.waitForOne());
     loader.reset();
-    onDecodeStart(nullptr);
-    EXPECT_TRUE(stopSeen);
+    EXPECT_TRUE(held.released());
 }

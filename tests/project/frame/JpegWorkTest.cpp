@@ -15,9 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -125,33 +122,22 @@ TEST(JpegWork, ADecodeEndsWhenItsRunIsAskedToStop)
         const std::string path = writeCase(c.name, c.bytes);
         ASSERT_EQ(readPicture(path).cols, 512) << "decodes when not stopped";
 
-        std::mutex lock;
-        std::condition_variable changed;
-        bool started = false, stopRaised = false;
-        onDecodeStart([&] {
-            std::unique_lock<std::mutex> guard(lock);
-            started = true;
-            changed.notify_all();
-            changed.wait(guard, [&] { return stopRaised; });
-        });
         std::atomic<bool> stop{false};
         JpegPicture jpeg;
         Tarnel::GImage picture;
         LogLines log;
-        std::thread decoding([&] {
-            const DecodeRun run(stop);
-            if (jpeg.openFile(path))
-                picture = jpeg.decode();
-        });
         {
-            std::unique_lock<std::mutex> guard(lock);
-            EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return started; }));
+            HeldDecodes held([&stop] { return stop.load(); });
+            std::thread decoding([&] {
+                const DecodeRun run(stop);
+                if (jpeg.openFile(path))
+                    picture = jpeg.decode();
+            });
+            EXPECT_TRUE(held.waitForOne());
             stop = true;
-            stopRaised = true;
-            changed.notify_all();
+            decoding.join();
+            EXPECT_TRUE(held.released());
         }
-        decoding.join();
-        onDecodeStart(nullptr);
         EXPECT_TRUE(picture.empty());
         EXPECT_EQ(jpeg.refusal(), JpegPicture::Refusal::Stopped);
         EXPECT_TRUE(log.lines().empty());

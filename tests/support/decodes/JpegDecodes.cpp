@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <jpeglib.h>
@@ -54,6 +56,36 @@ void onDecodeStart(std::function<void()> hook)
 {
     std::lock_guard<std::mutex> guard(lock);
     startHook = std::move(hook);
+}
+
+HeldDecodes::HeldDecodes(std::function<bool()> release)
+{
+    onDecodeStart([this, release = std::move(release)] {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            ++count_;
+        }
+        held_.notify_all();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!release()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                timedOut_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+HeldDecodes::~HeldDecodes()
+{
+    onDecodeStart(nullptr);
+}
+
+bool HeldDecodes::waitForOne()
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return held_.wait_for(guard, std::chrono::minutes(1), [this] { return count_ > 0; });
 }
 
 }  // namespace orvane::test
