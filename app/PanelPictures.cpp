@@ -1,6 +1,7 @@
 #include "app/PanelPictures.h"
 
 #include "app/PanelPicture.h"
+#include "project/frame/DecodeRun.h"
 #include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
@@ -37,6 +38,11 @@ Tarnel::GImage requestedPicture(Tarnel::MapFrame& frame)
 PanelPictures::PanelPictures(QObject* context, std::function<void()> ready)
     : ready_(context, std::move(ready)), bound_(512, 512), worker_([this](unsigned) { makeWaiting(); })
 {
+}
+
+PanelPictures::~PanelPictures()
+{
+    stopping_ = true;
 }
 
 void PanelPictures::request(const SPtr<Tarnel::MapFrame>& frame)
@@ -92,6 +98,7 @@ void PanelPictures::makeWaiting()
     waiting_.reset();
     const std::uint64_t generation = generation_;
     lock.unlock();
+    const DecodeRun decodes(stopping_);
     Set set = make(request);
     lock.lock();
     if (generation != generation_)

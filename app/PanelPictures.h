@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QSize>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -39,6 +40,8 @@ public:
     // context must outlive this object, which waits for the picture being
     // made when it goes.
     PanelPictures(QObject* context, std::function<void()> ready);
+    // Asks the picture being made to stop, and waits for it.
+    ~PanelPictures();
 
     // Any thread. The pictures of a frame to be shown: the frame is asked
     // for them on the worker; a photo that holds no picture is read from
@@ -76,6 +79,8 @@ private:
     std::optional<Set> finished_;
     QSize bound_;
     std::uint64_t generation_ = 0;
+    // Raised when the panel goes: a picture still being decoded ends.
+    std::atomic<bool> stopping_{false};
     // Last: it stops before what its job uses goes.
     CoalescingWorker worker_;
 };

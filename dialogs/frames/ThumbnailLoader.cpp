@@ -1,5 +1,6 @@
 #include "dialogs/frames/ThumbnailLoader.h"
 
+#include "project/frame/DecodeRun.h"
 #include "project/frame/OrvaneFrame.h"
 
 #include <algorithm>
@@ -10,7 +11,10 @@ ThumbnailLoader::ThumbnailLoader(QObject* context, std::function<void()> read)
 {
 }
 
-ThumbnailLoader::~ThumbnailLoader() = default;
+ThumbnailLoader::~ThumbnailLoader()
+{
+    stopping_ = true;
+}
 
 void ThumbnailLoader::request(const SPtr<OrvaneFrame>& frame)
 {
@@ -39,8 +43,9 @@ bool ThumbnailLoader::known(const SPtr<OrvaneFrame>& frame) const
 
 void ThumbnailLoader::readWaiting()
 {
+    const DecodeRun decodes(stopping_);
     std::unique_lock<std::mutex> lock(lock_);
-    while (!waiting_.empty()) {
+    while (!waiting_.empty() && !stopping_) {
         const SPtr<OrvaneFrame> frame = waiting_.back().lock();
         waiting_.pop_back();
         if (!frame)

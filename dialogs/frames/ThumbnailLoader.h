@@ -10,6 +10,7 @@
 #include "project/threads/CoalescingWorker.h"
 #include "project/threads/QueuedOnce.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,7 +24,8 @@ class ThumbnailLoader {
 public:
     // `read` runs on the thread of `context` after thumbnails were read,
     // once for any number read meanwhile; the context must outlive this
-    // object, which waits for the thumbnail being read when it goes.
+    // object, which stops the thumbnail being read when it goes and waits
+    // for it.
     ThumbnailLoader(QObject* context, std::function<void()> read);
     ~ThumbnailLoader();
     ThumbnailLoader(const ThumbnailLoader&) = delete;
@@ -44,6 +46,9 @@ private:
     std::mutex lock_;
     std::vector<std::weak_ptr<OrvaneFrame>> waiting_;
     std::weak_ptr<OrvaneFrame> reading_;
+    // Raised when the loader goes (at Quit): a thumbnail still being
+    // decoded ends, and no other is read.
+    std::atomic<bool> stopping_{false};
     // Last: it stops before what its job uses goes.
     CoalescingWorker worker_;
 };

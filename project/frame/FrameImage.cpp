@@ -9,7 +9,9 @@
 #include <QImageWriter>
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -26,6 +28,11 @@ constexpr int thumbnailQuality = 90;
 // shape makes them: a saved one of more than this many pixels a side (as
 // their product) is none the program wrote.
 constexpr int kMaxSavedThumbnailSide = 512;
+
+PixelLimit savedThumbnailLimit()
+{
+    return {std::int64_t(kMaxSavedThumbnailSide) * kMaxSavedThumbnailSide, "a thumbnail"};
+}
 
 Tarnel::GImage copyRows(const QImage& picture, int type)
 {
@@ -94,13 +101,8 @@ QImage qimageViewOf(const Tarnel::GImage& image)
 
 Tarnel::GImage readPicture(const std::string& path)
 {
-    JpegPicture jpeg;
-    if (jpeg.openFile(path) && jpeg.decodable())
-        return pictureSizeAllowed(QSize(jpeg.width(), jpeg.height()), path) ? jpeg.decode() : Tarnel::GImage();
-    // A JPEG whose header could not be read is not read again by the
-    // toolkit, which would look for it as far as the file goes.
-    if (jpeg.startsAsJpeg() && !jpeg.width())
-        return Tarnel::GImage();
+    if (std::optional<Tarnel::GImage> jpeg = readJpegFile(path))
+        return *jpeg;
     return gimageFromQImage(readPictureFile(path));
 }
 
@@ -112,7 +114,7 @@ Tarnel::GImage readThumbnail(const std::string& path)
 Tarnel::GImage readSavedThumbnail(const std::string& path, bool& tooLarge)
 {
     QSize stated;
-    const PixelLimit limit{std::int64_t(kMaxSavedThumbnailSide) * kMaxSavedThumbnailSide, "a thumbnail"};
+    const PixelLimit limit = savedThumbnailLimit();
     const QImage picture = readPictureFile(path, reducedDecodeSize, limit, &stated);
     tooLarge = stated.isValid() && !pictureSizeBreach(stated, limit).empty();
     return thumbnailOf(picture);
@@ -156,8 +158,10 @@ std::string encodeThumbnail(const Tarnel::GImage& thumbnail)
 
 Tarnel::GImage thumbnailFromBytes(const std::string& encoded)
 {
-    QImage picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(encoded.data()), int(encoded.size()), "JPEG"))
+    JpegPicture jpeg;
+    if (!jpeg.openData(encoded.data(), encoded.size()) ||
+        std::int64_t(jpeg.width()) * jpeg.height() > savedThumbnailLimit().pixels)
         return Tarnel::GImage();
-    return copyRows(picture.convertToFormat(QImage::Format_RGB32), 24);
+    const Tarnel::GImage picture = jpeg.decode();
+    return picture.type == 24 ? picture : gimageFromQImage(qimageViewOf(picture).convertToFormat(QImage::Format_RGB32));
 }

@@ -1,6 +1,7 @@
 #include "project/frame/OrvaneFrame.h"
 
 #include "framework/util/Paths.h"
+#include "project/frame/DecodeRun.h"
 #include "project/frame/FrameImage.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/frame/ThumbnailCache.h"
@@ -72,7 +73,8 @@ Tarnel::GImage OrvaneFrame::image(int idx, int /*channel*/)
         // Loading under the lock makes concurrent requests wait and then find
         // the picture loaded instead of reading the file twice.
         _image = readPicture(_imagePath);
-        if (_image.empty()) {
+        // A decode cut short by a stop request failed nobody.
+        if (_image.empty() && !DecodeRun::stopRequested()) {
             orvaneLog().stream << tr("Failed to load image: %1")
                                       .arg(QString::fromLocal8Bit(_imagePath.c_str()))
                                       .toLocal8Bit()
@@ -143,7 +145,7 @@ Tarnel::GImage OrvaneFrame::readBackThumbnail()
         thumbnail = makeThumbnail(_imagePath);
         setThumbnailBytes(encodeThumbnail(thumbnail));
     }
-    if (!thumbnail.empty())
+    if (!thumbnail.empty() || DecodeRun::stopRequested())
         return thumbnail;
     // A project saved without this thumbnail simply has none; one that is
     // there and cannot be read is told once. Neither is looked for again.

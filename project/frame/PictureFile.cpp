@@ -3,10 +3,11 @@
 #include "framework/config/Config.h"
 #include "framework/image/PictureSignature.h"
 #include "framework/util/InputFile.h"
+#include "project/frame/DecodeRun.h"
+#include "project/frame/JpegPicture.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/frame/TiffReduced.h"
 
-#include <QBuffer>
 #include <QImageReader>
 #include <QCoreApplication>
 
@@ -41,6 +42,29 @@ QImage readChecked(QImageReader& reader, const std::string& what, DecodeSize dec
         reader.setScaledSize(reduced);
     }
     return reader.read();
+}
+
+// The largest reduction libjpeg makes almost for free (1/8, 1/4, 1/2) that
+// leaves the picture at least as large as wanted.
+int jpegReduction(const QSize& stated, const QSize& wanted)
+{
+    for (int factor : {8, 4, 2})
+        if ((stated.width() + factor - 1) / factor >= wanted.width() &&
+            (stated.height() + factor - 1) / factor >= wanted.height())
+            return factor;
+    return 1;
+}
+
+// A picture over the image's pixels that keeps the image alive.
+QImage pictureHolding(const Tarnel::GImage& image)
+{
+    if (image.empty())
+        return QImage();
+    auto* held = new Tarnel::GImage(image);
+    return QImage(
+        held->data, held->cols, held->rows, qsizetype(held->cols) * held->elemSize(),
+        held->type == 0 ? QImage::Format_Grayscale8 : QImage::Format_RGB32,
+        [](void* kept) { delete static_cast<Tarnel::GImage*>(kept); }, held);
 }
 
 }  // namespace
@@ -121,22 +145,54 @@ bool openPictureFile(QFile& file, const std::string& path)
     return false;
 }
 
+Tarnel::GImage decodeJpeg(JpegPicture& jpeg, const std::string& what, const PixelLimit& limit, DecodeSize decodeSize,
+                          QSize* statedSize)
+{
+    const QSize stated(jpeg.width(), jpeg.height());
+    if (statedSize)
+        *statedSize = stated;
+    if (!pictureSizeAllowed(stated, what, limit))
+        return Tarnel::GImage();
+    Tarnel::GImage picture = jpeg.decode(decodeSize ? jpegReduction(stated, decodeSize(stated)) : 1);
+    const QString reason = jpeg.refusalReason();
+    if (!reason.isEmpty())
+        DecodeRun::tellRefusal(
+            JpegPicture::tr("Picture not decoded: %1 %2").arg(QString::fromLocal8Bit(what.c_str()), reason));
+    return picture;
+}
+
+std::optional<Tarnel::GImage> readJpegFile(const std::string& path, DecodeSize decodeSize, const PixelLimit& limit,
+                                           QSize* stated)
+{
+    JpegPicture jpeg;
+    if (jpeg.openFile(path))
+        return decodeJpeg(jpeg, path, limit, decodeSize, stated);
+    if (stated)
+        *stated = QSize();
+    // A JPEG whose header could not be read is not read again by the
+    // toolkit, which would look for it as far as the file goes.
+    if (jpeg.startsAsJpeg())
+        return Tarnel::GImage();
+    return std::nullopt;
+}
+
 QImage readPictureFile(const std::string& path, DecodeSize decodeSize, const PixelLimit& limit, QSize* stated)
 {
+    QSize jpegSize;
+    if (std::optional<Tarnel::GImage> jpeg = readJpegFile(path, decodeSize, limit, &jpegSize)) {
+        if (stated)
+            *stated = jpegSize;
+        const QImage picture = pictureHolding(*jpeg);
+        if (!decodeSize || picture.isNull())
+            return picture;
+        // The toolkit's reader gives the size asked for exactly.
+        const QSize wanted = decodeSize(jpegSize);
+        return picture.size() == wanted ? picture
+                                        : picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QFile file;
     QImageReader reader;
     if (!openPictureFile(file, path) || !setAcceptedFormat(reader, file, photoFormats()))
         return QImage();
     return readChecked(reader, path, decodeSize, limit, stated);
-}
-
-QImage readPictureData(const QByteArray& data, const char* format, const std::string& what, const PixelLimit& limit)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader;
-    if (!setAcceptedFormat(reader, buffer, {QByteArray(format).toLower()}))
-        return QImage();
-    return readChecked(reader, what, nullptr, limit);
 }

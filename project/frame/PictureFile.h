@@ -4,15 +4,19 @@
 // store (250 megapixels unless set, more than any survey camera takes): a
 // file of a megabyte can state a picture of gigabytes.
 
+#include "framework/image/GImage.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class JpegPicture;
 class QImageReader;
 
 // The pixel bound in force.
@@ -63,14 +67,24 @@ bool openPictureFile(QFile& file, const std::string& path);
 
 // The picture of an image file (path in the local 8-bit encoding), opened
 // through the framework's file guard. Null when the file cannot be read, is
-// no JPEG, PNG or TIFF picture, states no size or states more pixels than
-// `limit` allows (the last two are logged). `stated`, when given, gets the
-// size the file states (invalid when it states none).
+// no JPEG, PNG or TIFF picture, states no size, states more pixels than
+// `limit` allows or is a JPEG the JPEG reader refuses (the last three are
+// logged). `stated`, when given, gets the size the file states (invalid
+// when it states none). JPEG files go through the program's JPEG reader,
+// the others through the toolkit.
 QImage readPictureFile(const std::string& path, DecodeSize decodeSize = nullptr,
                        const PixelLimit& limit = photoPixelLimit(), QSize* stated = nullptr);
 
-// The picture held in `data` in the given format (a stream payload), null
-// when the content is no picture of that format; `what` names it in the
-// message when it states more pixels than `limit`.
-QImage readPictureData(const QByteArray& data, const char* format, const std::string& what,
-                       const PixelLimit& limit);
+// The same for a JPEG file alone, as the JPEG reader gives it (type 24 for
+// colour, 0 for grey); nothing when the file does not begin as a JPEG, an
+// empty image when it does and cannot be read.
+std::optional<Tarnel::GImage> readJpegFile(const std::string& path, DecodeSize decodeSize = nullptr,
+                                           const PixelLimit& limit = photoPixelLimit(), QSize* stated = nullptr);
+
+// The JPEG whose header `jpeg` has read, decoded when its stated size is
+// within `limit` (which is logged otherwise), at the size `decodeSize`
+// chooses or the nearest larger one libjpeg can reduce to. A picture the
+// reader refuses for what it holds is told with its reason, naming it by
+// `what`, once per run of decodes (DecodeRun).
+Tarnel::GImage decodeJpeg(JpegPicture& jpeg, const std::string& what, const PixelLimit& limit,
+                          DecodeSize decodeSize = nullptr, QSize* stated = nullptr);

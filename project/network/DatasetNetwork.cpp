@@ -2,6 +2,7 @@
 
 #include "framework/dataset/DatasetFactory.h"
 #include "project/files/ProjectDocument.h"
+#include "project/frame/DecodeRun.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/network/FramePacketParser.h"
@@ -151,6 +152,7 @@ void DatasetNetwork::stop()
 void DatasetNetwork::run()
 {
     PeerConnection& peer = *peer_;
+    const DecodeRun decodes(stop_);
     FramePacketParser parser;
     LinkReport link(peerEndpoint(peerAddress_, peerPort_),
                     [this](const QString& text, bool log) { announce(text, log); });

@@ -1,7 +1,7 @@
 #include "project/network/PayloadPicture.h"
 
 #include "framework/config/Config.h"
-#include "project/frame/FrameImage.h"
+#include "project/frame/JpegPicture.h"
 #include "project/network/FramePacketParser.h"
 
 #include <algorithm>
@@ -51,5 +51,8 @@ Tarnel::GImage rawPayloadPicture(const FramePacketHeader& header, const QByteArr
 Tarnel::GImage jpegPayloadPicture(const FramePacketHeader& header, const QByteArray& payload,
                                   const PixelLimit& limit)
 {
-    return gimageFromQImage(readPictureData(payload, "JPEG", packetName("JPEG", header), limit));
+    JpegPicture jpeg;
+    if (!jpeg.openData(payload.constData(), std::size_t(payload.size())))
+        return Tarnel::GImage();
+    return decodeJpeg(jpeg, packetName("JPEG", header), limit);
 }

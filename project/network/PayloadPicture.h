@@ -27,7 +27,9 @@ PixelLimit streamPixelLimit(Tarnel::Config* datasetVariables = nullptr);
 Tarnel::GImage rawPayloadPicture(const FramePacketHeader& header, const QByteArray& payload,
                                  const PixelLimit& limit);
 
-// The decoded JPEG file; empty when it does not decode or states more
-// pixels than `limit` (which is logged with the header's details).
+// The JPEG file decoded by the program's JPEG reader (type 24 for colour,
+// 0 for grey); empty when it does not decode, states more pixels than
+// `limit` or is refused for what it holds (both logged with the header's
+// details), or when the receive thread is asked to stop meanwhile.
 Tarnel::GImage jpegPayloadPicture(const FramePacketHeader& header, const QByteArray& payload,
                                   const PixelLimit& limit);

@@ -5,6 +5,7 @@
 #include "project/dataset/OrvaneDataset.h"
 #include "project/engine/EngineLoader.h"
 #include "project/engine/FrameCount.h"
+#include "project/frame/DecodeRun.h"
 #include "project/frame/OrvaneFrame.h"
 #include "project/frame/OrvaneLog.h"
 #include "project/project/LiveRunLog.h"
@@ -166,6 +167,7 @@ void OrvaneProject::keepEngine(SPtr<OrvaneSystem> engine, SPtr<RunChannel> chann
 void OrvaneProject::run()
 {
     const std::uint64_t number = ledger_.current();
+    const DecodeRun decodes(stop_);
     SPtr<OrvaneSystem> engine = createOrvaneSystem();
     auto channel = std::make_shared<RunChannel>(*this, number);
     keepEngine(engine, channel);
@@ -308,6 +310,8 @@ bool OrvaneProject::photoReadable(Tarnel::MapFrame& frame)
     auto* photo = dynamic_cast<OrvaneFrame*>(&frame);
     if (!photo || photo->_imagePath.empty() || !photo->loadedImage().empty())
         return true;
+    if (stop_)
+        return false;
     std::lock_guard<std::mutex> lock(lock_);
     if (skipped_.count++ == 0)
         skipped_.first = photo->_imagePath;

@@ -422,6 +422,21 @@ NONINFRINGEMENT.</translation>
     </message>
 </context>
 <context>
+    <name>JpegPicture</name>
+    <message>
+        <source>has more than %1 scans, more than any camera writes</source>
+        <translation>has more than %1 scans, more than any camera writes</translation>
+    </message>
+    <message>
+        <source>holds no picture data for the %1 x %2 pixels it states</source>
+        <translation>holds no picture data for the %1 x %2 pixels it states</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>Picture not decoded: %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>LinkReport</name>
     <message>
         <source>waiting for the stream at %1</source>

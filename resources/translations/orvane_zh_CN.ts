@@ -421,6 +421,21 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>JpegPicture</name>
+    <message>
+        <source>has more than %1 scans, more than any camera writes</source>
+        <translation>含有超过 %1 个扫描，多于任何相机所写</translation>
+    </message>
+    <message>
+        <source>holds no picture data for the %1 x %2 pixels it states</source>
+        <translation>没有其声明的 %1 x %2 像素的图像数据</translation>
+    </message>
+    <message>
+        <source>Picture not decoded: %1 %2</source>
+        <translation>图像未解码：%1 %2</translation>
+    </message>
+</context>
+<context>
     <name>LinkReport</name>
     <message>
         <source>waiting for the stream at %1</source>

@@ -5,8 +5,12 @@
 #include "app/FrameVisualizer.h"
 #include "app/ImageWidgets.h"
 #include "app/InfomationViewer.h"
+#include "app/PanelPictures.h"
+#include "project/frame/DecodeRun.h"
 #include "project/frame/OrvaneFrame.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/decodes/CraftedJpegs.h"
+#include "tests/support/decodes/JpegDecodes.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -388,4 +393,23 @@ TEST(FramePanel, FramesFromOtherThreadsEndWithTheNewestShown)
     delete worker;
     EXPECT_EQ(panel.infoViewer->rowCount(), 0);
     ASSERT_TRUE(waitUntil([&] { return rows(*panel.infoViewer).contains("id=50"); }));
+}
+
+// At Quit the panel goes while a photo's picture is being decoded for it:
+// the decode is told to stop, so the panel, and the program with it, end
+// at once.
+TEST(FramePanel, PicturesStopTheDecodeUnderWayWhenTheyGo)
+{
+    const std::string path = caseDir() + "/photo.jpg";
+    writeFile(path, manyScanJpeg(256, 192, 1));
+    auto frame = std::make_shared<OrvaneFrame>(1, 0);
+    frame->_imagePath = path;
+
+    HeldDecodes held([] { return DecodeRun::stopRequested(); });
+    QObject context;
+    auto pictures = std::make_unique<PanelPictures>(&context, [] {});
+    pictures->request(frame);
+    ASSERT_TRUE(held.waitForOne());
+    pictures.reset();
+    EXPECT_TRUE(held.released());
 }

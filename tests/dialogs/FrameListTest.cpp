@@ -3,9 +3,13 @@
 
 #include "dialogs/frames/OrvaneFrameItem.h"
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/frames/ThumbnailLoader.h"
 #include "framework/config/Config.h"
+#include "project/frame/DecodeRun.h"
 #include "project/frame/OrvaneFrame.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/decodes/CraftedJpegs.h"
+#include "tests/support/decodes/JpegDecodes.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/UrlCatcher.h"
 
@@ -20,6 +24,7 @@
 #include <QWindow>
 
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace orvane::test;
@@ -200,4 +205,24 @@ TEST(FrameList, AListFilledAnewShowsItsFirstItems)
     ASSERT_TRUE(waitUntil(laidOut));
     EXPECT_EQ(list.verticalScrollBar()->value(), 0);
     EXPECT_EQ(list.itemAt(QPoint(20, 20)), list.item(0));
+}
+
+// At Quit the frame list's loader goes while a saved thumbnail is being
+// decoded (as one of a million scans would be for a minute): the decode is
+// told to stop, so the loader, and the program with it, end at once.
+TEST(FrameList, ThumbnailLoaderStopsTheDecodeUnderWayWhenItGoes)
+{
+    const std::string folder = caseDir() + "/thumbnail";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    writeFile(folder + "/photo.jpg", manyScanJpeg(128, 96, 1));
+    const SPtr<OrvaneFrame> frame = frameAt(caseDir() + "/photo.jpg");
+    frame->setThumbnailFolder(std::make_shared<const std::string>(folder));
+
+    HeldDecodes held([] { return DecodeRun::stopRequested(); });
+    QObject context;
+    auto loader = std::make_unique<ThumbnailLoader>(&context, [] {});
+    loader->request(frame);
+    ASSERT_TRUE(held.waitForOne());
+    loader.reset();
+    EXPECT_TRUE(held.released());
 }

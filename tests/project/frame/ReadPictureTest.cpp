@@ -178,8 +178,9 @@ TEST(ReadPicture, OnlyJpegPngAndTiffAreRead)
         EXPECT_EQ(thumbnail.empty(), !c.read);
     }
     // A stream payload is read only in the format it is said to be in.
-    QImage read = readPictureData(QByteArray::fromStdString(readFile(bmp)), "JPEG", "payload", photoPixelLimit());
-    EXPECT_TRUE(read.isNull());
+    const std::string bitmap = readFile(bmp);
+    JpegPicture payload;
+    EXPECT_FALSE(payload.openData(bitmap.data(), bitmap.size()));
 }
 
 // The size is known from the header alone, before any pixel memory is
@@ -240,5 +241,28 @@ TEST(ReadPicture, ZerosAfterTheStartOrTheEndAreNotReadToTheFilesEnd)
     before = bytesReadSoFar();
     const Tarnel::GImage picture = readPicture(tailed);
     EXPECT_LT(bytesReadSoFar() - before, kBound);
+    EXPECT_EQ(bytesOf(picture), bytesOf(readPicture(whole)));
+}
+
+// A picture without its end marker, followed by a gigabyte of zeros
+// (sparse): the reader looks for the end marker only as far as the
+// header's bound plus the picture's raw size reach from the file's start.
+TEST(ReadPicture, AMissingEndMarkerIsLookedForOnlyAsFarAsTheReadBound)
+{
+    constexpr std::uint64_t kTail = std::uint64_t(1) << 30, kHeaderBound = std::uint64_t(64) << 20;
+    // One buffer of the reader, and what the file guard and stdio read
+    // around it.
+    constexpr std::uint64_t kSlack = 128 << 10;
+    const std::string whole = tempDir() + "/whole.jpg";
+    ASSERT_TRUE(photo(64, 48).save(QString::fromStdString(whole), "JPEG", 90));
+    const std::string bytes = readFile(whole);
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+    const std::string open = tempDir() + "/open.jpg";
+    writeFile(open, bytes.substr(0, bytes.size() - 2));
+    ASSERT_EQ(::truncate(open.c_str(), off_t(bytes.size() - 2 + kTail)), 0);
+
+    const std::uint64_t before = bytesReadSoFar();
+    const Tarnel::GImage picture = readPicture(open);
+    EXPECT_LE(bytesReadSoFar() - before, kHeaderBound + 64 * 48 * 3 + kSlack);
     EXPECT_EQ(bytesOf(picture), bytesOf(readPicture(whole)));
 }

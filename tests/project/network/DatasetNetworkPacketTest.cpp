@@ -12,6 +12,7 @@
 #include "tests/support/ScopedValue.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/decodes/CraftedJpegs.h"
 #include "tools/framesender/FramePacketWriter.h"
 
 #include <QBuffer>
@@ -121,6 +122,20 @@ private:
         lines().push_back(text.toStdString());
     }
     QtMessageHandler previous_;
+};
+
+// A dataset receiving from a loopback peer, its frames collected.
+struct PeerStream {
+    orvane::test::FrameCollector frames;
+    orvane::test::LoopbackPeer peer;
+    DatasetNetwork dataset;
+
+    // Opened and greeted by the dataset.
+    bool open()
+    {
+        dataset.setObjectHandle(&frames);
+        return dataset.open(orvane::test::writeNetworkProject(peer.port())) && peer.acceptGreeted();
+    }
 };
 
 }  // namespace
@@ -241,12 +256,10 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
     // A peer sends decompression bombs, again and again, then a real picture:
     // one past the photo limit, and ones of 15800 x 15800 just under it,
     // which would cost a gigabyte and seconds of the receive thread each.
-    orvane::test::FrameCollector frames;
-    orvane::test::LoopbackPeer peer;
-    DatasetNetwork dataset;
-    dataset.setObjectHandle(&frames);
-    ASSERT_TRUE(dataset.open(orvane::test::writeNetworkProject(peer.port())));
-    ASSERT_TRUE(peer.acceptGreeted());
+    PeerStream stream;
+    ASSERT_TRUE(stream.open());
+    orvane::test::FrameCollector& frames = stream.frames;
+    orvane::test::LoopbackPeer& peer = stream.peer;
     const struct {
         double time;
         int side;
@@ -277,6 +290,37 @@ TEST(NetworkPacket, PictureStatingTooManyPixelsIsDroppedAndTheStreamGoesOn)
                   std::string::npos)
             << err;
     }
+}
+
+// JPEG packets of more scans than cameras write go through the program's
+// JPEG reader like photos: refused, told once for the live run with the
+// packet they came in, and the stream goes on.
+TEST(NetworkPacket, AJpegOfTooManyScansIsRefusedOncePerLiveRun)
+{
+    PeerStream stream;
+    ASSERT_TRUE(stream.open());
+    orvane::test::FrameCollector& frames = stream.frames;
+    orvane::test::LoopbackPeer& peer = stream.peer;
+    const std::string many = orvane::test::manyScanJpeg(64, 48, 300);
+    std::string packets;
+    for (double time : {1, 2})
+        packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, time), many, fs::ByteOrder::Little);
+    const QByteArray usual = jpegPayload(64, 48);
+    packets += fs::framePacket(fieldsOf(fs::PayloadKind::Jpeg, 3), usual.toStdString(), fs::ByteOrder::Little);
+
+    orvane::test::LogLines log;
+    ASSERT_TRUE(peer.send(packets));
+    const auto received = frames.waitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->_timestamp, 3);
+    const std::string refused = "Picture not decoded: JPEG packet of camera \"CAM\" at time 1 (" +
+                                std::to_string(many.size()) +
+                                " bytes) has more than 100 scans, more than any camera writes";
+    int told = 0;
+    for (const std::string& line : log.lines())
+        told += line.find("more than 100 scans") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(log.has(refused));
 }
 
 // One pixel limit for every payload kind: "Dataset.MaxPixels" as the

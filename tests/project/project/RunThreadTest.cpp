@@ -1,5 +1,6 @@
 #include "project/project/OrvaneProject.h"
 
+#include "project/frame/DecodeRun.h"
 #include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/RelocatedRun.h"
 #include "tests/support/TestEnv.h"
@@ -223,6 +224,27 @@ TEST(RunThreadTest, StopEndsALiveRunAndItsClosingCommandFollows)
     ASSERT_TRUE(eventually([&] { return dataset->grabCalls > 3; }));
     EXPECT_TRUE(stopJoins(fixture.project));
     EXPECT_EQ(fixture.window.lines(), std::vector<std::string>{stopLine}) << "no progress for live data";
+}
+
+// A photo is being read when Stop comes: the decodes of the run thread are
+// told to stop, so Stop returns at once however long the picture would
+// take to decode.
+TEST(RunThreadTest, StopReachesTheDecodeOfThePhotoBeingRead)
+{
+    auto dataset = std::make_shared<ListDataset>(flightFrames(3));
+    std::promise<void> reading;
+    std::atomic<bool> stopSeen{false};
+    dataset->beforeGrab = [&](int call) {
+        if (call != 1)
+            return;
+        reading.set_value();
+        stopSeen = eventually([] { return DecodeRun::stopRequested(); });
+    };
+    RecordedProject fixture(dataset);
+    fixture.project.start();
+    reading.get_future().wait();
+    EXPECT_TRUE(stopJoins(fixture.project));
+    EXPECT_TRUE(stopSeen);
 }
 
 TEST(RunThreadTest, ClosingCommandOfAReplacedRunLeavesTheNewRunGoing)
