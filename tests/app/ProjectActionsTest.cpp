@@ -461,13 +461,7 @@ TEST(OpenProject, QuitDuringTheOpenEndsTheProgram)
     quit.start(0);
     bool opened = true;
     openOnceRunning(&harness.window(), [&] { opened = harness.window().slotOpen(QString::fromStdString(big)); });
-    bool timedOut = false;
-    QTimer::singleShot(60000, [&] {
-        timedOut = true;
-        QApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(execQuitsWithin());
     EXPECT_FALSE(opened) << "cancelled by the Quit";
 }
 
