@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -34,4 +37,9 @@ private:
 void quitOnClose(QWidget* window)
 {
     window->installEventFilter(new QuitFilter(window));
+}
+
+void openOnceRunning(QWidget* window, std::function<void()> open)
+{
+    QTimer::singleShot(0, window, std::move(open));
 }

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     auto window = std::make_unique<MainWindow>();
     quitOnClose(window.get());
     if (!fileToOpen.isEmpty())
-        window->slotOpen(fileToOpen);
+        openOnceRunning(window.get(), [&window, fileToOpen] { window->slotOpen(fileToOpen); });
     const int result = app.exec();
     window.reset();
     return result;

@@ -2,7 +2,6 @@
 
 #include "framework/config/Config.h"
 #include "project/files/FileLimits.h"
-#include "project/files/ProjectVariables.h"
 #include "project/files/ProjectXmlParse.h"
 #include "project/frame/OrvaneLog.h"
 
@@ -69,7 +68,8 @@ ProjectFileForm ProjectDocument::readXml(Tarnel::Config& store, const std::strin
     // The last chance to leave the store as it was.
     if (cancelled && cancelled->load())
         return form_ = ProjectFileForm::Cancelled;
-    readVariables(store, *parsed.project);
+    for (const ProjectVariable& variable : parsed.variables)
+        store.Insert(variable.name, variable.value, true);
     doc_ = std::move(parsed.document);
     project_ = parsed.project;
     return form_ = ProjectFileForm::Xml;

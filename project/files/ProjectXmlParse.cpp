@@ -4,64 +4,16 @@
 #include "project/files/FileLimits.h"
 #include "project/files/ProjectVariables.h"
 #include "project/files/XmlMarkup.h"
+#include "project/threads/LeavableWork.h"
 
 #include <tinyxml2.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string_view>
-#include <thread>
 #include <utility>
 
-#include <pthread.h>
-
 namespace {
-
-// How soon a cancelled open stops waiting for the parse.
-constexpr std::chrono::milliseconds kCancelPoll{20};
-
-// One parse at a time. Never destroyed: a parse left behind may still leave
-// it while the process exits.
-class ParseGate {
-public:
-    static ParseGate& instance()
-    {
-        static ParseGate* gate = new ParseGate;
-        return *gate;
-    }
-    void enter()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        free_.wait(lock, [this] { return !busy_; });
-        busy_ = true;
-    }
-    void leave()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            busy_ = false;
-        }
-        free_.notify_one();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable free_;
-    bool busy_ = false;
-};
-
-// A parse on a thread of its own, shared by that thread and its waiter.
-struct ParseJob {
-    explicit ParseJob(std::string path) : file(std::move(path)) {}
-    const std::string file;
-    std::atomic<bool> abandoned{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    ParsedProjectXml result;
-};
 
 ParsedProjectXml ended(ProjectFileForm form, ProjectRefusal refusal = ProjectRefusal::None)
 {
@@ -131,39 +83,16 @@ ParsedProjectXml parseSteps(const std::string& file, const std::function<bool()>
     std::string().swap(bytes);
     if (stop())
         return ended(ProjectFileForm::Cancelled);
-    const ProjectRefusal variables = variablesBreach(*parsed.project);
+    const ProjectRefusal variables = variablesBreach(*parsed.project, stop);
+    if (stop())
+        return ended(ProjectFileForm::Cancelled);
     if (variables != ProjectRefusal::None)
         return ended(ProjectFileForm::Refused, variables);
+    parsed.variables = projectVariables(*parsed.project, stop);
+    if (stop())
+        return ended(ProjectFileForm::Cancelled);
     parsed.form = ProjectFileForm::Xml;
     return parsed;
-}
-
-ParsedProjectXml parseInPlace(const std::string& file)
-{
-    ParseGate::instance().enter();
-    ParsedProjectXml parsed = parseSteps(file, [] { return false; });
-    ParseGate::instance().leave();
-    return parsed;
-}
-
-void runJob(const std::shared_ptr<ParseJob>& job)
-{
-    // Named for whoever looks at the program's threads.
-    pthread_setname_np(pthread_self(), "project parse");
-    ParseGate::instance().enter();
-    ParsedProjectXml parsed =
-        job->abandoned ? ended(ProjectFileForm::Cancelled)
-                       : parseSteps(job->file, [&job] { return job->abandoned.load(); });
-    {
-        std::lock_guard<std::mutex> lock(job->mutex);
-        if (!job->abandoned)
-            job->result = std::move(parsed);
-        job->done = true;
-    }
-    job->finished.notify_all();
-    // What a job left behind built goes before the next parse may start.
-    parsed = ParsedProjectXml();
-    ParseGate::instance().leave();
 }
 
 }  // namespace
@@ -175,17 +104,11 @@ ParsedProjectXml::~ParsedProjectXml() = default;
 
 ParsedProjectXml parseProjectXml(const std::string& file, const std::atomic<bool>* cancelled)
 {
-    if (!cancelled)
-        return parseInPlace(file);
-    auto job = std::make_shared<ParseJob>(file);
-    std::thread(runJob, job).detach();
-    std::unique_lock<std::mutex> lock(job->mutex);
-    while (!job->done) {
-        if (cancelled->load()) {
-            job->abandoned = true;
-            return ended(ProjectFileForm::Cancelled);
-        }
-        job->finished.wait_for(lock, kCancelPoll);
-    }
-    return std::move(job->result);
+    auto parsed = std::make_shared<ParsedProjectXml>();
+    const auto parse = [parsed, file](const std::atomic<bool>& stop) {
+        *parsed = parseSteps(file, [&stop] { return stop.load(); });
+    };
+    if (!LeavableWork::run("project parse", parse, cancelled))
+        return ended(ProjectFileForm::Cancelled);
+    return std::move(*parsed);
 }

@@ -306,12 +306,6 @@ TEST(Exit, EndsTheProgramEvenWithAParentlessWindowOpen)
     QWidget optionWindow;
     optionWindow.show();
     QTimer::singleShot(0, [] { Tarnel::Commands::Instance().Call("MainWindow Exit"); });
-    bool timedOut = false;
-    QTimer::singleShot(60000, [&] {
-        timedOut = true;
-        QApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(execQuitsWithin());
     EXPECT_FALSE(harness.window().isVisible());
 }

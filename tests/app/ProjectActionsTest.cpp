@@ -3,7 +3,9 @@
 // still send.
 
 #include "app/OpenHistory.h"
+#include "app/QuitOnClose.h"
 #include "dialogs/wizard/NewWidzard.h"
+#include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
 #include "framework/core/GEvent.h"
 #include "project/project/OrvaneProject.h"
@@ -438,6 +440,29 @@ TEST(OpenProject, CancelEndsTheOpenAndLeavesTheShownProject)
     EXPECT_EQ(harness.window().windowTitle(), "Orvane Project: site");
     EXPECT_EQ(readFile(historyFile()), history);
     EXPECT_TRUE(harness.closer().seenWithoutProgress().empty()) << harness.closer().describe().toStdString();
+}
+
+// Quit while a project opens ends the program: also an open that began
+// before the program's event loop ran, as that of a file named on the
+// command line.
+TEST(OpenProject, QuitDuringTheOpenEndsTheProgram)
+{
+    WindowHarness harness;
+    quitOnClose(&harness.window());
+    const std::string big = writeSurveyProject(tempDir() + "/big", 100000, false);
+    QTimer quit;
+    QObject::connect(&quit, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->labelText().startsWith("Opening the project"))
+            return;
+        quit.stop();
+        Tarnel::Commands::Instance().Call("MainWindow Exit");
+    });
+    quit.start(0);
+    bool opened = true;
+    openOnceRunning(&harness.window(), [&] { opened = harness.window().slotOpen(QString::fromStdString(big)); });
+    EXPECT_TRUE(execQuitsWithin());
+    EXPECT_FALSE(opened) << "cancelled by the Quit";
 }
 
 TEST(OpenGeoTiff, GoesToTheEngineAndIntoTheHistory)

@@ -3,12 +3,15 @@
 
 #include "framework/config/Config.h"
 #include "project/dataset/OrvaneDataset.h"
+#include "project/files/FileLimits.h"
 #include "project/files/ProjectDocument.h"
+#include "project/files/ProjectVariables.h"
 #include "project/project/OrvaneProject.h"
 #include "tests/project/project/ProjectDoubles.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <atomic>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace orvane::test;
@@ -255,6 +259,67 @@ TEST(ProjectDocument, ACancelledReadDoesNotWaitForTheParse)
     EXPECT_EQ(document.form(), ProjectFileForm::Cancelled);
     EXPECT_EQ(threadsNamed("project parse"), 1) << "the read ended with the parse";
     EXPECT_TRUE(texts(store).empty());
+}
+
+namespace {
+
+long peakKb()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// `count` empty elements and then one variable, inside one element of a
+// name of `nameBytes` bytes.
+std::string longNamedProject(std::size_t nameBytes, std::size_t count)
+{
+    const std::string name(nameBytes, 'n');
+    return "<project><ProjectName value=\"long\"/><" + name + ">" + repeated("<a/>", count) +
+           "<v value=\"1\"/></" + name + "></project>";
+}
+
+}  // namespace
+
+// Elements without a value lend their names only to the variables below
+// them: thousands of empty elements under a long name cost no more than
+// the file, not a copy of the long name each.
+TEST(ProjectDocument, EmptyElementsUnderALongNameCostNoNames)
+{
+    const std::size_t nameBytes = 100000;
+    const std::string file = projectFile("long.orv", longNamedProject(nameBytes, 4000));
+    Tarnel::Config store;
+    const long before = peakKb();
+    ASSERT_TRUE(readXmlForm(store, file));
+    // A name for every element would take 400 MB.
+    EXPECT_LT(peakKb() - before, 64 * 1024 + kFreedMemoryKeptKiB) << "KB taken at the peak";
+    const auto read = texts(store);
+    EXPECT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.count(std::string(nameBytes, 'n') + ".v"), 1u);
+    EXPECT_EQ(read.count("ProjectName"), 1u);
+}
+
+// Both walks over the variables look at the stop request as they go: a
+// request that comes while they walk ends them early.
+TEST(ProjectDocument, TheVariableWalksEndAtAStopRequest)
+{
+    // More variables than a file may hold: walked to their end, they are
+    // refused, or all named.
+    const std::size_t count = kMaxProjectVariables * 2;
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(("<project>" + repeated("<v value=\"1\"/>", count) + "</project>").c_str()),
+              tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement& project = *document.FirstChildElement("project");
+    const auto never = [] { return false; };
+    ASSERT_EQ(variablesBreach(project, never), ProjectRefusal::Variables);
+    ASSERT_EQ(projectVariables(project, never).size(), count);
+
+    // Set while the walk goes on, at its first look.
+    int looks = 0;
+    const auto stop = [&looks] { return ++looks > 1; };
+    EXPECT_EQ(variablesBreach(project, stop), ProjectRefusal::None);
+    looks = 0;
+    EXPECT_LT(projectVariables(project, stop).size(), count / 10);
 }
 
 // A live project's file is read once: the stream's address comes from what

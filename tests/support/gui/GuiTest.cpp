@@ -43,6 +43,20 @@ bool waitUntil(const std::function<bool()>& condition, int deadlineMs)
     return true;
 }
 
+bool execQuitsWithin(int deadlineMs)
+{
+    guiApp();
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QApplication::exit(1);
+    });
+    deadline.start(deadlineMs);
+    return QApplication::exec() == 0 && !timedOut;
+}
+
 int pixelsOf(const QImage& picture, QRgb colour, int tolerance)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);

@@ -20,6 +20,11 @@ QApplication& guiApp();
 // a met condition returns at once.
 bool waitUntil(const std::function<bool()>& condition, int deadlineMs = 30000);
 
+// Runs the application's own event loop, as the program's main does, until
+// something quits it; false when nothing had by the deadline, or when it
+// ended with an error code.
+bool execQuitsWithin(int deadlineMs = 60000);
+
 // How many pixels of the picture have the colour, each of red, green and
 // blue within `tolerance`; alpha is not looked at.
 int pixelsOf(const QImage& picture, QRgb colour, int tolerance = 8);
