@@ -363,6 +363,33 @@ NONINFRINGEMENT.</translation>
     </message>
 </context>
 <context>
+    <name>LinkReport</name>
+    <message>
+        <source>Waiting for the stream at %1.</source>
+        <translation>Waiting for the stream at %1.</translation>
+    </message>
+    <message>
+        <source>Connected to the stream at %1.</source>
+        <translation>Connected to the stream at %1.</translation>
+    </message>
+    <message>
+        <source>The peer at %1 does not send a frame stream.</source>
+        <translation>The peer at %1 does not send a frame stream.</translation>
+    </message>
+    <message>
+        <source>The peer at %1 does not send a frame stream (%2 connections in a row).</source>
+        <translation>The peer at %1 does not send a frame stream (%2 connections in a row).</translation>
+    </message>
+    <message>
+        <source>The stream at %1 dropped; waiting for it again.</source>
+        <translation>The stream at %1 dropped; waiting for it again.</translation>
+    </message>
+    <message>
+        <source>The stream at %1 dropped %2 times in a row; waiting for it again.</source>
+        <translation>The stream at %1 dropped %2 times in a row; waiting for it again.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Layers</source>
@@ -776,6 +803,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</translation>
     </message>
+    <message>
+        <source>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</source>
+        <translation>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -1076,18 +1107,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>The project %1 names the port &quot;%2&quot; for its stream: a port is a number from 1 to 65535. Correct &quot;Dataset.Port&quot; in the project file.</translation>
     </message>
     <message>
-        <source>waiting for the stream at %1</source>
-        <translation>waiting for the stream at %1</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped; waiting for it again</source>
-        <translation>the stream at %1 dropped; waiting for it again</translation>
-    </message>
-    <message>
-        <source>connected to the stream at %1</source>
-        <translation>connected to the stream at %1</translation>
-    </message>
-    <message>
         <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
         <translation>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</translation>
     </message>
@@ -1210,18 +1229,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Not read: project file %1 is a script of more than %2 bytes.</source>
         <translation>Not read: project file %1 is a script of more than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>the peer at %1 does not send a frame stream</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
     </message>
     <message>
         <source>Images</source>

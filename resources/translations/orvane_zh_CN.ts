@@ -362,6 +362,33 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>LinkReport</name>
+    <message>
+        <source>Waiting for the stream at %1.</source>
+        <translation>正在等待 %1 的视频流。</translation>
+    </message>
+    <message>
+        <source>Connected to the stream at %1.</source>
+        <translation>已连接到 %1 的视频流。</translation>
+    </message>
+    <message>
+        <source>The peer at %1 does not send a frame stream.</source>
+        <translation>%1 处的对端未发送帧流。</translation>
+    </message>
+    <message>
+        <source>The peer at %1 does not send a frame stream (%2 connections in a row).</source>
+        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）。</translation>
+    </message>
+    <message>
+        <source>The stream at %1 dropped; waiting for it again.</source>
+        <translation>%1 的视频流已断开，正在等待重新连接。</translation>
+    </message>
+    <message>
+        <source>The stream at %1 dropped %2 times in a row; waiting for it again.</source>
+        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Layers</source>
@@ -775,6 +802,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 位于链接 %2 之后，该链接指向 %3。导出到它将替换那里的文件。要替换吗？</translation>
     </message>
+    <message>
+        <source>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</source>
+        <translation>地图瓦片服务器 %1 拒绝提供瓦片（HTTP 状态 %2）：地图显示已缓存的瓦片。</translation>
+    </message>
 </context>
 <context>
     <name>MapRipForm</name>
@@ -1075,18 +1106,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <translation>项目 %1 为其视频流指定的端口“%2”无效：端口必须是 1 到 65535 之间的数字。请在项目文件中更正“Dataset.Port”。</translation>
     </message>
     <message>
-        <source>waiting for the stream at %1</source>
-        <translation>正在等待 %1 的视频流</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped; waiting for it again</source>
-        <translation>%1 的视频流已断开，正在等待重新连接</translation>
-    </message>
-    <message>
-        <source>connected to the stream at %1</source>
-        <translation>已连接到 %1 的视频流</translation>
-    </message>
-    <message>
         <source>%1 live frames skipped: newer frames arrived before the engine could take them (%2 of %3 received in this run).</source>
         <translation>已跳过 %1 个实时帧：引擎来不及处理时已有更新的帧到达（本次运行共接收 %3 帧，跳过 %2 帧）。</translation>
     </message>
@@ -1209,18 +1228,6 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>Not read: project file %1 is a script of more than %2 bytes.</source>
         <translation>未读取：项目文件 %1 是超过 %2 字节的脚本。</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>%1 处的对端未发送帧流</translation>
-    </message>
-    <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
-    </message>
-    <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
     </message>
     <message>
         <source>Images</source>
