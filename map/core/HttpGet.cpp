@@ -234,6 +234,11 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
     if (!request.certificateAuthorities.isEmpty())
         curl_easy_setopt(easy_, CURLOPT_CAINFO, request.certificateAuthorities.constData());
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // A request given up while its host name is being looked up leaves the
+    // lookup's thread to end by itself: waiting for it could hold the
+    // program for as long as the system's resolver takes (many seconds
+    // offline), Quit included.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
     // A length announced past the bound is refused before the body comes.
