@@ -42,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kGoal = 0.1;
 // What the silent resolver makes a lookup take, at least.
-constexpr int kResolverTimeoutS = 20;
+constexpr int kResolverTimeoutS = 10;
 
 // Brings the loopback interface of the new network namespace up.
 bool loopbackUp()
