@@ -187,7 +187,7 @@ QByteArray TileService::FetchCachedTile(const MapType::Types& type, const Point&
 QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point& pos, const int& zoom,
                                         const std::function<bool()>& abandoned)
 {
-    const QString url = TileUrl(type, pos, zoom, languageCode);
+    const QString url = TileUrl(type, pos, zoom, languageCode, abandoned);
     if (url.isEmpty()) {
         Count(NetworkErrors);
         return {};
