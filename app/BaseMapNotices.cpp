@@ -16,6 +16,17 @@ void forwardBaseMapNotices(MainWindow* window)
         },
         Qt::QueuedConnection);
     QObject::connect(
+        notices, &core::MapNotices::OnTilesRefused, window,
+        [window](const QString& host, int status) {
+            const QString text =
+                MainWindow::tr("The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.")
+                    .arg(host)
+                    .arg(status);
+            window->slotShowMessage(text, 1);
+            window->slotShowMessage(text, 2);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
         notices, &core::MapNotices::OnCacheUnreadable, window,
         [window](const QString& file, const QString& aside) {
             window->slotShowMessage(

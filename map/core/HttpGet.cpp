@@ -49,17 +49,26 @@ struct Reception {
     int headBytes = 0;
     int headFields = 0;
     QByteArray contentLength;
+    std::optional<std::chrono::seconds> retryAfter;
     QByteArray body;
 };
+
+// The value of a header line of that name (lower case), or a null array.
+QByteArray fieldValue(const QByteArray& line, const char* name)
+{
+    const int colon = line.indexOf(':');
+    if (colon < 0 || line.left(colon).trimmed().toLower() != name)
+        return {};
+    return line.mid(colon + 1).trimmed();
+}
 
 // Two lengths that differ leave the end of the body to the sender's whim
 // (a smuggled answer): such an answer is refused.
 bool lengthsAgree(Reception& reception, const QByteArray& line)
 {
-    const int colon = line.indexOf(':');
-    if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length")
+    const QByteArray value = fieldValue(line, "content-length");
+    if (value.isNull())
         return true;
-    const QByteArray value = line.mid(colon + 1).trimmed();
     if (reception.contentLength.isNull()) {
         reception.contentLength = value;
         return true;
@@ -76,9 +85,13 @@ size_t takeHeader(char* data, size_t size, size_t count, void* user)
         reception->headBytes = 0;
         reception->headFields = 0;
         reception->contentLength = QByteArray();
+        reception->retryAfter.reset();
         reception->body.clear();
     } else if (line != "\r\n" && line != "\n") {
         ++reception->headFields;
+        const QByteArray retryAfter = fieldValue(line, "retry-after");
+        if (!retryAfter.isNull())
+            reception->retryAfter = RetryAfterWait(retryAfter, std::time(nullptr));
     }
     reception->headBytes += line.size();
     if (reception->headBytes > MaxHeadBytes || reception->headFields > MaxHeadFields)
@@ -167,7 +180,9 @@ GetResult::Outcome outcomeOf(CURLcode code, long status)
 {
     switch (code) {
     case CURLE_OK:
-        return status / 100 == 2 ? GetResult::Ok : GetResult::Error;
+        if (status / 100 == 2)
+            return GetResult::Ok;
+        return status == 429 || status / 100 == 5 ? GetResult::Refused : GetResult::Error;
     case CURLE_OPERATION_TIMEDOUT:
         return GetResult::TimedOut;
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -219,6 +234,11 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
     if (!request.certificateAuthorities.isEmpty())
         curl_easy_setopt(easy_, CURLOPT_CAINFO, request.certificateAuthorities.constData());
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // A request given up while its host name is being looked up leaves the
+    // lookup's thread to end by itself: waiting for it could hold the
+    // program for as long as the system's resolver takes (many seconds
+    // offline), Quit included.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
     // A length announced past the bound is refused before the body comes.
@@ -267,6 +287,9 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         result.outcome = outcomeOf(code, status);
+        result.status = int(status);
+        if (result.outcome == GetResult::Refused)
+            result.retryAfter = reception.retryAfter;
         if (result.outcome == GetResult::Ok)
             result.body = std::move(reception.body);
     }
@@ -278,6 +301,25 @@ GetResult ThreadClient::Get(const HttpGetRequest& request)
 }
 
 }  // namespace
+
+std::optional<std::chrono::seconds> RetryAfterWait(const QByteArray& value, std::time_t now)
+{
+    // Any wait longer than this is as good as forever to the caller; it
+    // keeps the sums below far from overflow.
+    constexpr qint64 kForever = qint64(1) << 40;
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        bool fits = false;
+        const qulonglong seconds = text.toULongLong(&fits);
+        return std::chrono::seconds(fits ? qint64(std::min<qulonglong>(seconds, kForever)) : kForever);
+    }
+    const std::time_t at = curl_getdate(text.constData(), nullptr);
+    if (at == -1)
+        return std::nullopt;
+    return std::chrono::seconds(std::clamp<qint64>(qint64(at) - qint64(now), 0, kForever));
+}
 
 GetResult HttpGet(const HttpGetRequest& request)
 {

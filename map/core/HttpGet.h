@@ -5,17 +5,31 @@
 #include <QNetworkProxy>
 #include <QPair>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
+#include <optional>
 
 namespace core {
 
 struct GetResult {
     // Unreachable: no answer at all (no route, name or connection), as when
-    // the computer is offline; Error: an answer that is not a good one.
-    enum Outcome { Ok, Error, Unreachable, TimedOut, Abandoned };
+    // the computer is offline; Refused: the server is there but will not
+    // serve now (too many requests, 429, or its own failure, 5xx); Error:
+    // any other answer that is not a good one.
+    enum Outcome { Ok, Error, Refused, Unreachable, TimedOut, Abandoned };
     Outcome outcome = Error;
+    // The HTTP status of the last answer; 0 without one.
+    int status = 0;
+    // How long a refusing server asked to be left alone ("Retry-After", in
+    // seconds or as a date); empty when it did not say or said nonsense.
+    std::optional<std::chrono::seconds> retryAfter;
     QByteArray body;
 };
+
+// The wait a "Retry-After" value asks for, from `now`: a number of seconds
+// or an HTTP date; a date gone is no wait. Empty for anything else.
+std::optional<std::chrono::seconds> RetryAfterWait(const QByteArray& value, std::time_t now);
 
 // What an answer other than a tile may hold at most.
 constexpr qint64 DefaultMaxReplyBytes = 16 << 20;

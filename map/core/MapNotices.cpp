@@ -15,9 +15,22 @@ void MapNotices::TilesUnreachable()
         emit OnTilesUnreachable();
 }
 
-void MapNotices::TilesReachable()
+void MapNotices::TilesRefused(const QString& host, int status)
+{
+    {
+        std::unique_lock lock(refusalsMutex_);
+        if (refusalsSaid_.contains(host))
+            return;
+        refusalsSaid_.insert(host);
+    }
+    emit OnTilesRefused(host, status);
+}
+
+void MapNotices::TilesReachable(const QString& host)
 {
     unreachableSaid_.store(false);
+    std::unique_lock lock(refusalsMutex_);
+    refusalsSaid_.remove(host);
 }
 
 void MapNotices::CacheUnreadable(const QString& file, const QString& aside)

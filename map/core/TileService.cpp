@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -186,11 +187,14 @@ QByteArray TileService::FetchCachedTile(const MapType::Types& type, const Point&
 QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point& pos, const int& zoom,
                                         const std::function<bool()>& abandoned)
 {
-    const QString url = TileUrl(type, pos, zoom, languageCode);
+    const QString url = TileUrl(type, pos, zoom, languageCode, abandoned);
     if (url.isEmpty()) {
         Count(NetworkErrors);
         return {};
     }
+    const QString host = QUrl(url).host();
+    if (ServerPaused(host))
+        return {};
     QList<QPair<QByteArray, QByteArray>> headers{{"Accept", "*/*"}};
     const QByteArray referer = Referer(type);
     if (!referer.isEmpty())
@@ -207,6 +211,12 @@ QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point&
     case GetResult::Unreachable:
         Count(NetworkErrors);
         MapNotices::Global()->TilesUnreachable();
+        return {};
+    case GetResult::Refused:
+        Count(NetworkErrors);
+        if (got.retryAfter)
+            PauseServer(host, *got.retryAfter);
+        MapNotices::Global()->TilesRefused(host, got.status);
         return {};
     case GetResult::Error:
         Count(NetworkErrors);
@@ -225,11 +235,35 @@ QByteArray TileService::FetchFromServer(const MapType::Types& type, const Point&
         return {};
     }
     Count(FromNet);
-    MapNotices::Global()->TilesReachable();
+    MapNotices::Global()->TilesReachable(host);
     Remember(TileKey(type, pos, zoom), got.body);
     if (accessMode != TileAccess::Network)
         cacheQueue.AddItem(CacheWriteItem(type, pos, got.body, zoom));
     return got.body;
+}
+
+bool TileService::ServerPaused(const QString& host) const
+{
+    return ServerPause(host).count() > 0;
+}
+
+std::chrono::milliseconds TileService::ServerPause(const QString& host) const
+{
+    std::unique_lock lock(serverPausesMutex_);
+    const auto found = serverPauses_.constFind(host);
+    if (found == serverPauses_.constEnd())
+        return {};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*found - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+// A server may ask for any pause; a longer one than the back-off's ceiling
+// would leave the map without its tiles long after the server is back.
+void TileService::PauseServer(const QString& host, std::chrono::seconds asked)
+{
+    const auto pause = std::min<std::chrono::milliseconds>(asked, RetryBackoff.ceiling());
+    std::unique_lock lock(serverPausesMutex_);
+    serverPauses_.insert(host, std::chrono::steady_clock::now() + pause);
 }
 
 QString TileService::CacheFile() const

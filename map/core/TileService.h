@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/util/Backoff.h"
 #include "map/core/AllLayersOfType.h"
 #include "map/core/MemoryCache.h"
 #include "map/core/TileAccess.h"
@@ -7,10 +8,11 @@
 #include "map/core/TileStatistics.h"
 #include "map/core/UrlFactory.h"
 
+#include <QHash>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
-
 #include <mutex>
 
 namespace core {
@@ -44,6 +46,15 @@ public:
     bool ExportCacheTo(const QString& file);
     bool ImportCacheFrom(const QString& file);
 
+    // The pause before a tile, or a server that refused tiles, is asked
+    // again, after its failures in a row.
+    static constexpr Tarnel::Backoff RetryBackoff{std::chrono::milliseconds(100), std::chrono::seconds(16)};
+
+    // How much longer the server asked not to be asked for tiles: what its
+    // last refusal's "Retry-After" said, never more than the back-off's
+    // ceiling; zero when it is free to be asked.
+    std::chrono::milliseconds ServerPause(const QString& host) const;
+
     // Tries per layer made by the loader.
     std::atomic<int> retries{2};
     std::atomic<bool> useMemoryCache{true};
@@ -69,8 +80,16 @@ private:
     void Remember(const TileKey& key, const QByteArray& bytes);
     QString CacheFile() const;
 
+    // Whether the server asked not to be asked for tiles yet; a refusal
+    // that says how long starts such a pause.
+    bool ServerPaused(const QString& host) const;
+    void PauseServer(const QString& host, std::chrono::seconds asked);
+
     TileStatistics statistics_;
     mutable std::mutex statisticsMutex_;
+    // Until when each server that asked for a pause is left alone.
+    QHash<QString, std::chrono::steady_clock::time_point> serverPauses_;
+    mutable std::mutex serverPausesMutex_;
 };
 
 }  // namespace core

@@ -120,7 +120,8 @@ QString UrlFactory::QuadKey(const int& x, const int& y, const int& zoom)
     return key;
 }
 
-QString UrlFactory::GoogleUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language)
+QString UrlFactory::GoogleUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language,
+                              const std::function<bool()>& abandoned)
 {
     const GoogleRule& rule = *googleRule(type);
     QString sMarker;
@@ -131,7 +132,7 @@ QString UrlFactory::GoogleUrl(const MapType::Types& type, const Point& pos, cons
     {
         std::unique_lock lock(probeMutex_);
         if (rule.probe)
-            CorrectVersionsLocked();
+            CorrectVersionsLocked(abandoned);
         version = this->*rule.version;
     }
 
@@ -144,12 +145,13 @@ QString UrlFactory::GoogleUrl(const MapType::Types& type, const Point& pos, cons
     return FillMarkers(QStringLiteral("https://%1%2.") + QLatin1String(rule.domain) + QLatin1String(rule.path), values);
 }
 
-QString UrlFactory::TileUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language)
+QString UrlFactory::TileUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language,
+                            const std::function<bool()>& abandoned)
 {
     if (zoom < 0 || zoom > kMaxAddressableZoom)
         return {};
     if (googleRule(type))
-        return GoogleUrl(type, pos, zoom, language);
+        return GoogleUrl(type, pos, zoom, language, abandoned);
 
     const QString x = num(pos.X);
     const QString y = num(pos.Y);

@@ -89,14 +89,17 @@ void UrlFactory::TryCorrectGoogleVersions()
 }
 
 // Runs with probeMutex held for the whole exchange, so a thread that builds
-// a Google URL meanwhile waits and then reads the probed versions.
-void UrlFactory::CorrectVersionsLocked()
+// a Google URL meanwhile waits and then reads the probed versions. A probe
+// given up (the view that wanted the tile stopped) is not made again: the
+// versions stay as they are, as after a silent server.
+void UrlFactory::CorrectVersionsLocked(const std::function<bool()>& abandoned)
 {
     if (!correctVersions || versionsCorrected_)
         return;
     versionsCorrected_ = true;
 
-    const GetResult got = Get(QStringLiteral("https://") + QLatin1String(hosts::GoogleMapsHost), {}, timeout);
+    const GetResult got =
+        Get(QStringLiteral("https://") + QLatin1String(hosts::GoogleMapsHost), {}, timeout, DefaultMaxReplyBytes, abandoned);
     if (got.outcome != GetResult::Ok)
         return;
     const QString page = QString::fromLatin1(got.body.constData(), qstrnlen(got.body.constData(), got.body.size()));

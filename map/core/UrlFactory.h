@@ -32,8 +32,10 @@ public:
     ~UrlFactory() override;
 
     // The address of one tile image; empty for a type without a rule
-    // (hybrids included) and for a zoom level no tile service has.
-    QString TileUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language);
+    // (hybrids included) and for a zoom level no tile service has. A
+    // version probe it runs gives up once abandoned turns true.
+    QString TileUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language,
+                    const std::function<bool()>& abandoned = {});
 
     // (X + 2Y) mod n, never negative.
     static int ServerIndex(const Point& pos, const int& n);
@@ -83,8 +85,9 @@ public:
     QString languageCode;
 
 private:
-    QString GoogleUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language);
-    void CorrectVersionsLocked();
+    QString GoogleUrl(const MapType::Types& type, const Point& pos, const int& zoom, const QString& language,
+                      const std::function<bool()>& abandoned);
+    void CorrectVersionsLocked(const std::function<bool()>& abandoned = {});
 
     bool versionsCorrected_ = false;
     std::mutex probeMutex_;

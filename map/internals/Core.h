@@ -74,9 +74,10 @@ inline bool operator==(const TileRequest& a, const TileRequest& b)
 // running: a fetch in flight gives up its network slot at once, so the new
 // place never waits for the old one. A tile whose try failed (server
 // flaky or gone, tile database locked) waits before its next try, each
-// tile after its own pause, which grows with its failures (RetryPauseMs),
-// and holds no network slot while it waits; so the view fills once the
-// cause is gone, and one tile that failed late does not hold up the rest.
+// tile after its own pause, which grows with its failures
+// (TileService::RetryBackoff), and holds no network slot while it waits;
+// so the view fills once the cause is gone, and one tile that failed late
+// does not hold up the rest.
 // A tile back from its pause waits for a slot before the tiles outside
 // the view. The pauses are timed on the Core's own thread, whose event
 // loop must run; a change of the view asks for its waiting tiles at once.
@@ -143,11 +144,6 @@ public:
     QList<core::Point> VisibleTiles() const;
     // View pixels that 100 m, 1 km, 10 km, 100 km, 1000 km and 5000 km span.
     std::array<int, 6> ScaleValues() const { return scaleValues_; }
-
-    // The pause of a tile before its next try, after its n-th failed one
-    // (n from 1) since the view asked for it: a tenth of a second, doubled
-    // with each failure, at most 16 seconds.
-    static int RetryPauseMs(int failures);
 
     // The fields the map view reads and writes directly (GUI thread only).
     bool wheelZooming = false;

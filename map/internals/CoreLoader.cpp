@@ -16,8 +16,6 @@ namespace internals {
 namespace {
 
 constexpr int kMaxPoolThreads = 10;
-constexpr int kFirstRetryMs = 100;
-constexpr int kLastRetryMs = 16000;
 
 // Tells the request of one queuing from the others.
 auto hasTicket(quint64 ticket)
@@ -159,21 +157,13 @@ bool Core::TileInView(const core::Point& pos) const
     return left < viewWidth_ && left + tile.Width > 0 && top < viewHeight_ && top + tile.Height > 0;
 }
 
-int Core::RetryPauseMs(int failures)
-{
-    int pause = kFirstRetryMs;
-    for (int n = 1; n < failures && pause < kLastRetryMs; ++n)
-        pause *= 2;
-    return std::min(pause, kLastRetryMs);
-}
-
 void Core::WaitToRetry(const Job& job)
 {
     if (!Wanted(job))
         return;
     TileRequest request = job.request;
     ++request.failures;
-    request.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(RetryPauseMs(request.failures));
+    request.due = std::chrono::steady_clock::now() + core::TileService::RetryBackoff.pause(request.failures);
     waiting_.append(request);
     if (!retryPosted_) {
         retryPosted_ = true;

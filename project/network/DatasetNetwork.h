@@ -51,7 +51,7 @@ public:
     // Frames go to `handle` on the receive thread as they arrive; frames
     // taken by grabFrame are told of on its caller's thread.
     bool setObjectHandle(Tarnel::GObjectHandle* handle) override;
-    // The link's state as last told ("waiting for the stream at ...",
+    // The link's state as last told ("Waiting for the stream at ...",
     // connected, dropped, with the count of fruitless connections in a row)
     // and the frames produced and skipped so far.
     LiveStatus liveStatus() override;

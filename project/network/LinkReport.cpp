@@ -1,13 +1,14 @@
 #include "project/network/LinkReport.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 LinkReport::LinkReport(QString endpoint, Tell tell) : endpoint_(std::move(endpoint)), tell_(std::move(tell)) {}
 
 void LinkReport::waiting()
 {
-    tell_(tr("waiting for the stream at %1").arg(endpoint_), true);
+    tell_(tr("Waiting for the stream at %1.").arg(endpoint_), true);
 }
 
 void LinkReport::connected()
@@ -15,7 +16,7 @@ void LinkReport::connected()
     packets_ = false;
     // The status keeps the count of the run of fruitless connections.
     if (!quiet_)
-        tell_(tr("connected to the stream at %1").arg(endpoint_), true);
+        tell_(tr("Connected to the stream at %1.").arg(endpoint_), true);
 }
 
 void LinkReport::packet()
@@ -26,7 +27,7 @@ void LinkReport::packet()
     fruitless_ = 0;
     if (quiet_) {
         quiet_ = false;
-        tell_(tr("connected to the stream at %1").arg(endpoint_), true);
+        tell_(tr("Connected to the stream at %1.").arg(endpoint_), true);
     }
 }
 
@@ -36,7 +37,7 @@ LinkReport::Duration LinkReport::ended(bool otherBytes)
         packets_ = false;
         quiet_ = false;
         tell_(endText(End::Dropped, 1), true);
-        return kShortestPause;
+        return kReconnect.first();
     }
     const End end = otherBytes ? End::NotAStream : End::Dropped;
     ++fruitless_;
@@ -49,20 +50,19 @@ LinkReport::Duration LinkReport::ended(bool otherBytes)
         sameEnds_ = 1;
         tell_(endText(end, 1), true);
     }
-    const std::uint64_t doublings = std::min<std::uint64_t>(fruitless_ - 1, 16);
-    return std::min(kLongestPause, kShortestPause * (std::int64_t(1) << doublings));
+    return kReconnect.pause(static_cast<long long>(std::min<std::uint64_t>(fruitless_, LLONG_MAX)));
 }
 
 QString LinkReport::endText(End end, std::uint64_t count) const
 {
     if (end == End::NotAStream) {
         if (count == 1)
-            return tr("the peer at %1 does not send a frame stream").arg(endpoint_);
-        return tr("the peer at %1 does not send a frame stream (%2 connections in a row)")
+            return tr("The peer at %1 does not send a frame stream.").arg(endpoint_);
+        return tr("The peer at %1 does not send a frame stream (%2 connections in a row).")
             .arg(endpoint_)
             .arg(count);
     }
     if (count == 1)
-        return tr("the stream at %1 dropped; waiting for it again").arg(endpoint_);
-    return tr("the stream at %1 dropped %2 times in a row; waiting for it again").arg(endpoint_).arg(count);
+        return tr("The stream at %1 dropped; waiting for it again.").arg(endpoint_);
+    return tr("The stream at %1 dropped %2 times in a row; waiting for it again.").arg(endpoint_).arg(count);
 }

@@ -12,6 +12,8 @@
 // answers with something else than the stream, is not called thousands of
 // times a second.
 
+#include "framework/util/Backoff.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -24,8 +26,8 @@ class LinkReport {
 public:
     using Duration = std::chrono::milliseconds;
 
-    static constexpr Duration kShortestPause{100};
-    static constexpr Duration kLongestPause{3000};
+    // The wait before connecting again after fruitless connections in a row.
+    static constexpr Tarnel::Backoff kReconnect{Duration(100), Duration(3000)};
 
     // The link's state in words; `log` when the log is to get them too.
     using Tell = std::function<void(const QString& text, bool log)>;

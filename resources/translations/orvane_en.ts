@@ -439,28 +439,28 @@ NONINFRINGEMENT.</translation>
 <context>
     <name>LinkReport</name>
     <message>
-        <source>waiting for the stream at %1</source>
-        <translation>waiting for the stream at %1</translation>
+        <source>Waiting for the stream at %1.</source>
+        <translation>Waiting for the stream at %1.</translation>
     </message>
     <message>
-        <source>connected to the stream at %1</source>
-        <translation>connected to the stream at %1</translation>
+        <source>Connected to the stream at %1.</source>
+        <translation>Connected to the stream at %1.</translation>
     </message>
     <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>the peer at %1 does not send a frame stream</translation>
+        <source>The peer at %1 does not send a frame stream.</source>
+        <translation>The peer at %1 does not send a frame stream.</translation>
     </message>
     <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>the peer at %1 does not send a frame stream (%2 connections in a row)</translation>
+        <source>The peer at %1 does not send a frame stream (%2 connections in a row).</source>
+        <translation>The peer at %1 does not send a frame stream (%2 connections in a row).</translation>
     </message>
     <message>
-        <source>the stream at %1 dropped; waiting for it again</source>
-        <translation>the stream at %1 dropped; waiting for it again</translation>
+        <source>The stream at %1 dropped; waiting for it again.</source>
+        <translation>The stream at %1 dropped; waiting for it again.</translation>
     </message>
     <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>the stream at %1 dropped %2 times in a row; waiting for it again</translation>
+        <source>The stream at %1 dropped %2 times in a row; waiting for it again.</source>
+        <translation>The stream at %1 dropped %2 times in a row; waiting for it again.</translation>
     </message>
 </context>
 <context>
@@ -891,6 +891,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</source>
         <translation>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</translation>
+    </message>
+    <message>
+        <source>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</source>
+        <translation>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</translation>
     </message>
 </context>
 <context>

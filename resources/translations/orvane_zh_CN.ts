@@ -438,28 +438,28 @@ NONINFRINGEMENT</source>
 <context>
     <name>LinkReport</name>
     <message>
-        <source>waiting for the stream at %1</source>
-        <translation>正在等待 %1 的视频流</translation>
+        <source>Waiting for the stream at %1.</source>
+        <translation>正在等待 %1 的视频流。</translation>
     </message>
     <message>
-        <source>connected to the stream at %1</source>
-        <translation>已连接到 %1 的视频流</translation>
+        <source>Connected to the stream at %1.</source>
+        <translation>已连接到 %1 的视频流。</translation>
     </message>
     <message>
-        <source>the peer at %1 does not send a frame stream</source>
-        <translation>%1 处的对端未发送帧流</translation>
+        <source>The peer at %1 does not send a frame stream.</source>
+        <translation>%1 处的对端未发送帧流。</translation>
     </message>
     <message>
-        <source>the peer at %1 does not send a frame stream (%2 connections in a row)</source>
-        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）</translation>
+        <source>The peer at %1 does not send a frame stream (%2 connections in a row).</source>
+        <translation>%1 处的对端未发送帧流（已连续连接 %2 次）。</translation>
     </message>
     <message>
-        <source>the stream at %1 dropped; waiting for it again</source>
-        <translation>%1 的视频流已断开，正在等待重新连接</translation>
+        <source>The stream at %1 dropped; waiting for it again.</source>
+        <translation>%1 的视频流已断开，正在等待重新连接。</translation>
     </message>
     <message>
-        <source>the stream at %1 dropped %2 times in a row; waiting for it again</source>
-        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接</translation>
+        <source>The stream at %1 dropped %2 times in a row; waiting for it again.</source>
+        <translation>%1 的视频流已连续断开 %2 次，正在等待重新连接。</translation>
     </message>
 </context>
 <context>
@@ -890,6 +890,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>%1 can not be placed on the map: there is no world file %2 beside it, which says where the image lies.</source>
         <translation>%1 无法放到地图上：它旁边没有说明图像位置的坐标文件 %2。</translation>
+    </message>
+    <message>
+        <source>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</source>
+        <translation>地图瓦片服务器 %1 拒绝提供瓦片（HTTP 状态 %2）：地图显示已缓存的瓦片。</translation>
     </message>
 </context>
 <context>

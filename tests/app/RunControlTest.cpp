@@ -446,21 +446,24 @@ TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
     MainWindowData& d = road.d();
     const std::uint16_t port = reserved.port();
     const std::string at = "the stream at 127.0.0.1:" + std::to_string(port);
+    const std::string waiting = "Waiting for " + at + ".";
+    const std::string connected = "Connected to " + at + ".";
+    const std::string dropped = "The stream at 127.0.0.1:" + std::to_string(port) + " dropped; waiting for it again.";
     road.open(makeLiveProject(tempDir() + "/live", "flight", port));
     const auto link = [&] { return d.linkLabel->isVisible() ? d.linkLabel->text().toStdString() : std::string(); };
     const auto logged = [&](const std::string& line) {
         return road.harness->terminalText().contains(QString::fromStdString(line));
     };
 
-    ASSERT_TRUE(waitUntil([&] { return link() == "waiting for " + at; })) << link();
-    EXPECT_TRUE(logged("waiting for " + at));
+    ASSERT_TRUE(waitUntil([&] { return link() == waiting; })) << link();
+    EXPECT_TRUE(logged(waiting));
     ASSERT_TRUE(road.window().slotStart());
     EXPECT_EQ(d.progressBar->text().toStdString(), "0 received, 0 mapped, 0 skipped");
 
     auto peer = std::make_unique<LoopbackPeer>(port);
     ASSERT_TRUE(peer->acceptGreeted());
-    ASSERT_TRUE(waitUntil([&] { return link() == "connected to " + at; })) << link();
-    EXPECT_TRUE(logged("connected to " + at));
+    ASSERT_TRUE(waitUntil([&] { return link() == connected; })) << link();
+    EXPECT_TRUE(logged(connected));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(peer->send(nadirRawPacket(i, static_cast<unsigned char>(40 * i))));
         const std::string received = std::to_string(i + 1) + " received, ";
@@ -474,8 +477,8 @@ TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
 
     // The sender goes away altogether: the link stays down.
     peer.reset();
-    ASSERT_TRUE(waitUntil([&] { return link() == at + " dropped; waiting for it again"; })) << link();
-    EXPECT_TRUE(logged(at + " dropped; waiting for it again"));
+    ASSERT_TRUE(waitUntil([&] { return link() == dropped; })) << link();
+    EXPECT_TRUE(logged(dropped));
     road.harness->call("MainWindow System Stop");
 }
 

@@ -1,10 +1,14 @@
 // The tile fetcher in its three access modes against a loopback tile server
 // used as its proxy.
 
+#include "map/core/MapNotices.h"
 #include "tests/map/MapEngineFixture.h"
 #include "tests/support/PictureBytes.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QLocale>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
@@ -205,6 +209,78 @@ INSTANTIATE_TEST_SUITE_P(
                      &core::TileStatistics::networkErrors},
         FailingReply{"TooSlow", [] { return TileReply{200, TileReply::Body::Png, {}, 30000}; },
                      &core::TileStatistics::timeOuts, 1500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Refusal {
+    const char* name;
+    int status;
+    // The "Retry-After" value sent; none when it gives a null array.
+    std::function<QByteArray()> retryAfter;
+    // How long the server is then left alone, at most; 0 when it is asked
+    // again at once.
+    long long pauseMs;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os)
+{
+    *os << refusal.name;
+}
+
+QByteArray secondsFromNow(int seconds)
+{
+    return QLocale::c()
+        .toString(QDateTime::currentDateTimeUtc().addSecs(seconds), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toLatin1();
+}
+
+class RefusingServer : public TileFetch, public ::testing::WithParamInterface<Refusal> {};
+
+// A server that will not serve (too busy, failing) is told of once however
+// often it refuses, and is not asked again for as long as it asked, but
+// never for longer than the back-off's ceiling of sixteen seconds.
+TEST_P(RefusingServer, IsToldOnceAndLeftAloneForWhatItAskedUpToTheCeiling)
+{
+    const Refusal& c = GetParam();
+    const QByteArray retryAfter = c.retryAfter();
+    server.setDefaultReply(TileReply::verbatim(
+        "HTTP/1.1 " + QByteArray::number(c.status) + " Not Now\r\n"
+        + (retryAfter.isNull() ? QByteArray() : "Retry-After: " + retryAfter + "\r\n")
+        + "Content-Length: 0\r\n\r\n"));
+    QList<QPair<QString, int>> told;
+    QObject receiver;
+    QObject::connect(core::MapNotices::Global(), &core::MapNotices::OnTilesRefused, &receiver,
+                     [&](const QString& host, int status) { told.append({host, status}); });
+    constexpr int kFetches = 25;
+    for (int i = 0; i < kFetches; ++i)
+        EXPECT_TRUE(fetch(7, 7).isEmpty());
+
+    const QString host = QUrl(url(7, 7)).host();
+    EXPECT_EQ(told, (QList<QPair<QString, int>>{{host, c.status}}));
+    const long long pause = service->ServerPause(host).count();
+    if (c.pauseMs == 0) {
+        EXPECT_EQ(pause, 0);
+        EXPECT_EQ(server.requestCount(), kFetches);
+    } else {
+        // Some of the pause went by while the fetches were made.
+        EXPECT_LE(pause, c.pauseMs);
+        EXPECT_GT(pause, c.pauseMs - 3000);
+        EXPECT_EQ(server.requestCount(), 1);
+    }
+    EXPECT_EQ(service->CopyStatistics().networkErrors, server.requestCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RefusingServer,
+    ::testing::Values(
+        Refusal{"TooManyRequestsForYears", 429, [] { return QByteArray("999999999"); }, 16000},
+        Refusal{"TooManyRequestsPastAnyNumber", 429, [] { return QByteArray(40, '9'); }, 16000},
+        Refusal{"UnavailableForAnHour", 503, [] { return QByteArray("3600"); }, 16000},
+        Refusal{"UnavailableForFiveSeconds", 503, [] { return QByteArray("5"); }, 5000},
+        Refusal{"UnavailableUntilADate", 503, [] { return secondsFromNow(7); }, 7000},
+        Refusal{"UnavailableUntilADateLongAfter", 503, [] { return secondsFromNow(86400); }, 16000},
+        Refusal{"UnavailableUntilADateGone", 503, [] { return secondsFromNow(-60); }, 0},
+        Refusal{"TooManyRequestsSoon", 429, [] { return QByteArray("soon"); }, 0},
+        Refusal{"ServerErrorWithoutAPause", 500, [] { return QByteArray(); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileFetch, WholeTilesOfEveryKindAreKept)

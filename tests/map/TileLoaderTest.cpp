@@ -1,16 +1,20 @@
 // The tile loader: runs on the Core's pool fetch the view's tiles from the
 // loopback tile server into the tile table.
 
+#include "map/core/MapNotices.h"
 #include "tests/map/CoreFixture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -92,7 +96,7 @@ TEST_F(TileLoader, HybridTileKeepsTheLayersThatArrivedAfterTheRetries)
     EXPECT_EQ(server.requestCount("maps3.yimg.com"), 1);
     EXPECT_EQ(server.requestCount("maps1.yimg.com"), 2);
     // A pause between the two tries; none after the last.
-    EXPECT_GE(took, internals::Core::RetryPauseMs(1));
+    EXPECT_GE(took, core::TileService::RetryBackoff.pause(1).count());
 }
 
 TEST_F(TileLoader, WithoutRetriesEachLayerGetsOneTry)
@@ -118,14 +122,46 @@ TEST_F(TileLoader, ATileWithoutAnyLayerIsNotStoredAndIsAskedForAgainLater)
     const QList<orvane::test::LoggedRequest> requests = server.requests();
     for (int i = 0; i + 1 < 5; ++i) {
         const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(requests.at(i + 1).at - requests.at(i).at);
-        EXPECT_GE(gap.count(), internals::Core::RetryPauseMs(i + 1)) << "after failure " << i + 1;
+        EXPECT_GE(gap.count(), core::TileService::RetryBackoff.pause(i + 1).count()) << "after failure " << i + 1;
     }
-    EXPECT_GT(internals::Core::RetryPauseMs(2), internals::Core::RetryPauseMs(1));
-    EXPECT_EQ(internals::Core::RetryPauseMs(100), internals::Core::RetryPauseMs(1000));
 
     // Once the server has it, the tile comes without any move of the view.
     server.setDefaultReply(TileReply::png());
     ASSERT_TRUE(waitForTiles(1));
+}
+
+// Tiles of a server that keeps refusing them are asked for again and
+// again; the window is told once for each server, with its status.
+TEST_F(TileLoader, AServerThatRefusesTilesIsToldOnceWhileTheyAreAskedForAgain)
+{
+    QList<QPair<QString, int>> told;
+    QObject::connect(core::MapNotices::Global(), &core::MapNotices::OnTilesRefused, &receiver,
+                     [&](const QString& host, int status) { told.append({host, status}); });
+    server.setDefaultReply(TileReply::raw("busy", 503));
+    openView(MapType::OpenStreetMap, 45, 10, 5);
+    ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() >= 60; }));
+    // Every run has ended: what they said is among the posted events.
+    core->StopLoading();
+    QCoreApplication::processEvents();
+
+    QSet<QString> hosts;
+    for (const orvane::test::LoggedRequest& r : server.requests())
+        hosts.insert(QUrl(r.url).host());
+    QSet<QString> toldHosts;
+    for (const auto& [host, status] : told) {
+        EXPECT_EQ(status, 503) << host.toStdString();
+        toldHosts.insert(host);
+    }
+    EXPECT_EQ(toldHosts, hosts);
+    EXPECT_EQ(told.size(), hosts.size());
+}
+
+// However often a tile failed, it waits sixteen seconds at most before
+// its next try.
+TEST(TileRetry, APauseAfterManyFailuresIsSixteenSeconds)
+{
+    for (const int failures : {10, 1000, std::numeric_limits<int>::max()})
+        EXPECT_EQ(core::TileService::RetryBackoff.pause(failures), std::chrono::seconds(16)) << failures << " failures";
 }
 
 // Waits, without running the test thread's events, until the condition
@@ -166,7 +202,7 @@ TEST_F(TileLoader, TilesWaitForTheirNextTryWithoutASlotAndThoseInTheViewGoFirst)
     // Every run has ended (read first) after the one try of each tile.
     ASSERT_TRUE(waitWithoutEvents([&] { return core->Statistics().runningThreads == 0 && server.requestCount() == 25; }));
     EXPECT_EQ(core->tileTable.Count(), 0);
-    const auto allDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(internals::Core::RetryPauseMs(1));
+    const auto allDue = std::chrono::steady_clock::now() + core::TileService::RetryBackoff.pause(1);
     ASSERT_TRUE(waitWithoutEvents([&] { return std::chrono::steady_clock::now() >= allDue; }));
     EXPECT_EQ(server.requestCount(), 25);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -89,6 +90,31 @@ TEST_F(VersionProbe, ASilentServerLeavesTheVersionsAndIsNotAskedAgain)
     // time-out may come before the request reaches the server.
     EXPECT_LE(server.requestCount("https://maps.google.com/"), 2);
     EXPECT_LE(pageRequests(), 1);
+}
+
+// A probe given up, as by a view that stops, ends at once however long the
+// page takes, leaves the versions and is not made again.
+TEST_F(VersionProbe, AnAbandonedProbeEndsAtOnce)
+{
+    factory.timeout = 120000;
+    server.setReply("https://maps.google.com/", TileReply{200, TileReply::Body::Bytes, kPage, 120000});
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> done{false};
+    QString built;
+    std::thread prober([&] {
+        built = factory.TileUrl(MapType::GoogleMap, {1, 2}, 3, "pt-PT", [&] { return abandoned.load(); });
+        done = true;
+    });
+    const bool asked = orvane::test::runEventsUntil([&] { return pageRequests() == 1; });
+    abandoned = true;
+    // Far less than the page's delay and the time-out.
+    EXPECT_TRUE(orvane::test::runEventsUntil([&] { return done.load(); }, 30000));
+    prober.join();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(built.contains("lyrs=m@284&")) << built.toStdString();
+    EXPECT_TRUE(factory.VersionsCorrected());
+    EXPECT_TRUE(url(MapType::GoogleLabels).contains("lyrs=h@284&"));
+    EXPECT_EQ(pageRequests(), 1);
 }
 
 TEST_F(VersionProbe, OnlyProbedTypesProbeAndOnlyWhenAllowed)

@@ -173,7 +173,7 @@ TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
     const std::string record = tempDir() + "/engine-calls.txt";
     Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
     orvane::test::LogLines log;
-    ASSERT_TRUE(eventually([&] { return project_.liveProgress().link.startsWith("connected to the stream"); }));
+    ASSERT_TRUE(eventually([&] { return project_.liveProgress().link.startsWith("Connected to the stream"); }));
     project_.start();
 
     std::string burst;

@@ -239,7 +239,7 @@ TEST(DatasetNetworkFactory, MakesTheLiveDatasetForNet)
 // The lines that tell the state of the link.
 std::vector<std::string> linkLines(LogLines& log)
 {
-    return log.containing("the stream at 127.0.0.1:");
+    return log.containing("stream at 127.0.0.1:");
 }
 
 // The link state the dataset reports at the moment each link line is logged,
@@ -252,7 +252,7 @@ public:
     void send(int, const char*, const char*, int, const struct ::tm*, const char* message, size_t length) override
     {
         const std::string line(message, length);
-        if (line.find("the stream at 127.0.0.1:") == std::string::npos)
+        if (line.find("stream at 127.0.0.1:") == std::string::npos)
             return;
         const std::string state = dataset_.liveStatus().link.toStdString();
         std::lock_guard<std::mutex> lock(mutex_);
@@ -279,7 +279,7 @@ TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
         const RefusingPort refused;
         DatasetNetwork dataset;
         ASSERT_TRUE(dataset.open(writeNetworkProject(refused.port())));
-        const std::string waiting = "waiting for the stream at 127.0.0.1:" + std::to_string(refused.port());
+        const std::string waiting = "Waiting for the stream at 127.0.0.1:" + std::to_string(refused.port()) + ".";
         ASSERT_TRUE(eventually([&] { return dataset.liveStatus().link.toStdString() == waiting; }));
         EXPECT_TRUE(holdsFor(std::chrono::milliseconds(500),
                              [&] { return dataset.liveStatus().link.toStdString() == waiting; }))
@@ -291,9 +291,10 @@ TEST(DatasetNetworkLink, TellsWhenItWaitsConnectsAndLosesTheStream)
     LoopbackPeer peer;
     DatasetNetwork dataset;
     LinkStateAtEachLine stateAtLine(dataset);
-    const std::string at = "the stream at 127.0.0.1:" + std::to_string(peer.port());
-    const std::vector<std::string> expected = {"waiting for " + at, "connected to " + at,
-                                               at + " dropped; waiting for it again", "connected to " + at};
+    const std::string at = "127.0.0.1:" + std::to_string(peer.port());
+    const std::vector<std::string> expected = {"Waiting for the stream at " + at + ".", "Connected to the stream at " + at + ".",
+                                               "The stream at " + at + " dropped; waiting for it again.",
+                                               "Connected to the stream at " + at + "."};
     ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
     ASSERT_TRUE(peer.acceptGreeted());
     ASSERT_TRUE(eventually([&] { return linkLines(log).size() == 2; }));
@@ -372,10 +373,11 @@ TEST(DatasetNetworkLink, NamesAPeerThatSendsNoFrameStreamOnce)
             else
                 ASSERT_TRUE(peer.receiverClosed()) << "the receiver ends a connection that brings no stream";
         }
-        const std::string named = "the peer at 127.0.0.1:" + std::to_string(peer.port()) +
+        const std::string sends = "The peer at 127.0.0.1:" + std::to_string(peer.port()) +
                                   " does not send a frame stream";
+        const std::string named = sends + ".";
         const std::string counted =
-            c.connections == 1 ? named : named + " (" + std::to_string(c.connections) + " connections in a row)";
+            c.connections == 1 ? named : sends + " (" + std::to_string(c.connections) + " connections in a row).";
         EXPECT_TRUE(eventually(
             [&] { return log.count(named) > 0 && dataset.liveStatus().link.toStdString() == counted; }))
             << dataset.liveStatus().link.toStdString();
@@ -408,10 +410,11 @@ TEST(DatasetNetworkLink, BacksOffFromAPeerThatDropsEveryConnection)
     EXPECT_GE(connections, 2);
     EXPECT_LE(connections, 8);
     const std::string at = "the stream at 127.0.0.1:" + std::to_string(peer.port());
+    const std::string dropped = "The stream at 127.0.0.1:" + std::to_string(peer.port());
     ASSERT_TRUE(eventually([&] {
         return dataset.liveStatus().link.toStdString() ==
-               at + " dropped " + std::to_string(connections) + " times in a row; waiting for it again";
+               dropped + " dropped " + std::to_string(connections) + " times in a row; waiting for it again.";
     })) << dataset.liveStatus().link.toStdString();
-    EXPECT_EQ(linkLines(log),
-              (std::vector<std::string>{"waiting for " + at, "connected to " + at, at + " dropped; waiting for it again"}));
+    EXPECT_EQ(linkLines(log), (std::vector<std::string>{"Waiting for " + at + ".", "Connected to " + at + ".",
+                                                        dropped + " dropped; waiting for it again."}));
 }

@@ -38,7 +38,7 @@ TEST(LinkReport, WaitsLongerAfterEachFruitlessConnectionUntilPacketsCome)
         pauses.push_back(long(link.ended(false).count()));
     }
     EXPECT_EQ(pauses, (std::vector<long>{100, 200, 400, 800, 1600, 3000, 3000}));
-    EXPECT_EQ(told.status, "the stream at 10.0.0.7:1212 dropped 7 times in a row; waiting for it again");
+    EXPECT_EQ(told.status, "The stream at 10.0.0.7:1212 dropped 7 times in a row; waiting for it again.");
 
     link.connected();
     link.packet();
@@ -48,16 +48,16 @@ TEST(LinkReport, WaitsLongerAfterEachFruitlessConnectionUntilPacketsCome)
     EXPECT_EQ(link.ended(true), milliseconds(100));
     link.connected();
     EXPECT_EQ(link.ended(true), milliseconds(200));
-    EXPECT_EQ(told.status, "the peer at 10.0.0.7:1212 does not send a frame stream (2 connections in a row)");
+    EXPECT_EQ(told.status, "The peer at 10.0.0.7:1212 does not send a frame stream (2 connections in a row).");
 
     EXPECT_EQ(told.logged, (std::vector<std::string>{
-                               "waiting for the stream at 10.0.0.7:1212",
-                               "connected to the stream at 10.0.0.7:1212",
-                               "the stream at 10.0.0.7:1212 dropped; waiting for it again",
+                               "Waiting for the stream at 10.0.0.7:1212.",
+                               "Connected to the stream at 10.0.0.7:1212.",
+                               "The stream at 10.0.0.7:1212 dropped; waiting for it again.",
                                // Told when the stream came back, not at every connection before.
-                               "connected to the stream at 10.0.0.7:1212",
-                               "the stream at 10.0.0.7:1212 dropped; waiting for it again",
-                               "connected to the stream at 10.0.0.7:1212",
-                               "the peer at 10.0.0.7:1212 does not send a frame stream",
+                               "Connected to the stream at 10.0.0.7:1212.",
+                               "The stream at 10.0.0.7:1212 dropped; waiting for it again.",
+                               "Connected to the stream at 10.0.0.7:1212.",
+                               "The peer at 10.0.0.7:1212 does not send a frame stream.",
                            }));
 }
