@@ -2,14 +2,18 @@
 // Tells the log what a live run could not map. Skipping frames the engine
 // cannot take in time is allowed, silence about it is not: while the run
 // goes, a line whenever more were skipped (at most one per interval), and a
-// summary when it ends.
+// summary when it ends that accounts for every frame received.
 
 #include "project/project/LiveProgress.h"
+
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdint>
 
 class LiveRunLog {
+    Q_DECLARE_TR_FUNCTIONS(LiveRunLog)
+
 public:
     using Clock = std::chrono::steady_clock;
 

@@ -363,6 +363,13 @@ NONINFRINGEMENT.</translation>
     </message>
 </context>
 <context>
+    <name>LiveRunLog</name>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by the engine, %6 still queued at Stop.</source>
+        <translation>Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by the engine, %6 still queued at Stop.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Layers</source>
@@ -775,6 +782,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</translation>
+    </message>
+    <message>
+        <source>, %1 not placed, %2 let go, %3 queued</source>
+        <translation>, %1 not placed, %2 let go, %3 queued</translation>
     </message>
 </context>
 <context>

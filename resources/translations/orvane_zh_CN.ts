@@ -362,6 +362,13 @@ NONINFRINGEMENT</source>
     </message>
 </context>
 <context>
+    <name>LiveRunLog</name>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by the engine, %6 still queued at Stop.</source>
+        <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧，引擎未能放置 %4 帧，引擎放弃 %5 帧，停止时仍在排队 %6 帧。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Layers</source>
@@ -774,6 +781,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>%1 lies behind the link %2, which points to %3. Exporting to it replaces the file there. Replace it?</source>
         <translation>%1 位于链接 %2 之后，该链接指向 %3。导出到它将替换那里的文件。要替换吗？</translation>
+    </message>
+    <message>
+        <source>, %1 not placed, %2 let go, %3 queued</source>
+        <translation>，未放置 %1，已放弃 %2，排队中 %3</translation>
     </message>
 </context>
 <context>
