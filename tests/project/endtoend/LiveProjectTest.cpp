@@ -260,3 +260,36 @@ TEST_F(LiveRun, AccountsForEveryFrameTheEngineLetGoOrStillHeld)
     EXPECT_EQ(summary.queued, kEngineQueue) << summary.line;
     EXPECT_EQ(summary.accounted(), summary.received) << summary.line;
 }
+
+// A live frame without a GPS fix is not on the map: the run's end says so,
+// also for a single one.
+TEST_F(LiveRun, TellsTheFramesWithoutAPosition)
+{
+    const struct {
+        std::vector<bool> fixes;
+        std::string told;  // empty: no such line
+    } cases[] = {
+        {{true, false, true}, "1 of 3 live frames have no GPS position; they are not on the map."},
+        {{true, true}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixes.size());
+        orvane::test::LogLines log;
+        project_.start();
+        // One at a time, each done with by the engine before the next and
+        // before the run ends.
+        for (std::size_t i = 0; i < c.fixes.size(); ++i) {
+            ASSERT_TRUE(peer_.send(orvane::test::nadirRawPacket(double(i), 9, c.fixes[i])));
+            ASSERT_TRUE(eventually([&] {
+                const LiveProgress live = project_.liveProgress();
+                return live.engineCounted && live.mapped + live.notPlaced == i + 1;
+            })) << "frame " << i;
+        }
+        project_.stop();
+        const std::vector<std::string> said = log.containing(" live frames have no GPS position");
+        if (c.told.empty())
+            EXPECT_TRUE(said.empty()) << said.front();
+        else
+            EXPECT_EQ(said, std::vector<std::string>{c.told});
+    }
+}
