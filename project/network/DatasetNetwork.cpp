@@ -7,7 +7,6 @@
 #include "project/network/FramePacketParser.h"
 #include "project/network/FrameTakenEvent.h"
 #include "project/network/LinkReport.h"
-#include "project/network/NetworkCamera.h"
 #include "project/network/NetworkRecord.h"
 #include "project/network/PayloadPicture.h"
 #include "project/network/PeerAddress.h"
@@ -237,7 +236,7 @@ void DatasetNetwork::updateCamera(const QString& key)
     if (key == cameraKey_)
         return;
     cameraKey_ = key;
-    camera_ = lookupNetworkCamera(variables_, key);
+    camera_ = cameras_.lookup(variables_, key);
     qDebug() << "New camera:" << key;
 }
 

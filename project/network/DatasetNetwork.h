@@ -11,6 +11,7 @@
 #include "project/decoder/CDecoder.h"
 #include "project/network/FramePacketHeader.h"
 #include "project/network/LiveFrameQueue.h"
+#include "project/network/NetworkCamera.h"
 #include "project/network/PictureHeaders.h"
 
 #include <QByteArray>
@@ -90,6 +91,7 @@ private:
     // The receive thread's own.
     Tarnel::Camera camera_;
     QString cameraKey_;
+    NetworkCameras cameras_;
     CDecoder decoder_;
     PictureHeaders h264Headers_;
     std::int64_t packetNumber_ = 0;

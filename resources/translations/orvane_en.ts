@@ -855,6 +855,21 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>NetworkCameras</name>
+    <message>
+        <source>no calibration folder is set (MainWindow.CalibFolder, or the data folder&apos;s calib)</source>
+        <translation>no calibration folder is set (MainWindow.CalibFolder, or the data folder&apos;s calib)</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>No calibration for the live camera %1: %2. Its frames carry no camera model.</source>
+        <translation>No calibration for the live camera %1: %2. Its frames carry no camera model.</translation>
+    </message>
+</context>
+<context>
     <name>NewWidzard</name>
     <message>
         <source>Create a new project.</source>

@@ -854,6 +854,21 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     </message>
 </context>
 <context>
+    <name>NetworkCameras</name>
+    <message>
+        <source>no calibration folder is set (MainWindow.CalibFolder, or the data folder&apos;s calib)</source>
+        <translation>未设置标定文件夹（MainWindow.CalibFolder，或数据文件夹下的 calib）</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 不存在</translation>
+    </message>
+    <message>
+        <source>No calibration for the live camera %1: %2. Its frames carry no camera model.</source>
+        <translation>实时相机 %1 没有标定：%2。其帧不带相机模型。</translation>
+    </message>
+</context>
+<context>
     <name>NewWidzard</name>
     <message>
         <source>Create a new project.</source>
