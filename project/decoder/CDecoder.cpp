@@ -149,6 +149,29 @@ int CDecoder::flush(const PictureSink& sink)
     return pictures;
 }
 
+bool CDecoder::holdsPictures() const
+{
+    return units_.holdsPicture() || (context_ && context_->has_b_frames > 0 && unitsIn_ > picturesOut_);
+}
+
+int CDecoder::drain(const PictureSink& sink)
+{
+    if (!context_ || !packet_ || !decoded_)
+        return 0;
+    int pictures = 0;
+    units_.release([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
+        pictures += decodeUnit(unit, size, number, sink);
+    });
+    if (context_->has_b_frames > 0 && unitsIn_ > picturesOut_) {
+        pictures += restart(sink);
+        // The decoder starts again at the next key picture: what it passes
+        // over until then is told as for a stream joined between two.
+        streamFirstUnit_ = nextUnit_;
+        streamShown_ = false;
+    }
+    return pictures;
+}
+
 int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t number, const PictureSink& sink)
 {
     if (size > std::size_t(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE))
@@ -168,6 +191,8 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
         result = avcodec_send_packet(context_.get(), packet_.get());
     }
     av_packet_unref(packet_.get());
+    if (result >= 0)
+        ++unitsIn_;
     if (result < 0) {
         tellDecodingErrors(errorLines_.occurred());
         // A stream far above the pixel limit fails here, when the decoder
@@ -195,6 +220,7 @@ int CDecoder::receivePictures(const PictureSink& sink)
             tellDecodingErrors(errorLines_.occurred());
             return pictures;
         }
+        ++picturesOut_;
         std::int64_t unit = -1;
         if (decoded_->pts != AV_NOPTS_VALUE)
             unit = decoded_->pts;
@@ -237,6 +263,8 @@ int CDecoder::restart(const PictureSink& sink)
             pictures += receivePictures(sink);
         avcodec_flush_buffers(context_.get());
     }
+    unitsIn_ = 0;
+    picturesOut_ = 0;
     damagedFrom_.reset();
     return pictures;
 }

@@ -67,6 +67,16 @@ public:
     // stream. Answers how many pictures came out.
     int flush(const PictureSink& sink);
 
+    // Whether pictures wait for more of the stream: an access unit whose
+    // end is not known yet, or pictures held back for reordering.
+    bool holdsPictures() const;
+    // The stream went quiet while it holds pictures: hands them out. A unit
+    // whose end was not known is taken as whole; pictures held for
+    // reordering come out by draining the decoder, which then gives
+    // pictures again from the stream's next key picture (the pictures
+    // skipped until then are told).
+    int drain(const PictureSink& sink);
+
 private:
     struct ContextDeleter {
         void operator()(AVCodecContext* context) const;
@@ -111,6 +121,10 @@ private:
     // Units are numbered in decoding order; pictures carry that number
     // through the decoder and take their packet number from here.
     std::int64_t nextUnit_ = 0;
+    // Units the decoder took and pictures it gave back since it was last
+    // emptied: with reordering, the difference waits in it.
+    std::int64_t unitsIn_ = 0;
+    std::int64_t picturesOut_ = 0;
     std::map<std::int64_t, std::int64_t> packetOfUnit_;
     std::optional<std::int64_t> damagedFrom_;
     // The first unit of the stream under way, and whether a picture of it

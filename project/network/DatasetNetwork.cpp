@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QObject>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -180,11 +181,19 @@ void DatasetNetwork::run()
         }
         const FramePacketParser::Space space = parser.space();
         std::size_t received = 0;
-        switch (peer.readSome(space.data, space.size, kWait, received)) {
+        // Pictures the decoder holds wait for a quiet stream no longer than
+        // a picture's interval.
+        const bool holding = decoder_.holdsPictures();
+        const PeerConnection::Duration wait =
+            holding ? std::min(kWait, std::chrono::duration_cast<PeerConnection::Duration>(quiet_.quietAfter()))
+                    : kWait;
+        switch (peer.readSome(space.data, space.size, wait, received)) {
         case PeerConnection::ReadResult::Closed:
             endConnection();
             continue;
         case PeerConnection::ReadResult::TimedOut:
+            if (holding)
+                handOutHeldPictures();
             // A peer that answered with something else and fell silent
             // (an HTTP server keeping the connection) sends no stream.
             if (onlyOtherBytes(1))
@@ -231,6 +240,12 @@ void DatasetNetwork::endOfStream()
         decoder_.flush(h264Frames(*newest));
 }
 
+void DatasetNetwork::handOutHeldPictures()
+{
+    if (const std::optional<FramePacketHeader> newest = h264Headers_.newest())
+        decoder_.drain(h264Frames(*newest));
+}
+
 void DatasetNetwork::updateCamera(const QString& key)
 {
     if (key == cameraKey_)
@@ -265,6 +280,7 @@ bool DatasetNetwork::handlePacket(const FramePacketHeader& header, const QByteAr
 
 void DatasetNetwork::produceFrame(const FramePacketHeader& header, const Tarnel::GImage& picture)
 {
+    quiet_.picture();
     updateCamera(networkCameraKey(header.cameraName(), picture.cols, picture.rows));
 
     auto frame = std::make_shared<OrvaneFrame>(frameCounter_++, header.time());

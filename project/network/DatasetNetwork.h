@@ -13,6 +13,7 @@
 #include "project/network/LiveFrameQueue.h"
 #include "project/network/NetworkCamera.h"
 #include "project/network/PictureHeaders.h"
+#include "project/network/StreamQuiet.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +67,9 @@ public:
     // The stream ended: frames for every picture the decoder still holds.
     // Called by the receive thread only.
     void endOfStream();
+    // The stream went quiet: frames for the pictures the decoder holds,
+    // while the stream may go on. Called by the receive thread only.
+    void handOutHeldPictures();
 
 private:
     // Starts receiving from the address the variables name; `path` names
@@ -94,6 +98,7 @@ private:
     NetworkCameras cameras_;
     CDecoder decoder_;
     PictureHeaders h264Headers_;
+    StreamQuiet quiet_;
     std::int64_t packetNumber_ = 0;
     std::uint64_t frameCounter_ = 0;
 
