@@ -151,7 +151,12 @@ int CDecoder::flush(const PictureSink& sink)
 
 bool CDecoder::holdsPictures() const
 {
-    return units_.holdsPicture() || (context_ && context_->has_b_frames > 0 && unitsIn_ > picturesOut_);
+    return units_.holdsPicture() || holdsReordered();
+}
+
+bool CDecoder::holdsReordered() const
+{
+    return context_ && context_->has_b_frames > 0 && unitsIn_ > picturesOut_;
 }
 
 int CDecoder::drain(const PictureSink& sink)
@@ -162,7 +167,7 @@ int CDecoder::drain(const PictureSink& sink)
     units_.release([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
         pictures += decodeUnit(unit, size, number, sink);
     });
-    if (context_->has_b_frames > 0 && unitsIn_ > picturesOut_) {
+    if (holdsReordered()) {
         pictures += restart(sink);
         // The decoder starts again at the next key picture: what it passes
         // over until then is told as for a stream joined between two.

@@ -88,6 +88,8 @@ private:
         void operator()(AVPacket* packet) const;
     };
 
+    // Pictures wait in the decoder behind later ones in display order.
+    bool holdsReordered() const;
     int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t packet, const PictureSink& sink);
     int receivePictures(const PictureSink& sink);
     // Pictures of units from `serial` on may be damaged.
