@@ -149,17 +149,12 @@ int CDecoder::flush(const PictureSink& sink)
     return pictures;
 }
 
-bool CDecoder::holdsPictures() const
-{
-    return units_.holdsPicture() || holdsReordered();
-}
-
 bool CDecoder::holdsReordered() const
 {
     return context_ && context_->has_b_frames > 0 && unitsIn_ > picturesOut_;
 }
 
-int CDecoder::drain(const PictureSink& sink)
+int CDecoder::releaseUnit(const PictureSink& sink)
 {
     if (!context_ || !packet_ || !decoded_)
         return 0;
@@ -167,13 +162,18 @@ int CDecoder::drain(const PictureSink& sink)
     units_.release([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
         pictures += decodeUnit(unit, size, number, sink);
     });
-    if (holdsReordered()) {
-        pictures += restart(sink);
-        // The decoder starts again at the next key picture: what it passes
-        // over until then is told as for a stream joined between two.
-        streamFirstUnit_ = nextUnit_;
-        streamShown_ = false;
-    }
+    return pictures;
+}
+
+int CDecoder::drainReordered(const PictureSink& sink)
+{
+    if (!holdsReordered())
+        return 0;
+    const int pictures = restart(sink);
+    // The decoder starts again at the next key picture: what it passes over
+    // until then is told as for a stream joined between two.
+    streamFirstUnit_ = nextUnit_;
+    streamShown_ = false;
     return pictures;
 }
 

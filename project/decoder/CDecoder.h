@@ -67,15 +67,17 @@ public:
     // stream. Answers how many pictures came out.
     int flush(const PictureSink& sink);
 
-    // Whether pictures wait for more of the stream: an access unit whose
-    // end is not known yet, or pictures held back for reordering.
-    bool holdsPictures() const;
-    // The stream went quiet while it holds pictures: hands them out. A unit
-    // whose end was not known is taken as whole; pictures held for
-    // reordering come out by draining the decoder, which then gives
-    // pictures again from the stream's next key picture (the pictures
-    // skipped until then are told).
-    int drain(const PictureSink& sink);
+    // The stream went quiet. An access unit whose end only the next one
+    // would tell waits (holdsUnit): releaseUnit takes it as whole and
+    // decodes it. Pictures held back for reordering wait behind later ones
+    // (holdsReordered): drainReordered hands them out, after which the
+    // decoder gives pictures again from the stream's next key picture (the
+    // pictures skipped until then are told). Each answers how many
+    // pictures came out.
+    bool holdsUnit() const { return units_.holdsPicture(); }
+    bool holdsReordered() const;
+    int releaseUnit(const PictureSink& sink);
+    int drainReordered(const PictureSink& sink);
 
 private:
     struct ContextDeleter {
@@ -88,8 +90,6 @@ private:
         void operator()(AVPacket* packet) const;
     };
 
-    // Pictures wait in the decoder behind later ones in display order.
-    bool holdsReordered() const;
     int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t packet, const PictureSink& sink);
     int receivePictures(const PictureSink& sink);
     // Pictures of units from `serial` on may be damaged.

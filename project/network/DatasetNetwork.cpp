@@ -182,18 +182,18 @@ void DatasetNetwork::run()
         const FramePacketParser::Space space = parser.space();
         std::size_t received = 0;
         // Pictures the decoder holds wait for a quiet stream no longer than
-        // a picture's interval.
-        const bool holding = decoder_.holdsPictures();
-        const PeerConnection::Duration wait =
-            holding ? std::min(kWait, std::chrono::duration_cast<PeerConnection::Duration>(quiet_.quietAfter()))
-                    : kWait;
-        switch (peer.readSome(space.data, space.size, wait, received)) {
+        // about a picture's interval.
+        const bool unitHeld = decoder_.holdsUnit();
+        const bool reorderedHeld = !unitHeld && decoder_.holdsReordered();
+        const PeerConnection::Duration wait = std::chrono::duration_cast<PeerConnection::Duration>(
+            unitHeld ? quiet_.quietAfter() : reorderedHeld ? StreamQuiet::kSettled : kWait);
+        switch (peer.readSome(space.data, space.size, std::min(wait, kWait), received)) {
         case PeerConnection::ReadResult::Closed:
             endConnection();
             continue;
         case PeerConnection::ReadResult::TimedOut:
-            if (holding)
-                handOutHeldPictures();
+            if (unitHeld || reorderedHeld)
+                handOutHeldPictures(unitHeld);
             // A peer that answered with something else and fell silent
             // (an HTTP server keeping the connection) sends no stream.
             if (onlyOtherBytes(1))
@@ -240,10 +240,15 @@ void DatasetNetwork::endOfStream()
         decoder_.flush(h264Frames(*newest));
 }
 
-void DatasetNetwork::handOutHeldPictures()
+void DatasetNetwork::handOutHeldPictures(bool unit)
 {
-    if (const std::optional<FramePacketHeader> newest = h264Headers_.newest())
-        decoder_.drain(h264Frames(*newest));
+    const std::optional<FramePacketHeader> newest = h264Headers_.newest();
+    if (!newest)
+        return;
+    if (unit)
+        decoder_.releaseUnit(h264Frames(*newest));
+    else
+        decoder_.drainReordered(h264Frames(*newest));
 }
 
 void DatasetNetwork::updateCamera(const QString& key)

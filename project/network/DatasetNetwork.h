@@ -68,8 +68,10 @@ public:
     // Called by the receive thread only.
     void endOfStream();
     // The stream went quiet: frames for the pictures the decoder holds,
-    // while the stream may go on. Called by the receive thread only.
-    void handOutHeldPictures();
+    // while the stream may go on: those of the access unit in progress when
+    // `unit`, else those held for reordering. Called by the receive thread
+    // only.
+    void handOutHeldPictures(bool unit);
 
 private:
     // Starts receiving from the address the variables name; `path` names

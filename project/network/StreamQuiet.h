@@ -3,7 +3,9 @@
 // end, or whose turn, only the stream's next bytes would tell, and those
 // must not wait for a sender that has stopped sending. Quiet is twice the
 // usual interval between the stream's pictures (a picture's interval, with
-// room for a network's jitter), within bounds.
+// room for a network's jitter), within bounds. Pictures held for
+// reordering come out only by emptying the decoder, which then waits for
+// the next key picture: for them the stream must stay quiet longer.
 
 #include <chrono>
 #include <optional>
@@ -14,8 +16,10 @@ public:
 
     // Before two pictures have come, and the bounds.
     static constexpr Clock::duration kUnmeasured = std::chrono::milliseconds(200);
-    static constexpr Clock::duration kShortest = std::chrono::milliseconds(50);
+    static constexpr Clock::duration kShortest = std::chrono::milliseconds(100);
     static constexpr Clock::duration kLongest = std::chrono::milliseconds(500);
+    // Quiet for this long more, pictures held for reordering come out.
+    static constexpr Clock::duration kSettled = kLongest;
 
     // A picture came out at `now`.
     void picture(Clock::time_point now = Clock::now());
