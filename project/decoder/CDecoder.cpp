@@ -132,9 +132,7 @@ int CDecoder::flush(const PictureSink& sink)
     if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
-    units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
-        pictures += decodeUnit(unit, size, number, sink);
-    });
+    units_.finish(decodingInto(pictures, sink));
     // The pictures held for reordering come out, and the decoder is reset
     // for the next stream.
     pictures += restart(sink);
@@ -159,10 +157,15 @@ int CDecoder::releaseUnit(const PictureSink& sink)
     if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
-    units_.release([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
-        pictures += decodeUnit(unit, size, number, sink);
-    });
+    units_.release(decodingInto(pictures, sink));
     return pictures;
+}
+
+orvane::decoder::AccessUnitSplitter::UnitSink CDecoder::decodingInto(int& pictures, const PictureSink& sink)
+{
+    return [this, &pictures, &sink](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
+        pictures += decodeUnit(unit, size, number, sink);
+    };
 }
 
 int CDecoder::drainReordered(const PictureSink& sink)

@@ -90,6 +90,9 @@ private:
         void operator()(AVPacket* packet) const;
     };
 
+    // A unit sink that decodes each unit, handing its pictures to `sink`
+    // and counting them in `pictures`.
+    orvane::decoder::AccessUnitSplitter::UnitSink decodingInto(int& pictures, const PictureSink& sink);
     int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t packet, const PictureSink& sink);
     int receivePictures(const PictureSink& sink);
     // Pictures of units from `serial` on may be damaged.
