@@ -75,7 +75,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), d_(std::make_shar
     d_->lastOpenFile = setting("MainWindow.LastOpenFile", "");
     d_->language = setting("MainWindow.Language", "");
     d_->calibProgram = setting("MainWindow.CalibProgram", defaultCalibProgram());
-    setting("MainWindow.CalibFolder", d_->dataFolder + "/calib");
+    // Without a data folder there is no calibration folder of the program's
+    // ("/calib" would be one under the file-system root).
+    if (!d_->dataFolder.isEmpty())
+        setting("MainWindow.CalibFolder", d_->dataFolder + "/calib");
     setting("MainWindow.Visualizer", "qglmap");
     config.GetInt("MainWindow.DefaultZoom", 18);
     config.GetInt("MainWindow.MapCacheSize", 200);

@@ -148,7 +148,10 @@ void MainWindow::showLiveStatus()
     d_->linkLabel->setText(live.link);
     d_->linkLabel->setVisible(!live.link.isEmpty());
 
-    const QString counts = tr("%1 received, %2 mapped, %3 skipped").arg(live.received).arg(live.mapped).arg(live.skipped);
+    QString counts = tr("%1 received, %2 mapped, %3 skipped").arg(live.received).arg(live.mapped).arg(live.skipped);
+    // With the engine's own count every frame received is in one of them.
+    if (live.engineCounted)
+        counts += tr(", %1 not placed, %2 let go, %3 queued").arg(live.notPlaced).arg(live.letGo).arg(live.queued);
     QProgressBar& bar = *d_->progressBar;
     const int received = int(std::min<std::uint64_t>(live.received, INT_MAX));
     bar.setRange(0, std::max(received, 1));

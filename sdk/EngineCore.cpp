@@ -22,42 +22,40 @@ void releasePicture(Tarnel::MapFrame& frame)
 
 void EngineCore::postFrame(const SPtr<Tarnel::MapFrame>& frame)
 {
-    ++given_;
     SPtr<Tarnel::MapFrame> pushedOut;
     if (isPhoto(*frame)) {
         std::unique_lock<std::mutex> guard(lock_);
+        ++count_.given;
         room_.wait(guard, [this] { return stopping_ || jobs_.size() < kPhotoQueueLimit; });
         if (stopping_) {
-            ++done_;
+            ++count_.done;
             return;
         }
         jobs_.push_back({frame, {}});
     } else {
         std::lock_guard<std::mutex> guard(lock_);
+        ++count_.given;
         if (jobs_.size() >= kQueueLimit) {
             const auto oldest = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame; });
             if (oldest != jobs_.end()) {
                 pushedOut = oldest->frame;
                 jobs_.erase(oldest);
+                ++count_.letGo;
+                ++count_.done;
             }
         }
         jobs_.push_back({frame, {}});
     }
     wake_.notify_one();
-    if (pushedOut) {
-        ++done_;
+    if (pushedOut)
         log->write("Frame " + std::to_string(pushedOut->_id) + " dropped: the engine is behind.");
-    }
 }
 
 FrameCount EngineCore::countFrames() const
 {
-    FrameCount count;
+    std::lock_guard<std::mutex> guard(lock_);
+    FrameCount count = count_;
     count.counted = true;
-    count.given = given_;
-    count.done = done_;
-    count.mapped = mapped_;
-    count.withoutPosition = withoutPosition_;
     return count;
 }
 
@@ -81,7 +79,8 @@ void EngineCore::requestStop()
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
-        done_ += std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame != nullptr; });
+        count_.done += std::uint64_t(
+            std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.frame != nullptr; }));
         jobs_.clear();
     }
     wake_.notify_one();
@@ -94,15 +93,25 @@ void EngineCore::run()
         Job job;
         {
             std::unique_lock<std::mutex> guard(lock_);
-            wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
+            wake_.wait(guard, [this] { return stopping_ || mayTakeJob(); });
             if (stopping_)
                 return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            if (job.frame)
+                ++framesTaken_;
         }
         room_.notify_all();
         runJob(job);
     }
+}
+
+bool EngineCore::mayTakeJob() const
+{
+    if (jobs_.empty())
+        return false;
+    return !jobs_.front().frame || settings_.processOnly == 0 ||
+           framesTaken_ < std::uint64_t(settings_.processOnly);
 }
 
 void EngineCore::runJob(const Job& job)
@@ -135,12 +144,13 @@ void EngineCore::processFrame(Tarnel::MapFrame& frame)
     releasePicture(frame);
     for (const auto& result : processed.results)
         deliver(result);
-    if (processed.outcome == Tracker::Outcome::Mapped)
-        ++mapped_;
-    else if (processed.outcome == Tracker::Outcome::NoPosition)
-        ++withoutPosition_;
     // Last: whoever finds every frame done finds its results handed out.
-    ++done_;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (processed.outcome == Tracker::Outcome::Mapped)
+        ++count_.mapped;
+    else if (processed.outcome == Tracker::Outcome::NoPosition)
+        ++count_.withoutPosition;
+    ++count_.done;
 }
 
 void EngineCore::deliver(const SPtr<Tarnel::GObject>& object)

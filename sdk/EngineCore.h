@@ -50,21 +50,23 @@ private:
         std::string orthoPath;
     };
 
+    // The worker may take the oldest job now.
+    bool mayTakeJob() const;
     void runJob(const Job& job);
     void processFrame(Tarnel::MapFrame& frame);
     void deliver(const SPtr<Tarnel::GObject>& object);
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable room_;
     std::deque<Job> jobs_;
     EngineSettings settings_;
     std::atomic<bool> stopping_{false};
-    // Frames posted, and those done with: processed, or dropped unprocessed.
-    std::atomic<std::uint64_t> given_{0};
-    std::atomic<std::uint64_t> done_{0};
-    std::atomic<std::uint64_t> mapped_{0};
-    std::atomic<std::uint64_t> withoutPosition_{0};
+    // What became of the frames posted; guarded by lock_, so that one count
+    // adds up.
+    FrameCount count_;
+    // Frames the worker has taken from the queue.
+    std::uint64_t framesTaken_ = 0;
 
     // Worker thread only.
     std::unique_ptr<Tracker> tracker_;

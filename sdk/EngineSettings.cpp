@@ -20,6 +20,7 @@ EngineSettings EngineSettings::read(Tarnel::Config& store)
     // any file of the user's.
     settings.recordFile = Tarnel::Config::Instance().Text(kRecordFileKey).value_or(std::string());
     settings.stopAfter = std::max(0, store.GetInt(kStopAfterKey, 0));
+    settings.processOnly = std::max(0, store.GetInt(kProcessOnlyKey, 0));
     return settings;
 }
 

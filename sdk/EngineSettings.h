@@ -27,6 +27,9 @@ struct EngineSettings {
     // In recording mode, the run is asked to stop after this many frames
     // (0: never).
     int stopAfter = 0;
+    // In recording mode, the engine works on this many frames and keeps the
+    // later ones queued, as an engine that fell behind does (0: all).
+    int processOnly = 0;
 
     // From the store given with "SetConfig", except the record file.
     static EngineSettings read(Tarnel::Config& store);
@@ -35,5 +38,6 @@ struct EngineSettings {
 // The names of the recording mode's keys.
 inline const char* const kRecordFileKey = "OrvaneSDK.RecordFile";
 inline const char* const kStopAfterKey = "OrvaneSDK.StopAfter";
+inline const char* const kProcessOnlyKey = "OrvaneSDK.ProcessOnly";
 
 }  // namespace orvanesdk

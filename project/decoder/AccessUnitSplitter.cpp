@@ -117,6 +117,13 @@ void AccessUnitSplitter::finish(const UnitSink& sink)
     *this = AccessUnitSplitter();
 }
 
+void AccessUnitSplitter::release(const UnitSink& sink)
+{
+    if (holdsPicture())
+        handOutAtPayloadEnd(sink);
+    compact();
+}
+
 std::int64_t AccessUnitSplitter::packetAt(std::size_t offset) const
 {
     return offset >= payloadStart_ ? packet_ : previousPacket_;

@@ -58,6 +58,12 @@ public:
     // Called by a sink: add() hands out no further unit, drops the rest of
     // the bytes and starts afresh, as finish() does.
     void stop() { stopped_ = true; }
+    // The stream went quiet: hands the unit in progress to `sink` when it
+    // holds a picture, as at a payload end (the bytes that follow, if any,
+    // prove it whole or cut), keeping what was learnt of the peer.
+    void release(const UnitSink& sink);
+    // Whether a unit with a picture waits for its end.
+    bool holdsPicture() const { return unitOpen_ && unitHasPicture_; }
 
 private:
     enum class Opening { Unknown, NewUnit, SameUnit };

@@ -131,9 +131,7 @@ int CDecoder::flush(const PictureSink& sink)
     if (!context_ || !packet_ || !decoded_)
         return 0;
     int pictures = 0;
-    units_.finish([&](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
-        pictures += decodeUnit(unit, size, number, sink);
-    });
+    units_.finish(decodingInto(pictures, sink));
     // The pictures held for reordering come out, and the decoder is reset
     // for the next stream.
     pictures += restart(sink);
@@ -144,6 +142,39 @@ int CDecoder::flush(const PictureSink& sink)
     tellDecodingErrors(errorLines_.takeHeldBack());
     cutSaid_ = false;
     oversizeSaid_ = false;
+    return pictures;
+}
+
+bool CDecoder::holdsReordered() const
+{
+    return context_ && context_->has_b_frames > 0 && unitsIn_ > picturesOut_;
+}
+
+int CDecoder::releaseUnit(const PictureSink& sink)
+{
+    if (!context_ || !packet_ || !decoded_)
+        return 0;
+    int pictures = 0;
+    units_.release(decodingInto(pictures, sink));
+    return pictures;
+}
+
+orvane::decoder::AccessUnitSplitter::UnitSink CDecoder::decodingInto(int& pictures, const PictureSink& sink)
+{
+    return [this, &pictures, &sink](const std::uint8_t* unit, std::size_t size, std::int64_t number) {
+        pictures += decodeUnit(unit, size, number, sink);
+    };
+}
+
+int CDecoder::drainReordered(const PictureSink& sink)
+{
+    if (!holdsReordered())
+        return 0;
+    const int pictures = restart(sink);
+    // The decoder starts again at the next key picture: what it passes over
+    // until then is told as for a stream joined between two.
+    streamFirstUnit_ = nextUnit_;
+    streamShown_ = false;
     return pictures;
 }
 
@@ -166,6 +197,8 @@ int CDecoder::decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_
         result = avcodec_send_packet(context_.get(), packet_.get());
     }
     av_packet_unref(packet_.get());
+    if (result >= 0)
+        ++unitsIn_;
     if (result < 0) {
         tellDecodingErrors(errorLines_.occurred());
         // A stream far above the pixel limit fails here, when the decoder
@@ -193,6 +226,7 @@ int CDecoder::receivePictures(const PictureSink& sink)
             tellDecodingErrors(errorLines_.occurred());
             return pictures;
         }
+        ++picturesOut_;
         std::int64_t unit = -1;
         if (decoded_->pts != AV_NOPTS_VALUE)
             unit = decoded_->pts;
@@ -235,6 +269,8 @@ int CDecoder::restart(const PictureSink& sink)
             pictures += receivePictures(sink);
         avcodec_flush_buffers(context_.get());
     }
+    unitsIn_ = 0;
+    picturesOut_ = 0;
     damagedFrom_.reset();
     return pictures;
 }

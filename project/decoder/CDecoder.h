@@ -69,6 +69,18 @@ public:
     // stream. Answers how many pictures came out.
     int flush(const PictureSink& sink);
 
+    // The stream went quiet. An access unit whose end only the next one
+    // would tell waits (holdsUnit): releaseUnit takes it as whole and
+    // decodes it. Pictures held back for reordering wait behind later ones
+    // (holdsReordered): drainReordered hands them out, after which the
+    // decoder gives pictures again from the stream's next key picture (the
+    // pictures skipped until then are told). Each answers how many
+    // pictures came out.
+    bool holdsUnit() const { return units_.holdsPicture(); }
+    bool holdsReordered() const;
+    int releaseUnit(const PictureSink& sink);
+    int drainReordered(const PictureSink& sink);
+
 private:
     struct ContextDeleter {
         void operator()(AVCodecContext* context) const;
@@ -80,6 +92,9 @@ private:
         void operator()(AVPacket* packet) const;
     };
 
+    // A unit sink that decodes each unit, handing its pictures to `sink`
+    // and counting them in `pictures`.
+    orvane::decoder::AccessUnitSplitter::UnitSink decodingInto(int& pictures, const PictureSink& sink);
     int decodeUnit(const std::uint8_t* data, std::size_t size, std::int64_t packet, const PictureSink& sink);
     int receivePictures(const PictureSink& sink);
     // Pictures of units from `serial` on may be damaged.
@@ -113,6 +128,10 @@ private:
     // Units are numbered in decoding order; pictures carry that number
     // through the decoder and take their packet number from here.
     std::int64_t nextUnit_ = 0;
+    // Units the decoder took and pictures it gave back since it was last
+    // emptied: with reordering, the difference waits in it.
+    std::int64_t unitsIn_ = 0;
+    std::int64_t picturesOut_ = 0;
     std::map<std::int64_t, std::int64_t> packetOfUnit_;
     std::optional<std::int64_t> damagedFrom_;
     // The first unit of the stream under way, and whether a picture of it

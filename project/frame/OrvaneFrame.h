@@ -10,6 +10,7 @@
 
 #include "framework/core/MapFrame.h"
 #include "project/frame/FrameImage.h"
+#include "project/frame/FrameRecord.h"
 #include "project/frame/GpsAttitudeVector.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,9 @@
 #include <optional>
 #include <string>
 
-class OrvaneFrame : public Tarnel::MapFrame {
+// The record's fields are set by the dataset that builds the frame, before
+// it is shared, and read without locking afterwards.
+class OrvaneFrame : public Tarnel::MapFrame, public FrameRecord {
     Q_DECLARE_TR_FUNCTIONS(OrvaneFrame)
 public:
     OrvaneFrame(std::uint64_t id, double timestamp);
@@ -70,13 +73,6 @@ public:
     bool lonLatAltSigma(Point3d& out, int idx) override;
     bool ecef(Point3d& out, int idx) override;
     bool height(Point2d& out, int idx) override;
-
-    // Set by the dataset that builds the frame, before it is shared; read
-    // without locking afterwards.
-    std::string _imagePath;  // local 8-bit encoding; empty for a received picture
-    std::string _cameraName;
-    Tarnel::Camera _camera;
-    GpsAttitudeVector _gpsAttitude;
 
 private:
     // A received picture cannot be read again, so it is never dropped.

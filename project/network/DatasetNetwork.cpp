@@ -8,7 +8,6 @@
 #include "project/network/FramePacketParser.h"
 #include "project/network/FrameTakenEvent.h"
 #include "project/network/LinkReport.h"
-#include "project/network/NetworkCamera.h"
 #include "project/network/NetworkRecord.h"
 #include "project/network/PayloadPicture.h"
 #include "project/network/PeerAddress.h"
@@ -16,6 +15,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -182,11 +182,19 @@ void DatasetNetwork::run()
         }
         const FramePacketParser::Space space = parser.space();
         std::size_t received = 0;
-        switch (peer.readSome(space.data, space.size, kWait, received)) {
+        // Pictures the decoder holds wait for a quiet stream no longer than
+        // about a picture's interval.
+        const bool unitHeld = decoder_.holdsUnit();
+        const bool reorderedHeld = !unitHeld && decoder_.holdsReordered();
+        const PeerConnection::Duration wait = std::chrono::duration_cast<PeerConnection::Duration>(
+            unitHeld ? quiet_.quietAfter() : reorderedHeld ? StreamQuiet::kSettled : kWait);
+        switch (peer.readSome(space.data, space.size, std::min(wait, kWait), received)) {
         case PeerConnection::ReadResult::Closed:
             endConnection();
             continue;
         case PeerConnection::ReadResult::TimedOut:
+            if (unitHeld || reorderedHeld)
+                handOutHeldPictures(unitHeld);
             // A peer that answered with something else and fell silent
             // (an HTTP server keeping the connection) sends no stream.
             if (onlyOtherBytes(1))
@@ -233,12 +241,23 @@ void DatasetNetwork::endOfStream()
         decoder_.flush(h264Frames(*newest));
 }
 
+void DatasetNetwork::handOutHeldPictures(bool unit)
+{
+    const std::optional<FramePacketHeader> newest = h264Headers_.newest();
+    if (!newest)
+        return;
+    if (unit)
+        decoder_.releaseUnit(h264Frames(*newest));
+    else
+        decoder_.drainReordered(h264Frames(*newest));
+}
+
 void DatasetNetwork::updateCamera(const QString& key)
 {
     if (key == cameraKey_)
         return;
     cameraKey_ = key;
-    camera_ = lookupNetworkCamera(variables_, key);
+    camera_ = cameras_.lookup(variables_, key);
     qDebug() << "New camera:" << key;
 }
 
@@ -267,6 +286,7 @@ bool DatasetNetwork::handlePacket(const FramePacketHeader& header, const QByteAr
 
 void DatasetNetwork::produceFrame(const FramePacketHeader& header, const Tarnel::GImage& picture)
 {
+    quiet_.picture();
     updateCamera(networkCameraKey(header.cameraName(), picture.cols, picture.rows));
 
     auto frame = std::make_shared<OrvaneFrame>(frameCounter_++, header.time());

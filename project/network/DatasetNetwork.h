@@ -11,7 +11,9 @@
 #include "project/decoder/CDecoder.h"
 #include "project/network/FramePacketHeader.h"
 #include "project/network/LiveFrameQueue.h"
+#include "project/network/NetworkCamera.h"
 #include "project/network/PictureHeaders.h"
+#include "project/network/StreamQuiet.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -67,6 +69,11 @@ public:
     // The stream ended: frames for every picture the decoder still holds.
     // Called by the receive thread only.
     void endOfStream();
+    // The stream went quiet: frames for the pictures the decoder holds,
+    // while the stream may go on: those of the access unit in progress when
+    // `unit`, else those held for reordering. Called by the receive thread
+    // only.
+    void handOutHeldPictures(bool unit);
 
 private:
     // Starts receiving from the address the variables name; `path` names
@@ -92,8 +99,10 @@ private:
     // The receive thread's own.
     Tarnel::Camera camera_;
     QString cameraKey_;
+    NetworkCameras cameras_;
     CDecoder decoder_;
     PictureHeaders h264Headers_;
+    StreamQuiet quiet_;
     std::int64_t packetNumber_ = 0;
     std::uint64_t frameCounter_ = 0;
 

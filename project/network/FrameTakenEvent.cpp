@@ -7,10 +7,7 @@ namespace {
 SPtr<OrvaneFrame> recordOf(const OrvaneFrame& taken)
 {
     auto record = std::make_shared<OrvaneFrame>(taken._id, taken._timestamp);
-    record->_imagePath = taken._imagePath;
-    record->_cameraName = taken._cameraName;
-    record->_camera = taken._camera;
-    record->_gpsAttitude = taken._gpsAttitude;
+    static_cast<FrameRecord&>(*record) = taken;
     return record;
 }
 

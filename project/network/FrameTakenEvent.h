@@ -12,7 +12,7 @@ class OrvaneFrame;
 
 class FrameTakenEvent : public Tarnel::GEvent {
 public:
-    // `taken`'s id, time, camera and GPS/attitude record, without picture.
+    // `taken`'s id, time and whole record (FrameRecord), without pictures.
     explicit FrameTakenEvent(const OrvaneFrame& taken);
     ~FrameTakenEvent() override;
 

@@ -4,8 +4,10 @@
 
 #include "framework/camera/Camera.h"
 
+#include <QCoreApplication>
 #include <QString>
 
+#include <set>
 #include <string>
 
 namespace Tarnel {
@@ -15,9 +17,25 @@ class Config;
 // "<name>_<width>_<height>" with every blank turned into '_'.
 QString networkCameraKey(const std::string& cameraName, int width, int height);
 
-// The camera for `key`: from the dataset's own variables when they hold
-// "<key>.Paraments", else from "<key>.cam" in the calibration folder
-// ("MainWindow.CalibFolder", default "MainWindow.DataFolder" + "/calib").
-// A key with a slash names no file there. Without parameters the camera is
-// the invalid base kind.
-Tarnel::Camera lookupNetworkCamera(Tarnel::Config& variables, const QString& key);
+// The cameras of a live stream's pictures, looked up by key. Calibrations
+// are read only from the program's calibration folder; a camera without
+// one is told once per key, in the program's own words.
+class NetworkCameras {
+    Q_DECLARE_TR_FUNCTIONS(NetworkCameras)
+
+public:
+    // The camera for `key`: from the dataset's own variables when they hold
+    // "<key>.Paraments", else from "<key>.cam" in the calibration folder
+    // ("MainWindow.CalibFolder", default "MainWindow.DataFolder" + "/calib";
+    // none without a data folder, nor a folder given relative to the
+    // working folder). A key with a slash names no file there. Without
+    // parameters the camera is the invalid base kind.
+    Tarnel::Camera lookup(Tarnel::Config& variables, const QString& key);
+
+private:
+    // The absolute calibration folder, or empty.
+    static std::string calibrationFolder();
+    void tellMissing(const QString& key, const QString& reason);
+
+    std::set<QString> missingTold_;
+};

@@ -2,6 +2,8 @@
 
 #include "project/frame/OrvaneLog.h"
 
+#include <QString>
+
 LiveRunLog::LiveRunLog(Clock::duration interval) : interval_(interval) {}
 
 void LiveRunLog::update(const LiveProgress& progress)
@@ -25,10 +27,21 @@ void LiveRunLog::update(const LiveProgress& progress)
 
 void LiveRunLog::finish(const LiveProgress& progress)
 {
-    orvaneLog().stream << tr("Live run: %1 frames received, %2 mapped, %3 skipped.")
-                              .arg(progress.received)
-                              .arg(progress.mapped)
-                              .arg(progress.skipped)
-                              .toUtf8()
-                              .constData();
+    // The summary's start is the same either way: readers of the log rely
+    // on it.
+    const QString line =
+        progress.engineCounted
+            ? tr("Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by "
+                 "the engine, %6 still queued at Stop.")
+                  .arg(progress.received)
+                  .arg(progress.mapped)
+                  .arg(progress.skipped)
+                  .arg(progress.notPlaced)
+                  .arg(progress.letGo)
+                  .arg(progress.queued)
+            : tr("Live run: %1 frames received, %2 mapped, %3 skipped.")
+                  .arg(progress.received)
+                  .arg(progress.mapped)
+                  .arg(progress.skipped);
+    orvaneLog().stream << line.toUtf8().constData();
 }

@@ -2,7 +2,7 @@
 // Tells the log what a live run could not map. Skipping frames the engine
 // cannot take in time is allowed, silence about it is not: while the run
 // goes, a line whenever more were skipped (at most one per interval), and a
-// summary when it ends.
+// summary when it ends that accounts for every frame received.
 
 #include "project/project/LiveProgress.h"
 

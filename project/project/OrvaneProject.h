@@ -13,6 +13,7 @@
 #include "framework/core/TileManager.h"
 #include "framework/util/ReplaceFile.h"
 #include "project/frame/FrameBacklog.h"
+#include "project/engine/FrameCount.h"
 #include "project/project/LiveProgress.h"
 #include "project/project/ResultHandle.h"
 #include "project/project/RunLedger.h"
@@ -147,8 +148,8 @@ public:
     bool stop();
     // The run thread's body.
     void run();
-    // Any thread: for a live dataset, its link and the frames of the latest
-    // run (received, mapped by the engine, skipped); empty otherwise.
+    // Any thread: for a live dataset, its link and what became of the
+    // frames of the latest run; empty otherwise.
     LiveProgress liveProgress();
     // The photos of the last run whose picture could not be read, which the
     // run left out, and the first of them; taking them clears them, so each
@@ -239,6 +240,9 @@ private:
     std::atomic<std::uint64_t> skippedBefore_{0};
     std::atomic<std::uint64_t> mapped_{0};
     std::atomic<bool> engineCounts_{false};
+    // What the latest run's engine said of its frames at the run's last
+    // pass; guarded by lock_.
+    FrameCount engineCount_;
 
     // Guards the engine, map, mosaic, dataset, the dataset being opened,
     // receiver, early frames, channel, the save failure and the skipped photos against the

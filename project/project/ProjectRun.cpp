@@ -94,6 +94,7 @@ bool OrvaneProject::start()
     {
         std::lock_guard<std::mutex> lock(lock_);
         skipped_ = SkippedPhotos();
+        engineCount_ = FrameCount();
     }
     thread_ = std::thread(&OrvaneProject::run, this);
     return true;
@@ -197,13 +198,29 @@ LiveProgress OrvaneProject::liveProgress()
     progress.received = live.received - std::min(live.received, receivedBefore_.load());
     progress.skipped = live.skipped - std::min(live.skipped, skippedBefore_.load());
     progress.mapped = mapped_;
+    FrameCount engine;
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        engine = engineCount_;
+    }
+    if (engine.counted) {
+        progress.engineCounted = true;
+        progress.mapped = engine.mapped;
+        progress.notPlaced = engine.notPlaced();
+        progress.letGo = engine.letGo;
+        progress.queued = live.framesWaiting + engine.queued();
+    }
     return progress;
 }
 
 LiveProgress OrvaneProject::liveProgress(OrvaneSystem& engine)
 {
-    if (engineCounts_)
-        mapped_ = countFrames(engine).mapped;
+    if (engineCounts_) {
+        const FrameCount count = countFrames(engine);
+        mapped_ = count.mapped;
+        std::lock_guard<std::mutex> lock(lock_);
+        engineCount_ = count;
+    }
     return liveProgress();
 }
 

@@ -473,6 +473,10 @@ NONINFRINGEMENT.</translation>
         <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
         <translation>Live run: %1 frames received, %2 mapped, %3 skipped.</translation>
     </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by the engine, %6 still queued at Stop.</source>
+        <translation>Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by the engine, %6 still queued at Stop.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -896,6 +900,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</source>
         <translation>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</translation>
     </message>
+    <message>
+        <source>, %1 not placed, %2 let go, %3 queued</source>
+        <translation>, %1 not placed, %2 let go, %3 queued</translation>
+    </message>
 </context>
 <context>
     <name>MapPointWidget</name>
@@ -972,6 +980,21 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>BingSatellite</source>
         <translation>Bing satellite</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkCameras</name>
+    <message>
+        <source>no calibration folder is set (MainWindow.CalibFolder, or the data folder&apos;s calib)</source>
+        <translation>no calibration folder is set (MainWindow.CalibFolder, or the data folder&apos;s calib)</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>No calibration for the live camera %1: %2. Its frames carry no camera model.</source>
+        <translation>No calibration for the live camera %1: %2. Its frames carry no camera model.</translation>
     </message>
 </context>
 <context>

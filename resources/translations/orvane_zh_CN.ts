@@ -472,6 +472,10 @@ NONINFRINGEMENT</source>
         <source>Live run: %1 frames received, %2 mapped, %3 skipped.</source>
         <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧。</translation>
     </message>
+    <message>
+        <source>Live run: %1 frames received, %2 mapped, %3 skipped, %4 not placed by the engine, %5 let go by the engine, %6 still queued at Stop.</source>
+        <translation>实时运行：已接收 %1 帧，已建图 %2 帧，已跳过 %3 帧，引擎未能放置 %4 帧，引擎放弃 %5 帧，停止时仍在排队 %6 帧。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -895,6 +899,10 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
         <source>The map tile server %1 refuses tiles (HTTP status %2): the map shows cached tiles.</source>
         <translation>地图瓦片服务器 %1 拒绝提供瓦片（HTTP 状态 %2）：地图显示已缓存的瓦片。</translation>
     </message>
+    <message>
+        <source>, %1 not placed, %2 let go, %3 queued</source>
+        <translation>，未放置 %1，已放弃 %2，排队中 %3</translation>
+    </message>
 </context>
 <context>
     <name>MapPointWidget</name>
@@ -971,6 +979,21 @@ It calibrates the camera of a new project&apos;s photos: choose File &gt; New an
     <message>
         <source>BingSatellite</source>
         <translation>必应卫星图</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkCameras</name>
+    <message>
+        <source>no calibration folder is set (MainWindow.CalibFolder, or the data folder&apos;s calib)</source>
+        <translation>未设置标定文件夹（MainWindow.CalibFolder，或数据文件夹下的 calib）</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 不存在</translation>
+    </message>
+    <message>
+        <source>No calibration for the live camera %1: %2. Its frames carry no camera model.</source>
+        <translation>实时相机 %1 没有标定：%2。其帧不带相机模型。</translation>
     </message>
 </context>
 <context>

@@ -437,8 +437,8 @@ TEST(RunControl, ShowingTheRunningProjectAgainKeepsItRunning)
 }
 
 // With a live project the user must see whether the stream is there (in the
-// status bar and the log) and, during a run, the frames received, mapped and
-// skipped instead of a share of an unknown total.
+// status bar and the log) and, during a run, what became of the frames
+// received instead of a share of an unknown total.
 TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
 {
     const RefusingPort reserved;
@@ -458,7 +458,7 @@ TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
     ASSERT_TRUE(waitUntil([&] { return link() == waiting; })) << link();
     EXPECT_TRUE(logged(waiting));
     ASSERT_TRUE(road.window().slotStart());
-    EXPECT_EQ(d.progressBar->text().toStdString(), "0 received, 0 mapped, 0 skipped");
+    EXPECT_TRUE(d.progressBar->text().startsWith("0 received, 0 mapped, 0 skipped")) << d.progressBar->text().toStdString();
 
     auto peer = std::make_unique<LoopbackPeer>(port);
     ASSERT_TRUE(peer->acceptGreeted());
@@ -470,10 +470,14 @@ TEST(RunControl, ALiveRunShowsItsLinkAndItsFrames)
         ASSERT_TRUE(waitUntil([&] { return d.progressBar->text().startsWith(QString::fromStdString(received)); }))
             << d.progressBar->text().toStdString();
     }
+    // "3 received, 1 mapped, 0 skipped, 2 not placed, 0 let go, 0 queued"
     ASSERT_TRUE(waitUntil([&] {
-        const QStringList words = d.progressBar->text().split(' ');
-        return words.size() == 6 && words[2].toInt() + words[4].toInt() == 3;
-    })) << "every frame mapped or skipped: " << d.progressBar->text().toStdString();
+        const QStringList counts = d.progressBar->text().split(", ");
+        int accounted = 0;
+        for (int i = 1; i < counts.size(); ++i)
+            accounted += counts[i].section(' ', 0, 0).toInt();
+        return counts.size() == 6 && counts[0] == "3 received" && accounted == 3;
+    })) << "every frame mapped, skipped, not placed, let go or queued: " << d.progressBar->text().toStdString();
 
     // The sender goes away altogether: the link stays down.
     peer.reset();

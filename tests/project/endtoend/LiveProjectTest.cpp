@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <numeric>
+#include <regex>
 #include <sstream>
 
 using orvane::test::readFile;
@@ -44,6 +45,37 @@ std::vector<SPtr<OrvaneFrame>> framesIn(RecordingHandle& receiver)
         if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
             frames.push_back(frame);
     return frames;
+}
+
+// The counts of a live run's last line.
+struct RunSummary {
+    std::string line;
+    std::uint64_t received = 0, mapped = 0, skipped = 0, notPlaced = 0, letGo = 0, queued = 0;
+    std::uint64_t accounted() const { return mapped + skipped + notPlaced + letGo + queued; }
+};
+
+RunSummary summaryOf(orvane::test::LogLines& log)
+{
+    RunSummary summary;
+    const std::vector<std::string> said = log.startingWith("Live run: ");
+    EXPECT_EQ(said.size(), 1u);
+    if (said.empty())
+        return summary;
+    summary.line = said.front();
+    static const std::regex pattern("Live run: (\\d+) frames received, (\\d+) mapped, (\\d+) skipped, (\\d+) not "
+                                    "placed by the engine, (\\d+) let go by the engine, (\\d+) still queued at "
+                                    "Stop\\.");
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(summary.line, match, pattern)) << summary.line;
+    if (match.size() != 7)
+        return summary;
+    summary.received = std::stoull(match[1]);
+    summary.mapped = std::stoull(match[2]);
+    summary.skipped = std::stoull(match[3]);
+    summary.notPlaced = std::stoull(match[4]);
+    summary.letGo = std::stoull(match[5]);
+    summary.queued = std::stoull(match[6]);
+    return summary;
 }
 
 }  // namespace
@@ -166,7 +198,7 @@ TEST_F(LiveRun, ABurstOfASecondOfFramesReachesTheEngineWhole)
 // skipped, but they are counted, shown with the live progress and logged.
 // The engine may in turn drop frames it is handed when it falls behind (it
 // says so in its own log): what the run accounts for is every frame received
-// either handed to the engine or skipped.
+// either handed to the engine or skipped, and the run's last line adds up.
 TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
 {
     constexpr int kFrames = 200;
@@ -192,14 +224,72 @@ TEST_F(LiveRun, CountsAndLogsTheFramesItSkips)
                     .empty();
     })) << "skipped frames are logged while the run goes";
     project_.stop();
-    // The engine may still map frames it holds after the run's last line.
-    const std::vector<std::string> said = log.startingWith("Live run: ");
-    ASSERT_EQ(said.size(), 1u);
-    const std::string head = "Live run: " + std::to_string(kFrames) + " frames received, ";
-    const std::string tail = " mapped, " + std::to_string(live.skipped) + " skipped.";
-    ASSERT_EQ(said[0].rfind(head, 0), 0u) << said[0];
-    ASSERT_GT(said[0].size(), head.size() + tail.size()) << said[0];
-    EXPECT_EQ(said[0].substr(said[0].size() - tail.size()), tail);
-    const std::string mapped = said[0].substr(head.size(), said[0].size() - head.size() - tail.size());
-    EXPECT_LE(std::stoull(mapped), processedIds(record).size()) << said[0];
+    const RunSummary summary = summaryOf(log);
+    EXPECT_EQ(summary.received, std::uint64_t(kFrames));
+    EXPECT_EQ(summary.skipped, live.skipped);
+    EXPECT_LE(summary.mapped, processedIds(record).size());
+    EXPECT_EQ(summary.accounted(), summary.received) << summary.line;
+}
+
+// An engine that falls behind lets the oldest of the frames it was given
+// go, and keeps some queued when the run stops: the run's last line tells
+// both, and its counts add up to the frames received.
+TEST_F(LiveRun, AccountsForEveryFrameTheEngineLetGoOrStillHeld)
+{
+    constexpr std::uint64_t kFrames = 40;
+    constexpr std::uint64_t kProcessed = 2;
+    // The stand-in engine's queue holds this many live frames.
+    constexpr std::uint64_t kEngineQueue = 16;
+    const std::string record = tempDir() + "/engine-calls.txt";
+    Tarnel::Config::Instance().Insert("OrvaneSDK.RecordFile", record);
+    project_.config().Insert("OrvaneSDK.ProcessOnly", std::to_string(kProcessed));
+    orvane::test::LogLines log;
+    project_.start();
+    // One at a time, each taken by the run before the next: none is skipped.
+    for (std::uint64_t i = 0; i < kFrames; ++i) {
+        ASSERT_TRUE(peer_.send(orvane::test::nadirRawPacket(double(i), static_cast<unsigned char>(i))));
+        ASSERT_TRUE(eventually([&] { return processedIds(record).size() == i + 1; })) << "frame " << i;
+    }
+    project_.stop();
+
+    const RunSummary summary = summaryOf(log);
+    EXPECT_EQ(summary.received, kFrames) << summary.line;
+    EXPECT_EQ(summary.skipped, 0u) << summary.line;
+    EXPECT_EQ(summary.mapped + summary.notPlaced, kProcessed) << summary.line;
+    EXPECT_EQ(summary.letGo, kFrames - kProcessed - kEngineQueue) << summary.line;
+    EXPECT_EQ(summary.queued, kEngineQueue) << summary.line;
+    EXPECT_EQ(summary.accounted(), summary.received) << summary.line;
+}
+
+// A live frame without a GPS fix is not on the map: the run's end says so,
+// also for a single one.
+TEST_F(LiveRun, TellsTheFramesWithoutAPosition)
+{
+    const struct {
+        std::vector<bool> fixes;
+        std::string told;  // empty: no such line
+    } cases[] = {
+        {{true, false, true}, "1 of 3 live frames have no GPS position; they are not on the map."},
+        {{true, true}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixes.size());
+        orvane::test::LogLines log;
+        project_.start();
+        // One at a time, each done with by the engine before the next and
+        // before the run ends.
+        for (std::size_t i = 0; i < c.fixes.size(); ++i) {
+            ASSERT_TRUE(peer_.send(orvane::test::nadirRawPacket(double(i), 9, c.fixes[i])));
+            ASSERT_TRUE(eventually([&] {
+                const LiveProgress live = project_.liveProgress();
+                return live.engineCounted && live.mapped + live.notPlaced == i + 1;
+            })) << "frame " << i;
+        }
+        project_.stop();
+        const std::vector<std::string> said = log.containing(" live frames have no GPS position");
+        if (c.told.empty())
+            EXPECT_TRUE(said.empty()) << said.front();
+        else
+            EXPECT_EQ(said, std::vector<std::string>{c.told});
+    }
 }

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -435,6 +437,57 @@ TEST(NetworkPacket, CameraComesFromTheProjectOrTheCalibrationFolder)
             EXPECT_EQ(camera.parameters(), c.parameters);
         }
     }
+}
+
+// Calibrations come only from the program's own calibration folder: never
+// from one under the file-system root (no data folder) or the working
+// folder (a relative one). A camera without one is told once, in the
+// program's words, and the store's own line never reaches the user.
+TEST(NetworkPacket, CalibrationsComeOnlyFromTheProgramsFolder)
+{
+    const std::string work = tempDir() + "/work";
+    ASSERT_EQ(::mkdir(work.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((work + "/calib").c_str(), 0755), 0);
+    writeFile(work + "/calib/CAM_4_2.cam", "CAM_4_2.Paraments = [4 2 3 3 2 1]\n");
+    const std::string empty = tempDir() + "/empty";
+    ASSERT_EQ(::mkdir(empty.c_str(), 0755), 0);
+    char* const before = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    const struct {
+        const char* calibFolder;  // null: not set
+        std::string told;
+    } cases[] = {
+        {nullptr, "no calibration folder is set (MainWindow.CalibFolder, or the data folder's calib)"},
+        {"calib", "no calibration folder is set (MainWindow.CalibFolder, or the data folder's calib)"},
+        {empty.c_str(), empty + "/CAM_4_2.cam does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calibFolder ? c.calibFolder : "not set");
+        Tarnel::Config& global = Tarnel::Config::Instance();
+        global.Erase("MainWindow.CalibFolder");
+        global.Erase("MainWindow.DataFolder");
+        if (c.calibFolder)
+            global.Insert("MainWindow.CalibFolder", c.calibFolder);
+        orvane::test::LogLines log;
+        testing::internal::CaptureStderr();
+        DatasetNetwork dataset;
+        std::vector<SPtr<OrvaneFrame>> frames;
+        for (const int width : {4, 6, 4})
+            frames.push_back(feedRaw(dataset, fieldsOf(fs::PayloadKind::Raw, 1, "CAM"), width, 2));
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        for (const auto& frame : frames) {
+            ASSERT_TRUE(frame);
+            EXPECT_FALSE(frame->camera(0).isValid()) << "no calibration from outside the program's folder";
+        }
+        EXPECT_EQ(stderrText.find("!Config::ParseFile"), std::string::npos) << stderrText;
+        EXPECT_EQ(log.count("No calibration for the live camera CAM_4_2: " + c.told +
+                            ". Its frames carry no camera model."),
+                  1)
+            << stderrText;
+        EXPECT_EQ(log.containing("No calibration for the live camera ").size(), 2u) << "once per camera";
+    }
+    ASSERT_EQ(::chdir(before), 0);
+    std::free(before);
 }
 
 TEST(NetworkPacket, ACalibrationWrittenLaterIsFound)

@@ -4,6 +4,7 @@
 #include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
 #include "project/network/FrameTakenEvent.h"
+#include "tests/project/decoder/EncodedStream.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
 #include "tests/support/LogLines.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -417,4 +419,73 @@ TEST(DatasetNetworkLink, BacksOffFromAPeerThatDropsEveryConnection)
     })) << dataset.liveStatus().link.toStdString();
     EXPECT_EQ(linkLines(log), (std::vector<std::string>{"Waiting for " + at + ".", "Connected to " + at + ".",
                                                         dropped + " dropped; waiting for it again."}));
+}
+
+namespace {
+
+// The stream's bytes cut as a peer sends them: whole access units, one NAL
+// unit, or 1400 bytes a packet.
+enum class Cut { Units, NalUnits, Bytes1400 };
+
+std::vector<std::string> payloadsOf(const orvane::test::EncodedStream& stream, Cut cut)
+{
+    std::vector<std::string> payloads;
+    const std::string& bytes = stream.bytes;
+    if (cut == Cut::Units) {
+        for (std::size_t i = 0; i < stream.unitStarts.size(); ++i)
+            payloads.push_back(stream.unit(i));
+    } else if (cut == Cut::Bytes1400) {
+        for (std::size_t at = 0; at < bytes.size(); at += 1400)
+            payloads.push_back(bytes.substr(at, 1400));
+    } else {
+        std::vector<std::size_t> starts;
+        for (std::size_t at = bytes.find(std::string("\0\0\1", 3)); at != std::string::npos;
+             at = bytes.find(std::string("\0\0\1", 3), at + 3))
+            starts.push_back(at > 0 && bytes[at - 1] == 0 ? at - 1 : at);
+        starts.push_back(bytes.size());
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+            payloads.push_back(bytes.substr(starts[i], starts[i + 1] - starts[i]));
+    }
+    return payloads;
+}
+
+}  // namespace
+
+// A sender that stays connected after its last picture: pictures the
+// decoder holds (reordered behind B frames, or the last one, whose end only
+// the next picture would tell) arrive once the stream goes quiet.
+TEST(DatasetNetworkQuiet, TheLastPicturesArriveWhenTheStreamGoesQuiet)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    constexpr std::size_t kPictures = 30;
+    orvane::test::EncodedStream stream;
+    std::string error;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 3;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("quiet", "testsrc2=size=320x240:rate=25", int(kPictures), stream,
+                                                error, options))
+        << error;
+    ASSERT_NE(std::count(stream.unitTypes.begin(), stream.unitTypes.end(), 'B'), 0) << "a stream with B frames";
+    for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
+        SCOPED_TRACE(int(cut));
+        // Declared before the dataset, so the receive thread stops first.
+        FrameCollector frames;
+        LoopbackPeer peer;
+        DatasetNetwork dataset;
+        dataset.setObjectHandle(&frames);
+        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+        ASSERT_TRUE(peer.acceptGreeted());
+        std::string packets;
+        fs::FrameFields fields;
+        fields.kind = fs::PayloadKind::H264;
+        fields.cameraName = "CAM";
+        for (const std::string& payload : payloadsOf(stream, cut))
+            packets += fs::framePacket(fields, payload, fs::ByteOrder::Little);
+        ASSERT_TRUE(peer.send(packets));
+        const std::vector<SPtr<OrvaneFrame>> arrived = frames.waitFor(kPictures);
+        ASSERT_EQ(arrived.size(), kPictures);
+        for (const auto& frame : arrived)
+            EXPECT_EQ(frame->image(0, 0).cols, 320);
+    }
 }

@@ -135,13 +135,13 @@ void LoopbackPeer::hangUp()
     connection_ = -1;
 }
 
-std::string nadirRawPacket(double time, unsigned char shade)
+std::string nadirRawPacket(double time, unsigned char shade, bool fix)
 {
     namespace fs = orvane::framestream;
     fs::FrameFields fields;
     fields.time = time;
     fields.latitude = 47.5;
-    fields.longitude = 8.25;
+    fields.longitude = fix ? 8.25 : 200;
     fields.height = 90;
     fields.pitch = -90;
     fields.kind = fs::PayloadKind::Raw;

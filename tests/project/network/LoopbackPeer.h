@@ -59,8 +59,9 @@ private:
 
 // A packet of a small raw picture (16 x 12, every byte `shade`) taken
 // straight down from 90 m at a fixed spot, its header's time `time`: a frame
-// the engine places.
-std::string nadirRawPacket(double time, unsigned char shade);
+// the engine places. Without `fix`, its longitude is out of range: a frame
+// without a GPS position.
+std::string nadirRawPacket(double time, unsigned char shade, bool fix = true);
 
 // A script-form project file naming the peer's address.
 std::string writeNetworkProject(std::uint16_t port, const std::string& extraLines = std::string());

@@ -105,29 +105,44 @@ TEST(RunThreadTest, ImageDatasetRunsToItsEndWithProgressAndOneStop)
 }
 
 // The frames without a position are not on the map: the log says so once,
-// and how many the engine mapped, when the run ends.
+// also for a single one, and how many the engine mapped, when the run ends.
 TEST(RunThreadTest, TheLogTellsThePhotosWithoutAPositionAndThoseMapped)
 {
-    auto frames = flightFrames(5);
-    // No fix, as the wizard records a photo without one.
-    for (int i : {1, 3})
-        for (int sigma : {3, 4, 5})
-            std::static_pointer_cast<OrvaneFrame>(frames[i])->_gpsAttitude[sigma] = 1e100;
-    RecordedProject fixture(std::make_shared<ListDataset>(frames));
-    testing::internal::CaptureStderr();
-    fixture.project.start();
-    const bool ended = eventually([&] { return fixture.window.count(stopLine) == 1; });
-    fixture.project.stop();
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(ended);
-    const auto lines = [&log](const std::string& line) {
-        int n = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
-            ++n;
-        return n;
+    const struct {
+        std::vector<int> withoutFix;
+        std::string told;  // empty: no such line
+    } cases[] = {
+        {{1, 3}, "Orvane:3 2 of 5 photos have no GPS position; they are not on the map.\n"},
+        {{2}, "Orvane:3 1 of 5 photos have no GPS position; they are not on the map.\n"},
+        {{}, ""},
     };
-    EXPECT_EQ(lines("Orvane:3 2 of 5 photos have no GPS position; they are not on the map.\n"), 1) << log;
-    EXPECT_EQ(lines("Orvane:3 3 of 5 photos mapped.\n"), 1) << log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withoutFix.size());
+        auto frames = flightFrames(5);
+        // No fix, as the wizard records a photo without one.
+        for (int i : c.withoutFix)
+            for (int sigma : {3, 4, 5})
+                std::static_pointer_cast<OrvaneFrame>(frames[i])->_gpsAttitude[sigma] = 1e100;
+        RecordedProject fixture(std::make_shared<ListDataset>(frames));
+        testing::internal::CaptureStderr();
+        fixture.project.start();
+        const bool ended = eventually([&] { return fixture.window.count(stopLine) == 1; });
+        fixture.project.stop();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ended);
+        const auto lines = [&log](const std::string& line) {
+            int n = 0;
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+                ++n;
+            return n;
+        };
+        const std::string mapped = "Orvane:3 " + std::to_string(5 - c.withoutFix.size()) + " of 5 photos mapped.\n";
+        if (c.told.empty())
+            EXPECT_EQ(lines(" photos have no GPS position"), 0) << log;
+        else
+            EXPECT_EQ(lines(c.told), 1) << log;
+        EXPECT_EQ(lines(mapped), 1) << log;
+    }
 }
 
 // The time a run took leaves out the time it was paused: from the pause to

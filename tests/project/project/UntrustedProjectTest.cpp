@@ -49,7 +49,7 @@ TEST(UntrustedProject, NamedPipesAreRefusedAtOnceWhileAnotherThreadParses)
          [](const std::string& f) { return DatasetImages().open(f + "/script.orv"); },
          "Can not open image list: @\n"},
         {"calibration file", "calib/CAM_4_2.cam",
-         [](const std::string&) { return lookupNetworkCamera(Tarnel::Config::Instance(), "CAM_4_2").isValid(); },
+         [](const std::string&) { return NetworkCameras().lookup(Tarnel::Config::Instance(), "CAM_4_2").isValid(); },
          "!Config::ParseFile: Failed to load script file \"@\".\n"},
         {"network project", "live.orv", [](const std::string& f) { return DatasetNetwork().open(f + "/live.orv"); },
          "!Config::ParseFile: Failed to load script file \"@\".\n"},
