@@ -17,14 +17,17 @@
 // Resident memory is sampled as the flight goes. Once the mosaic's budget
 // ("Tessara.CacheMB") is full (its first tile is written to its folder),
 // memory stays within the budget plus 500 MB, and is flat: over the last
-// half of the flight after that it grows by at most 1 KiB a mapped frame
-// (a frame's own bookkeeping, not pictures).
+// half of the flight after that it grows by at most 4 KiB a mapped frame,
+// the records a frame leaves (the engine's frame in its map, the marker,
+// the 3D view's pose) and no picture: the smallest thumbnail takes ten
+// times that.
 //
 // `bench_long_flight <minutes>` flies a shorter flight (to profile one).
 
 #include "app/MainWindow.h"
 #include "app/MainWindowData.h"
 #include "bench/support/BenchGoal.h"
+#include "bench/support/ReadyWait.h"
 #include "bench/support/LiveWindow.h"
 #include "bench/support/LoopbackSocket.h"
 #include "framework/config/Config.h"
@@ -70,7 +73,7 @@ constexpr int kCacheMB = 48;
 constexpr double kStallRatioGoal = 1.5;
 constexpr double kStallLimitMs = 100;
 constexpr double kMemoryHeadroomMB = 500;
-constexpr double kFlatBytesPerFrame = 1024;
+constexpr double kFlatBytesPerFrame = 4096;
 // Frames the engine may hold at once: well below the count at which it
 // lets the oldest go.
 constexpr int kInFlight = 6;
@@ -233,18 +236,6 @@ private:
     std::thread thread_;
 };
 
-// Nanoseconds the calling thread has spent ready to run but waiting for a
-// processor.
-qint64 readyWaitNs()
-{
-    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
-    unsigned long long running = 0, waiting = 0;
-    const bool read = file && std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
-    if (file)
-        std::fclose(file);
-    return read ? qint64(waiting) : 0;
-}
-
 double residentMB()
 {
     std::FILE* file = std::fopen("/proc/self/statm", "r");
@@ -322,13 +313,13 @@ int main(int argc, char** argv)
     bool budgetFull = false;
     QElapsedTimer sinceLast;
     QElapsedTimer sinceSample;
-    qint64 waitedBefore = readyWaitNs();
+    qint64 waitedBefore = bench::readyWaitNs();
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(kBeatMs);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 wall = sinceLast.nsecsElapsed();
-        const qint64 waited = readyWaitNs();
+        const qint64 waited = bench::readyWaitNs();
         const double stallMs = double(wall - (waited - waitedBefore)) / 1e6 - kBeatMs;
         waitedBefore = waited;
         sinceLast.restart();
@@ -392,7 +383,7 @@ int main(int argc, char** argv)
                 kCacheMB, afterBudget.front().residentMB, peakAfterBudgetMB, afterBudget.back().residentMB, slope);
     goals.check("long flight: peak resident memory / (CacheMB + 500 MB)", peakAfterBudgetMB /
                 (kCacheMB + kMemoryHeadroomMB), 1.0);
-    goals.check("long flight: resident growth a frame once the budget is full / 1 KiB", slope / kFlatBytesPerFrame,
+    goals.check("long flight: resident growth a frame once the budget is full / 4 KiB", slope / kFlatBytesPerFrame,
                 1.0);
     return goals.exitCode();
 }
