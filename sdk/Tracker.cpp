@@ -90,18 +90,30 @@ FramePlacement Tracker::place(Tarnel::MapFrame& frame)
     return placed;
 }
 
-std::vector<SPtr<EnginePoint>> Tracker::groundPoints(const FramePlacement& frame) const
+std::vector<SPtr<EnginePoint>> Tracker::groundPoints(const FramePlacement& frame)
 {
+    const auto groundOf = [&frame](int feature) -> std::optional<Point3d> {
+        const Point2d pixel = featurePixelOf(feature, frame.camera.width(), frame.camera.height());
+        const Point3d ray = frame.pose.rotation * frame.camera.unproject(pixel);
+        if (!(ray.z < -1e-3))
+            return std::nullopt;
+        return frame.pose.translation + ray * (-*frame.height / ray.z);
+    };
+    if (!cells_) {
+        const auto a = groundOf(0), b = groundOf(1);
+        if (a && b) {
+            const Point3d d = *b - *a;
+            cells_.emplace(0.5 * std::sqrt(d.x * d.x + d.y * d.y));
+        }
+    }
     std::vector<SPtr<EnginePoint>> points;
     const PixelSampler sampler(frame.image);
     for (int feature = 0; feature < kFeatureCount; ++feature) {
         const Point2d pixel = featurePixelOf(feature, frame.camera.width(), frame.camera.height());
-        const Point3d ray = frame.pose.rotation * frame.camera.unproject(pixel);
+        const auto ground = groundOf(feature);
         const auto colour = sampler.at(pixel.x, pixel.y);
-        if (!(ray.z < -1e-3) || !colour)
-            continue;
-        const Point3d ground = frame.pose.translation + ray * (-*frame.height / ray.z);
-        points.push_back(std::make_shared<EnginePoint>(ground, *colour, frame.id, feature));
+        if (ground && colour && (!cells_ || cells_->take(*ground)))
+            points.push_back(std::make_shared<EnginePoint>(*ground, *colour, frame.id, feature));
     }
     return points;
 }

@@ -9,6 +9,7 @@
 #include "sdk/EngineMap.h"
 #include "sdk/EngineSettings.h"
 #include "sdk/FramePlacement.h"
+#include "sdk/GroundCells.h"
 #include "sdk/KeptPictures.h"
 #include "sdk/Mosaic.h"
 
@@ -42,7 +43,8 @@ private:
     // calibration gets an assumed one, said once per camera.
     Tarnel::Camera cameraOf(Tarnel::MapFrame& frame, const Tarnel::GImage& image);
     void drape(const FramePlacement& placed);
-    std::vector<SPtr<EnginePoint>> groundPoints(const FramePlacement& frame) const;
+    // The frame's samples of ground no point of the cloud lies on yet.
+    std::vector<SPtr<EnginePoint>> groundPoints(const FramePlacement& frame);
 
     std::optional<LocalFrame> local_;
     // Ellipsoid height of the take-off ground, from the first frame that
@@ -52,6 +54,9 @@ private:
     SPtr<EngineMap> map_;
     SPtr<Mosaic> mosaic_;
     KeptPictures keptPictures_;
+    // Sized by the first frame that samples the ground: half the distance
+    // between two of its neighbouring samples.
+    std::optional<GroundCells> cells_;
     std::shared_ptr<EngineLog> log_;
     // Cameras already said to have no calibration, by description and size.
     std::set<std::string> uncalibrated_;

@@ -8,6 +8,7 @@
 // is not the program's stall). Goal: no stall longer than 50 ms.
 
 #include "bench/support/BenchGoal.h"
+#include "bench/support/ReadyWait.h"
 #include "bench/support/SurveyFrame.h"
 #include "framework/commands/Commands.h"
 #include "framework/config/Config.h"
@@ -103,18 +104,6 @@ private:
     std::atomic<bool> homeSet_{false};
 };
 
-// Nanoseconds the calling thread has spent ready to run but waiting for a
-// processor.
-qint64 readyWaitNs()
-{
-    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
-    unsigned long long running = 0, waiting = 0;
-    const bool read = file && std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
-    if (file)
-        std::fclose(file);
-    return read ? qint64(waiting) : 0;
-}
-
 std::atomic<int> stops{0};
 
 void onWindow(void*, std::string, std::string parameters)
@@ -183,7 +172,7 @@ int main(int argc, char** argv)
     heartbeat.setInterval(0);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 wall = sinceLast.nsecsElapsed();
-        const qint64 waited = readyWaitNs();
+        const qint64 waited = bench::readyWaitNs();
         longestWallNs = std::max(longestWallNs, wall);
         longestNs = std::max(longestNs, wall - (waited - waitedBefore));
         waitedBefore = waited;
@@ -202,7 +191,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer run;
     run.start();
-    waitedBefore = readyWaitNs();
+    waitedBefore = bench::readyWaitNs();
     sinceLast.start();
     heartbeat.start();
     project.start();

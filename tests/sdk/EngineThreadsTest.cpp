@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numeric>
 
 namespace orvane::test {
@@ -167,6 +168,34 @@ TEST_F(EngineThreads, EveryResultKindComesFromTheWorkerInOrder)
     // Only a frame that can load its picture again from a file lets it go.
     EXPECT_EQ(first->releases, 1);
     EXPECT_EQ(second->releases, 0);
+}
+
+// A stream flies over the same ground again and again: the cloud grows with
+// the ground covered, not with the frames taken of it. Frames of an 80 x 60 m
+// footprint whose samples lie 10 m apart, half a metre after one another,
+// and then one over new ground.
+TEST_F(EngineThreads, TheCloudGrowsWithTheGroundNotWithTheFrames)
+{
+    start("GPS", 18, 17);
+    // Fewer than a live queue holds, so the engine maps every one.
+    constexpr std::uint64_t kOverSameGround = 12;
+    for (std::uint64_t id = 1; id <= kOverSameGround; ++id)
+        engine->processFrame(nadirFrame(id, kLat + degreesNorth(0.5 * double(id), kLat), kLng, 50));
+    engine->processFrame(nadirFrame(kOverSameGround + 1, kLat + degreesNorth(300, kLat), kLng, 50));
+    ASSERT_TRUE(collector.waitForCount((kOverSameGround + 1) * kResultsPerFrame));
+
+    const auto maps = collector.all<Tarnel::Map>();
+    ASSERT_FALSE(maps.empty());
+    std::vector<SPtr<Tarnel::MapPoint>> points;
+    ASSERT_TRUE(maps.back()->points(points));
+    constexpr std::size_t kSamples = 8 * 6;
+    // The first frame's samples, those the others move into new cells, and
+    // all of the frame over new ground.
+    EXPECT_GE(points.size(), 2 * kSamples);
+    EXPECT_LE(points.size(), 4 * kSamples);
+    std::map<std::uint64_t, int> seen;
+    ASSERT_TRUE(maps.back()->frame(kOverSameGround + 1)->observations(seen));
+    EXPECT_EQ(seen.size(), kSamples);
 }
 
 // Photos can be read again, so the engine may be slower than the run thread

@@ -5,6 +5,7 @@
 
 #include "tests/support/gui/UrlCatcher.h"
 #include "tests/visualizer/Map2DFixture.h"
+#include "visualizer/map2d/MarkerIconLayer.h"
 #include "visualizer/map2d/SLAMFrameItem.h"
 #include "visualizer/map2d/SLAMFrameItemGroup.h"
 
@@ -167,6 +168,34 @@ TEST_F(FrameMarkers, SitAtTheirPositionAndFollowTheMap)
     EXPECT_TRUE(waitUntil([&] { return marker->pos() == expectedPos(); }));
     map()->SetZoom(17);
     EXPECT_TRUE(waitUntil([&] { return marker->pos() == expectedPos(); }));
+}
+
+// However many markers came before, a new one costs the map's repaint one
+// icon: the others stay drawn where they are.
+TEST_F(FrameMarkers, ANewMarkerDrawsOnlyItsOwnIcon)
+{
+    for (const int before : {3, 300}) {
+        SCOPED_TRACE(before);
+        start();
+        for (int i = 0; i < before; ++i) {
+            const Point3d at{kNearStart.x + 0.00001 * (i % 40), kNearStart.y - 0.00001 * (i / 40), 400};
+            view->updateFrame(std::make_shared<TestFrame>(std::uint64_t(i + 1), "OrvaneFrame", at));
+        }
+        const QImage earlier = render();
+        const std::size_t drawn = markers()->iconLayer().iconsDrawn();
+        // Among the others, where the view that follows them stays.
+        const Point3d next{kNearStart.x + 0.000005, kNearStart.y + 0.0001, 400};
+        view->updateFrame(std::make_shared<TestFrame>(std::uint64_t(before + 1), "OrvaneFrame", next));
+        const QImage shown = render();
+        EXPECT_EQ(markers()->iconLayer().iconsDrawn() - drawn, 1u);
+        // And it is on screen with the others.
+        const QPoint centre = pixelOf(markers()->marker(std::uint64_t(before + 1))->pos());
+        int changed = 0;
+        for (int dy = -4; dy < 4; ++dy)
+            for (int dx = -4; dx < 4; ++dx)
+                changed += shown.pixel(centre + QPoint(dx, dy)) != earlier.pixel(centre + QPoint(dx, dy));
+        EXPECT_GT(changed, 16);
+    }
 }
 
 TEST_F(FrameMarkers, WithoutPositionNothingIsPaintedOrClicked)

@@ -116,6 +116,29 @@ TEST_F(Home, ASmallSurveyFillsTheView)
     EXPECT_GT(std::max((b.x() - a.x()) / 800, (b.y() - a.y()) / 600), 0.5) << core()->zoom;
 }
 
+// A live survey adds frames one by one, mostly next to the last: the view
+// moves only when one leaves the area it was fitted to, so the markers of a
+// long flight are not placed anew for every frame. 200 frames a metre apart
+// along a line (0.00001 degrees) move it a few times, each keeping every
+// frame on screen.
+TEST_F(Home, FollowingMovesOnlyForFramesThatLeaveTheView)
+{
+    start(800, 600);
+    const double west = Visualizer2D::kStartLongitude, south = Visualizer2D::kStartLatitude;
+    view->setHome(Point3d(west, south, 100));
+    std::vector<SPtr<Tarnel::MapFrame>> frames;
+    int moves = 0;
+    View last = current();
+    for (std::uint64_t id = 1; id <= 200; ++id) {
+        frames.push_back(std::make_shared<PlacedFrame>(id, Point3d(west + 0.00001 * double(id), south, 100)));
+        view->updateFrame(frames.back());
+        moves += !(current() == last);
+        last = current();
+        ASSERT_TRUE(onScreen(frames)) << id;
+    }
+    EXPECT_LE(moves, 40);
+}
+
 TEST_F(Home, FollowsNewFramesUntilTheUserMovesTheMap)
 {
     start(800, 600);

@@ -3,6 +3,7 @@
 #include "framework/config/Config.h"
 #include "map/mapcontrol/MapGraphicItem.h"
 #include "project/frame/PictureFile.h"
+#include "visualizer/map2d/MarkerIconLayer.h"
 
 #include <QDesktopServices>
 #include <QGraphicsScene>
@@ -47,16 +48,19 @@ void drawImageInRect(QPainter* painter, int left, int top, int right, int bottom
 }
 
 SLAMFrameItem::SLAMFrameItem(mapcontrol::MapGraphicItem* map, const SPtr<Tarnel::MapFrame>& frame,
-                             const QImage& icon, QGraphicsItem* icons)
+                             const QImage& icon, MarkerIconLayer* icons)
     : QGraphicsItem(map), map_(map), icons_(icons)
 {
     setFlags(ItemIsSelectable | ItemIsFocusable | ItemHasNoContents);
+    // Shown once refreshPos() has placed it.
+    setVisible(false);
     setFrame(frame, icon);
 }
 
 SLAMFrameItem::~SLAMFrameItem()
 {
-    repaintIcon();
+    if (isVisible())
+        icons_->iconsMoved();
 }
 
 void SLAMFrameItem::setFrame(const SPtr<Tarnel::MapFrame>& frame, const QImage& icon)
@@ -87,13 +91,7 @@ void SLAMFrameItem::setIcon(const QImage& icon)
         return;
     icon_ = icon;
     glyph_ = glyphOf(icon);
-    repaintIcon();
-}
-
-void SLAMFrameItem::repaintIcon()
-{
-    if (isVisible())
-        icons_->update(iconBox());
+    icons_->iconChanged(*this);
 }
 
 std::string SLAMFrameItem::imagePath() const
@@ -106,13 +104,24 @@ std::string SLAMFrameItem::imagePath() const
 
 void SLAMFrameItem::refreshPos()
 {
-    repaintIcon();
-    setVisible(hasPosition_);
-    if (!hasPosition_)
+    const bool shown = isVisible();
+    if (!hasPosition_) {
+        if (shown)
+            icons_->iconsMoved();
+        setVisible(false);
         return;
+    }
     const core::Point local = map_->LatLngToLocal(internals::PointLatLng(latitude_, longitude_));
-    setPos(local.X, local.Y);
-    repaintIcon();
+    const QPointF place(local.X, local.Y);
+    if (shown && place == pos())
+        return;
+    // An icon drawn elsewhere is gone from there only when all are drawn
+    // anew.
+    if (shown)
+        icons_->iconsMoved();
+    setPos(place);
+    setVisible(true);
+    icons_->iconChanged(*this);
 }
 
 QRectF SLAMFrameItem::iconBox() const

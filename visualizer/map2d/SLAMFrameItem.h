@@ -17,12 +17,14 @@ namespace mapcontrol {
 class MapGraphicItem;
 }
 
+class MarkerIconLayer;
+
 class SLAMFrameItem : public QGraphicsItem {
 public:
     // A child of the map item, which converts its position; placed in the
     // map's view by refreshPos(). `icons` draws its icon.
     SLAMFrameItem(mapcontrol::MapGraphicItem* map, const SPtr<Tarnel::MapFrame>& frame, const QImage& icon,
-                  QGraphicsItem* icons);
+                  MarkerIconLayer* icons);
     ~SLAMFrameItem() override;
 
     QRectF boundingRect() const override;
@@ -63,12 +65,11 @@ protected:
 
 private:
     std::string imagePath() const;
-    void repaintIcon();
     // The item draws itself only while it shows a thumbnail.
     void setThumbnail(const QImage& thumbnail);
 
     mapcontrol::MapGraphicItem* const map_;
-    QGraphicsItem* const icons_;
+    MarkerIconLayer* const icons_;
     SPtr<Tarnel::MapFrame> frame_;
     double longitude_ = 0;
     double latitude_ = 0;

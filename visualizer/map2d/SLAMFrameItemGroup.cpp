@@ -165,9 +165,8 @@ void SLAMFrameItemGroup::refreshPositions()
     if (view == placedFor_)
         return;
     placedFor_ = view;
-    // Every icon moves: the whole layer is repainted, and the markers' own
-    // requests for their boxes cost next to nothing then.
-    iconLayer_->update();
+    // Every icon moves: the layer draws them all anew once.
+    iconLayer_->iconsMoved();
     for (const auto& entry : markers_)
         entry.second->refreshPos();
 }

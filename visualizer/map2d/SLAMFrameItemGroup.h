@@ -72,6 +72,7 @@ public:
     // Kept as markers come: a marker keeps its place.
     const Extent& extent() const { return extent_; }
     const QImage& icon(Status status) const;
+    const MarkerIconLayer& iconLayer() const { return *iconLayer_; }
 
     // The status a frame of that type shows.
     static Status statusOf(const std::string& frameType);

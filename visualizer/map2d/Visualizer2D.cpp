@@ -115,6 +115,7 @@ void Visualizer2D::updateFrames(const std::vector<SPtr<Tarnel::MapFrame>>& frame
 void Visualizer2D::clear(const std::vector<SPtr<Tarnel::MapFrame>>& next)
 {
     tileLayer_->setTileSource(nullptr);
+    fitted_ = internals::RectLatLng();
     const SLAMFrameItemGroup::PlacementHold hold(*markers_);
     markers_->replaceFrames(next);
     if (following_ && !next.empty())
@@ -147,14 +148,18 @@ void Visualizer2D::showAllFrames()
         return;
     }
     const double west = frames.west, east = frames.east, south = frames.south, north = frames.north;
+    // The view moves only once a frame leaves the area it was last fitted
+    // to, margin included: moved for every new frame of a flight, it would
+    // place every marker of the flight anew each time.
+    if (!fitted_.empty && fitted_.Lng <= west && east <= fitted_.Lng + fitted_.WidthLng && north <= fitted_.Lat &&
+        fitted_.Lat - fitted_.HeightLat <= south)
+        return;
     // A margin, so the outermost markers are not cut by the view's edge;
     // a single frame shows its surroundings.
     const double marginLng = std::max((east - west) * kMargin, kMinMarginDegrees);
     const double marginLat = std::max((north - south) * kMargin, kMinMarginDegrees);
     const internals::RectLatLng area(west - marginLng, north + marginLat, east - west + 2 * marginLng,
                                      north - south + 2 * marginLat);
-    if (area == fitted_)
-        return;
     fitted_ = area;
     // Moved and zoomed, the markers are placed once.
     const SLAMFrameItemGroup::PlacementHold hold(*markers_);

@@ -68,7 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Fits the view to the frames; unchanged frames leave the view alone.
+    // Fits the view to the frames; frames inside the area it was fitted to
+    // last leave the view alone.
     void showAllFrames();
 
     mapcontrol::MapViewWidget* mapView_ = nullptr;
@@ -76,6 +77,6 @@ private:
     TileLayerItem* tileLayer_ = nullptr;
     Point3d home_{kStartLongitude, kStartLatitude, 0};
     bool following_ = false;
-    // The frames' area the view was last fitted to.
+    // The area, margin included, the view was last fitted to.
     internals::RectLatLng fitted_;
 };

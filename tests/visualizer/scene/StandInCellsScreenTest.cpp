@@ -53,10 +53,13 @@ TEST(StandInCells, APointOfALiveFrameShowsItsPictureOnScreen)
     const SPtr<OrvaneSystem> engine = startEngine(store, collector);
     ASSERT_NE(engine, nullptr);
     // One more frame than the engine keeps pictures of; one at a time, as a
-    // live engine that keeps up gets them.
+    // live engine that keeps up gets them. Each is over ground of its own
+    // (some 110 m apart), so each samples ground points of its own.
     const std::uint64_t count = orvanesdk::kKeptFrames + 1;
     for (std::uint64_t id = 1; id <= count; ++id) {
-        ASSERT_TRUE(engine->processFrame(liveFrame(id, 1024, 768)));
+        const SPtr<TestFrame> frame = liveFrame(id, 1024, 768);
+        frame->fix->y += 0.001 * double(id);
+        ASSERT_TRUE(engine->processFrame(frame));
         ASSERT_TRUE(collector.waitForCount(id * kResultsPerFrame));
     }
     const SPtr<Tarnel::Map> map = collector.all<Tarnel::Map>().back();
