@@ -1,5 +1,7 @@
 #include "app/ResultHandOver.h"
 
+#include "app/ResultPolicy.h"
+
 #include <utility>
 
 ResultHandOver::ResultHandOver(QObject* context, Deliver deliver) : context_(context), deliver_(std::move(deliver)) {}
@@ -25,19 +27,16 @@ void ResultHandOver::post(const ProjectResult& result)
 
 int* ResultHandOver::newestWinsSlot(ProjectResult::Kind kind)
 {
-    using Kind = ProjectResult::Kind;
-    switch (kind) {
-    case Kind::Map:
-        return &mapSlot_;
-    case Kind::Mosaic:
-        return &mosaicSlot_;
-    case Kind::CurrentFrame:
-        return &currentFrameSlot_;
-    case Kind::OwnFrame:
-        return std::exchange(ownFrameWaits_, true) ? &ownFrameSlot_ : nullptr;
-    default:
+    Waiting& waiting = waiting_[std::size_t(kind)];
+    switch (ResultPolicy::of(kind).coalescing) {
+    case ResultPolicy::Coalescing::AllPass:
         return nullptr;
+    case ResultPolicy::Coalescing::NewestWins:
+        return &waiting.slot;
+    case ResultPolicy::Coalescing::FirstAndNewest:
+        return std::exchange(waiting.first, true) ? &waiting.slot : nullptr;
     }
+    return nullptr;
 }
 
 void ResultHandOver::forget()
@@ -50,8 +49,7 @@ void ResultHandOver::forget()
 
 void ResultHandOver::clearSlots()
 {
-    mapSlot_ = mosaicSlot_ = currentFrameSlot_ = ownFrameSlot_ = -1;
-    ownFrameWaits_ = false;
+    waiting_.fill(Waiting());
 }
 
 void ResultHandOver::deliverPending()

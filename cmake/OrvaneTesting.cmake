@@ -7,6 +7,11 @@ include(GoogleTest)
 # DISPLAY names (a virtual one from xvfb-run in the test command), so plain
 # ctest runs them the same way by hand as in the test command.
 set(ORVANE_GL_TEST_ENVIRONMENT QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_glx LIBGL_ALWAYS_SOFTWARE=1)
+# Every other test draws offscreen and looks for no display, whatever the
+# caller's shell holds: a display named there may have gone, and Qt aborts a
+# process whose platform can not reach its display.
+set(ORVANE_OFFSCREEN_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+set(ORVANE_OFFSCREEN_TEST_UNSET "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
 
 # orvane_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [CASE_PER_PROCESS])
 # Every test case runs in its own process (gtest_discover_tests), so
@@ -35,10 +40,11 @@ function(orvane_add_gtest name)
     # One display holds every window: a test that reads the screen's pixels
     # would read another test's window lying over its own.
     string(APPEND _properties " RESOURCE_LOCK x_display")
+  else()
+    list(APPEND _environment ${ORVANE_OFFSCREEN_TEST_ENVIRONMENT})
+    string(APPEND _properties " ENVIRONMENT_MODIFICATION \"${ORVANE_OFFSCREEN_TEST_UNSET}\"")
   endif()
-  if(_environment)
-    string(APPEND _properties " ENVIRONMENT \"${_environment}\"")
-  endif()
+  string(APPEND _properties " ENVIRONMENT \"${_environment}\"")
   # Labels and environment are set after discovery: the discovery script
   # flattens PROPERTIES into one list, which would turn a second list item
   # into a property name.
@@ -50,11 +56,11 @@ function(orvane_add_gtest name)
   add_test(NAME ${name}.whole CONFIGURATIONS Whole
     COMMAND ${CMAKE_SOURCE_DIR}/tests/whole-and-shuffled.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name}.whole PROPERTIES LABELS "whole;${ARG_LABELS}" TIMEOUT 1500)
-  if(_environment)
-    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}")
-  endif()
+  set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${_environment}")
   if("gl" IN_LIST ARG_LABELS)
     set_tests_properties(${name}.whole PROPERTIES RESOURCE_LOCK x_display)
+  else()
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT_MODIFICATION "${ORVANE_OFFSCREEN_TEST_UNSET}")
   endif()
 
   if("tsan" IN_LIST ARG_LABELS)

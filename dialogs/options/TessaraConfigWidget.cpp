@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/NumericWidget.h"
 #include "dialogs/settings/TypeWidget.h"
+#include "project/project/EngineDefaults.h"
 #include "project/project/OrvaneProject.h"
 
 TessaraConfigWidget::TessaraConfigWidget(const SPtr<OrvaneProject>& project, QWidget* parent)
@@ -18,9 +19,12 @@ TessaraConfigWidget::TessaraConfigWidget(const SPtr<OrvaneProject>& project, QWi
     addRow(new TypeWidget(store, tr("Blender"), "Tessara.Blender",
                           {QT_TR_NOOP("Multiband"), QT_TR_NOOP("Simple"), QT_TR_NOOP("SeamMultiband")}, nullptr,
                           "TessaraConfigWidget"));
-    addRow(new NumericWidget(store, tr("MaxZoom"), "Tessara.MaxZoom", "", nullptr, 19, 15, 21, 1));
-    addRow(new NumericWidget(store, tr("CacheMB"), "Tessara.CacheMB", "MB", nullptr, 1000, 200, 4000, 1));
-    addRow(new NumericWidget(store, tr("FittingThreshold"), "Tessara.PlaneFittingThreshold", tr("m"), nullptr, 10,
+    addRow(new NumericWidget(store, tr("MaxZoom"), "Tessara.MaxZoom", "", nullptr,
+                             engineDefaultNumber("Tessara.MaxZoom"), 15, 21, 1));
+    addRow(new NumericWidget(store, tr("CacheMB"), "Tessara.CacheMB", "MB", nullptr,
+                             engineDefaultNumber("Tessara.CacheMB"), 200, 4000, 1));
+    addRow(new NumericWidget(store, tr("FittingThreshold"), "Tessara.PlaneFittingThreshold", tr("m"), nullptr,
+                             engineDefaultNumber("Tessara.PlaneFittingThreshold"),
                              0.1, 30, 10));
 }
 

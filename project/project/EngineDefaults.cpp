@@ -2,6 +2,8 @@
 
 #include "framework/config/Config.h"
 
+#include <charconv>
+
 std::string defaultCacheFolder(const std::string& projectFolder)
 {
     return projectFolder + "/tessara/tilecache";
@@ -31,6 +33,16 @@ std::vector<EngineDefault> engineDefaults(bool online, const std::string& projec
         {"Tessara.DiatePixel", "18"},
         {"Tessara.Thread", online ? "1" : "0"},
     };
+}
+
+double engineDefaultNumber(const std::string& name)
+{
+    for (const auto& [key, text] : engineDefaults(false, std::string())) {
+        double value = 0;
+        if (key == name && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
+            return value;
+    }
+    return 0;
 }
 
 void insertEngineDefaults(Tarnel::Config& store, bool online, const std::string& projectFolder)

@@ -74,6 +74,8 @@ SPtr<FrameTakenEvent> ProjectResult::frameTaken() const
 
 SPtr<Tarnel::MapFrame> ProjectResult::mapFrame() const
 {
+    if (kind_ == Kind::FrameTaken)
+        return frameTaken()->frame;
     return kind_ == Kind::OwnFrame || kind_ == Kind::EngineFrame ? std::static_pointer_cast<Tarnel::MapFrame>(object_)
                                                                  : nullptr;
 }

@@ -29,8 +29,9 @@ public:
         SceneRadius,   // Tarnel::ScenceRadiusEvent
         Map,           // Tarnel::Map
         Command,       // Tarnel::CommandEvent
-        Other,
+        Other,         // the last kind
     };
+    static constexpr int kKinds = int(Kind::Other) + 1;
 
     ProjectResult() = default;
 
@@ -48,7 +49,7 @@ public:
     // The object as the type of its kind; empty for every other kind.
     SPtr<OrvaneFrame> ownFrame() const;
     SPtr<FrameTakenEvent> frameTaken() const;
-    // An own frame or an engine frame.
+    // The frame of an own frame, an engine frame or a frame taken.
     SPtr<Tarnel::MapFrame> mapFrame() const;
     SPtr<Tarnel::TileManager> mosaic() const;
     SPtr<Tarnel::Map> map() const;

@@ -20,7 +20,7 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,29 +30,6 @@
 using namespace orvane::test;
 
 namespace {
-
-// Holds whoever waits at it until it is opened.
-class Gate {
-public:
-    void wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        opened_.wait(lock, [this] { return open_; });
-    }
-    void open()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
 
 // A frame whose answers the test sets; it notes on which threads its
 // pictures are asked for, and may hold the asker at a gate.
@@ -77,8 +54,8 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             askedOn_.insert(std::this_thread::get_id());
         }
-        if (gate)
-            gate->wait();
+        if (gate.valid())
+            gate.wait();
         return channel == 8 ? picture8 : picture;
     }
     bool setImage(const Tarnel::GImage& image, int idx) override
@@ -107,7 +84,7 @@ public:
     std::string path;
     std::optional<Point3d> fix;
     std::atomic<int> releases{0};
-    Gate* gate = nullptr;
+    std::shared_future<void> gate;
 
 private:
     int cameras_;
@@ -296,10 +273,10 @@ TEST(FramePanel, ABurstOfFramesCostsThePictureOfTheNewestOnly)
     guiApp();
     Tarnel::FrameVisualizer panel;
     panel.show();
-    Gate gate;
+    std::promise<void> opened;
     auto first = std::make_shared<PanelFrame>(1, 1);
     first->picture = solidPicture(8, 6, qRgb(255, 0, 0));
-    first->gate = &gate;
+    first->gate = opened.get_future().share();
     panel.showFrame(first);
     ASSERT_TRUE(waitUntil([&] { return !first->askedOn().empty(); }));
 
@@ -309,7 +286,7 @@ TEST(FramePanel, ABurstOfFramesCostsThePictureOfTheNewestOnly)
         burst.back()->picture = solidPicture(8, 6, id == 20 ? qRgb(0, 0, 255) : qRgb(0, 255, 0));
         panel.showFrame(burst.back());
     }
-    gate.open();
+    opened.set_value();
     ASSERT_TRUE(waitUntil([&] { return shownColour(panel) == QColor(Qt::blue); }));
     for (const auto& frame : burst)
         EXPECT_EQ(frame->askedOn().empty(), frame != burst.back()) << "frame " << frame->_id;

@@ -13,8 +13,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <future>
 
 using namespace orvane::test;
 
@@ -26,25 +25,18 @@ public:
     bool open(const std::string& path) override
     {
         openedPath = path;
-        std::unique_lock<std::mutex> lock(mutex);
-        return gate.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
+        return gate.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     }
     float progress() override { return level.load(); }
 
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        gate.notify_all();
-    }
+    void release() { released.set_value(); }
 
     std::atomic<float> level{-1.0f};
     std::string openedPath;
 
 private:
-    std::mutex mutex;
-    std::condition_variable gate;
-    bool released = false;
+    std::promise<void> released;
+    std::shared_future<void> gate = released.get_future().share();
 };
 
 }  // namespace

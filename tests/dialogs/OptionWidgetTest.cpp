@@ -200,11 +200,11 @@ TEST_F(ProjectOptions, ResetMovesTheRowsToTheDefaultsThatApplySaves)
     window.show();
     clickButton(&window, "Reset");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(field(window, "SLAM.MaxOverlap"), "0.95 ");
-    EXPECT_EQ(field(window, "Tessara.PlaneFittingThreshold"), "10 m");
+    EXPECT_EQ(field(window, "SLAM.MaxOverlap"), "0.92 ");
+    EXPECT_EQ(field(window, "Tessara.PlaneFittingThreshold"), "20 m");
     clickButton(&window, "Apply");
-    EXPECT_EQ(projectFileValue(file, "SLAM/MaxOverlap"), "0.95");
-    EXPECT_EQ(projectFileValue(file, "Tessara/PlaneFittingThreshold"), "10");
+    EXPECT_EQ(projectFileValue(file, "SLAM/MaxOverlap"), "0.92");
+    EXPECT_EQ(projectFileValue(file, "Tessara/PlaneFittingThreshold"), "20");
 }
 
 TEST_F(ProjectOptions, ApplyWithoutEditsStillSaves)

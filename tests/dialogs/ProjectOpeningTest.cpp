@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <future>
 
 using namespace orvane::test;
 
@@ -26,23 +25,14 @@ class GatedProject : public OrvaneProject {
 public:
     bool open(const std::string& file) override
     {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            gate_.wait_for(lock, std::chrono::minutes(1), [this] { return released_; });
-        }
+        gate_.wait_for(std::chrono::minutes(1));
         return OrvaneProject::open(file);
     }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        gate_.notify_all();
-    }
+    void release() { released_.set_value(); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable gate_;
-    bool released_ = false;
+    std::promise<void> released_;
+    std::shared_future<void> gate_ = released_.get_future().share();
 };
 
 }  // namespace

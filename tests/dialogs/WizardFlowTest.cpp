@@ -2,6 +2,7 @@
 // live source, naming errors, the project file Finish writes.
 
 #include "dialogs/options/OptionWidget.h"
+#include "dialogs/settings/NumericWidget.h"
 #include "dialogs/settings/SettingBaseWidget.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "project/dataset/OrvaneDataset.h"
@@ -23,6 +24,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <map>
 
 using namespace orvane::test;
 namespace fs = std::filesystem;
@@ -291,6 +293,29 @@ TEST_F(WizardTest, TheOptionPageWritesAtFinishAndBackDropsItsValues)
     EXPECT_EQ(variable(wizard, "ProjectFile"), file);
     EXPECT_EQ(projectFileValue(file, "Tessara/MaxZoom"), "17");
     EXPECT_EQ(projectFileValue(file, "Tessara/CacheMB"), "1000") << "the reset's default";
+}
+
+// The rows the user leaves alone show what the new project's run then uses.
+TEST_F(WizardTest, AnUntouchedOptionPageShowsWhatTheRunUses)
+{
+    const std::string file = createFolder + "/Live/Live.orv";
+    NewWidzard wizard(nullptr, {});
+    wizard.show();
+    fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
+    wizard.next();
+    wizard.next();
+    std::map<std::string, std::string> shown;
+    for (auto* row : wizard.currentPage()->findChildren<NumericWidget*>())
+        shown[row->key()] = row->findChild<QLineEdit*>()->text().section(' ', 0, 0).toStdString();
+    ASSERT_EQ(shown.size(), 6u);
+    wizard.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(variable(wizard, "ProjectFile"), file);
+
+    const Tarnel::Config& run = reopened(file).config();
+    for (const auto& [key, text] : shown) {
+        ASSERT_TRUE(run.textTable.count(key)) << key;
+        EXPECT_EQ(run.textTable.at(key), text) << key;
+    }
 }
 
 TEST_F(WizardTest, AFailedFinishIsShownAndTheWizardStays)

@@ -1,10 +1,8 @@
 #include "tests/support/gui/GuiTest.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
-#include <QTimer>
+#include <QTest>
 
 #include <clocale>
 #include <cstdlib>
@@ -29,18 +27,7 @@ QApplication& guiApp()
 bool waitUntil(const std::function<bool()>& condition, int deadlineMs)
 {
     guiApp();
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > deadlineMs)
-            return condition();
-        // Sleep in the event loop until something happens or a short tick
-        // passes, so queued calls from other threads are served promptly.
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return QTest::qWaitFor(condition, deadlineMs);
 }
 
 bool execQuitsWithin(int deadlineMs)

@@ -1,7 +1,8 @@
 #pragma once
 // The application object of a widget test process and a wait that keeps the
-// event loop running. Tests run on the offscreen platform unless the caller
-// chose another (the OpenGL tests run under Xvfb with "xcb").
+// event loop running. CTest runs the tests on the offscreen platform without
+// a display, whatever the caller's shell holds; only the OpenGL tests run on
+// the display that xvfb-run gives them, with "xcb".
 
 #include <QRgb>
 

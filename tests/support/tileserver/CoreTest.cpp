@@ -1,9 +1,7 @@
 #include "tests/support/tileserver/CoreTest.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include <QTest>
 
 namespace orvane::test {
 
@@ -20,16 +18,7 @@ QCoreApplication& coreApp()
 bool runEventsUntil(const std::function<bool()>& condition, int deadlineMs)
 {
     coreApp();
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > deadlineMs)
-            return condition();
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return QTest::qWaitFor(condition, deadlineMs);
 }
 
 }  // namespace orvane::test
