@@ -264,10 +264,7 @@ TEST_F(WizardTest, TheOptionPageWritesAtFinishAndBackDropsItsValues)
 {
     const std::string file = createFolder + "/Live/Live.orv";
     NewWidzard wizard(nullptr, {});
-    wizard.show();
-    fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
-    wizard.next();
-    wizard.next();
+    openLiveOptionPage(wizard);
     optionRow(wizard, "Tessara.CacheMB")->findChild<QSlider*>()->setValue(1500);
     EXPECT_EQ(variable(wizard, "Tessara.CacheMB"), "<none>") << "nothing reaches the project before Finish";
     wizard.back();
@@ -300,10 +297,7 @@ TEST_F(WizardTest, AnUntouchedOptionPageShowsWhatTheRunUses)
 {
     const std::string file = createFolder + "/Live/Live.orv";
     NewWidzard wizard(nullptr, {});
-    wizard.show();
-    fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
-    wizard.next();
-    wizard.next();
+    openLiveOptionPage(wizard);
     std::map<std::string, std::string> shown;
     for (auto* row : wizard.currentPage()->findChildren<NumericWidget*>())
         shown[row->key()] = row->findChild<QLineEdit*>()->text().section(' ', 0, 0).toStdString();
@@ -322,10 +316,7 @@ TEST_F(WizardTest, AFailedFinishIsShownAndTheWizardStays)
 {
     const std::string file = createFolder + "/Live/Live.orv";
     NewWidzard wizard(nullptr, {});
-    wizard.show();
-    fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
-    wizard.next();
-    wizard.next();
+    openLiveOptionPage(wizard);
     fs::create_directory(file);
     {
         ModalCloser closer;

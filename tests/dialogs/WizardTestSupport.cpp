@@ -76,6 +76,14 @@ void WizardTest::fillNamePage(NewWidzard& wizard, const QString& name, const QSt
     radio(wizard, source)->setChecked(true);
 }
 
+void WizardTest::openLiveOptionPage(NewWidzard& wizard) const
+{
+    wizard.show();
+    fillNamePage(wizard, "Live", QString::fromStdString(createFolder), "IP TCP/UDP");
+    wizard.next();
+    wizard.next();
+}
+
 std::string WizardTest::variable(NewWidzard& wizard, const std::string& name)
 {
     Tarnel::Config& store = wizard.project->config();

@@ -34,6 +34,8 @@ protected:
     // Fills the naming page and picks the source ("Images", "IP TCP/UDP").
     static void fillNamePage(NewWidzard& wizard, const QString& name, const QString& folder,
                              const QString& source = "Images");
+    // Shows the wizard of a live project named "Live" at its option page.
+    void openLiveOptionPage(NewWidzard& wizard) const;
     static QRadioButton* radio(QWidget& root, const QString& text);
     // The project variable's text, or "<none>".
     static std::string variable(NewWidzard& wizard, const std::string& name);

@@ -541,13 +541,14 @@ TEST(SceneView, Screenshot)
         const QString file = QString(ORVANE_SCREENSHOT_DIR) + "/" + name;
         EXPECT_TRUE(shot.save(file));
         std::printf("Screenshot of the 3D view: %s\n", file.toLocal8Bit().constData());
-        return shot;
     };
-    const QImage home = save("scene3d-home.png");
-    EXPECT_GT(pixelsOf(home, qRgb(255, 255, 0)), 20) << "the trajectory";
+    // The scene is built off the GUI thread: wait for what the picture shows.
+    const auto showsTrajectory = [&rig] { return pixelsOf(rig.picture(), qRgb(255, 255, 0)) > 20; };
+    EXPECT_TRUE(waitUntil(showsTrajectory)) << "the trajectory";
+    save("scene3d-home.png");
     // Then the whole scene, a little from the side.
     rig.view.camera()->setOrientation(qglviewer::Quaternion(qglviewer::Vec(1, 0, 0), 0.6));
     rig.view.camera()->fitSphere(qglviewer::Vec(kBase.x, kBase.y, 10), 45);
-    const QImage whole = save("scene3d-whole.png");
-    EXPECT_GT(pixelsOf(whole, qRgb(255, 255, 0)), 20);
+    EXPECT_TRUE(waitUntil(showsTrajectory));
+    save("scene3d-whole.png");
 }
