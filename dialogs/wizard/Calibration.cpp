@@ -1,6 +1,7 @@
 #include "dialogs/wizard/Calibration.h"
 
 #include "framework/config/Config.h"
+#include "project/network/NetworkCamera.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,8 +34,7 @@ VecParament<double> listOf(Tarnel::Config& store, const std::string& name)
 
 std::string calibrationFolder()
 {
-    Tarnel::Config& store = Tarnel::Config::Instance();
-    return store.GetString("MainWindow.CalibFolder", store.GetString("MainWindow.DataFolder", "") + "/calib");
+    return NetworkCameras::calibrationFolder();
 }
 
 std::string calibrationName(const std::string& cameraName)
@@ -58,6 +58,9 @@ namespace {
 
 QFileInfoList calibrationFiles(const std::string& folder)
 {
+    // No folder of the program's: an empty path would list the working folder.
+    if (folder.empty())
+        return {};
     return QDir(QString::fromLocal8Bit(folder.c_str()), "*.cam", QDir::Name | QDir::IgnoreCase, QDir::Files)
         .entryInfoList();
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// "MainWindow.CalibFolder", by default "MainWindow.DataFolder" + "/calib".
+// The program's calibration folder, as live cameras find it: absolute, or
+// empty when there is none (no data folder and no "MainWindow.CalibFolder").
 std::string calibrationFolder();
 
 // A camera name as a calibration file's base name. Names come from image

@@ -32,9 +32,11 @@ public:
     // parameters the camera is the invalid base kind.
     Tarnel::Camera lookup(Tarnel::Config& variables, const QString& key);
 
-private:
-    // The absolute calibration folder, or empty.
+    // The absolute calibration folder, or empty; the wizard reads and
+    // writes calibrations there too.
     static std::string calibrationFolder();
+
+private:
     void tellMissing(const QString& key, const QString& reason);
 
     std::set<QString> missingTold_;

@@ -4,6 +4,7 @@
 // another picture size, and a Finish that takes its time.
 
 #include "dialogs/frames/OrvaneFrameListWidget.h"
+#include "dialogs/wizard/Calibration.h"
 #include "dialogs/wizard/ImageBrowsePage.h"
 #include "dialogs/wizard/NewWidzard.h"
 #include "framework/config/Config.h"
@@ -240,4 +241,43 @@ TEST_F(WizardTest, FinishSavesUnderAProgressDialogWhileTheWindowsPaint)
     EXPECT_GT(served, before) << "events were served during the save";
     EXPECT_EQ(shown, "Saving the project ...");
     EXPECT_EQ(variable(wizard, "ProjectFile"), createFolder + "/flight/flight.orv");
+}
+
+// The wizard reads and writes calibrations only in the program's own
+// folder: never in the working folder, nor in "/calib" of a program
+// without a data folder.
+TEST_F(WizardTest, CalibrationsComeOnlyFromTheProgramsFolder)
+{
+    const std::string work = caseDir() + "/work";
+    fs::create_directories(work + "/calib");
+    writeFile(work + "/calib/Stranger.cam", "Stranger.Paraments = [4 2 3 3 2 1]\n");
+    writeFile(work + "/Stranger.cam", "Stranger.Paraments = [4 2 3 3 2 1]\n");
+    const std::string calib = work + "/calib";
+    const fs::path before = fs::current_path();
+    fs::current_path(work);
+    const struct {
+        const char* calibFolder;  // null: not set
+        const char* dataFolder;
+        std::string folder;
+    } cases[] = {
+        {nullptr, nullptr, ""},
+        {"calib", nullptr, ""},
+        {nullptr, "", ""},
+        {calib.c_str(), nullptr, calib},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.calibFolder ? c.calibFolder : "-") + " / " + (c.dataFolder ? c.dataFolder : "-"));
+        Tarnel::Config& global = Tarnel::Config::Instance();
+        global.Erase("MainWindow.CalibFolder");
+        global.Erase("MainWindow.DataFolder");
+        if (c.calibFolder)
+            setStoreText("MainWindow.CalibFolder", c.calibFolder);
+        if (c.dataFolder)
+            setStoreText("MainWindow.DataFolder", c.dataFolder);
+        EXPECT_EQ(calibrationFolder(), c.folder);
+        std::map<std::string, Tarnel::Camera> cameras;
+        readCalibrationFiles(calibrationFolder(), cameras);
+        EXPECT_EQ(cameras.count("Stranger"), c.folder.empty() ? 0u : 1u);
+    }
+    fs::current_path(before);
 }
