@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -451,6 +452,39 @@ std::vector<std::string> payloadsOf(const orvane::test::EncodedStream& stream, C
 
 }  // namespace
 
+// A stream of 320 x 240 pictures with B frames, which the decoder holds
+// back for reordering.
+constexpr std::size_t kReorderedPictures = 30;
+
+void makeReorderedStream(orvane::test::EncodedStream& stream)
+{
+    std::string error;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 3;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("quiet", "testsrc2=size=320x240:rate=25", int(kReorderedPictures),
+                                                stream, error, options))
+        << error;
+    ASSERT_NE(std::count(stream.unitTypes.begin(), stream.unitTypes.end(), 'B'), 0) << "a stream with B frames";
+}
+
+std::string h264Packets(const orvane::test::EncodedStream& stream, Cut cut)
+{
+    std::string packets;
+    fs::FrameFields fields;
+    fields.kind = fs::PayloadKind::H264;
+    fields.cameraName = "CAM";
+    for (const std::string& payload : payloadsOf(stream, cut))
+        packets += fs::framePacket(fields, payload, fs::ByteOrder::Little);
+    return packets;
+}
+
+std::size_t framesOfWidth(FrameCollector& frames, int width)
+{
+    const std::vector<SPtr<OrvaneFrame>> arrived = frames.arrived();
+    return std::size_t(std::count_if(arrived.begin(), arrived.end(),
+                                     [&](const SPtr<OrvaneFrame>& frame) { return frame->image(0, 0).cols == width; }));
+}
+
 // A sender that stays connected after its last picture: pictures the
 // decoder holds (reordered behind B frames, or the last one, whose end only
 // the next picture would tell) arrive once the stream goes quiet.
@@ -458,15 +492,8 @@ TEST(DatasetNetworkQuiet, TheLastPicturesArriveWhenTheStreamGoesQuiet)
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
-    constexpr std::size_t kPictures = 30;
     orvane::test::EncodedStream stream;
-    std::string error;
-    orvane::test::EncodeOptions options;
-    options.bFrames = 3;
-    ASSERT_TRUE(orvane::test::makeEncodedStream("quiet", "testsrc2=size=320x240:rate=25", int(kPictures), stream,
-                                                error, options))
-        << error;
-    ASSERT_NE(std::count(stream.unitTypes.begin(), stream.unitTypes.end(), 'B'), 0) << "a stream with B frames";
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
     for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
         SCOPED_TRACE(int(cut));
         // Declared before the dataset, so the receive thread stops first.
@@ -476,16 +503,59 @@ TEST(DatasetNetworkQuiet, TheLastPicturesArriveWhenTheStreamGoesQuiet)
         dataset.setObjectHandle(&frames);
         ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
         ASSERT_TRUE(peer.acceptGreeted());
-        std::string packets;
-        fs::FrameFields fields;
-        fields.kind = fs::PayloadKind::H264;
-        fields.cameraName = "CAM";
-        for (const std::string& payload : payloadsOf(stream, cut))
-            packets += fs::framePacket(fields, payload, fs::ByteOrder::Little);
-        ASSERT_TRUE(peer.send(packets));
-        const std::vector<SPtr<OrvaneFrame>> arrived = frames.waitFor(kPictures);
-        ASSERT_EQ(arrived.size(), kPictures);
+        ASSERT_TRUE(peer.send(h264Packets(stream, cut)));
+        const std::vector<SPtr<OrvaneFrame>> arrived = frames.waitFor(kReorderedPictures);
+        ASSERT_EQ(arrived.size(), kReorderedPictures);
         for (const auto& frame : arrived)
             EXPECT_EQ(frame->image(0, 0).cols, 320);
+    }
+}
+
+// A run that stops must not leave pictures in the decoder of a stream that
+// never falls quiet (small raw pictures keep coming after the H.264 ones):
+// asked for them, the dataset hands them out before it returns, and the
+// stream goes on afterwards.
+TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
+    for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
+        SCOPED_TRACE(int(cut));
+        FrameCollector frames;
+        LoopbackPeer peer;
+        DatasetNetwork dataset;
+        dataset.setObjectHandle(&frames);
+        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
+        ASSERT_TRUE(peer.acceptGreeted());
+        const std::string packets = h264Packets(stream, cut);
+        ASSERT_TRUE(peer.send(packets));
+        std::size_t atStop = 0;
+        {
+            // Fifty small pictures a second, a stream that is never quiet
+            // for as long as a picture's interval.
+            std::atomic<bool> sending{true};
+            std::thread sender([&] {
+                for (int picture = 0; sending; ++picture) {
+                    if (!peer.send(rawPacket(picture, 10)))
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+            // The stream's bytes come in order: with a raw picture, every
+            // H.264 one has been read.
+            const bool rawArrived = eventually([&] { return framesOfWidth(frames, 4) > 0; });
+            dataset.handOutHeldFrames();
+            atStop = framesOfWidth(frames, 320);
+            sending = false;
+            sender.join();
+            ASSERT_TRUE(rawArrived);
+        }
+        EXPECT_EQ(atStop, kReorderedPictures);
+        // The stream goes on from its next key picture.
+        ASSERT_TRUE(peer.send(packets));
+        EXPECT_TRUE(eventually([&] { return framesOfWidth(frames, 320) == 2 * kReorderedPictures; }))
+            << framesOfWidth(frames, 320);
     }
 }
