@@ -4,6 +4,7 @@
 #include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
 #include "project/network/FrameTakenEvent.h"
+#include "project/project/OrvaneProject.h"
 #include "tests/project/decoder/EncodedStream.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
@@ -478,12 +479,41 @@ std::string h264Packets(const orvane::test::EncodedStream& stream, Cut cut)
     return packets;
 }
 
-std::size_t framesOfWidth(FrameCollector& frames, int width)
+std::size_t framesOfWidth(const std::vector<SPtr<OrvaneFrame>>& arrived, int width)
 {
-    const std::vector<SPtr<OrvaneFrame>> arrived = frames.arrived();
     return std::size_t(std::count_if(arrived.begin(), arrived.end(),
                                      [&](const SPtr<OrvaneFrame>& frame) { return frame->image(0, 0).cols == width; }));
 }
+
+std::size_t framesOfWidth(FrameCollector& frames, int width)
+{
+    return framesOfWidth(frames.arrived(), width);
+}
+
+// Fifty small (4 x 2) raw pictures a second while it lives: a stream that is
+// never quiet for as long as a picture's interval.
+class KeepSending {
+public:
+    explicit KeepSending(LoopbackPeer& peer)
+        : thread_([this, &peer] {
+              for (int picture = 0; sending_; ++picture) {
+                  if (!peer.send(rawPacket(picture, 10)))
+                      return;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~KeepSending()
+    {
+        sending_ = false;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> sending_{true};
+    std::thread thread_;
+};
 
 // A sender that stays connected after its last picture: pictures the
 // decoder holds (reordered behind B frames, or the last one, whose end only
@@ -533,24 +563,12 @@ TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
         ASSERT_TRUE(peer.send(packets));
         std::size_t atStop = 0;
         {
-            // Fifty small pictures a second, a stream that is never quiet
-            // for as long as a picture's interval.
-            std::atomic<bool> sending{true};
-            std::thread sender([&] {
-                for (int picture = 0; sending; ++picture) {
-                    if (!peer.send(rawPacket(picture, 10)))
-                        return;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
-            });
+            const KeepSending sender(peer);
             // The stream's bytes come in order: with a raw picture, every
             // H.264 one has been read.
-            const bool rawArrived = eventually([&] { return framesOfWidth(frames, 4) > 0; });
+            ASSERT_TRUE(eventually([&] { return framesOfWidth(frames, 4) > 0; }));
             dataset.handOutHeldFrames();
             atStop = framesOfWidth(frames, 320);
-            sending = false;
-            sender.join();
-            ASSERT_TRUE(rawArrived);
         }
         EXPECT_EQ(atStop, kReorderedPictures);
         // The stream goes on from its next key picture.
@@ -558,4 +576,47 @@ TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
         EXPECT_TRUE(eventually([&] { return framesOfWidth(frames, 320) == 2 * kReorderedPictures; }))
             << framesOfWidth(frames, 320);
     }
+}
+
+// The same through a live run's Stop: the pictures held back reach the
+// project's receiver (the frame panel) by the time Stop returns, and the
+// run's last line counts them among the frames received.
+TEST(DatasetNetworkQuiet, TheRunsStopCountsTheHeldPictures)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
+    findStandInEngine();
+    LoopbackPeer peer;
+    WindowCommands window;
+    OrvaneProject project;
+    RecordingHandle receiver;
+    ASSERT_TRUE(project.open(writeNetworkProject(peer.port(), "ProjectType = Internet\n")));
+    project.setObjectHandle(&receiver);
+    ASSERT_TRUE(peer.acceptGreeted());
+    LogLines log;
+    project.start();
+    const auto arrived = [&] {
+        std::vector<SPtr<OrvaneFrame>> frames;
+        for (const auto& object : receiver.received())
+            if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
+                frames.push_back(frame);
+        return frames;
+    };
+    ASSERT_TRUE(peer.send(h264Packets(stream, Cut::Units)));
+    std::size_t atStop = 0;
+    std::size_t smallBeforeStop = 0;
+    {
+        const KeepSending sender(peer);
+        ASSERT_TRUE(eventually([&] { return framesOfWidth(arrived(), 4) > 0; }));
+        smallBeforeStop = framesOfWidth(arrived(), 4);
+        project.stop();
+        atStop = framesOfWidth(arrived(), 320);
+    }
+    EXPECT_EQ(atStop, kReorderedPictures);
+    const std::vector<std::string> said = log.startingWith("Live run: ");
+    ASSERT_EQ(said.size(), 1u);
+    const std::uint64_t received = std::stoull(said.front().substr(std::string("Live run: ").size()));
+    EXPECT_GE(received, kReorderedPictures + smallBeforeStop) << said.front();
 }
