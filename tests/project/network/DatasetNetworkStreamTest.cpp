@@ -54,8 +54,8 @@ std::string rawPacket(double time, unsigned char shade, fs::ByteOrder order = fs
     return fs::framePacket(fields, std::string(4 * 2 * 3, char(shade)), order);
 }
 
-class StreamTest : public ::testing::Test {
-protected:
+// A dataset receiving from a loopback peer.
+struct LoopbackStream {
     void open()
     {
         ASSERT_NE(peer.port(), 0);
@@ -69,6 +69,8 @@ protected:
     LoopbackPeer peer;
     DatasetNetwork dataset;
 };
+
+class StreamTest : public ::testing::Test, protected LoopbackStream {};
 
 }  // namespace
 
@@ -526,15 +528,10 @@ TEST(DatasetNetworkQuiet, TheLastPicturesArriveWhenTheStreamGoesQuiet)
     ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
     for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
         SCOPED_TRACE(int(cut));
-        // Declared before the dataset, so the receive thread stops first.
-        FrameCollector frames;
-        LoopbackPeer peer;
-        DatasetNetwork dataset;
-        dataset.setObjectHandle(&frames);
-        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
-        ASSERT_TRUE(peer.acceptGreeted());
-        ASSERT_TRUE(peer.send(h264Packets(stream, cut)));
-        const std::vector<SPtr<OrvaneFrame>> arrived = frames.waitFor(kReorderedPictures);
+        LoopbackStream receiving;
+        ASSERT_NO_FATAL_FAILURE(receiving.open());
+        ASSERT_TRUE(receiving.peer.send(h264Packets(stream, cut)));
+        const std::vector<SPtr<OrvaneFrame>> arrived = receiving.frames.waitFor(kReorderedPictures);
         ASSERT_EQ(arrived.size(), kReorderedPictures);
         for (const auto& frame : arrived)
             EXPECT_EQ(frame->image(0, 0).cols, 320);
@@ -553,12 +550,10 @@ TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
     ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
     for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
         SCOPED_TRACE(int(cut));
-        FrameCollector frames;
-        LoopbackPeer peer;
-        DatasetNetwork dataset;
-        dataset.setObjectHandle(&frames);
-        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
-        ASSERT_TRUE(peer.acceptGreeted());
+        LoopbackStream receiving;
+        ASSERT_NO_FATAL_FAILURE(receiving.open());
+        FrameCollector& frames = receiving.frames;
+        LoopbackPeer& peer = receiving.peer;
         const std::string packets = h264Packets(stream, cut);
         ASSERT_TRUE(peer.send(packets));
         std::size_t atStop = 0;
@@ -567,7 +562,7 @@ TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
             // The stream's bytes come in order: with a raw picture, every
             // H.264 one has been read.
             ASSERT_TRUE(eventually([&] { return framesOfWidth(frames, 4) > 0; }));
-            dataset.handOutHeldFrames();
+            receiving.dataset.handOutHeldFrames();
             atStop = framesOfWidth(frames, 320);
         }
         EXPECT_EQ(atStop, kReorderedPictures);
