@@ -38,3 +38,5 @@ bool OrvaneDataset::openProject(const std::string& path, const ProjectContents& 
 }
 
 void OrvaneDataset::rewind() {}
+
+void OrvaneDataset::handOutHeldFrames() {}

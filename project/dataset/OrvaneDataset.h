@@ -64,4 +64,9 @@ public:
     // Hands out its frames again from the first, for a run that maps them
     // anew. A live dataset has no first frame: the default does nothing.
     virtual void rewind();
+    // The run that takes its frames stops: a live dataset hands out the
+    // frames of the pictures it holds back, of what it received so far,
+    // before it returns (its decoder would otherwise hold them until the
+    // stream goes on or falls quiet). The default does nothing.
+    virtual void handOutHeldFrames();
 };

@@ -149,6 +149,32 @@ void DatasetNetwork::stop()
     peer_.reset();
 }
 
+void DatasetNetwork::handOutHeldFrames()
+{
+    std::unique_lock<std::mutex> lock(handOutLock_);
+    if (!handOutConnected_)
+        return;
+    const std::uint64_t ticket = ++handOutsAsked_;
+    peer_->nudge();
+    handedOut_.wait_for(lock, kWait, [&] { return handOutsDone_ >= ticket || !handOutConnected_; });
+}
+
+bool DatasetNetwork::handOutAsked()
+{
+    std::lock_guard<std::mutex> lock(handOutLock_);
+    return handOutsAsked_ > handOutsDone_;
+}
+
+void DatasetNetwork::handOutsDone(bool connected)
+{
+    {
+        std::lock_guard<std::mutex> lock(handOutLock_);
+        handOutsDone_ = handOutsAsked_;
+        handOutConnected_ = connected;
+    }
+    handedOut_.notify_all();
+}
+
 void DatasetNetwork::run()
 {
     PeerConnection& peer = *peer_;
@@ -165,6 +191,7 @@ void DatasetNetwork::run()
     const auto endConnection = [&] {
         peer.close();
         endOfStream();
+        handOutsDone(false);
         if (!stop_)
             peer.pause(link.ended(parser.skipped() > 0));
     };
@@ -178,6 +205,8 @@ void DatasetNetwork::run()
             link.connected();
             if (!peer.sendAll(kGreeting, kWait))
                 endConnection();
+            else
+                handOutsDone(true);
             continue;
         }
         const FramePacketParser::Space space = parser.space();
@@ -186,15 +215,26 @@ void DatasetNetwork::run()
         // about a picture's interval.
         const bool unitHeld = decoder_.holdsUnit();
         const bool reorderedHeld = !unitHeld && decoder_.holdsReordered();
-        const PeerConnection::Duration wait = std::chrono::duration_cast<PeerConnection::Duration>(
-            unitHeld ? quiet_.quietAfter() : reorderedHeld ? StreamQuiet::kSettled : kWait);
+        // Asked for the held frames, it takes what has arrived first.
+        const bool asked = handOutAsked();
+        const PeerConnection::Duration wait =
+            asked ? PeerConnection::Duration(0)
+                  : std::chrono::duration_cast<PeerConnection::Duration>(
+                        unitHeld ? quiet_.quietAfter() : reorderedHeld ? StreamQuiet::kSettled : kWait);
         switch (peer.readSome(space.data, space.size, std::min(wait, kWait), received)) {
         case PeerConnection::ReadResult::Closed:
             endConnection();
             continue;
+        case PeerConnection::ReadResult::Nudged:
+            continue;
         case PeerConnection::ReadResult::TimedOut:
-            if (unitHeld || reorderedHeld)
+            if (asked) {
+                handOutHeldPictures(true);
+                handOutHeldPictures(false);
+                handOutsDone(true);
+            } else if (unitHeld || reorderedHeld) {
                 handOutHeldPictures(unitHeld);
+            }
             // A peer that answered with something else and fell silent
             // (an HTTP server keeping the connection) sends no stream.
             if (onlyOtherBytes(1))
@@ -218,6 +258,8 @@ void DatasetNetwork::run()
             break;
         }
     }
+    // Nobody waits for a thread that has ended.
+    handOutsDone(false);
 }
 
 bool DatasetNetwork::handleH264(const FramePacketHeader& header, const QByteArray& payload)

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -60,6 +61,11 @@ public:
 
     // Ends the receive thread at once, whatever it is waiting for.
     void stop();
+    // The receive thread reads what has arrived, then hands out the frames
+    // of the pictures the decoder holds, as when the stream goes quiet, and
+    // goes on with the stream; returns once they are out, or after a few
+    // seconds. Any thread but the receive thread.
+    void handOutHeldFrames() override;
 
     // Turns one packet into frames; true when at least one was produced.
     // Pictures of every payload kind are held to one pixel limit,
@@ -88,6 +94,11 @@ private:
     void updateCamera(const QString& key);
     // Keeps a change of the link for liveStatus() and, when `log`, logs it.
     void announce(const QString& link, bool log);
+    // Whether another thread waits for the held frames.
+    bool handOutAsked();
+    // Every hand-out asked so far is done; from now on one is asked only
+    // while `connected` (unconnected, the decoder holds nothing).
+    void handOutsDone(bool connected);
 
     std::atomic<Tarnel::GObjectHandle*> receiver_{nullptr};
     std::thread thread_;
@@ -116,6 +127,13 @@ private:
     // UTF-8: implicitly shared text would be shared across threads.
     std::mutex linkLock_;
     std::string link_;
+    // Guards the hand-outs asked by other threads and done by the receive
+    // thread, and whether it is connected (its peer_ is alive while it is).
+    std::mutex handOutLock_;
+    std::condition_variable handedOut_;
+    std::uint64_t handOutsAsked_ = 0;
+    std::uint64_t handOutsDone_ = 0;
+    bool handOutConnected_ = false;
 };
 
 #ifdef __clang__

@@ -28,13 +28,18 @@ struct AddressListDeleter {
 
 }  // namespace
 
-PeerConnection::PeerConnection() : wakeup_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+PeerConnection::PeerConnection()
+    : wakeup_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), nudge_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 PeerConnection::~PeerConnection()
 {
     close();
     if (wakeup_ >= 0)
         ::close(wakeup_);
+    if (nudge_ >= 0)
+        ::close(nudge_);
 }
 
 void PeerConnection::close()
@@ -51,23 +56,36 @@ void PeerConnection::wake()
     [[maybe_unused]] const ssize_t written = ::write(wakeup_, &one, sizeof one);
 }
 
+void PeerConnection::nudge()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(nudge_, &one, sizeof one);
+}
+
 bool PeerConnection::woken() const
 {
     pollfd entry{wakeup_, POLLIN, 0};
     return ::poll(&entry, 1, 0) > 0;
 }
 
-bool PeerConnection::waitFor(short events, Duration timeout)
+PeerConnection::Wait PeerConnection::waitFor(short events, Duration timeout, bool nudgeable)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
-        pollfd entries[2] = {{socket_, events, 0}, {wakeup_, POLLIN, 0}};
-        const int ready = ::poll(entries, socket_ >= 0 ? 2 : 1, remainingMs(deadline));
+        // The socket comes last, so that without one poll skips it.
+        pollfd entries[3] = {{wakeup_, POLLIN, 0}, {nudgeable ? nudge_ : -1, POLLIN, 0}, {socket_, events, 0}};
+        const int ready = ::poll(entries, socket_ >= 0 ? 3 : 2, remainingMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0 || (entries[1].revents & POLLIN))
-            return false;
-        return entries[0].revents != 0;
+        if (ready <= 0 || (entries[0].revents & POLLIN))
+            return Wait::TimedOut;
+        if (entries[1].revents & POLLIN) {
+            // Taken, so the next wait waits again.
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(nudge_, &count, sizeof count);
+            return Wait::Nudged;
+        }
+        return entries[2].revents != 0 ? Wait::Ready : Wait::TimedOut;
     }
 }
 
@@ -95,7 +113,7 @@ bool PeerConnection::connect(const std::string& host, std::uint16_t port, Durati
     if (socket_ < 0)
         return false;
     if (::connect(socket_, found->ai_addr, found->ai_addrlen) != 0) {
-        if (errno != EINPROGRESS || !waitFor(POLLOUT, timeout)) {
+        if (errno != EINPROGRESS || waitFor(POLLOUT, timeout) != Wait::Ready) {
             close();
             return false;
         }
@@ -122,7 +140,7 @@ bool PeerConnection::sendAll(const std::string& bytes, Duration timeout)
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (!(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ||
-                   !waitFor(POLLOUT, std::chrono::milliseconds(remainingMs(deadline)))) {
+                   waitFor(POLLOUT, std::chrono::milliseconds(remainingMs(deadline))) != Wait::Ready) {
             close();
         }
     }
@@ -149,8 +167,16 @@ PeerConnection::ReadResult PeerConnection::readSome(char* data, std::size_t size
             close();
             return ReadResult::Closed;
         }
-        if (attempt == 0 && !waitFor(POLLIN, timeout))
+        if (attempt > 0)
             break;
+        switch (waitFor(POLLIN, timeout, true)) {
+        case Wait::Ready:
+            break;
+        case Wait::TimedOut:
+            return ReadResult::TimedOut;
+        case Wait::Nudged:
+            return ReadResult::Nudged;
+        }
     }
     return ReadResult::TimedOut;
 }

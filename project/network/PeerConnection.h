@@ -1,7 +1,9 @@
 #pragma once
 // The receiver's TCP connection to the live peer. Every wait is bounded and
 // also ends at once when wake() is called from another thread, so the
-// receive thread sees a stop request without waiting out a time-out.
+// receive thread sees a stop request without waiting out a time-out. A
+// read's wait also ends, once, when nudge() is called, so the receive thread
+// sees a request of another thread promptly.
 
 #include <chrono>
 #include <cstddef>
@@ -26,10 +28,11 @@ public:
     // not take them within `timeout`.
     bool sendAll(const std::string& bytes, Duration timeout);
 
-    enum class ReadResult { Data, TimedOut, Closed };
+    enum class ReadResult { Data, TimedOut, Closed, Nudged };
     // Reads what is waiting, at most `size` bytes, waiting up to `timeout`
     // for the first. Closed when the peer left or the connection failed
-    // (the connection is then closed).
+    // (the connection is then closed); Nudged when nudge() ended the wait,
+    // after which later reads wait again.
     ReadResult readSome(char* data, std::size_t size, Duration timeout, std::size_t& received);
 
     // Sleeps up to `duration`, or less when woken.
@@ -38,12 +41,16 @@ public:
     // Ends the current and every later wait at once; thread-safe.
     void wake();
     bool woken() const;
+    // Ends the current or next wait of a read; thread-safe.
+    void nudge();
 
 private:
-    // Waits for `events` on the socket or the wake-up; true when the socket
-    // is ready.
-    bool waitFor(short events, Duration timeout);
+    enum class Wait { Ready, TimedOut, Nudged };
+    // Waits for `events` on the socket or the wake-up, and when `nudgeable`
+    // the nudge; Ready when the socket is ready.
+    Wait waitFor(short events, Duration timeout, bool nudgeable = false);
 
     int socket_ = -1;
     int wakeup_ = -1;
+    int nudge_ = -1;
 };

@@ -266,8 +266,12 @@ void OrvaneProject::feedFrames(OrvaneSystem& engine, OrvaneDataset& dataset)
         if (engineDone(engine))
             break;
     }
-    if (live)
+    if (live) {
+        // Pictures the stream's decoder holds back are the run's too: they
+        // are counted as waiting, and still reach the frame panel.
+        dataset.handOutHeldFrames();
         liveLog.finish(liveProgress(engine));
+    }
     tellPlacement(engine, dataset, photos);
     const SkippedPhotos skipped = peekSkippedPhotos();
     if (skipped.count > 0)

@@ -4,6 +4,7 @@
 #include "framework/dataset/DatasetFactory.h"
 #include "project/network/DatasetNetwork.h"
 #include "project/network/FrameTakenEvent.h"
+#include "project/project/OrvaneProject.h"
 #include "tests/project/decoder/EncodedStream.h"
 #include "tests/project/network/FrameCollector.h"
 #include "tests/project/network/LoopbackPeer.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -52,8 +54,8 @@ std::string rawPacket(double time, unsigned char shade, fs::ByteOrder order = fs
     return fs::framePacket(fields, std::string(4 * 2 * 3, char(shade)), order);
 }
 
-class StreamTest : public ::testing::Test {
-protected:
+// A dataset receiving from a loopback peer.
+struct LoopbackStream {
     void open()
     {
         ASSERT_NE(peer.port(), 0);
@@ -67,6 +69,8 @@ protected:
     LoopbackPeer peer;
     DatasetNetwork dataset;
 };
+
+class StreamTest : public ::testing::Test, protected LoopbackStream {};
 
 }  // namespace
 
@@ -451,6 +455,68 @@ std::vector<std::string> payloadsOf(const orvane::test::EncodedStream& stream, C
 
 }  // namespace
 
+// A stream of 320 x 240 pictures with B frames, which the decoder holds
+// back for reordering.
+constexpr std::size_t kReorderedPictures = 30;
+
+void makeReorderedStream(orvane::test::EncodedStream& stream)
+{
+    std::string error;
+    orvane::test::EncodeOptions options;
+    options.bFrames = 3;
+    ASSERT_TRUE(orvane::test::makeEncodedStream("quiet", "testsrc2=size=320x240:rate=25", int(kReorderedPictures),
+                                                stream, error, options))
+        << error;
+    ASSERT_NE(std::count(stream.unitTypes.begin(), stream.unitTypes.end(), 'B'), 0) << "a stream with B frames";
+}
+
+std::string h264Packets(const orvane::test::EncodedStream& stream, Cut cut)
+{
+    std::string packets;
+    fs::FrameFields fields;
+    fields.kind = fs::PayloadKind::H264;
+    fields.cameraName = "CAM";
+    for (const std::string& payload : payloadsOf(stream, cut))
+        packets += fs::framePacket(fields, payload, fs::ByteOrder::Little);
+    return packets;
+}
+
+std::size_t framesOfWidth(const std::vector<SPtr<OrvaneFrame>>& arrived, int width)
+{
+    return std::size_t(std::count_if(arrived.begin(), arrived.end(),
+                                     [&](const SPtr<OrvaneFrame>& frame) { return frame->image(0, 0).cols == width; }));
+}
+
+std::size_t framesOfWidth(FrameCollector& frames, int width)
+{
+    return framesOfWidth(frames.arrived(), width);
+}
+
+// Fifty small (4 x 2) raw pictures a second while it lives: a stream that is
+// never quiet for as long as a picture's interval.
+class KeepSending {
+public:
+    explicit KeepSending(LoopbackPeer& peer)
+        : thread_([this, &peer] {
+              for (int picture = 0; sending_; ++picture) {
+                  if (!peer.send(rawPacket(picture, 10)))
+                      return;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~KeepSending()
+    {
+        sending_ = false;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> sending_{true};
+    std::thread thread_;
+};
+
 // A sender that stays connected after its last picture: pictures the
 // decoder holds (reordered behind B frames, or the last one, whose end only
 // the next picture would tell) arrive once the stream goes quiet.
@@ -458,34 +524,94 @@ TEST(DatasetNetworkQuiet, TheLastPicturesArriveWhenTheStreamGoesQuiet)
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
-    constexpr std::size_t kPictures = 30;
     orvane::test::EncodedStream stream;
-    std::string error;
-    orvane::test::EncodeOptions options;
-    options.bFrames = 3;
-    ASSERT_TRUE(orvane::test::makeEncodedStream("quiet", "testsrc2=size=320x240:rate=25", int(kPictures), stream,
-                                                error, options))
-        << error;
-    ASSERT_NE(std::count(stream.unitTypes.begin(), stream.unitTypes.end(), 'B'), 0) << "a stream with B frames";
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
     for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
         SCOPED_TRACE(int(cut));
-        // Declared before the dataset, so the receive thread stops first.
-        FrameCollector frames;
-        LoopbackPeer peer;
-        DatasetNetwork dataset;
-        dataset.setObjectHandle(&frames);
-        ASSERT_TRUE(dataset.open(writeNetworkProject(peer.port())));
-        ASSERT_TRUE(peer.acceptGreeted());
-        std::string packets;
-        fs::FrameFields fields;
-        fields.kind = fs::PayloadKind::H264;
-        fields.cameraName = "CAM";
-        for (const std::string& payload : payloadsOf(stream, cut))
-            packets += fs::framePacket(fields, payload, fs::ByteOrder::Little);
-        ASSERT_TRUE(peer.send(packets));
-        const std::vector<SPtr<OrvaneFrame>> arrived = frames.waitFor(kPictures);
-        ASSERT_EQ(arrived.size(), kPictures);
+        LoopbackStream receiving;
+        ASSERT_NO_FATAL_FAILURE(receiving.open());
+        ASSERT_TRUE(receiving.peer.send(h264Packets(stream, cut)));
+        const std::vector<SPtr<OrvaneFrame>> arrived = receiving.frames.waitFor(kReorderedPictures);
+        ASSERT_EQ(arrived.size(), kReorderedPictures);
         for (const auto& frame : arrived)
             EXPECT_EQ(frame->image(0, 0).cols, 320);
     }
+}
+
+// A run that stops must not leave pictures in the decoder of a stream that
+// never falls quiet (small raw pictures keep coming after the H.264 ones):
+// asked for them, the dataset hands them out before it returns, and the
+// stream goes on afterwards.
+TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
+    for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
+        SCOPED_TRACE(int(cut));
+        LoopbackStream receiving;
+        ASSERT_NO_FATAL_FAILURE(receiving.open());
+        FrameCollector& frames = receiving.frames;
+        LoopbackPeer& peer = receiving.peer;
+        const std::string packets = h264Packets(stream, cut);
+        ASSERT_TRUE(peer.send(packets));
+        std::size_t atStop = 0;
+        {
+            const KeepSending sender(peer);
+            // The stream's bytes come in order: with a raw picture, every
+            // H.264 one has been read.
+            ASSERT_TRUE(eventually([&] { return framesOfWidth(frames, 4) > 0; }));
+            receiving.dataset.handOutHeldFrames();
+            atStop = framesOfWidth(frames, 320);
+        }
+        EXPECT_EQ(atStop, kReorderedPictures);
+        // The stream goes on from its next key picture.
+        ASSERT_TRUE(peer.send(packets));
+        EXPECT_TRUE(eventually([&] { return framesOfWidth(frames, 320) == 2 * kReorderedPictures; }))
+            << framesOfWidth(frames, 320);
+    }
+}
+
+// The same through a live run's Stop: the pictures held back reach the
+// project's receiver (the frame panel) by the time Stop returns, and the
+// run's last line counts them among the frames received.
+TEST(DatasetNetworkQuiet, TheRunsStopCountsTheHeldPictures)
+{
+    if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
+    orvane::test::EncodedStream stream;
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
+    findStandInEngine();
+    LoopbackPeer peer;
+    WindowCommands window;
+    OrvaneProject project;
+    RecordingHandle receiver;
+    ASSERT_TRUE(project.open(writeNetworkProject(peer.port(), "ProjectType = Internet\n")));
+    project.setObjectHandle(&receiver);
+    ASSERT_TRUE(peer.acceptGreeted());
+    LogLines log;
+    project.start();
+    const auto arrived = [&] {
+        std::vector<SPtr<OrvaneFrame>> frames;
+        for (const auto& object : receiver.received())
+            if (auto frame = std::dynamic_pointer_cast<OrvaneFrame>(object))
+                frames.push_back(frame);
+        return frames;
+    };
+    ASSERT_TRUE(peer.send(h264Packets(stream, Cut::Units)));
+    std::size_t atStop = 0;
+    std::size_t smallBeforeStop = 0;
+    {
+        const KeepSending sender(peer);
+        ASSERT_TRUE(eventually([&] { return framesOfWidth(arrived(), 4) > 0; }));
+        smallBeforeStop = framesOfWidth(arrived(), 4);
+        project.stop();
+        atStop = framesOfWidth(arrived(), 320);
+    }
+    EXPECT_EQ(atStop, kReorderedPictures);
+    const std::vector<std::string> said = log.startingWith("Live run: ");
+    ASSERT_EQ(said.size(), 1u);
+    const std::uint64_t received = std::stoull(said.front().substr(std::string("Live run: ").size()));
+    EXPECT_GE(received, kReorderedPictures + smallBeforeStop) << said.front();
 }

@@ -32,6 +32,13 @@ public:
         return others_;
     }
 
+    // The frames so far.
+    std::vector<SPtr<OrvaneFrame>> arrived()
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        return frames_;
+    }
+
     // The frames so far, once there are at least `count` or after `timeout`.
     std::vector<SPtr<OrvaneFrame>> waitFor(std::size_t count,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(60))
