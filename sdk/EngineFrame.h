@@ -47,8 +47,11 @@ public:
     bool observations(std::map<std::uint64_t, int>& out) override;
     bool connections(std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>>& out) override;
 
-    // Before the frame is handed out.
-    void setObservations(std::map<std::uint64_t, int> observed);
+    // Before the frame is handed out. The ground points a frame sees take
+    // consecutive ids in the order of the features that saw them, so the
+    // first id and the set of those features (bit f for feature f) name
+    // them all without a record per point.
+    void setObservations(std::uint64_t firstPointId, std::uint64_t features);
     // The kept picture, of the camera's size; an empty one lets it go.
     void keepPicture(const Tarnel::GImage& picture);
 
@@ -60,8 +63,10 @@ private:
     Point3d lonLatAlt_;
     Point3d gpsPosition_;
     std::optional<double> height_;
-    std::map<std::uint64_t, int> observed_;
-    std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>> connections_;
+    std::uint64_t firstPointId_ = 0;
+    std::uint64_t observedFeatures_ = 0;
+    std::optional<std::uint64_t> previousId_;
+    SPtr<Tarnel::FrameConnection> link_;
     Tarnel::GImage picture_;  // guarded by _lock
 };
 
