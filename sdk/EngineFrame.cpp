@@ -7,7 +7,7 @@ namespace orvanesdk {
 
 static_assert(kFeatureCount <= 64, "a frame keeps the features that saw points in one 64-bit set");
 
-EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placement, const Tarnel::Camera& camera,
+EngineFrame::EngineFrame(const char* type, const FramePlacement& placement, const Tarnel::Camera& camera,
                          std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link)
     : MapFrame(placement.id, placement.timestamp), type_(type), camera_(camera),
       imagePath_(placement.imagePath), height_(placement.height), previousId_(previousId),

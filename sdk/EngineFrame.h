@@ -21,7 +21,9 @@ public:
     // camera: the placement's, or for a live frame the one of the smaller
     // picture it keeps, so that the pixels it gives of what it observes lie
     // in that picture. previousId: the frame placed before this one, if any.
-    EngineFrame(const std::string& type, const FramePlacement& placement, const Tarnel::Camera& camera,
+    // type: a name that lives as long as the program, "CurrentFrame" or
+    // "KeyFrame"; the frame does not copy it.
+    EngineFrame(const char* type, const FramePlacement& placement, const Tarnel::Camera& camera,
                 std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link);
     ~EngineFrame() override;
 
@@ -56,7 +58,7 @@ public:
     void keepPicture(const Tarnel::GImage& picture);
 
 private:
-    std::string type_;
+    const char* type_;
     Tarnel::Camera camera_;
     std::string imagePath_;
     bool hasFix_ = false;
