@@ -103,11 +103,7 @@ bool buildScene(Tarnel::Map& map, BuiltScene& out)
 
     Bounds bounds;
     std::optional<Point3d> someGps;
-    // The arrays are kept until the next rebuild: sized once, they keep no
-    // room to spare that would grow with the flight.
     arrays.trajectory.reserve(frames.size());
-    arrays.gpsTrack.reserve(frames.size());
-    arrays.connections.reserve(2 * frames.size());
     arrays.framePoses.reserve(frames.size());
     for (const auto& frame : frames) {
         const Tarnel::SIM3 pose = frame->pose();
