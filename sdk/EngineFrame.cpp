@@ -5,10 +5,13 @@
 
 namespace orvanesdk {
 
-EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placement, const Tarnel::Camera& camera,
+static_assert(kFeatureCount <= 64, "a frame keeps the features that saw points in one 64-bit set");
+
+EngineFrame::EngineFrame(const char* type, const FramePlacement& placement, const Tarnel::Camera& camera,
                          std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link)
     : MapFrame(placement.id, placement.timestamp), type_(type), camera_(camera),
-      imagePath_(placement.imagePath), height_(placement.height)
+      imagePath_(placement.imagePath), height_(placement.height), previousId_(previousId),
+      link_(previousId ? link : nullptr)
 {
     setPose(placement.pose);
     if (placement.fix) {
@@ -17,8 +20,6 @@ EngineFrame::EngineFrame(const std::string& type, const FramePlacement& placemen
         // The engine stands each frame at its fix.
         gpsPosition_ = placement.pose.translation;
     }
-    if (previousId)
-        connections_[*previousId] = link;
 }
 
 EngineFrame::~EngineFrame() = default;
@@ -71,7 +72,7 @@ bool EngineFrame::height(Point2d& out, int /*idx*/)
 
 int EngineFrame::featureNum()
 {
-    return observed_.empty() ? 0 : kFeatureCount;
+    return observedFeatures_ == 0 ? 0 : kFeatureCount;
 }
 
 bool EngineFrame::featurePixel(int idx, Point2d& out)
@@ -84,7 +85,11 @@ bool EngineFrame::featurePixel(int idx, Point2d& out)
 
 bool EngineFrame::observations(std::map<std::uint64_t, int>& out)
 {
-    out = observed_;
+    out.clear();
+    std::uint64_t id = firstPointId_;
+    for (int feature = 0; feature < kFeatureCount; ++feature)
+        if (observedFeatures_ >> feature & 1)
+            out.emplace_hint(out.end(), id++, feature);
     return true;
 }
 
@@ -92,13 +97,16 @@ bool EngineFrame::connections(std::map<std::uint64_t, SPtr<Tarnel::FrameConnecti
 {
     // Also the first frame answers, with no links: the 3D view moves its
     // current frame only for frames that answer.
-    out = connections_;
+    out.clear();
+    if (previousId_)
+        out.emplace(*previousId_, link_);
     return true;
 }
 
-void EngineFrame::setObservations(std::map<std::uint64_t, int> observed)
+void EngineFrame::setObservations(std::uint64_t firstPointId, std::uint64_t features)
 {
-    observed_ = std::move(observed);
+    firstPointId_ = firstPointId;
+    observedFeatures_ = features;
 }
 
 }  // namespace orvanesdk

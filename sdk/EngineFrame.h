@@ -21,7 +21,9 @@ public:
     // camera: the placement's, or for a live frame the one of the smaller
     // picture it keeps, so that the pixels it gives of what it observes lie
     // in that picture. previousId: the frame placed before this one, if any.
-    EngineFrame(const std::string& type, const FramePlacement& placement, const Tarnel::Camera& camera,
+    // type: a name that lives as long as the program, "CurrentFrame" or
+    // "KeyFrame"; the frame does not copy it.
+    EngineFrame(const char* type, const FramePlacement& placement, const Tarnel::Camera& camera,
                 std::optional<std::uint64_t> previousId, const SPtr<Tarnel::FrameConnection>& link);
     ~EngineFrame() override;
 
@@ -47,21 +49,26 @@ public:
     bool observations(std::map<std::uint64_t, int>& out) override;
     bool connections(std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>>& out) override;
 
-    // Before the frame is handed out.
-    void setObservations(std::map<std::uint64_t, int> observed);
+    // Before the frame is handed out. The ground points a frame sees take
+    // consecutive ids in the order of the features that saw them, so the
+    // first id and the set of those features (bit f for feature f) name
+    // them all without a record per point.
+    void setObservations(std::uint64_t firstPointId, std::uint64_t features);
     // The kept picture, of the camera's size; an empty one lets it go.
     void keepPicture(const Tarnel::GImage& picture);
 
 private:
-    std::string type_;
+    const char* type_;
     Tarnel::Camera camera_;
     std::string imagePath_;
     bool hasFix_ = false;
     Point3d lonLatAlt_;
     Point3d gpsPosition_;
     std::optional<double> height_;
-    std::map<std::uint64_t, int> observed_;
-    std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>> connections_;
+    std::uint64_t firstPointId_ = 0;
+    std::uint64_t observedFeatures_ = 0;
+    std::optional<std::uint64_t> previousId_;
+    SPtr<Tarnel::FrameConnection> link_;
     Tarnel::GImage picture_;  // guarded by _lock
 };
 

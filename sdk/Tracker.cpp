@@ -57,7 +57,17 @@ Tarnel::Camera Tracker::cameraOf(Tarnel::MapFrame& frame, const Tarnel::GImage& 
                        " pictures, and those of every frame with the same camera, are placed with an assumed " +
                        std::to_string(int(kAssumedFieldOfView)) + "-degree horizontal field of view.");
     }
-    return pinholeFor(calibration, image.cols, image.rows);
+    return shared(pinholeFor(calibration, image.cols, image.rows));
+}
+
+Tarnel::Camera Tracker::shared(const Tarnel::Camera& made)
+{
+    const std::vector<double> parameters = made.parameters();
+    for (const Tarnel::Camera& known : recentCameras_)
+        if (known.type() == made.type() && known.parameters() == parameters)
+            return known;
+    recentCameras_[nextCamera_++ % recentCameras_.size()] = made;
+    return made;
 }
 
 FramePlacement Tracker::place(Tarnel::MapFrame& frame)
@@ -165,7 +175,8 @@ Tracker::Processed Tracker::process(Tarnel::MapFrame& frame)
     // picture for a while, and describes that copy: its camera is scaled to
     // it, and so are the pixels it gives of what it sees.
     const Tarnel::GImage kept = mapped && placed.imagePath.empty() ? keptCopyOf(placed.image) : Tarnel::GImage();
-    const Tarnel::Camera camera = kept.empty() ? placed.camera : pinholeFor(placed.camera, kept.cols, kept.rows);
+    const Tarnel::Camera camera =
+        kept.empty() ? placed.camera : shared(pinholeFor(placed.camera, kept.cols, kept.rows));
     const auto link = std::make_shared<Tarnel::FrameConnection>();
     auto current = std::make_shared<EngineFrame>("CurrentFrame", placed, camera, previousId_, link);
     auto keyFrame = std::make_shared<EngineFrame>("KeyFrame", placed, camera, previousId_, link);
@@ -175,11 +186,11 @@ Tracker::Processed Tracker::process(Tarnel::MapFrame& frame)
     if (mapped) {
         const std::vector<SPtr<EnginePoint>> points = groundPoints(placed);
         const std::uint64_t firstId = map_->addPoints(points);
-        std::map<std::uint64_t, int> observed;
-        for (std::size_t k = 0; k < points.size(); ++k)
-            observed[firstId + k] = points[k]->featureIndex();
+        std::uint64_t features = 0;
+        for (const SPtr<EnginePoint>& point : points)
+            features |= std::uint64_t(1) << point->featureIndex();
         for (EngineFrame* frame : {current.get(), keyFrame.get()})
-            frame->setObservations(observed);
+            frame->setObservations(firstId, features);
         drape(placed);
         if (!kept.empty())
             keptPictures_.keep(keyFrame, kept);

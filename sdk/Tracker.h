@@ -13,6 +13,7 @@
 #include "sdk/KeptPictures.h"
 #include "sdk/Mosaic.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,6 +43,10 @@ private:
     // The camera the frame is placed with; a frame without a usable
     // calibration gets an assumed one, said once per camera.
     Tarnel::Camera cameraOf(Tarnel::MapFrame& frame, const Tarnel::GImage& image);
+    // The camera equal to `made` that earlier frames hold, if one is still
+    // remembered, so that a flight's frames share one model instead of
+    // keeping one each; else `made`, remembered from now on.
+    Tarnel::Camera shared(const Tarnel::Camera& made);
     void drape(const FramePlacement& placed);
     // The frame's samples of ground no point of the cloud lies on yet.
     std::vector<SPtr<EnginePoint>> groundPoints(const FramePlacement& frame);
@@ -60,6 +65,10 @@ private:
     std::shared_ptr<EngineLog> log_;
     // Cameras already said to have no calibration, by description and size.
     std::set<std::string> uncalibrated_;
+    // The cameras made last, for shared(): the placement's and the kept
+    // picture's of a camera or two.
+    std::array<Tarnel::Camera, 4> recentCameras_;
+    std::size_t nextCamera_ = 0;
     // The coarsest level a frame had to be painted at, once said.
     int coarsestSaid_;
 };

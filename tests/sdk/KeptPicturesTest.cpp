@@ -125,5 +125,21 @@ TEST_F(KeptPictures, OnlyTheNewestFramesKeepPicturesHoweverLongTheStream)
     }
 }
 
+// A long flight's frames of one camera hold one camera model between them,
+// not one each; a camera of another size gets its own.
+TEST_F(KeptPictures, FramesOfOneCameraShareOneCameraModel)
+{
+    std::vector<SPtr<Tarnel::MapFrame>> mapped;
+    for (const auto& [id, width] : {std::pair{1, 640}, {2, 640}, {3, 320}, {4, 640}}) {
+        ASSERT_NO_FATAL_FAILURE(map(liveFrame(id, width, width * 3 / 4)));
+        mapped.push_back(kept);
+    }
+    const auto model = [&](std::size_t k) { return mapped[k]->camera(0).impl().get(); };
+    EXPECT_EQ(model(0), model(1));
+    EXPECT_EQ(model(0), model(3));
+    EXPECT_NE(model(0), model(2));
+    EXPECT_EQ(mapped[2]->camera(0).width(), 320);
+}
+
 }  // namespace
 }  // namespace orvane::test

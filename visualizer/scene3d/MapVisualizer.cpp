@@ -233,7 +233,7 @@ void MapVisualizer::draw()
     if (layerOn("SLAM.Connects")) {
         glLineWidth(GLfloat(connectionWidth));
         glColor3ub(connectionColour.x, connectionColour.y, connectionColour.z);
-        drawBuffer(buffers_[ConnectionsBuffer], GL_DOUBLE, GL_LINES, arrays_.connections.size());
+        drawBuffer(buffers_[ConnectionsBuffer], GL_FLOAT, GL_LINES, arrays_.connections.size());
     }
     if (layerOn("SLAM.PointCloud")) {
         glPointSize(GLfloat(pointSize));

@@ -26,7 +26,7 @@ struct FramePose {
 struct SceneArrays {
     std::vector<Point3f> trajectory;  // frame positions, ascending frame id
     std::vector<Point3f> gpsTrack;    // earth-centred GPS fixes, same order
-    std::vector<Point3d> connections; // two per line
+    std::vector<Point3f> connections; // two per line
     std::vector<Point3f> points;
     std::vector<Rgb8> colours;  // one per point
     std::vector<FramePose> framePoses;

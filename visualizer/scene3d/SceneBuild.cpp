@@ -36,7 +36,7 @@ private:
 };
 
 void addConnections(Tarnel::Map& map, Tarnel::MapFrame& frame, const Point3d& p, const Point3d& origin,
-                    std::vector<Point3d>& out)
+                    std::vector<Point3f>& out)
 {
     std::map<std::uint64_t, SPtr<Tarnel::FrameConnection>> connected;
     if (!frame.connections(connected))
@@ -45,8 +45,8 @@ void addConnections(Tarnel::Map& map, Tarnel::MapFrame& frame, const Point3d& p,
         const SPtr<Tarnel::MapFrame> other = map.frame(entry.first);
         if (!other)
             continue;
-        out.push_back(p);
-        out.push_back(other->pose().translation - origin);
+        out.push_back(toFloat(p));
+        out.push_back(toFloat(other->pose().translation - origin));
     }
 }
 

@@ -244,7 +244,7 @@ TEST(SceneView, BuffersHoldEveryArray)
     rig.picture();
     rig.view.makeCurrent();
     const auto names = rig.view.scene().bufferNames();
-    const GLint want[] = {4 * 12, 4 * 12, 2 * 24, 9 * 12, 9 * 3, 2 * 24};
+    const GLint want[] = {4 * 12, 4 * 12, 2 * 12, 9 * 12, 9 * 3, 2 * 24};
     for (size_t i = 0; i < names.size(); ++i) {
         ASSERT_NE(names[i], 0u) << "buffer " << i;
         glBindBuffer(GL_ARRAY_BUFFER, names[i]);
