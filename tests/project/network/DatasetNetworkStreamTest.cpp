@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -492,16 +493,19 @@ std::size_t framesOfWidth(FrameCollector& frames, int width)
     return framesOfWidth(frames.arrived(), width);
 }
 
-// Fifty small (4 x 2) raw pictures a second while it lives: a stream that is
-// never quiet for as long as a picture's interval.
+// Small (4 x 2) raw pictures while it lives, each sent once the receiver
+// has the one before (`arrived` counts what it has): a stream that is never
+// quiet for as long as a picture's interval, paced by the receiver instead
+// of a clock.
 class KeepSending {
 public:
-    explicit KeepSending(LoopbackPeer& peer)
-        : thread_([this, &peer] {
+    KeepSending(LoopbackPeer& peer, std::function<std::size_t()> arrived)
+        : thread_([this, &peer, arrived = std::move(arrived)] {
               for (int picture = 0; sending_; ++picture) {
-                  if (!peer.send(rawPacket(picture, 10)))
+                  const std::size_t before = arrived();
+                  if (!peer.send(rawPacket(picture, 10)) ||
+                      !eventually([&] { return !sending_ || arrived() > before; }))
                       return;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
               }
           })
     {
@@ -517,6 +521,20 @@ private:
     std::thread thread_;
 };
 
+// Runs `each` on a fresh loopback stream for every way a peer may cut the
+// reordered stream into packets, with those packets.
+void forEveryCut(const std::function<void(LoopbackStream&, const std::string& packets)>& each)
+{
+    orvane::test::EncodedStream stream;
+    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
+    for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
+        SCOPED_TRACE(int(cut));
+        LoopbackStream receiving;
+        ASSERT_NO_FATAL_FAILURE(receiving.open());
+        each(receiving, h264Packets(stream, cut));
+    }
+}
+
 // A sender that stays connected after its last picture: pictures the
 // decoder holds (reordered behind B frames, or the last one, whose end only
 // the next picture would tell) arrive once the stream goes quiet.
@@ -524,18 +542,13 @@ TEST(DatasetNetworkQuiet, TheLastPicturesArriveWhenTheStreamGoesQuiet)
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
-    orvane::test::EncodedStream stream;
-    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
-    for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
-        SCOPED_TRACE(int(cut));
-        LoopbackStream receiving;
-        ASSERT_NO_FATAL_FAILURE(receiving.open());
-        ASSERT_TRUE(receiving.peer.send(h264Packets(stream, cut)));
+    forEveryCut([](LoopbackStream& receiving, const std::string& packets) {
+        ASSERT_TRUE(receiving.peer.send(packets));
         const std::vector<SPtr<OrvaneFrame>> arrived = receiving.frames.waitFor(kReorderedPictures);
         ASSERT_EQ(arrived.size(), kReorderedPictures);
         for (const auto& frame : arrived)
             EXPECT_EQ(frame->image(0, 0).cols, 320);
-    }
+    });
 }
 
 // A run that stops must not leave pictures in the decoder of a stream that
@@ -546,19 +559,13 @@ TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
 {
     if (!orvane::test::haveProgram("ffmpeg") || !orvane::test::haveProgram("ffprobe"))
         GTEST_SKIP() << "ffmpeg and ffprobe are needed to make the stream";
-    orvane::test::EncodedStream stream;
-    ASSERT_NO_FATAL_FAILURE(makeReorderedStream(stream));
-    for (const Cut cut : {Cut::Units, Cut::NalUnits, Cut::Bytes1400}) {
-        SCOPED_TRACE(int(cut));
-        LoopbackStream receiving;
-        ASSERT_NO_FATAL_FAILURE(receiving.open());
+    forEveryCut([](LoopbackStream& receiving, const std::string& packets) {
         FrameCollector& frames = receiving.frames;
         LoopbackPeer& peer = receiving.peer;
-        const std::string packets = h264Packets(stream, cut);
         ASSERT_TRUE(peer.send(packets));
         std::size_t atStop = 0;
         {
-            const KeepSending sender(peer);
+            const KeepSending sender(peer, [&frames] { return frames.count(); });
             // The stream's bytes come in order: with a raw picture, every
             // H.264 one has been read.
             ASSERT_TRUE(eventually([&] { return framesOfWidth(frames, 4) > 0; }));
@@ -570,7 +577,7 @@ TEST(DatasetNetworkQuiet, TheHeldPicturesArriveWhenTheRunStops)
         ASSERT_TRUE(peer.send(packets));
         EXPECT_TRUE(eventually([&] { return framesOfWidth(frames, 320) == 2 * kReorderedPictures; }))
             << framesOfWidth(frames, 320);
-    }
+    });
 }
 
 // The same through a live run's Stop: the pictures held back reach the
@@ -603,7 +610,7 @@ TEST(DatasetNetworkQuiet, TheRunsStopCountsTheHeldPictures)
     std::size_t atStop = 0;
     std::size_t smallBeforeStop = 0;
     {
-        const KeepSending sender(peer);
+        const KeepSending sender(peer, [&] { return receiver.received().size(); });
         ASSERT_TRUE(eventually([&] { return framesOfWidth(arrived(), 4) > 0; }));
         smallBeforeStop = framesOfWidth(arrived(), 4);
         project.stop();

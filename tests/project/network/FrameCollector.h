@@ -39,6 +39,13 @@ public:
         return frames_;
     }
 
+    // How many frames came so far.
+    std::size_t count()
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        return frames_.size();
+    }
+
     // The frames so far, once there are at least `count` or after `timeout`.
     std::vector<SPtr<OrvaneFrame>> waitFor(std::size_t count,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(60))

@@ -66,6 +66,9 @@ HeldDecodes::HeldDecodes(std::function<bool()> release)
             ++count_;
         }
         held_.notify_all();
+        // The stop request a decode answers belongs to its thread's run and
+        // wakes nobody: the hold looks at it every few milliseconds, within
+        // a generous deadline.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!release()) {
             if (std::chrono::steady_clock::now() >= deadline) {
