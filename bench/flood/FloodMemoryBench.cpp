@@ -123,12 +123,8 @@ public:
 private:
     void serve()
     {
-        pollfd entry{listener_, POLLIN, 0};
-        if (::poll(&entry, 1, 60000) <= 0)
-            return;
-        connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        char greeting[15];
-        if (::recv(connection_, greeting, sizeof greeting, MSG_WAITALL) != sizeof greeting)
+        connection_ = acceptGreeted(listener_, 60000);
+        if (connection_ < 0)
             return;
         greeted_ = true;
         while (!stop_ && !flooding_)

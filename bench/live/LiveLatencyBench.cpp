@@ -203,15 +203,11 @@ private:
     // Takes the project's connection and its greeting.
     bool accept()
     {
-        pollfd entry{listener_, POLLIN, 0};
-        if (::poll(&entry, 1, 60000) <= 0)
+        connection_ = acceptGreeted(listener_, 60000);
+        if (connection_ < 0)
             return false;
-        connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         const int yes = 1;
         ::setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        char greeting[15];
-        if (::recv(connection_, greeting, sizeof greeting, MSG_WAITALL) != sizeof greeting)
-            return false;
         greeted_ = true;
         return true;
     }

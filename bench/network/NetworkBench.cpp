@@ -113,15 +113,9 @@ private:
     template <typename Next>
     void serve(Next& next)
     {
-        pollfd entry{listener_, POLLIN, 0};
-        if (::poll(&entry, 1, 10000) <= 0)
+        const int peer = acceptGreeted(listener_, 10000);
+        if (peer < 0)
             return;
-        const int peer = ::accept(listener_, nullptr, nullptr);
-        char greeting[15];
-        if (::recv(peer, greeting, sizeof greeting, MSG_WAITALL) != sizeof greeting) {
-            ::close(peer);
-            return;
-        }
         greeted = Clock::now();
         for (std::string packet = next(); !packet.empty() && sendAll(peer, packet); packet = next()) {
         }
@@ -132,7 +126,7 @@ private:
         sendAll(peer, fs::framePacket(end, "end", fs::ByteOrder::Little));
         // Until the receiver closes, so nothing is cut off.
         char sink[64];
-        entry = {peer, POLLIN, 0};
+        pollfd entry{peer, POLLIN, 0};
         ::poll(&entry, 1, 30000);
         [[maybe_unused]] const ssize_t ignored = ::recv(peer, sink, sizeof sink, 0);
         ::close(peer);

@@ -3,6 +3,7 @@
 // them, at a port the system picks, and send what they are given whole.
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,4 +42,21 @@ inline bool sendAll(int fd, const std::string& bytes)
         sent += std::size_t(n);
     }
     return true;
+}
+
+// The connection that comes to `listener` within `waitMs`, once it has sent
+// the project's greeting line ("DatasetNetwork" and a line feed); -1 when
+// none comes or it greets with less.
+inline int acceptGreeted(int listener, int waitMs)
+{
+    pollfd entry{listener, POLLIN, 0};
+    if (::poll(&entry, 1, waitMs) <= 0)
+        return -1;
+    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    char greeting[15];
+    if (connection >= 0 && ::recv(connection, greeting, sizeof greeting, MSG_WAITALL) == sizeof greeting)
+        return connection;
+    if (connection >= 0)
+        ::close(connection);
+    return -1;
 }
